@@ -1,0 +1,105 @@
+// Position, rotation (Euler degrees) and scale of an object relative to its parent.
+#include "engine/scene/Transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+glm::quat EulerToQuat(const glm::vec3& e) {
+    glm::vec3 r = glm::radians(e);
+    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 QuatToEuler(const glm::quat& qIn) {
+    glm::quat q = glm::normalize(qIn);
+    glm::mat3 m = glm::mat3_cast(q);
+    // m = Ry * Rx * Rz; m[2][1] (column 2, row 1) = -sin(x).
+    float sx = -m[2][1];
+    sx = std::fmax(-1.0f, std::fmin(1.0f, sx));
+    float x = std::asin(sx);
+    float y, z;
+    if (std::fabs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
+    for (int i = 0; i < 3; ++i) {
+        if (deg[i] < 0.0f) deg[i] += 360.0f;
+        if (deg[i] >= 360.0f) deg[i] -= 360.0f;
+        if (std::fabs(deg[i] - 360.0f) < 1e-3f || std::fabs(deg[i]) < 1e-4f) deg[i] = 0.0f;
+    }
+    return deg;
+}
+
+Transform* Transform::Parent() const {
+    GameObject* p = owner ? owner->Parent() : nullptr;
+    return p ? &p->transform : nullptr;
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+    m *= glm::mat4_cast(LocalRotation());
+    return glm::scale(m, localScale);
+}
+
+glm::mat4 Transform::WorldMatrix() const {
+    Transform* p = Parent();
+    return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+glm::vec3 Transform::Position() const {
+    Transform* p = Parent();
+    return p ? glm::vec3(p->WorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    Transform* p = Parent();
+    localPosition = p ? glm::vec3(glm::inverse(p->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+}
+
+glm::quat Transform::Rotation() const {
+    Transform* p = Parent();
+    return p ? p->Rotation() * LocalRotation() : LocalRotation();
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    Transform* p = Parent();
+    SetLocalRotation(p ? glm::inverse(p->Rotation()) * world : world);
+}
+
+glm::vec3 Transform::LossyScale() const {
+    Transform* p = Parent();
+    return p ? p->LossyScale() * localScale : localScale;
+}
+
+glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+void Transform::LookAt(const glm::vec3& target) {
+    glm::vec3 dir = target - Position();
+    if (glm::length(dir) < 1e-6f) return;
+    dir = glm::normalize(dir);
+    float yaw = glm::degrees(std::atan2(dir.x, dir.z));
+    float pitch = glm::degrees(-std::asin(std::fmax(-1.0f, std::fmin(1.0f, dir.y))));
+    SetEulerAngles({pitch, yaw, 0.0f});
+}
+
+}  // namespace engine

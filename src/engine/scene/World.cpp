@@ -1,0 +1,512 @@
+// The world: the scenes, every live object and component, and the frame loop that drives them.
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+World* currentWorld = nullptr;
+constexpr double kTimeEpsilon = 1e-7;  // float steps summed in double may fall a hair short
+}  // namespace
+
+World::World()
+    : activeScene(std::make_unique<Scene>("")), persistentScene(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    previous = currentWorld;
+    currentWorld = this;
+    Time::Reset();
+}
+
+World::~World() {
+    // Tear down every object with its callbacks, then the services.
+    for (auto* scene : {activeScene.get(), persistentScene.get()}) {
+        std::vector<GameObject*> roots;
+        for (auto& r : scene->roots) roots.push_back(r.get());
+        for (GameObject* r : roots) DestroyObjectTree(r);
+    }
+    for (auto& entry : routines)
+        if (!entry.stopped && entry.handle) entry.handle.destroy();
+    routines.clear();
+    subsystems.clear();
+    currentWorld = previous;
+}
+
+World& World::Get() {
+    assert(currentWorld && "no World exists");
+    return *currentWorld;
+}
+World* World::Current() { return currentWorld; }
+
+// --- Scenes ---
+
+void World::LoadScene(std::string_view name) { pendingSceneLoad = std::string(name); }
+
+std::shared_ptr<AsyncSceneLoad> World::LoadSceneAsync(std::string_view name) {
+    asyncLoad = std::make_shared<AsyncSceneLoad>();
+    asyncLoad->sceneName = std::string(name);
+    return asyncLoad;
+}
+
+void World::LoadSceneNow(std::string_view name) {
+    BuildScene(name);
+    ProcessDestroys();
+}
+
+void World::BuildScene(std::string_view name) {
+    const SceneRegistry::Builder* builder = SceneRegistry::Find(name);
+    if (!builder) {
+        Log::Errorf("씬 '{}'이(가) 등록되어 있지 않습니다", name);
+        return;
+    }
+    std::vector<GameObject*> roots;
+    for (auto& r : activeScene->roots) roots.push_back(r.get());
+    for (GameObject* r : roots) DestroyObjectTree(r);
+    activeScene = std::make_unique<Scene>(std::string(name));
+    (*builder)();
+}
+
+GameObject* World::Find(std::string_view nameOrPath, bool includeInactive) const {
+    size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view rootName = nameOrPath.substr(0, slash);
+        for (Scene* scene : {activeScene.get(), persistentScene.get()})
+            for (auto& root : scene->roots) {
+                if (root->name != rootName || root->IsDestroying()) continue;
+                if (!includeInactive && !root->ActiveSelf()) continue;
+                if (GameObject* found = root->FindChild(nameOrPath.substr(slash + 1), includeInactive)) return found;
+            }
+        return nullptr;
+    }
+    for (Scene* scene : {activeScene.get(), persistentScene.get()})
+        for (auto& root : scene->roots) {
+            if (root->IsDestroying() || (!includeInactive && !root->ActiveSelf())) continue;
+            if (root->name == nameOrPath) return root.get();
+            if (GameObject* found = root->FindDescendant(nameOrPath, includeInactive)) return found;
+        }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> all;
+    for (Scene* scene : {activeScene.get(), persistentScene.get()})
+        for (auto& root : scene->roots) all.push_back(root.get());
+    return all;
+}
+
+// --- Loop ---
+
+void World::Step(float realDelta) {
+    float unscaled = std::min(std::max(realDelta, 0.0f), Time::maximumDeltaTime);
+    Time::unscaledDeltaTime = unscaled;
+    Time::deltaTime = unscaled * Time::timeScale;
+    Time::unscaledTime += unscaled;
+    Time::time += Time::deltaTime;
+    ++Time::frameCount;
+    Clock::Current().Advance(unscaled);
+
+    for (auto& s : subsystems) s.second->BeginFrame();
+    RunStarts();
+    RunFixedSteps();
+
+    size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c && c->started && !c->IsDestroying() && c->IsActiveAndEnabled()) c->Update();
+    }
+    RunInvokes();
+    ResumeRoutines(false);
+    for (auto& s : subsystems) s.second->Update();
+
+    count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c && c->started && !c->IsDestroying() && c->IsActiveAndEnabled()) c->LateUpdate();
+    }
+    for (auto& s : subsystems) s.second->LateUpdate();
+
+    ProcessDestroys();
+    ProcessSceneLoads();
+    ProcessDestroys();
+    CompactComponents();
+    for (auto& s : subsystems) s.second->EndFrame();
+}
+
+void World::RunFrames(int frames, float realDelta) {
+    for (int i = 0; i < frames && !quitRequested; ++i) Step(realDelta);
+}
+
+void World::RunSeconds(float seconds, float realDelta) {
+    int frames = static_cast<int>(seconds / realDelta + 0.5f);
+    RunFrames(frames, realDelta);
+}
+
+void World::RunStarts() {
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i];
+        if (c && !c->started && !c->IsDestroying() && c->IsActiveAndEnabled()) {
+            c->started = true;
+            c->Start();
+        }
+    }
+}
+
+void World::RunFixedSteps() {
+    fixedAccumulator += Time::deltaTime;
+    float frameDelta = Time::deltaTime;
+    int steps = 0;
+    while (fixedAccumulator + kTimeEpsilon >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0.0f) {
+        if (steps >= Time::maxFixedStepsPerFrame) {
+            fixedAccumulator = 0.0;  // too far behind: drop the rest rather than spiral
+            break;
+        }
+        fixedAccumulator -= Time::fixedDeltaTime;
+        Time::fixedTime += Time::fixedDeltaTime;
+        Time::inFixedStep = true;
+        Time::deltaTime = Time::fixedDeltaTime;
+        size_t count = components.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = components[i];
+            if (c && c->started && !c->IsDestroying() && c->IsActiveAndEnabled()) c->FixedUpdate();
+        }
+        for (auto& s : subsystems) s.second->FixedStep();
+        ResumeRoutines(true);
+        Time::inFixedStep = false;
+        Time::deltaTime = frameDelta;
+        ++steps;
+    }
+}
+
+void World::SetApplicationPaused(bool paused) {
+    size_t count = components.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = components[i]; c && !c->IsDestroying()) c->OnApplicationPause(paused);
+}
+
+void World::NotifyQuit() {
+    size_t count = components.size();
+    for (size_t i = 0; i < count; ++i)
+        if (Component* c = components[i]; c && !c->IsDestroying()) c->OnApplicationQuit();
+}
+
+void World::RegisterComponent(Component* component) {
+    component->worldIndex = components.size();
+    components.push_back(component);
+}
+
+void World::CompactComponents() {
+    if (!componentsDirty) return;
+    size_t out = 0;
+    for (size_t i = 0; i < components.size(); ++i)
+        if (components[i]) {
+            components[i]->worldIndex = out;
+            components[out++] = components[i];
+        }
+    components.resize(out);
+    componentsDirty = false;
+}
+
+// --- Destruction ---
+
+void World::QueueDestroy(Object* object, float delay) {
+    if (object->IsDestroying()) return;
+    if (delay <= 0.0f) {
+        object->destroying = true;
+        if (auto* go = dynamic_cast<GameObject*>(object))
+            go->Walk([](GameObject& o) {
+                o.destroying = true;
+                for (auto& c : o.components) c->destroying = true;
+            });
+    }
+    pendingDestroys.push_back({Ref<Object>(object), Time::time + std::max(delay, 0.0f)});
+}
+
+void World::ProcessDestroys() {
+    // Destroy callbacks may queue more; run until nothing due is left.
+    for (int guard = 0; guard < 64; ++guard) {
+        std::vector<Object*> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : pendingDestroys) {
+            Object* o = p.object.Get();
+            if (!o) continue;
+            if (p.due <= Time::time + kTimeEpsilon) due.push_back(o);
+            else later.push_back(p);
+        }
+        pendingDestroys = std::move(later);
+        if (due.empty()) return;
+        // An earlier entry of this batch may take a later one down with its parent: go by Ref.
+        std::vector<Ref<Object>> refs(due.begin(), due.end());
+        for (auto& r : refs)
+            if (Object* o = r.Get()) DestroyNow(o);
+    }
+}
+
+void World::DestroyNow(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyObjectTree(go);
+        return;
+    }
+    auto* c = dynamic_cast<Component*>(object);
+    if (!c) return;
+    c->destroying = true;
+    if (c->enabledCalled) {
+        c->enabledCalled = false;
+        c->OnDisable();
+    }
+    if (c->awoken) c->OnDestroy();
+    StopRoutinesOf(c);
+    for (auto& s : subsystems) s.second->OnObjectDestroyed(c);
+    if (c->worldIndex < components.size() && components[c->worldIndex] == c) {
+        components[c->worldIndex] = nullptr;
+        componentsDirty = true;
+    }
+    GameObject* owner = c->gameObject;
+    auto& list = owner->components;
+    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::CollectForDestroy(GameObject* object, std::vector<Component*>& comps, std::vector<GameObject*>& objects) {
+    objects.push_back(object);
+    object->destroying = true;
+    for (auto& c : object->components) {
+        c->destroying = true;
+        comps.push_back(c.get());
+    }
+    for (auto& child : object->children) CollectForDestroy(child.get(), comps, objects);
+}
+
+void World::DestroyObjectTree(GameObject* object) {
+    std::vector<Component*> comps;
+    std::vector<GameObject*> objects;
+    CollectForDestroy(object, comps, objects);
+    for (Component* c : comps)
+        if (c->enabledCalled) {
+            c->enabledCalled = false;
+            c->OnDisable();
+        }
+    for (Component* c : comps)
+        if (c->awoken) c->OnDestroy();
+    for (Component* c : comps) {
+        StopRoutinesOf(c);
+        for (auto& s : subsystems) s.second->OnObjectDestroyed(c);
+        if (c->worldIndex < components.size() && components[c->worldIndex] == c) {
+            components[c->worldIndex] = nullptr;
+            componentsDirty = true;
+        }
+    }
+    for (GameObject* o : objects)
+        for (auto& s : subsystems) s.second->OnObjectDestroyed(o);
+
+    auto& list = object->parent ? object->parent->children : object->scene->roots;
+    auto it = std::find_if(list.begin(), list.end(), [object](const auto& p) { return p.get() == object; });
+    if (it != list.end()) list.erase(it);  // frees the whole tree
+}
+
+void World::ProcessSceneLoads() {
+    if (!pendingSceneLoad.empty()) {
+        std::string name = std::move(pendingSceneLoad);
+        pendingSceneLoad.clear();
+        BuildScene(name);
+    }
+    if (asyncLoad && !asyncLoad->isDone) {
+        ++asyncLoad->framesLoading;
+        asyncLoad->progress = std::min(0.9f, 0.15f * static_cast<float>(asyncLoad->framesLoading));
+        if (asyncLoad->progress >= 0.9f && asyncLoad->allowSceneActivation) {
+            auto load = asyncLoad;
+            BuildScene(load->sceneName);
+            load->progress = 1.0f;
+            load->isDone = true;
+            if (asyncLoad == load) asyncLoad.reset();
+        }
+    }
+}
+
+void World::ActivateTree(GameObject* root) {
+    if (root->ActiveInHierarchy()) root->PropagateActive(true);
+}
+
+// --- Routines ---
+
+uint64_t World::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return 0;
+    if (!owner || owner->IsDestroying() || !owner->IsActiveAndEnabled()) {
+        Log::Warning("비활성 오브젝트에서는 루틴을 시작할 수 없습니다");
+        handle.destroy();
+        return 0;
+    }
+    uint64_t id = nextRoutineId++;
+    routines.push_back({id, handle, Ref<Component>(owner)});
+    uint64_t outer = runningRoutineId;
+    runningRoutineId = id;
+    handle.resume();
+    runningRoutineId = outer;
+    for (auto& e : routines)
+        if (e.id == id && (e.stopped || e.handle.promise().finished)) {
+            // Ended (or was stopped) before its first wait.
+            e.stopped = true;
+            if (e.handle) e.handle.destroy();
+            e.handle = {};
+            break;
+        }
+    return id;
+}
+
+void World::StopRoutine(uint64_t id) {
+    for (auto& e : routines)
+        if (e.id == id && !e.stopped) {
+            e.stopped = true;
+            if (id != runningRoutineId && e.handle) {
+                e.handle.destroy();
+                e.handle = {};
+            }
+            return;
+        }
+}
+
+bool World::RoutineRunning(uint64_t id) const {
+    for (const auto& e : routines)
+        if (e.id == id) return !e.stopped;
+    return false;
+}
+
+void World::StopRoutinesOf(Component* owner) {
+    for (auto& e : routines)
+        if (!e.stopped && e.owner.Get() == owner) StopRoutine(e.id);
+}
+
+size_t World::RunningRoutineCount() const {
+    size_t n = 0;
+    for (const auto& e : routines)
+        if (!e.stopped) ++n;
+    return n;
+}
+
+bool World::Wakes(const RoutineEntry& entry, bool fixedPhase) const {
+    const RoutineWait& w = entry.handle.promise().root->leaf->wait;
+    using K = RoutineWait::Kind;
+    if (fixedPhase) return w.kind == K::Fixed && Time::fixedTime > w.wakeTime + kTimeEpsilon;
+    if (Time::frameCount <= w.requestFrame) return false;
+    switch (w.kind) {
+        case K::Seconds: return Time::time + kTimeEpsilon >= w.wakeTime;
+        case K::Realtime: return Time::unscaledTime + kTimeEpsilon >= w.wakeTime;
+        case K::Until: return !w.until || w.until();
+        case K::NextFrame: return true;
+        default: return false;
+    }
+}
+
+void World::ResumeOne(RoutineEntry& entry) {
+    Routine::promise_type* leaf = entry.handle.promise().root->leaf;
+    uint64_t outer = runningRoutineId;
+    runningRoutineId = entry.id;
+    Routine::Handle::from_promise(*leaf).resume();
+    runningRoutineId = outer;
+}
+
+void World::ResumeRoutines(bool fixedPhase) {
+    struct Ready {
+        uint64_t id;
+        double key;
+    };
+    std::vector<Ready> ready;
+    for (auto& e : routines) {
+        if (e.stopped) continue;
+        Component* owner = e.owner.Get();
+        if (!owner || owner->IsDestroying()) {
+            StopRoutine(e.id);
+            continue;
+        }
+        if (!Wakes(e, fixedPhase)) continue;
+        const RoutineWait& w = e.handle.promise().root->leaf->wait;
+        double key = (w.kind == RoutineWait::Kind::Seconds || w.kind == RoutineWait::Kind::Realtime) ? w.wakeTime
+                                                                                                     : Time::time;
+        ready.push_back({e.id, key});
+    }
+    std::stable_sort(ready.begin(), ready.end(), [](const Ready& a, const Ready& b) {
+        return a.key != b.key ? a.key < b.key : a.id < b.id;
+    });
+    for (const Ready& r : ready) {
+        // Entries may be appended while resuming, so find each by id (ids rise with position).
+        auto it = std::lower_bound(routines.begin(), routines.end(), r.id,
+                                   [](const RoutineEntry& e, uint64_t id) { return e.id < id; });
+        if (it == routines.end() || it->id != r.id || it->stopped) continue;
+        ResumeOne(*it);
+        it = std::lower_bound(routines.begin(), routines.end(), r.id,
+                              [](const RoutineEntry& e, uint64_t id) { return e.id < id; });
+        if (it->stopped || it->handle.promise().finished) {
+            it->stopped = true;
+            if (it->handle) it->handle.destroy();
+            it->handle = {};
+        }
+    }
+    routines.erase(std::remove_if(routines.begin(), routines.end(), [](const RoutineEntry& e) { return e.stopped; }),
+                   routines.end());
+}
+
+// --- Delayed calls by name ---
+
+void World::AddInvoke(Component* owner, std::string_view name, float delay, float rate) {
+    invokes.push_back({Ref<Component>(owner), std::string(name), Time::time + std::max(delay, 0.0f), rate,
+                       nextInvokeOrder++});
+}
+
+void World::CancelInvokes(Component* owner, std::string_view name, bool all) {
+    for (auto& inv : invokes)
+        if (inv.owner.Get() == owner && (all || inv.name == name)) inv.cancelled = true;
+}
+
+bool World::HasInvoke(const Component* owner, std::string_view name) const {
+    for (const auto& inv : invokes)
+        if (!inv.cancelled && inv.owner.Get() == owner && (name.empty() || inv.name == name)) return true;
+    return false;
+}
+
+void World::RunInvokes() {
+    std::vector<size_t> due;
+    for (size_t i = 0; i < invokes.size(); ++i)
+        if (!invokes[i].cancelled && invokes[i].due <= Time::time + kTimeEpsilon) due.push_back(i);
+    std::stable_sort(due.begin(), due.end(), [this](size_t a, size_t b) {
+        return invokes[a].due != invokes[b].due ? invokes[a].due < invokes[b].due : invokes[a].order < invokes[b].order;
+    });
+    std::vector<std::pair<Ref<Component>, std::string>> calls;
+    for (size_t i : due) {
+        InvokeEntry& inv = invokes[i];
+        if (inv.rate > 0.0f) inv.due += inv.rate;
+        else inv.cancelled = true;
+        calls.emplace_back(inv.owner, inv.name);
+    }
+    for (auto& [ref, name] : calls) {
+        Component* c = ref.Get();
+        if (!c || c->IsDestroying()) continue;
+        if (!c->CallMethod(name)) Log::Errorf("호출할 수 없는 함수 이름입니다: {}", name);
+    }
+    invokes.erase(std::remove_if(invokes.begin(), invokes.end(),
+                                 [](const InvokeEntry& e) { return e.cancelled || !e.owner.Get(); }),
+                  invokes.end());
+}
+
+}  // namespace engine
+
+namespace engine {
+void DontDestroyOnLoad(GameObject* object) {
+    if (object) World::Get().MakePersistent(object);
+}
+
+void World::MakePersistent(GameObject* object) {
+    while (object->parent) object = object->parent;
+    Scene& from = *object->scene;
+    Scene& to = *persistentScene;
+    if (&from == &to) return;
+    auto it = std::find_if(from.roots.begin(), from.roots.end(), [object](const auto& p) { return p.get() == object; });
+    if (it == from.roots.end()) return;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    from.roots.erase(it);
+    owned->Walk([&to](GameObject& o) { o.scene = &to; o.persistent = true; });
+    to.roots.push_back(std::move(owned));
+}
+}  // namespace engine
