@@ -1,0 +1,23 @@
+// Automation scripts: one command a line (wait, frames, tap, tapxy, drag, key, screenshot, log, quit).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct AutomationCommand {
+    enum class Kind { Wait, Frames, Tap, TapXY, Drag, Key, Screenshot, Log, Quit };
+    Kind kind;
+    int line = 0;            // line in the script, from 1
+    std::string text;        // object path, key name, file or log text
+    std::vector<float> numbers;
+};
+
+// Parses a script; blank lines and lines starting with '#' are skipped. On a malformed line
+// returns nullopt and sets `error` to a message naming the line.
+std::optional<std::vector<AutomationCommand>> ParseAutomationScript(std::string_view text, std::string* error);
+
+}  // namespace engine
