@@ -200,7 +200,8 @@ float SoundRecipe::LengthSeconds() const {
         float at = 0.0f;
         for (const auto& step : voice.notes) {
             if (!step.frequencies.empty())
-                end = std::max(end, at + step.beats * beatSeconds * voice.gate + voice.envelope.release);
+                end = std::max(end, at + step.beats * beatSeconds * voice.gate +
+                                        std::max(voice.envelope.release, kMinReleaseSeconds));
             at += step.beats * beatSeconds;
         }
         end = std::max(end, at);

@@ -63,6 +63,10 @@ struct SoundRecipe {
     float LengthSeconds() const;
 };
 
+// Shortest fade-in and fade-out of a note, so that none starts or stops with a click.
+inline constexpr float kMinAttackSeconds = 0.002f;
+inline constexpr float kMinReleaseSeconds = 0.004f;
+
 // Longest clip a recipe may describe; longer ones are rejected rather than allocated.
 inline constexpr float kMaxRecipeSeconds = 180.0f;
 

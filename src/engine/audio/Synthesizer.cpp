@@ -9,8 +9,6 @@ namespace engine {
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-constexpr float kMinAttack = 0.002f;   // shortest fade-in, so no note starts with a click
-constexpr float kMinRelease = 0.004f;  // shortest fade-out
 constexpr float kPeakLimit = 0.95f;    // the mix is scaled down if it would pass this
 
 // Correction of a step in a naive waveform (band-limited step), t in [0, 1) the phase.
@@ -46,14 +44,14 @@ uint32_t SeedOf(const std::string& name, size_t voiceIndex) {
 
 // Envelope level `t` seconds after the note began; the note is held `held` seconds.
 float EnvelopeAt(const Envelope& env, float t, float held) {
-    const float attack = std::max(env.attack, kMinAttack);
+    const float attack = std::max(env.attack, kMinAttackSeconds);
     auto holdLevel = [&](float at) {
         if (at < attack) return at / attack;
         if (at < attack + env.decay) return 1.0f - (1.0f - env.sustain) * (at - attack) / env.decay;
         return env.sustain;
     };
     if (t < held) return holdLevel(t);
-    const float release = std::max(env.release, kMinRelease);
+    const float release = std::max(env.release, kMinReleaseSeconds);
     const float fall = (t - held) / release;
     if (fall >= 1.0f) return 0.0f;
     return holdLevel(held) * (1.0f - fall);
@@ -62,7 +60,7 @@ float EnvelopeAt(const Envelope& env, float t, float held) {
 // Renders one pitch of one note into `mix` from sample `start` on.
 void RenderTone(const VoiceRecipe& voice, float frequency, float gain, float held, size_t start,
                 int sampleRate, Noise& noise, std::vector<float>& mix, bool wrap) {
-    const float release = std::max(voice.envelope.release, kMinRelease);
+    const float release = std::max(voice.envelope.release, kMinReleaseSeconds);
     const size_t count = static_cast<size_t>(std::ceil((held + release) * sampleRate));
     const float dtSeconds = 1.0f / static_cast<float>(sampleRate);
     const float slidePerSample = held > 0.0f ? voice.slide / (held * sampleRate) : 0.0f;
