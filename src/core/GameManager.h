@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ItemTypes.h"
+#include "core/StringFloatDictionary.h"
 #include "engine/json/Json.h"
 
 class GameManager {
@@ -26,6 +28,58 @@ public:
     int nowResearchPoint = 0;
 
     // --- Item, skill and stat tables, equipment sets, hero power (items section) ---
+    std::vector<std::vector<std::string>> itemStatCode;   // raw rows of "dataCSV/itemStatCode"
+    std::map<std::string, std::string> itemStatCodeDic;   // stat key -> description with "{0}" for the value
+    engine::Json itemStatCodeJSON = engine::Json::Object(); // {"ItemStatCode": {stat key: {"rank1min": n, ...}}}
+    std::vector<std::vector<std::string>> itemDataList;   // raw rows of "dataCSV/itemList"
+    std::map<std::string, ItemData> allItem;              // the item catalogue by item key
+    std::vector<std::string> equipItemKeyList;            // keys of every equipment item, in table order
+    std::vector<std::vector<std::string>> skillDataList;  // raw rows of "dataCSV/skillData"
+    engine::Json skillJSON = engine::Json::Object();        // {"PASSIVE": {set name: {...}}, "ACTIVE": {skill key: {...}}}
+
+    // The hero's stats by stat key (what each holds: the stat computation).
+    StringFloatDictionary characterStat;
+    StringFloatDictionary calcedStat;
+    StringFloatDictionary finalStat;
+
+    std::string equipSkillNormal;  // worn normal and expert skills and their levels
+    int equipSkillNormalLevel = 0;
+    std::string equipSkillEx;
+    int equipSkillExLevel = 0;
+    std::string setNameUp;  // set name of each worn clothing piece; empty for an empty slot
+    std::string setNameDown;
+    std::string setNameShoes;
+    std::string setNameGlove;
+    std::string setSkill;   // the set all four pieces share (the passive skill in force), else empty
+    int minSetRating = 0;   // lowest rating of the four pieces: the level of the set's passive skill
+    int heroPower = 0;      // power number shown before a battle
+
+    // Loads "dataCSV/itemStatCode", "dataCSV/itemList" and "dataCSV/skillData" into the tables
+    // above; false when one of them is missing or broken (logged with table and line).
+    bool LoadItemTables();
+    // itemStatCodeDic and itemStatCodeJSON from the rows of itemStatCode; false at a broken row.
+    bool CsvToDictionary();
+    bool ItemCodeCSVToJSON();
+    // Loads "dataCSV/itemList" into itemDataList, allItem and equipItemKeyList; false at a broken row.
+    bool CopyItemDataToGameManager();
+    // Loads "dataCSV/skillData" into skillDataList and skillJSON.
+    bool CopySkillDataToJSON();
+    // The eighteen stat keys with 0 in the three stat dictionaries; a debug battle gets its
+    // fixed battle figures in finalStat.
+    void CopyStatKey(bool isDebugBattle = false);
+    // Recomputes the set state from the worn clothing; true when a full set is worn.
+    bool CheckEquipSet();
+    void GetEquipSet(const std::string& itemKey, const std::string& itemType);
+    // The text without its last removeCount characters; "" for an empty or shorter text.
+    static std::string RemoveEquipType(const std::string& text, int removeCount);
+    bool CheckFullSet();
+    // The worn skills from the "normal" and "ex" slots ("heroCharge" and "powerBuff" at level 1 when empty).
+    void GetEquipSkill();
+    // heroPower from finalStat and "HPRATIO".
+    void CalcHeroPower();
+    // The hero's "EQUIP" node of the player record.
+    engine::Json EquipNode() const { return dataJSON["ID"]["CHARACTER"]["MainCharacter"]["EQUIP"]; }
+
 
     // --- City economy figures and formulas (economy section) ---
 };
