@@ -1,0 +1,212 @@
+// The item, stat-code and skill tables, the hero's stat keys, the worn set and skills, and hero power.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/GameManager.h"
+#include "engine/core/Log.h"
+#include "engine/resource/Resources.h"
+
+namespace {
+
+engine::Json Piece(const std::string& key, int rating) {
+    engine::Json record = engine::Json::Object();
+    record["KEY"] = key;
+    record["RATING"] = rating;
+    record["COUNT"] = 1;
+    return record;
+}
+
+// Puts the four clothing pieces on the hero; an empty key leaves the slot null.
+void Wear(GameManager& game, const std::array<std::pair<std::string, int>, 4>& upDownShoesGlove) {
+    engine::Json equip = game.EquipNode();
+    const char* slots[] = {"clothesUp", "clothesDown", "shoes", "glove"};
+    for (size_t i = 0; i < 4; ++i) {
+        if (upDownShoesGlove[i].first.empty()) equip[slots[i]] = engine::Json::Null();
+        else equip[slots[i]] = Piece(upDownShoesGlove[i].first, upDownShoesGlove[i].second);
+    }
+}
+
+}  // namespace
+
+TEST(ItemTables, ShippedTablesFillTheCatalogueStatCodesAndSkills) {
+    GameManager game;
+    ASSERT_TRUE(game.LoadItemTables());
+
+    const ItemData& potion = game.allItem.at("restoreHPLarge");
+    EXPECT_EQ(potion.itemType, "restore");
+    EXPECT_EQ(potion.mainStat, "restoreHp");
+    EXPECT_EQ(potion.itemRating, "3");
+    EXPECT_TRUE(potion.itemIcon.empty());
+    EXPECT_EQ(game.allItem.size() + 1, game.itemDataList.size());
+
+    // Equipment keys in table order, and nothing else among them.
+    ASSERT_FALSE(game.equipItemKeyList.empty());
+    EXPECT_EQ(game.equipItemKeyList.front(), "semiHeroUp");
+    for (const std::string& key : game.equipItemKeyList) EXPECT_TRUE(IsEquipmentType(game.allItem.at(key).itemType)) << key;
+
+    EXPECT_EQ(game.itemStatCodeJSON["ItemStatCode"]["restoreHp"]["rank2min"].AsInt(), 50);
+    EXPECT_NE(game.itemStatCodeDic.at("criticalRate").find("{0}"), std::string::npos);
+    EXPECT_FALSE(game.itemStatCodeJSON["ItemStatCode"]["POW"].Has("NOTE"));  // the last column is not read
+
+    EXPECT_EQ(game.skillJSON["PASSIVE"]["redHero"]["CATEGORY"].AsString(), "passive");
+    EXPECT_FALSE(game.skillJSON["ACTIVE"]["heroCharge"]["LEVEL_5"].AsString().empty());
+    EXPECT_EQ(game.skillJSON["ACTIVE"].Count(), 13u);
+    EXPECT_EQ(game.skillJSON["PASSIVE"].Count(), 5u);
+}
+
+TEST(ItemTables, LoaderRulesOnASmallTableSet) {
+    engine::Resources::SetDataDir(std::filesystem::path(MAYORHERO_TEST_DATA_DIR) / "core" / "itemTables");
+    engine::Log::Clear();
+    engine::Log::SetQuiet(true);
+    GameManager game;
+    EXPECT_FALSE(game.LoadItemTables());
+
+    // An empty cell of the stat codes reads 0.
+    EXPECT_EQ(game.itemStatCodeJSON["ItemStatCode"]["POW"]["rank3max"].AsInt(), 0);
+    EXPECT_TRUE(game.itemStatCodeJSON["ItemStatCode"]["POW"].Has("rank3max"));
+    EXPECT_EQ(game.itemStatCodeJSON["ItemStatCode"]["DEX"]["rank5max"].AsInt(), 22);
+
+    // A duplicate item key stops the catalogue at its row, naming the table and line.
+    EXPECT_TRUE(engine::Log::Contains("dataCSV/itemList 의 4번째 줄"));
+    EXPECT_EQ(game.allItem.count("goggle"), 1u);
+    EXPECT_EQ(game.allItem.count("cape"), 0u);
+    EXPECT_EQ(game.allItem.at("muffler").viewName, "목도리");
+
+    // A skill of an unknown category is logged and skipped; a row without a category is skipped.
+    EXPECT_TRUE(engine::Log::Contains("hidden   스킬 카테고리 설정 오류!"));
+    EXPECT_EQ(game.skillJSON["ACTIVE"].Keys(), (std::vector<std::string>{"heroCharge"}));
+    EXPECT_EQ(game.skillJSON["PASSIVE"].Keys(), (std::vector<std::string>{"redHero"}));
+
+    engine::Log::SetQuiet(false);
+    engine::Resources::SetDataDir(MAYORHERO_SOURCE_DATA_DIR);
+}
+
+TEST(ItemTables, BrokenNumbersAndDuplicateStatKeysStopTheLoad) {
+    engine::Log::Clear();
+    engine::Log::SetQuiet(true);
+    GameManager game;
+    game.itemStatCode = {{"KEY", "FORMAT", "rank1min", "rank1max", "NOTE"},
+                         {"POW", "힘 +{0}", "1", "3", ""},
+                         {"DEX", "민첩 +{0}", "1", "three", ""}};
+    EXPECT_FALSE(game.ItemCodeCSVToJSON());
+    EXPECT_TRUE(engine::Log::Contains("3번째 줄"));
+    EXPECT_EQ(game.itemStatCodeJSON["ItemStatCode"]["POW"]["rank1max"].AsInt(), 3);
+
+    game.itemStatCode.push_back({"POW", "중복", "1", "2", ""});
+    EXPECT_FALSE(game.CsvToDictionary());
+    EXPECT_TRUE(engine::Log::Contains("POW 가 두 번"));
+    EXPECT_EQ(game.itemStatCodeDic.at("POW"), "힘 +{0}");
+    engine::Log::SetQuiet(false);
+}
+
+TEST(HeroStats, EighteenKeysInOrderAndTheDebugBattleFigures) {
+    GameManager game;
+    game.CopyStatKey();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : game.finalStat) {
+        keys.push_back(key);
+        EXPECT_EQ(value, 0.0f);
+    }
+    EXPECT_EQ(keys, std::vector<std::string>(kStatKeys.begin(), kStatKeys.end()));
+    EXPECT_EQ(game.characterStat.Count(), 18);
+    EXPECT_EQ(game.calcedStat.Count(), 18);
+
+    GameManager debug;
+    debug.CopyStatKey(true);
+    EXPECT_FLOAT_EQ(debug.finalStat.Get("attack"), 5.0f);
+    EXPECT_FLOAT_EQ(debug.finalStat.Get("attackSpeed"), 0.5f);
+    EXPECT_FLOAT_EQ(debug.finalStat.Get("moveSpeed"), 1.5f);
+    EXPECT_FLOAT_EQ(debug.finalStat.Get("dashRange"), 2.0f);
+    EXPECT_EQ(debug.finalStat.Count(), 18);
+}
+
+TEST(HeroStats, DictionaryFaultsAreLoggedAndChangeNothing) {
+    engine::Log::Clear();
+    engine::Log::SetQuiet(true);
+    StringFloatDictionary stats;
+    EXPECT_TRUE(stats.Add("POW", 1.0f));
+    EXPECT_FALSE(stats.Add("POW", 9.0f));
+    EXPECT_FLOAT_EQ(stats.Get("POW"), 1.0f);
+    EXPECT_FLOAT_EQ(stats.Get("DEX"), 0.0f);
+    EXPECT_FALSE(stats.ContainsKey("DEX"));
+    stats.Set("DEX", 2.0f);
+    EXPECT_EQ(stats.Count(), 2);
+    EXPECT_EQ(std::prev(stats.end())->first, "DEX");
+    EXPECT_TRUE(engine::Log::Contains("POW"));
+    EXPECT_TRUE(engine::Log::Contains("DEX"));
+    engine::Log::SetQuiet(false);
+}
+
+TEST(EquipmentSet, DetectionAndMinimumRating) {
+    struct Case {
+        const char* name;
+        std::array<std::pair<std::string, int>, 4> worn;  // up, down, shoes, glove
+        bool fullSet;
+        const char* setSkill;
+        int minSetRating;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"red hero 3/2/4/3", {{{"redHeroUp", 3}, {"redHeroDown", 2}, {"redHeroShoes", 4}, {"redHeroGlove", 3}}},
+              true, "redHero", 2},
+             {"the rating-2 piece replaced by a 5",
+              {{{"redHeroUp", 3}, {"redHeroDown", 5}, {"redHeroShoes", 4}, {"redHeroGlove", 3}}}, true, "redHero", 3},
+             {"one slot empty", {{{"redHeroUp", 3}, {"", 0}, {"redHeroShoes", 4}, {"redHeroGlove", 3}}}, false, "", 3},
+             {"mixed sets",
+              {{{"tacticalUp", 1}, {"tacticalDown", 1}, {"tacticalShoes", 1}, {"powerSuitGlove", 5}}}, false, "", 1},
+             {"a set of another name still counts", {{{"xyUp", 2}, {"xyDown", 2}, {"xyShoes", 2}, {"xyGlove", 2}}},
+              true, "xy", 2},
+             {"a one-letter set name does not", {{{"xUp", 2}, {"xDown", 2}, {"xShoes", 2}, {"xGlove", 2}}}, false, "", 2},
+             {"keys no longer than their suffix", {{{"Up", 1}, {"Down", 1}, {"Shoes", 1}, {"Glove", 1}}}, false, "", 1},
+             {"nothing worn", {{{"", 0}, {"", 0}, {"", 0}, {"", 0}}}, false, "", 0},
+         }) {
+        GameManager game;
+        Wear(game, c.worn);
+        EXPECT_EQ(game.CheckEquipSet(), c.fullSet) << c.name;
+        EXPECT_EQ(game.setSkill, c.setSkill) << c.name;
+        EXPECT_EQ(game.minSetRating, c.minSetRating) << c.name;
+    }
+}
+
+TEST(EquipmentSet, WornSkillsAndTheirDefaults) {
+    GameManager game;
+    game.GetEquipSkill();
+    EXPECT_EQ(game.equipSkillNormal, "heroCharge");
+    EXPECT_EQ(game.equipSkillNormalLevel, 1);
+    EXPECT_EQ(game.equipSkillEx, "powerBuff");
+    EXPECT_EQ(game.equipSkillExLevel, 1);
+
+    game.EquipNode()["normal"] = Piece("chainLightening", 4);
+    game.EquipNode()["ex"] = Piece("finalStrike", 2);
+    game.GetEquipSkill();
+    EXPECT_EQ(game.equipSkillNormal, "chainLightening");
+    EXPECT_EQ(game.equipSkillNormalLevel, 4);
+    EXPECT_EQ(game.equipSkillEx, "finalStrike");
+    EXPECT_EQ(game.equipSkillExLevel, 2);
+}
+
+TEST(HeroPower, FromFinalStatsAndHealthShare) {
+    struct Case {
+        float health, defense, attack, criticalRate, criticalDamage, hpRatio;
+        int power;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1000, 20, 50, 10, 50, 0.5f, 180000},  // h 500, b 600, c 300
+             {1000, 20, 50, 10, 50, 0.0f, 0},        // an injured hero has no power
+             {5, 0, 10, 0, 0, 0.5f, 20},              // h = 2.5 rounds to 2
+             {7, 0, 10, 0, 0, 0.5f, 40},              // h = 3.5 rounds to 4
+             {100, 0, 2.5f, 0, 0, 1.0f, 200},         // c = 2.5 rounds to 2
+             {1e9f, 0, 1e9f, 0, 0, 1.0f, 2147483647}, // held at the int range instead of wrapping
+         }) {
+        GameManager game;
+        game.CopyStatKey();
+        game.finalStat.Set("health", c.health);
+        game.finalStat.Set("defense", c.defense);
+        game.finalStat.Set("attack", c.attack);
+        game.finalStat.Set("criticalRate", c.criticalRate);
+        game.finalStat.Set("criticalDamage", c.criticalDamage);
+        game.dataJSON["ID"]["HPRATIO"] = c.hpRatio;
+        game.CalcHeroPower();
+        EXPECT_EQ(game.heroPower, c.power) << c.health << " " << c.attack << " " << c.hpRatio;
+    }
+}
