@@ -1,0 +1,156 @@
+// Whole-file writes that a crash cannot tear (temporary file, fsync, rename), appends, and JSON store files.
+#include "engine/platform/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool crashBeforeNextRename = false;
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+bool WriteAll(int fd, std::string_view content) {
+    const char* data = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+fs::path AtomicTempPath(const fs::path& file) { return fs::path(file.string() + ".tmp"); }
+
+void SimulateCrashBeforeNextRename(bool enabled) { crashBeforeNextRename = enabled; }
+
+bool WriteFileAtomic(const fs::path& file, std::string_view content, unsigned mode) {
+    const fs::path folder = file.parent_path();
+    if (!folder.empty() && !Paths::EnsureDir(folder)) return false;
+    const fs::path temp = AtomicTempPath(file);
+
+    ::unlink(temp.c_str());  // a leftover of an interrupted write
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
+    if (fd < 0) {
+        Log::Errorf("임시 파일을 만들 수 없어 저장하지 못했습니다: {} ({})", temp.string(), ErrnoText());
+        return false;
+    }
+    // The mode given to open is narrowed by the umask; a secret file must end up exactly as asked.
+    ::fchmod(fd, static_cast<mode_t>(mode));
+    bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    std::string reason = written ? std::string() : ErrnoText();
+    if (::close(fd) != 0 && written) {
+        written = false;
+        reason = ErrnoText();
+    }
+    if (!written) {
+        Log::Errorf("파일을 끝까지 쓰지 못해 저장하지 않았습니다: {} ({})", file.string(), reason);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (crashBeforeNextRename) {
+        crashBeforeNextRename = false;
+        Log::Errorf("저장이 이름 바꾸기 전에 중단되었습니다: {}", file.string());
+        return false;
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        Log::Errorf("저장 파일을 바꾸지 못했습니다: {} ({})", file.string(), ErrnoText());
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+std::optional<std::string> ReadFileText(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(content).str();
+}
+
+bool AppendToFile(const fs::path& file, std::string_view text, bool sync, bool logFailures) {
+    const fs::path folder = file.parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+    }
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        if (logFailures) Log::Errorf("파일에 덧붙일 수 없습니다: {} ({})", file.string(), ErrnoText());
+        return false;
+    }
+    bool ok = WriteAll(fd, text) && (!sync || ::fsync(fd) == 0);
+    if (!ok && logFailures) Log::Errorf("파일에 덧붙이지 못했습니다: {} ({})", file.string(), ErrnoText());
+    ::close(fd);
+    return ok;
+}
+
+fs::path KeepCorruptFileAside(const fs::path& file) {
+    std::error_code ec;
+    for (int n = 1; n < 10000; ++n) {
+        fs::path aside(file.string() + ".corrupt-" + std::to_string(n));
+        if (fs::exists(aside, ec)) continue;
+        if (::rename(file.c_str(), aside.c_str()) == 0) return aside;
+        break;
+    }
+    return {};
+}
+
+Json LoadJsonStoreFile(const fs::path& file, std::string_view what) {
+    std::error_code ec;
+    const fs::path temp = AtomicTempPath(file);
+    if (fs::exists(temp, ec)) {
+        Log::Warningf("{} 저장이 중간에 끊긴 흔적을 지웠습니다. 이전 파일을 그대로 씁니다: {}", what, temp.string());
+        ::unlink(temp.c_str());
+    }
+    if (!fs::exists(file, ec)) return Json::Object();
+    auto text = ReadFileText(file);
+    std::string error = "읽을 수 없음";
+    if (text) {
+        auto doc = Json::Parse(*text, &error);
+        if (doc && doc->IsObject()) return *doc;
+        if (doc) error = "JSON 객체가 아님";
+    }
+    fs::path aside = KeepCorruptFileAside(file);
+    if (aside.empty())
+        Log::Errorf("{} 파일이 손상되어 비어 있는 상태로 시작합니다 (따로 보관하지 못함): {} ({})", what, file.string(),
+                    error);
+    else
+        Log::Errorf("{} 파일이 손상되어 {}(으)로 옮겨 두고 비어 있는 상태로 시작합니다 ({})", what,
+                    aside.filename().string(), error);
+    return Json::Object();
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// The platform services of one run, owned together: settings, stores, sign-in, notifications, telemetry, ads, links.
+#include "engine/platform/Platform.h"
+
+#include <chrono>
+#include <memory>
+
+#include "engine/platform/Paths.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<Platform>& Current() {
+    static std::unique_ptr<Platform> current;
+    return current;
+}
+
+int64_t SystemEpochSeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+fs::path CloudFile(const Settings& settings, const fs::path& saveDir) {
+    std::string dir = settings.Get("cloudDir");
+    return dir.empty() ? saveDir / "cloud" / "cloud.json" : fs::path(dir) / "cloud.json";
+}
+
+}  // namespace
+
+Platform::Platform(const fs::path& saveDir)
+    : saveDir(saveDir),
+      clock(SystemEpochSeconds),
+      settings(saveDir),
+      prefs(saveDir / "prefs.json"),
+      cloud(CloudFile(settings, saveDir), settings.GetBool("cloudFail", false)),
+      gameService(settings),
+      network(settings),
+      notifications(saveDir / "notifications.json", clock),
+      analytics(saveDir / "analytics.jsonl", clock),
+      crashReport(saveDir / "crash.log", clock),
+      rewardedVideo(settings),
+      browser(settings) {}
+
+Platform& Platform::Get() {
+    auto& current = Current();
+    if (!current) current = std::make_unique<Platform>(Paths::SaveDir());
+    return *current;
+}
+
+Platform& Platform::Reset(const fs::path& saveDir) {
+    auto& current = Current();
+    current.reset();  // the old services go first; nothing of them is written on the way out
+    Paths::SetSaveDir(saveDir);
+    current = std::make_unique<Platform>(saveDir);
+    return *current;
+}
+
+bool Platform::Exists() { return Current() != nullptr; }
+
+void Platform::Update(float unscaledDelta) {
+    rewardedVideo.Update(unscaledDelta);
+    if (cloud.IsDirty() && cloud.IsAvailable()) cloud.Synchronize();
+}
+
+void Platform::Flush() {
+    if (prefs.IsDirty()) prefs.Save();
+    if (cloud.IsDirty() && cloud.IsAvailable()) cloud.Synchronize();
+}
+
+void Platform::SetHeadless(bool value) {
+    headless = value;
+    browser.SetHeadless(value);
+}
+
+void Platform::SetClock(std::function<int64_t()> epochSeconds) {
+    clock = epochSeconds ? std::move(epochSeconds) : std::function<int64_t()>(SystemEpochSeconds);
+}
+
+}  // namespace engine

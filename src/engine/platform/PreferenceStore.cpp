@@ -1,0 +1,70 @@
+// The device preference store: key to int, float or string, kept in prefs.json and saved atomically.
+#include "engine/platform/PreferenceStore.h"
+
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
+
+namespace engine {
+
+PreferenceStore::PreferenceStore(std::filesystem::path file)
+    : file(std::move(file)), values(LoadJsonStoreFile(this->file, "환경 설정(prefs.json)")) {}
+
+int PreferenceStore::GetInt(std::string_view key, int fallback) const {
+    const Json value = values[key];  // const: reading must not create the key
+    const auto& raw = value.Raw();
+    if (!raw.is_number_integer()) return fallback;
+    const int64_t v = raw.get<int64_t>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return fallback;
+    return static_cast<int>(v);
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
+    const Json value = values[key];
+    return value.IsNumber() ? value.AsFloat() : fallback;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
+    const Json value = values[key];
+    return value.IsString() ? value.AsString() : std::string(fallback);
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    values[key] = value;
+    dirty = true;
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    values[key] = value;
+    dirty = true;
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    values[key] = value;
+    dirty = true;
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return values.Has(key); }
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    if (!values.Has(key)) return;
+    values.Remove(key);
+    dirty = true;
+}
+
+void PreferenceStore::DeleteAll() {
+    values = Json::Object();
+    dirty = true;
+}
+
+bool PreferenceStore::Save() {
+    if (!WriteFileAtomic(file, values.Dump())) {
+        Log::Error("환경 설정을 저장하지 못했습니다. 이전에 저장된 설정은 그대로 남아 있습니다");
+        return false;
+    }
+    dirty = false;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// The device preference store: key to int, float or string, kept in prefs.json and saved atomically.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/json/Json.h"
+
+namespace engine {
+
+// Preferences by key (the game's "localData", "graphic", "BGMVolume", "UserId_release", ...). Changes stay in
+// memory until Save, like a phone's preference store; `Platform::Flush` saves them at quit.
+// A value read as the wrong kind gives the default (an int key is not a string), except that a float read
+// accepts an integer value.
+class PreferenceStore {
+public:
+    // Loads `file` (a JSON object). A corrupt file is moved aside to prefs.json.corrupt-<n> with an error line
+    // and the store starts empty; a temporary file left by an interrupted save is discarded.
+    explicit PreferenceStore(std::filesystem::path file);
+
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view fallback = "") const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes every preference to the file atomically; false (logged) when it could not be written.
+    bool Save();
+    // Changes not yet saved.
+    bool IsDirty() const { return dirty; }
+    const std::filesystem::path& File() const { return file; }
+
+private:
+    std::filesystem::path file;
+    Json values;
+    bool dirty = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,217 @@
+// The preference store and the cloud store: kinds of values, atomic saves, corrupt files, start-up and changes.
+#include <sys/stat.h>
+
+#include "PlatformTestSupport.h"
+#include "engine/platform/CloudStore.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PreferenceStore.h"
+
+namespace fs = std::filesystem;
+using engine::CloudChange;
+using engine::CloudStore;
+using engine::Json;
+using engine::Log;
+using engine::PreferenceStore;
+
+TEST_F(PlatformTest, AtomicWriteReplacesWholeFilesWithTheAskedMode) {
+    const fs::path file = dir / "deep" / "folder" / "secret";
+    ASSERT_TRUE(engine::WriteFileAtomic(file, "first", 0600));
+    ASSERT_TRUE(engine::WriteFileAtomic(file, "second", 0600));
+    EXPECT_EQ(ReadFile(file), "second");
+    EXPECT_FALSE(fs::exists(engine::AtomicTempPath(file)));
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // A folder in the way of the file: refused with a line, nothing half-written.
+    fs::create_directories(dir / "blocked");
+    EXPECT_FALSE(engine::WriteFileAtomic(dir / "blocked", "x"));
+    EXPECT_TRUE(fs::is_directory(dir / "blocked"));
+    EXPECT_FALSE(Log::Lines().empty());
+}
+
+TEST_F(PlatformTest, InterruptedPreferenceSaveKeepsTheOldFileWhole) {
+    const fs::path file = dir / "prefs.json";
+    {
+        PreferenceStore prefs(file);
+        prefs.SetString("localData", "old save");
+        prefs.SetInt("graphic", 4);
+        ASSERT_TRUE(prefs.Save());
+        prefs.SetString("localData", std::string(100000, 'n'));  // a large new save
+        engine::SimulateCrashBeforeNextRename(true);
+        EXPECT_FALSE(prefs.Save());
+        EXPECT_TRUE(prefs.IsDirty());  // still pending: a later save may succeed
+    }
+    EXPECT_TRUE(fs::exists(engine::AtomicTempPath(file)));  // what the crash left behind
+    EXPECT_EQ(ReadFile(file), R"({"localData":"old save","graphic":4})");
+
+    Log::Clear();
+    PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetString("localData"), "old save");
+    EXPECT_EQ(reopened.GetInt("graphic"), 4);
+    EXPECT_FALSE(fs::exists(engine::AtomicTempPath(file)));  // the leftover is discarded
+}
+
+TEST_F(PlatformTest, PreferencesKeepTheirKinds) {
+    const fs::path file = dir / "prefs.json";
+    {
+        PreferenceStore prefs(file);
+        prefs.SetInt("graphic", 4);
+        prefs.SetFloat("BGMVolume", 0.3f);
+        prefs.SetString("UserId_release", "사용자-1");
+        EXPECT_EQ(prefs.GetInt("missing", 7), 7);
+        EXPECT_EQ(prefs.GetString("missing"), "");
+        EXPECT_FALSE(prefs.HasKey("missing"));  // reading did not create it
+        ASSERT_TRUE(prefs.Save());
+    }
+    PreferenceStore prefs(file);
+    EXPECT_EQ(prefs.GetInt("graphic"), 4);
+    EXPECT_EQ(prefs.GetFloat("BGMVolume"), 0.3f);
+    EXPECT_EQ(prefs.GetString("UserId_release"), "사용자-1");
+    // The wrong kind reads as the default; a float read takes an integer.
+    EXPECT_EQ(prefs.GetInt("UserId_release", -1), -1);
+    EXPECT_EQ(prefs.GetInt("BGMVolume", -1), -1);
+    EXPECT_EQ(prefs.GetString("graphic", "d"), "d");
+    EXPECT_EQ(prefs.GetFloat("graphic"), 4.0f);
+
+    prefs.DeleteKey("graphic");
+    EXPECT_FALSE(prefs.HasKey("graphic"));
+    EXPECT_TRUE(prefs.HasKey("BGMVolume"));
+    prefs.DeleteAll();
+    EXPECT_FALSE(prefs.HasKey("BGMVolume"));
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(ReadFile(file), "{}");
+}
+
+TEST_F(PlatformTest, CorruptPreferencesAreKeptAsideAndTheStoreStartsEmpty) {
+    const fs::path file = dir / "prefs.json";
+    for (const std::string& broken : std::vector<std::string>{R"({"localData":"abc)", "[1,2]", "\xff\xfe"}) {
+        WriteFile(file, broken);
+        Log::Clear();
+        PreferenceStore prefs(file);
+        EXPECT_FALSE(prefs.HasKey("localData"));
+        EXPECT_TRUE(Log::Contains("prefs.json"));
+        EXPECT_FALSE(fs::exists(file));
+    }
+    // Each broken file is kept under its own number, content untouched.
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-1"), R"({"localData":"abc)");
+    EXPECT_EQ(ReadFile(dir / "prefs.json.corrupt-2"), "[1,2]");
+    EXPECT_TRUE(fs::exists(dir / "prefs.json.corrupt-3"));
+    EXPECT_EQ(engine::Log::Lines().back().level, engine::LogLevel::Error);
+}
+
+TEST_F(PlatformTest, CloudStoreValuesSurviveSynchronize) {
+    const fs::path file = dir / "cloud" / "cloud.json";
+    {
+        CloudStore cloud(file);
+        bool reported = false;
+        cloud.Initialize([&](bool ok) { reported = ok; });
+        EXPECT_TRUE(reported);
+        EXPECT_TRUE(cloud.IsInitialized());
+        cloud.SetString("SAVE_DB", R"({"MapData":{}})");
+        cloud.SetBool("HAS_SAVE_DB", true);
+        cloud.SetLong("SAVE_COUNT", int64_t{1} << 40);
+        cloud.SetString("clearTutorial", "tutorial_complete");
+        EXPECT_TRUE(cloud.IsDirty());
+        ASSERT_TRUE(cloud.Synchronize());
+        EXPECT_FALSE(cloud.IsDirty());
+    }
+    CloudStore cloud(file);
+    EXPECT_EQ(cloud.GetString("SAVE_DB"), R"({"MapData":{}})");
+    EXPECT_TRUE(cloud.GetBool("HAS_SAVE_DB"));
+    EXPECT_EQ(cloud.GetLong("SAVE_COUNT"), int64_t{1} << 40);
+    EXPECT_EQ(cloud.GetString("missing", "none"), "none");
+    EXPECT_FALSE(cloud.GetBool("SAVE_DB"));  // wrong kind reads as the default
+    EXPECT_EQ(cloud.Keys(), (std::vector<std::string>{"SAVE_DB", "HAS_SAVE_DB", "SAVE_COUNT", "clearTutorial"}));
+
+    cloud.Delete("SAVE_DB");
+    EXPECT_FALSE(cloud.Has("SAVE_DB"));
+    cloud.DeleteAll();
+    EXPECT_TRUE(cloud.Keys().empty());
+    ASSERT_TRUE(cloud.Synchronize());
+    EXPECT_EQ(ReadFile(file), "{}");
+}
+
+TEST_F(PlatformTest, FailedCloudStartLeavesTheStoreUnavailableUntilARetry) {
+    const fs::path file = dir / "cloud.json";
+    WriteFile(file, R"({"HAS_SAVE_DB":true})");
+    CloudStore cloud(file);
+    std::vector<bool> heard;
+    int id = cloud.AddInitializedListener([&](bool ok) { heard.push_back(ok); });
+
+    cloud.SetFailNextInitialize(true);
+    bool reported = true;
+    cloud.Initialize([&](bool ok) { reported = ok; });
+    EXPECT_FALSE(reported);
+    EXPECT_FALSE(cloud.IsInitialized());
+    EXPECT_FALSE(cloud.GetBool("HAS_SAVE_DB"));
+    cloud.SetString("SAVE_DB", "lost?");
+    EXPECT_FALSE(cloud.IsDirty());
+    EXPECT_FALSE(cloud.Synchronize());
+
+    cloud.Initialize();  // the retry succeeds: the switch was for one start only
+    EXPECT_TRUE(cloud.IsInitialized());
+    EXPECT_TRUE(cloud.GetBool("HAS_SAVE_DB"));
+    EXPECT_FALSE(cloud.Has("SAVE_DB"));
+    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+
+    cloud.RemoveListener(id);
+    cloud.Initialize();
+    EXPECT_EQ(heard.size(), 2u);
+
+    CloudStore alwaysFailing(file, true);
+    alwaysFailing.Initialize();
+    alwaysFailing.Initialize();
+    EXPECT_FALSE(alwaysFailing.IsInitialized());
+}
+
+TEST_F(PlatformTest, OutsideCloudChangesAreMergedAndReported) {
+    const fs::path file = dir / "shared" / "cloud.json";
+    CloudStore here(file);
+    here.Initialize();
+    here.SetString("SAVE_DB", "from here");
+    here.SetString("policy", "kept");
+    ASSERT_TRUE(here.Synchronize());
+
+    std::vector<CloudChange> changes;
+    here.AddChangeListener([&](const CloudChange& c) { changes.push_back(c); });
+
+    // Another device (another store on the synced folder) writes; this one has a pending change of its own.
+    CloudStore there(file);
+    there.Initialize();
+    there.SetString("SAVE_DB", "from there");
+    there.Delete("policy");
+    there.SetBool("HAS_SAVE_DB", true);
+    ASSERT_TRUE(there.Synchronize());
+    here.SetString("clearTutorial", "tutorial_battle");
+
+    ASSERT_TRUE(here.Synchronize());
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].reason, engine::CloudChangeReason::ServerChange);
+    EXPECT_EQ(changes[0].keys, (std::vector<std::string>{"SAVE_DB", "HAS_SAVE_DB", "policy"}));
+    EXPECT_EQ(here.GetString("SAVE_DB"), "from there");
+    EXPECT_FALSE(here.Has("policy"));
+    EXPECT_EQ(here.GetString("clearTutorial"), "tutorial_battle");
+
+    auto written = Json::Parse(ReadFile(file));
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ((*written)["clearTutorial"].AsString(), "tutorial_battle");
+    EXPECT_EQ((*written)["SAVE_DB"].AsString(), "from there");
+
+    here.Reload();  // nothing new: no event
+    EXPECT_EQ(changes.size(), 1u);
+
+    // A damaged file is kept aside and rewritten from what the game holds.
+    WriteFile(file, "{broken");
+    ASSERT_TRUE(here.Synchronize());
+    EXPECT_EQ(Json::Parse(ReadFile(file)).value()["SAVE_DB"].AsString(), "from there");
+    EXPECT_TRUE(fs::exists(file.string() + ".corrupt-1"));
+}
+
+TEST_F(PlatformTest, FilesDirIsCreatedOnDemand) {
+    Fresh();
+    EXPECT_EQ(engine::Paths::SaveDir(), dir);
+    EXPECT_FALSE(fs::exists(dir / "files"));
+    EXPECT_EQ(engine::Paths::FilesDir(), dir / "files");
+    EXPECT_TRUE(fs::is_directory(dir / "files"));
+}
