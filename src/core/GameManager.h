@@ -3,11 +3,15 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/CityEconomy.h"
 #include "core/ItemTypes.h"
 #include "core/StringFloatDictionary.h"
 #include "engine/json/Json.h"
+
+class BuildController;
 
 class GameManager {
 public:
@@ -82,4 +86,62 @@ public:
 
 
     // --- City economy figures and formulas (economy section) ---
+    int cityPopulation = 0;         // population room given by the buildings
+    int currentCityPopulation = 0;  // people living in the city ("TOTAL_POPULATION")
+    float populGrowthRate = 0.0f;   // share of cityPopulation added per game hour
+    int totalDailyIncome = 0;       // gold, material and crystal the buildings would give
+    int totalDailyMatIncome = 0;
+    int totalDailyCryIncome = 0;
+    int dailyIncome = 0;            // the incomes actually paid, after the supply factor
+    int dailyMatIncome = 0;
+    int dailyCrystalIncome = 0;
+    int totalBuildPower = 0;        // build power before and after the supply factor
+    int buildPower = 0;
+    int dailyRPIncome = 0;          // research points per income period
+    int electricSupply = 0;
+    int electricDemand = 0;
+    int waterSupply = 0;
+    int waterDemand = 0;
+    int jobSupply = 0;
+    int jobDemand = 0;              // half the current population
+    int peaceSupply = 0;            // peace given by the buildings' tiles
+    int peaceDemand = 0;
+    int safetySupply = 0;           // the city's safety ("SAFETY"), decaying hourly
+    int safetyDemand = 0;
+    int safetyFromBuilding = 0;     // safety the buildings give each hour
+    float safetyRatio = 0.0f;       // safetySupply / safetyDemand, kept by the hourly step
+    int satisfactionSum = 0;        // weighted satisfaction of the buildings
+    int satisfactionAll = 0;        // its maximum
+    int satisfactionFinal = 0;      // the value shown
+    float mapXLimitAffi = 0.0f;     // map and camera limits that follow from the city level
+    float mapZLimitAffi = 0.0f;
+    float maxCameraX = 0.0f;
+    float maxCameraZ = 0.0f;
+    float minCameraX = 0.0f;
+    float minCameraZ = 0.0f;
+    // The city scene's tile grid while it stands; without it the totals read the saved map.
+    const CityTileView* cityTiles = nullptr;
+
+    // Recomputes every building-driven figure and the hero's building bonuses, then the paid incomes.
+    void BuildingStatApply();
+    // The same over a given catalogue (BuildingStatApply uses BuildController::instance).
+    void BuildingStatApply(const BuildController& buildController);
+    void ResetCityVariable();
+    // Adds (or with isRemove takes away) the fixed needs of buildingCount buildings of key.
+    void CalculateSupplyDemand(std::string_view key, int buildingCount, bool isRemove);
+    // Applies one effect ("population", 12) of buildingCount buildings of size buildingSize.
+    void BuildingStatKeyToStatData(std::string_view statKey, float value, int buildingSize, int buildingCount);
+    // The paid incomes and build power after the supply factor.
+    void ReCalculateNetValue();
+    // Satisfaction and peace from the map's tiles, then ReCalcSatis.
+    void CalcAllTileSatisAndPeace();
+    // Final satisfaction and growth rate.
+    void ReCalcSatis();
+    // peaceSupply = clamp(peaceSupply + value, 0, peaceDemand).
+    void AddPeaceSupply(int value);
+    // Map and camera limits from "CITY_LEVEL".
+    void CalcMapLimitAffi();
+    // The hero's base stats "POW", "DEX", "CON", "HP", "DEF" in characterStat: back to 1, and a building bonus added.
+    void ResetBuildingHeroStats();
+    void AddBuildingHeroStat(std::string_view statKey, float amount);
 };

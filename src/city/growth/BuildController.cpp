@@ -1,0 +1,265 @@
+// The construction singleton of the city: the building catalogue, its lookups and the per-key building counters.
+#include "city/growth/BuildController.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/SaveDataController.h"
+#include "engine/core/Log.h"
+
+BuildController* BuildController::instance = nullptr;
+
+namespace {
+
+constexpr const char* kBuildingTablePath = "dataCSV/buildingList";
+constexpr const char* kBuildingTemplateName = "buildingListJSONFormat";
+
+// A cell as the table gives it, without the carriage return a table saved with CRLF leaves behind.
+std::string CellAt(const std::vector<std::string>& row, int column) {
+    if (column < 0 || static_cast<size_t>(column) >= row.size()) return {};
+    std::string cell = row[static_cast<size_t>(column)];
+    while (!cell.empty() && (cell.back() == '\r' || cell.back() == '\n')) cell.pop_back();
+    return cell;
+}
+
+std::optional<int> ParseWholeNumber(std::string_view cell) {
+    if (cell.empty()) return 0;
+    int value = 0;
+    const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), value);
+    if (error != std::errc() || end != cell.data() + cell.size()) return std::nullopt;
+    return value;
+}
+
+const std::vector<BuildingEffect> kNoEffects;
+
+}  // namespace
+
+// --- WaitBuildScriptDic ---
+
+WaitBuildScript* WaitBuildScriptDic::Find(std::string_view key) {
+    const auto found = indexByKey.find(std::string(key));
+    return found == indexByKey.end() ? nullptr : &entries[found->second].second;
+}
+
+const WaitBuildScript* WaitBuildScriptDic::Find(std::string_view key) const {
+    const auto found = indexByKey.find(std::string(key));
+    return found == indexByKey.end() ? nullptr : &entries[found->second].second;
+}
+
+WaitBuildScript& WaitBuildScriptDic::Add(const std::string& key) {
+    if (WaitBuildScript* existing = Find(key)) return *existing;
+    indexByKey.emplace(key, entries.size());
+    entries.emplace_back(key, WaitBuildScript{});
+    return entries.back().second;
+}
+
+void WaitBuildScriptDic::Clear() {
+    entries.clear();
+    indexByKey.clear();
+}
+
+// --- BuildController ---
+
+BuildController::BuildController() {
+    if (!instance) instance = this;
+}
+
+BuildController::~BuildController() {
+    if (instance == this) instance = nullptr;
+}
+
+bool BuildController::LoadCatalogue() {
+    const bool loaded = LoadBuildingData();
+    BuildingDataCSVToJSON();
+    WaitBuildInitialize();
+    return loaded;
+}
+
+bool BuildController::LoadBuildingData() {
+    buildingListCSV = SaveDataController::LoadCsvData(kBuildingTablePath);
+    buildingListJSON = SaveDataController::LoadJSONFromResources(kBuildingTemplateName);
+    if (buildingListCSV.empty()) {
+        engine::Log::Errorf("건물 목록 {} 을 읽을 수 없어 건물 카탈로그가 비어 있습니다", kBuildingTablePath);
+        return false;
+    }
+    return true;
+}
+
+void BuildController::BuildingDataCSVToJSON() {
+    buildings.clear();
+    buildingIndex.clear();
+    buildingEffects.clear();
+    buildingScaleDic.clear();
+    buildingStatDic.clear();
+    buildingEnemyDic.clear();
+
+    for (size_t rowIndex = 1; rowIndex < buildingListCSV.size(); ++rowIndex) {
+        const std::vector<std::string>& row = buildingListCSV[rowIndex];
+        const size_t line = rowIndex + 1;
+        if (row.size() < static_cast<size_t>(BuildingListColumn::kCount)) {
+            engine::Log::Errorf("{} {}번째 줄: 열이 {}개뿐이라 건물을 읽지 않습니다 ({}개 필요)",
+                                kBuildingTablePath, line, row.size(), BuildingListColumn::kCount);
+            continue;
+        }
+
+        BuildingListRecord record;
+        record.key = CellAt(row, BuildingListColumn::kKey);
+        record.name = CellAt(row, BuildingListColumn::kName);
+        record.classKey = CellAt(row, BuildingListColumn::kClass);
+        record.category = CellAt(row, BuildingListColumn::kCategory);
+        if (record.key.empty()) {
+            engine::Log::Errorf("{} {}번째 줄: 건물 key가 비어 있어 읽지 않습니다", kBuildingTablePath, line);
+            continue;
+        }
+        if (buildingIndex.count(record.key) != 0) {
+            engine::Log::Errorf("{} {}번째 줄: 건물 key {} 가 앞에서 이미 나와 이 줄은 무시합니다",
+                                kBuildingTablePath, line, record.key);
+            continue;
+        }
+        const auto readNumber = [&](int column, const char* columnName) {
+            const std::string cell = CellAt(row, column);
+            const std::optional<int> value = ParseWholeNumber(cell);
+            if (!value) {
+                engine::Log::Errorf("{} {}번째 줄: {} 의 {} 값 '{}' 은 정수가 아니라 0으로 읽습니다",
+                                    kBuildingTablePath, line, record.key, columnName, cell);
+                return 0;
+            }
+            return *value;
+        };
+        record.buildPower = readNumber(BuildingListColumn::kBuildPower, "BUILDPOWER");
+        record.material = readNumber(BuildingListColumn::kMaterial, "MATERIAL");
+        for (int i = 0; i < 3; ++i) record.effects[static_cast<size_t>(i)] = CellAt(row, BuildingListColumn::kEffect1 + i);
+        record.desc = CellAt(row, BuildingListColumn::kDesc);
+        record.enemyKeys[0] = CellAt(row, BuildingListColumn::kEnemy1);
+        record.enemyKeys[1] = CellAt(row, BuildingListColumn::kEnemy2);
+
+        std::vector<BuildingEffect> effects;
+        for (const std::string& text : record.effects) {
+            if (text.empty()) continue;
+            if (std::optional<BuildingEffect> effect = ParseEffect(text)) {
+                effects.push_back(std::move(*effect));
+            } else {
+                engine::Log::Errorf("{} {}번째 줄: {} 의 효과 '{}' 를 읽을 수 없어 이 효과는 빠집니다",
+                                    kBuildingTablePath, line, record.key, text);
+            }
+        }
+
+        engine::Json category = buildingListJSON["BUILDING"][record.classKey][record.category];
+        if (category.IsArray()) {
+            engine::Json item = engine::Json::Object();
+            item["KEY"] = record.key;
+            item["NAME"] = record.name;
+            item["BUILDPOWER"] = record.buildPower;
+            item["MATERIAL"] = record.material;
+            item["EFFECT1"] = record.effects[0];
+            item["EFFECT2"] = record.effects[1];
+            item["EFFECT3"] = record.effects[2];
+            item["DESC"] = record.desc;
+            category.Add(item);
+        } else {
+            engine::Log::Errorf("{} {}번째 줄: {} 의 분류 {}/{} 가 {} 에 없어 건설 목록에 넣지 못합니다",
+                                kBuildingTablePath, line, record.key, record.classKey, record.category,
+                                kBuildingTemplateName);
+        }
+
+        buildingEnemyDic[record.key] = {record.enemyKeys[0], record.enemyKeys[1]};
+        buildingStatDic[record.key] = {record.effects[0], record.effects[1], record.effects[2]};
+        buildingScaleDic[record.key] = {record.name, std::to_string(record.buildPower),
+                                        std::to_string(record.material), record.effects[0],
+                                        record.effects[1], record.effects[2]};
+        buildingIndex.emplace(record.key, buildings.size());
+        buildings.push_back(std::move(record));
+        buildingEffects.push_back(std::move(effects));
+    }
+}
+
+void BuildController::WaitBuildInitialize() {
+    districtInfoDic.Clear();
+    for (const BuildingListRecord& building : buildings) {
+        if (building.key.size() == 4) {
+            districtInfoDic.Add(building.key);
+        } else if (building.key.size() <= 3) {
+            infraInfoDic.Add(building.key);
+        }
+    }
+}
+
+WaitBuildScript* BuildController::WaitBuildScriptByKey(std::string_view key) {
+    return districtInfoDic.Find(key);
+}
+
+bool BuildController::IsSpecialBuilding(std::string_view buildingClass) {
+    if (buildingClass.size() != 1) return false;
+    switch (buildingClass[0]) {
+        case 'p': case 's': case 'q': case 'b': case 'h': case 'g': case 'f': case 't': case 'd':
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool BuildController::CheckKeyExistInBuilidngList(std::string_view key) const {
+    return FindBuilding(key) != nullptr;
+}
+
+std::string BuildController::ConvertBuildingKeyToName(std::string_view key) const {
+    const BuildingListRecord* building = FindBuilding(key);
+    return building ? building->name : std::string();
+}
+
+int BuildController::CSVDataToInt(std::string_view cell) {
+    const std::optional<int> value = ParseWholeNumber(cell);
+    if (!value) {
+        engine::Log::Errorf("'{}' 은 정수가 아니라 0으로 읽습니다", cell);
+        return 0;
+    }
+    return *value;
+}
+
+const BuildingListRecord* BuildController::FindBuilding(std::string_view key) const {
+    const auto found = buildingIndex.find(std::string(key));
+    return found == buildingIndex.end() ? nullptr : &buildings[found->second];
+}
+
+const std::vector<BuildingEffect>& BuildController::EffectsOf(std::string_view key) const {
+    const auto found = buildingIndex.find(std::string(key));
+    return found == buildingIndex.end() ? kNoEffects : buildingEffects[found->second];
+}
+
+std::optional<BuildingEffect> BuildController::ParseEffect(std::string_view text) {
+    const size_t split = text.find('_');
+    if (split == std::string_view::npos || split == 0) return std::nullopt;
+    const std::string_view number = text.substr(split + 1);
+    if (number.empty()) return std::nullopt;
+    float value = 0.0f;
+    const char* begin = number.data();
+    if (*begin == '+') ++begin;
+    const auto [end, error] = std::from_chars(begin, number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return BuildingEffect{std::string(text.substr(0, split)), value};
+}
+
+std::string BuildController::ClassKeyOf(std::string_view key) {
+    if (key.empty()) return {};
+    switch (key[0]) {
+        case 'w': return key.size() <= 3 ? "infra" : "";
+        case 'r': return "resi";
+        case 'c': return "comm";
+        case 'i': return "indu";
+        default: return IsSpecialBuilding(key.substr(0, 1)) ? "special" : "";
+    }
+}
+
+std::string BuildController::CategoryKeyOf(std::string_view key) {
+    const std::string classKey = ClassKeyOf(key);
+    if (classKey == "infra" || classKey == "special") return classKey;
+    if (classKey.empty() || key.size() < 2) return {};
+    switch (key[1]) {
+        case '1': return "small";
+        case '2': return "medium";
+        case '3': return "large";
+        default: return {};
+    }
+}
