@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 namespace engine {
@@ -57,50 +58,82 @@ float EnvelopeAt(const Envelope& env, float t, float held) {
     return holdLevel(held) * (1.0f - fall);
 }
 
-// Renders one pitch of one note into `mix` from sample `start` on.
-void RenderTone(const VoiceRecipe& voice, float frequency, float gain, float held, size_t start,
-                int sampleRate, Noise& noise, std::vector<float>& mix, bool wrap) {
+constexpr size_t kControlSamples = 32;  // pitch bends and filter sweeps are updated this often
+
+// One period of a sine, read with linear interpolation (much cheaper than std::sin per sample).
+class SineTable {
+public:
+    static constexpr size_t kSize = 4096;
+    SineTable() {
+        for (size_t i = 0; i <= kSize; ++i) table[i] = std::sin(kTwoPi * static_cast<float>(i) / kSize);
+    }
+    float operator()(float phase) const {  // phase in [0, 1)
+        const float at = phase * kSize;
+        const size_t index = static_cast<size_t>(at);
+        const float frac = at - static_cast<float>(index);
+        return table[index] + (table[index + 1] - table[index]) * frac;
+    }
+
+private:
+    float table[kSize + 1];
+};
+
+const SineTable& Sine() {
+    static const SineTable table;
+    return table;
+}
+
+float LowPassAlpha(float cutoff, float dtSeconds) { return 1.0f - std::exp(-kTwoPi * cutoff * dtSeconds); }
+
+// Renders one pitch of one note, from its start to the end of its release.
+std::vector<float> RenderTone(const VoiceRecipe& voice, float frequency, float held, int sampleRate, Noise& noise) {
     const float release = std::max(voice.envelope.release, kMinReleaseSeconds);
     const size_t count = static_cast<size_t>(std::ceil((held + release) * sampleRate));
+    const size_t heldSamples = static_cast<size_t>(held * sampleRate);
     const float dtSeconds = 1.0f / static_cast<float>(sampleRate);
-    const float slidePerSample = held > 0.0f ? voice.slide / (held * sampleRate) : 0.0f;
     const float cutoffStart = voice.cutoff;
     const float cutoffEnd = voice.cutoffEnd > 0.0f ? voice.cutoffEnd : voice.cutoff;
-    const size_t total = mix.size();
-
-    float phase = 0.0f;
-    float vibratoPhase = 0.0f;
-    float held01 = 0.0f;   // sample-and-hold value of the noise
-    float lowA = 0.0f, lowB = 0.0f;  // two one-pole low-pass stages
-    float semitoneShift = 0.0f;
+    const bool filtered = cutoffStart > 0.0f;
+    const bool sweeps = filtered && cutoffEnd != cutoffStart;
     const bool bends = voice.slide != 0.0f || voice.vibratoDepth > 0.0f;
-    float hz = std::min(frequency, 0.45f * sampleRate);
-    for (size_t i = 0; i < count; ++i) {
-        size_t at = start + i;
-        if (at >= total) {
-            if (!wrap) break;
-            at %= total;
-        }
-        const float t = static_cast<float>(i) * dtSeconds;
-        const float level = EnvelopeAt(voice.envelope, t, held);
-        if (t >= held && level <= 0.0f) break;
+    const float maxHz = 0.45f * static_cast<float>(sampleRate);
+    const SineTable& sine = Sine();
 
-        if (bends) {
-            if (i < static_cast<size_t>(held * sampleRate)) semitoneShift += slidePerSample;
-            float shift = semitoneShift;
-            if (voice.vibratoDepth > 0.0f) {
-                shift += voice.vibratoDepth * std::sin(vibratoPhase);
-                vibratoPhase += kTwoPi * voice.vibratoRate * dtSeconds;
-                if (vibratoPhase > kTwoPi) vibratoPhase -= kTwoPi;
+    std::vector<float> out(count, 0.0f);
+    float phase = 0.0f;
+    float noiseValue = 0.0f;          // sample-and-hold value of the noise
+    float lowA = 0.0f, lowB = 0.0f;   // two one-pole low-pass stages
+    float alpha = filtered ? LowPassAlpha(cutoffStart, dtSeconds) : 1.0f;
+    float step = std::min(frequency, maxHz) * dtSeconds;
+    float level = 0.0f, levelStep = 0.0f;
+    for (size_t i = 0; i < count; ++i) {
+        if (i % kControlSamples == 0) {
+            // The envelope runs at control rate too, straight lines between its points.
+            const float t = static_cast<float>(i) * dtSeconds;
+            const float levelNow = EnvelopeAt(voice.envelope, t, held);
+            const float levelNext = EnvelopeAt(voice.envelope, t + kControlSamples * dtSeconds, held);
+            if (i >= heldSamples && levelNow <= 0.0f) {
+                out.resize(i);
+                break;
             }
-            hz = std::min(frequency * std::exp2(shift / 12.0f), 0.45f * sampleRate);
+            level = levelNow;
+            levelStep = (levelNext - levelNow) / kControlSamples;
+            const float progress = held > 0.0f ? std::min(t / held, 1.0f) : 1.0f;
+            if (bends) {
+                float shift = voice.slide * progress;
+                if (voice.vibratoDepth > 0.0f) {
+                    float vibrato = voice.vibratoRate * t;
+                    shift += voice.vibratoDepth * sine(vibrato - std::floor(vibrato));
+                }
+                step = std::min(frequency * std::exp2(shift / 12.0f), maxHz) * dtSeconds;
+            }
+            if (sweeps) alpha = LowPassAlpha(cutoffStart + (cutoffEnd - cutoffStart) * progress, dtSeconds);
         }
-        const float step = hz * dtSeconds;
 
         float value = 0.0f;
         switch (voice.wave) {
             case Waveform::Sine:
-                value = std::sin(kTwoPi * phase);
+                value = sine(phase);
                 break;
             case Waveform::Triangle:
                 value = 4.0f * std::abs(phase - 0.5f) - 1.0f;
@@ -117,24 +150,35 @@ void RenderTone(const VoiceRecipe& voice, float frequency, float gain, float hel
                 break;
             }
             case Waveform::Noise:
+                value = noiseValue;
                 break;
         }
         phase += step;
         if (phase >= 1.0f) {
             phase -= std::floor(phase);
-            if (voice.wave == Waveform::Noise) held01 = noise.Next();
+            if (voice.wave == Waveform::Noise) noiseValue = noise.Next();
         }
-        if (voice.wave == Waveform::Noise) value = held01;
-
-        if (cutoffStart > 0.0f) {
-            const float progress = held > 0.0f ? std::min(t / held, 1.0f) : 1.0f;
-            const float cutoff = cutoffStart + (cutoffEnd - cutoffStart) * progress;
-            const float alpha = 1.0f - std::exp(-kTwoPi * cutoff * dtSeconds);
+        if (filtered) {
             lowA += alpha * (value - lowA);
             lowB += alpha * (lowA - lowB);
             value = lowB;
         }
-        mix[at] += value * level * gain;
+        out[i] = value * level;
+        level += levelStep;
+    }
+    return out;
+}
+
+// Adds `tone` times `gain` into `mix` from `start`; a loop wraps what passes its end to its start.
+void MixIn(const std::vector<float>& tone, float gain, size_t start, std::vector<float>& mix, bool wrap) {
+    const size_t total = mix.size();
+    for (size_t i = 0; i < tone.size(); ++i) {
+        size_t at = start + i;
+        if (at >= total) {
+            if (!wrap) break;
+            at %= total;
+        }
+        mix[at] += tone[i] * gain;
     }
 }
 
@@ -152,15 +196,20 @@ std::vector<int16_t> Synthesize(const SoundRecipe& recipe, int sampleRate) {
     for (size_t v = 0; v < recipe.voices.size(); ++v) {
         const VoiceRecipe& voice = recipe.voices[v];
         Noise noise{SeedOf(recipe.name, v)};
+        // Tunes repeat their notes: each pitch and length of a voice is rendered once.
+        std::map<std::pair<float, float>, std::vector<float>> rendered;
         double at = 0.0;
         for (const NoteStep& step : voice.notes) {
             const float seconds = step.beats * beatSeconds;
             const size_t start = static_cast<size_t>(std::llround(at * sampleRate));
             // Chord tones share the voice's level, so a chord is no louder than one note.
-            const float chordScale = step.frequencies.size() > 1 ? 1.0f / std::sqrt(static_cast<float>(step.frequencies.size())) : 1.0f;
-            for (float hz : step.frequencies)
-                RenderTone(voice, hz, voice.volume * chordScale, seconds * voice.gate, start, sampleRate, noise,
-                           mix, recipe.loop);
+            const float chordScale = 1.0f / std::sqrt(static_cast<float>(std::max<size_t>(step.frequencies.size(), 1)));
+            const float held = seconds * voice.gate;
+            for (float hz : step.frequencies) {
+                auto [it, fresh] = rendered.try_emplace({hz, held});
+                if (fresh) it->second = RenderTone(voice, hz, held, sampleRate, noise);
+                MixIn(it->second, voice.volume * chordScale, start, mix, recipe.loop);
+            }
             at += seconds;
         }
     }
