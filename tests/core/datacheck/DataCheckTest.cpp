@@ -1,0 +1,121 @@
+// The data check over the shipped data, and the faults it must catch in tables made to be wrong.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/DataCheck.h"
+#include "engine/core/Log.h"
+#include "engine/resource/Resources.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& line : problems) text += line + "\n";
+    return text;
+}
+
+bool AnyContains(const std::vector<std::string>& problems, const std::string& needle) {
+    for (const std::string& line : problems)
+        if (line.find(needle) != std::string::npos) return true;
+    return false;
+}
+
+struct ShippedItemTables {
+    CsvTable itemList = SaveDataController::LoadCsvData("dataCSV/itemList");
+    CsvTable itemStatCode = SaveDataController::LoadCsvData("dataCSV/itemStatCode");
+    CsvTable skillData = SaveDataController::LoadCsvData("dataCSV/skillData");
+};
+
+// Row index of the item `key` in the item table.
+size_t RowOf(const CsvTable& rows, const std::string& key, int column) {
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (rows[i][column] == key) return i;
+    ADD_FAILURE() << key << " is not in the table";
+    return 0;
+}
+
+}  // namespace
+
+TEST(DataCheck, ShippedDataHasNoProblems) {
+    std::vector<std::string> problems;
+    EXPECT_TRUE(RunDataCheck(problems)) << Joined(problems);
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+TEST(DataCheck, CatchesBrokenItemTablesNamingFileAndLine) {
+    struct Case {
+        const char* name;
+        std::function<void(ShippedItemTables&)> breakIt;
+        std::string expected;  // part of one problem line
+    };
+    const std::vector<Case> cases = {
+        {"unknown stat key", [](ShippedItemTables& t) { t.itemList[RowOf(t.itemList, "goggle", 1)][10] = "luck"; },
+         "goggle 의 능력치 luck"},
+        {"unknown item type", [](ShippedItemTables& t) { t.itemList[RowOf(t.itemList, "muffler", 1)][3] = "scarf"; },
+         "\"scarf\" 는 없는 아이템 종류"},
+        {"class that does not match the type",
+         [](ShippedItemTables& t) { t.itemList[RowOf(t.itemList, "lottery", 1)][4] = "CONSUMABLE"; }, "lottery 의 분류 CONSUMABLE"},
+        {"price that is not a whole number",
+         [](ShippedItemTables& t) { t.itemList[RowOf(t.itemList, "cape", 1)][6] = "12.5"; }, "\"12.5\" 은(는) 0 이상의 정수가 아닙니다"},
+        {"duplicate item key",
+         [](ShippedItemTables& t) { t.itemList[RowOf(t.itemList, "goggle", 1)][1] = "muffler"; }, "muffler 가 두 번"},
+        {"missing set piece",
+         [](ShippedItemTables& t) { t.itemList.erase(t.itemList.begin() + RowOf(t.itemList, "tacticalGlove", 1)); },
+         "세트 tactical 에 종류 glove 의 tacticalGlove 가 없습니다"},
+        {"clothing key without its suffix",
+         [](ShippedItemTables& t) { t.itemList[RowOf(t.itemList, "redHeroShoes", 1)][1] = "redHeroBoots"; },
+         "redHeroBoots 은(는) 종류 shoes"},
+        {"item the game grants by key is missing",
+         [](ShippedItemTables& t) { t.itemList.erase(t.itemList.begin() + RowOf(t.itemList, "restoreHPLarge", 1)); },
+         "아이템 restoreHPLarge 가 없습니다"},
+        {"skill item without its skill",
+         [](ShippedItemTables& t) { t.skillData.erase(t.skillData.begin() + RowOf(t.skillData, "bind", 1)); },
+         "스킬 bind 가 dataCSV/skillData.csv 에 없습니다"},
+        {"set without its passive skill",
+         [](ShippedItemTables& t) { t.skillData[RowOf(t.skillData, "powerSuit", 1)][2] = "active"; },
+         "세트 powerSuit 의 세트 효과"},
+        {"skill level that is not a number",
+         [](ShippedItemTables& t) { t.skillData[RowOf(t.skillData, "poison", 1)][8] = "많이"; }, "poison 의 LEVEL_3"},
+        {"skill columns moved",
+         [](ShippedItemTables& t) { t.skillData[0][5] = "TEXT"; }, "dataCSV/skillData.csv 1번째 줄: 6번째 칸이 DESC"},
+        {"stat range upside down",
+         [](ShippedItemTables& t) { t.itemStatCode[RowOf(t.itemStatCode, "attack", 0)][2] = "99"; },
+         "attack 의 1등급 최솟값 99"},
+        {"stat code that is not a whole number",
+         [](ShippedItemTables& t) { t.itemStatCode[RowOf(t.itemStatCode, "DEF", 0)][5] = "x"; }, "DEF 의 rank2max 값 \"x\""},
+        {"equipment stat outside the first seventeen rows",
+         [](ShippedItemTables& t) { std::swap(t.itemStatCode[3], t.itemStatCode[20]); }, "장비 능력치 CON 가 1~17번째 행에 없습니다"},
+        {"rank column in the unread last place",
+         [](ShippedItemTables& t) { for (auto& row : t.itemStatCode) row.pop_back(); }, "마지막 칸 앞에 rank5max 칸이 없습니다"},
+        {"healing shares", [](ShippedItemTables& t) { t.itemStatCode[RowOf(t.itemStatCode, "restoreHp", 0)][6] = "90"; },
+         "restoreHp 의 3등급 최솟값이 100"},
+    };
+    for (const Case& c : cases) {
+        ShippedItemTables tables;
+        c.breakIt(tables);
+        std::vector<std::string> problems;
+        CheckItemTables(tables.itemList, tables.itemStatCode, tables.skillData, problems);
+        EXPECT_TRUE(AnyContains(problems, c.expected)) << c.name << "\n" << Joined(problems);
+    }
+    // Problems of a row name its file and line.
+    ShippedItemTables tables;
+    const size_t row = RowOf(tables.itemList, "goggle", 1);
+    tables.itemList[row][10] = "luck";
+    std::vector<std::string> problems;
+    CheckItemTables(tables.itemList, tables.itemStatCode, tables.skillData, problems);
+    EXPECT_TRUE(AnyContains(problems, "dataCSV/itemList.csv " + std::to_string(row + 1) + "번째 줄")) << Joined(problems);
+}
+
+TEST(DataCheck, EveryTableFileIsReadAsATable) {
+    engine::Log::SetQuiet(true);
+    engine::Resources::SetDataDir(std::filesystem::path(MAYORHERO_TEST_DATA_DIR) / "core" / "tables");
+    std::vector<std::string> problems;
+    CheckAllDataFiles(problems);
+    engine::Resources::SetDataDir(MAYORHERO_SOURCE_DATA_DIR);
+    engine::Log::SetQuiet(false);
+    EXPECT_TRUE(AnyContains(problems, "brokenThirdLine.csv 의 3번째 줄")) << Joined(problems);
+    EXPECT_TRUE(AnyContains(problems, "noFinalLineFeed.csv: 마지막 줄바꿈")) << Joined(problems);
+    EXPECT_EQ(problems.size(), 2u) << Joined(problems);
+}
