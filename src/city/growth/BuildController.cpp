@@ -93,6 +93,10 @@ void BuildController::BuildingDataCSVToJSON() {
     buildingStatDic.clear();
     buildingEnemyDic.clear();
 
+    const bool hasTemplate = buildingListJSON["BUILDING"].IsObject();
+    if (!hasTemplate) {
+        engine::Log::Errorf("{} 에 \"BUILDING\" 이 없어 건설 목록이 비어 있습니다", kBuildingTemplateName);
+    }
     for (size_t rowIndex = 1; rowIndex < buildingListCSV.size(); ++rowIndex) {
         const std::vector<std::string>& row = buildingListCSV[rowIndex];
         const size_t line = rowIndex + 1;
@@ -156,7 +160,7 @@ void BuildController::BuildingDataCSVToJSON() {
             item["EFFECT3"] = record.effects[2];
             item["DESC"] = record.desc;
             category.Add(item);
-        } else {
+        } else if (hasTemplate) {
             engine::Log::Errorf("{} {}번째 줄: {} 의 분류 {}/{} 가 {} 에 없어 건설 목록에 넣지 못합니다",
                                 kBuildingTablePath, line, record.key, record.classKey, record.category,
                                 kBuildingTemplateName);

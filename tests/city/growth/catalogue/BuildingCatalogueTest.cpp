@@ -145,6 +145,18 @@ TEST_F(CatalogueRows, BrokenRowsAreLoggedWithTheirLineAndTheRestLoads) {
     EXPECT_EQ(controller.buildingListJSON["BUILDING"]["indu"]["medium"][0]["KEY"].AsString(), "i2_0");
 }
 
+TEST_F(CatalogueRows, AMissingTemplateLeavesTheLookupsWorking) {
+    BuildController controller;
+    controller.buildingListCSV = {kHeader, {"r1_0", "단독주택", "resi", "small", "10", "150", "population_12", "", "",
+                                            "집", "experimental", "drone"}};
+    controller.buildingListJSON = engine::Json::Object();
+    controller.BuildingDataCSVToJSON();
+    controller.WaitBuildInitialize();
+    EXPECT_TRUE(engine::Log::Contains("buildingListJSONFormat"));
+    EXPECT_EQ(controller.ConvertBuildingKeyToName("r1_0"), "단독주택");
+    EXPECT_NE(controller.WaitBuildScriptByKey("r1_0"), nullptr);
+}
+
 TEST(BuildingEffect, ParsesKeyAndNumber) {
     struct Case { const char* text; bool ok; const char* key; float value; };
     for (const Case c : std::vector<Case>{{"population_12", true, "population", 12.0f},
