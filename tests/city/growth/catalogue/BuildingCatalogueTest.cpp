@@ -6,6 +6,7 @@
 
 #include "city/growth/BuildController.h"
 #include "core/DataCheckBuildings.h"
+#include "core/GameManager.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -83,6 +84,25 @@ TEST_F(ShippedCatalogue, PassesTheDataCheck) {
     std::vector<std::string> problems;
     CheckBuildingData(problems);
     for (const std::string& problem : problems) ADD_FAILURE() << problem;
+}
+
+// The first unlocked buildings make a city whose plant and water works cover twenty houses.
+TEST_F(ShippedCatalogue, AStarterCityCoversItsElectricityAndWater) {
+    BuildController controller;
+    ASSERT_TRUE(controller.LoadCatalogue());
+    controller.WaitBuildScriptByKey("p1_0")->buildingCount = 1;
+    controller.WaitBuildScriptByKey("s1_0")->buildingCount = 1;
+    controller.WaitBuildScriptByKey("r1_0")->buildingCount = 20;
+    GameManager game;
+    game.safetySupply = 1000;
+    game.peaceSupply = 100000;
+    game.BuildingStatApply();  // through BuildController::instance
+    EXPECT_GE(game.electricSupply, game.electricDemand);
+    EXPECT_GE(game.waterSupply, game.waterDemand);
+    EXPECT_GT(game.cityPopulation, 0);
+    EXPECT_GT(game.totalDailyIncome, 0);
+    EXPECT_EQ(game.dailyIncome, game.totalDailyIncome);
+    EXPECT_EQ(game.buildPower, game.totalBuildPower);
 }
 
 TEST_F(CatalogueRows, HeaderOnlyGivesAnEmptyCatalogue) {
