@@ -280,6 +280,38 @@ bool SaveDataController::CreateNewJSONFile(const std::string& name, const engine
     return true;
 }
 
+void SaveDataController::SaveJSONData(const std::string& name) {
+    GameManager* game = GameManager::instance;
+    if (!game) return;
+    if (name == "MapData") {
+        engine::Json wrapped = engine::Json::Object();
+        wrapped["map"] = game->mapDataJSON;
+        CreateNewJSONFile(name, wrapped);
+    } else if (name == "BuildQueue") {
+        CreateNewJSONFile(name, game->buildQueue);
+    } else if (name == "CharacterData") {
+        CreateNewJSONFile(name, game->dataJSON);
+    } else if (name == "InventoryData") {
+        CreateNewJSONFile(name, game->inventoryJSON);
+    } else if (name == "InvadedBuilding") {
+        CreateNewJSONFile(name, game->invadedBuilding);
+    } else {
+        engine::Log::Error(name + " 은 존재하지 않는 파일!");
+    }
+}
+
+void SaveDataController::LocalSave() {
+    GameManager* game = GameManager::instance;
+    if (!game) return;
+    const bool hasPeople = game->currentCityPopulation > 0;
+    const bool hasMap = game->mapDataJSON.IsObject() && game->mapDataJSON.Count() > 0;
+    if (!hasPeople) engine::Log::Error("인구가 0으로 설정되어 버그 발생!");
+    if (!hasMap) engine::Log::Error("맵이 초기화되는 버그 발생!");
+    if (!hasPeople || !hasMap) return;
+    for (const char* name : {"MapData", "BuildQueue", "CharacterData", "InventoryData", "InvadedBuilding"})
+        SaveJSONData(name);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Cells
 

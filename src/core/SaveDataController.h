@@ -72,6 +72,11 @@ public:
     static const std::filesystem::path& DataFolder();
     // Writes `node` as the data file name + ".json" (through a temporary file, so never half a file).
     static bool CreateNewJSONFile(const std::string& name, const engine::Json& node);
+    // The debug panel's dump of one save part to its data file: "MapData" (as {"map": ...}),
+    // "BuildQueue", "CharacterData", "InventoryData" or "InvadedBuilding"; any other name is logged.
+    static void SaveJSONData(const std::string& name);
+    // All five parts, only while a game state with people and a map exists (otherwise logged).
+    static void LocalSave();
 
     // --- Cells ---
 
