@@ -5,6 +5,9 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+constexpr size_t kMaxHistory = 4096;  // a long headless run keeps only its recent effects
+}  // namespace
 
 void NullAudioBackend::PlayMusic(const ClipPtr& clip, bool loop) {
     musicClip = clip && clip->SampleCount() > 0 ? clip : nullptr;
@@ -19,6 +22,7 @@ void NullAudioBackend::StopMusic() {
 
 void NullAudioBackend::PlayEffect(const ClipPtr& clip, float shotVolume) {
     if (!clip) return;
+    if (history.size() >= kMaxHistory) history.erase(history.begin(), history.begin() + kMaxHistory / 2);
     history.push_back(clip->Name());
     if (clip->SampleCount() > 0) shots.push_back({clip, shotVolume, 0.0f});
 }

@@ -39,7 +39,7 @@ public:
     const std::vector<Shot>& Shots() const { return shots; }
     float EffectsVolume() const { return effectsVolume; }
     bool EchoOn() const { return echo; }
-    // Names of every effect started since construction, in order (sounds of a whole scene).
+    // Names of the effects started, oldest first (the most recent few thousand).
     const std::vector<std::string>& EffectHistory() const { return history; }
 
 private:

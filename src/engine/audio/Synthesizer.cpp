@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-constexpr float kPeakLimit = 0.95f;    // the mix is scaled down if it would pass this
+constexpr float kPeakLimit = 0.95f;  // the mix is scaled down if it would pass this
 
 // Correction of a step in a naive waveform (band-limited step), t in [0, 1) the phase.
 float PolyBlep(float t, float dt) {
@@ -202,8 +202,9 @@ std::vector<int16_t> Synthesize(const SoundRecipe& recipe, int sampleRate) {
         for (const NoteStep& step : voice.notes) {
             const float seconds = step.beats * beatSeconds;
             const size_t start = static_cast<size_t>(std::llround(at * sampleRate));
-            // Chord tones share the voice's level, so a chord is no louder than one note.
-            const float chordScale = 1.0f / std::sqrt(static_cast<float>(std::max<size_t>(step.frequencies.size(), 1)));
+            // Chord tones are scaled down together, so a chord is barely louder than one note.
+            const size_t tones = std::max<size_t>(step.frequencies.size(), 1);
+            const float chordScale = 1.0f / std::sqrt(static_cast<float>(tones));
             const float held = seconds * voice.gate;
             for (float hz : step.frequencies) {
                 auto [it, fresh] = rendered.try_emplace({hz, held});
