@@ -92,9 +92,12 @@ bool NestingWithinLimit(std::string_view text) {
     bool escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -217,8 +220,10 @@ std::string Json::PathText() const {
     if (path.empty()) return "(루트)";
     std::string text;
     for (const Step& step : path) {
-        if (step.isIndex) text += fmt::format("[{}]", step.index);
-        else text += fmt::format("[\"{}\"]", step.key);
+        if (step.isIndex)
+            text += fmt::format("[{}]", step.index);
+        else
+            text += fmt::format("[\"{}\"]", step.key);
     }
     return text;
 }
@@ -244,21 +249,25 @@ int64_t Json::AsLong() const {
     const Value* v = Find();
     if (!v) return 0;
     switch (v->type()) {
-        case Value::value_t::number_integer: return v->get<int64_t>();
+        case Value::value_t::number_integer:
+            return v->get<int64_t>();
         case Value::value_t::number_unsigned: {
             uint64_t u = v->get<uint64_t>();
             return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
-                                                                                   : static_cast<int64_t>(u);
+                                                                                  : static_cast<int64_t>(u);
         }
-        case Value::value_t::number_float: return DoubleToLong(v->get<double>());
-        case Value::value_t::boolean: return v->get<bool>() ? 1 : 0;
+        case Value::value_t::number_float:
+            return DoubleToLong(v->get<double>());
+        case Value::value_t::boolean:
+            return v->get<bool>() ? 1 : 0;
         case Value::value_t::string: {
             const auto& s = v->get_ref<const std::string&>();
             if (auto i = TextToInt(s)) return *i;
             if (auto d = TextToDouble(s)) return DoubleToLong(*d);
             return 0;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -275,10 +284,14 @@ double Json::AsDouble() const {
     switch (v->type()) {
         case Value::value_t::number_integer:
         case Value::value_t::number_unsigned:
-        case Value::value_t::number_float: return v->get<double>();
-        case Value::value_t::boolean: return v->get<bool>() ? 1.0 : 0.0;
-        case Value::value_t::string: return TextToDouble(v->get_ref<const std::string&>()).value_or(0.0);
-        default: return 0.0;
+        case Value::value_t::number_float:
+            return v->get<double>();
+        case Value::value_t::boolean:
+            return v->get<bool>() ? 1.0 : 0.0;
+        case Value::value_t::string:
+            return TextToDouble(v->get_ref<const std::string&>()).value_or(0.0);
+        default:
+            return 0.0;
     }
 }
 
@@ -288,7 +301,8 @@ bool Json::AsBool() const {
     const Value* v = Find();
     if (!v) return false;
     switch (v->type()) {
-        case Value::value_t::boolean: return v->get<bool>();
+        case Value::value_t::boolean:
+            return v->get<bool>();
         case Value::value_t::number_integer:
         case Value::value_t::number_unsigned:
         case Value::value_t::number_float: {
@@ -302,7 +316,8 @@ bool Json::AsBool() const {
             auto d = TextToDouble(s);
             return d && *d != 0.0 && !std::isnan(*d);
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -310,29 +325,71 @@ std::string Json::AsString() const {
     const Value* v = Find();
     if (!v) return {};
     switch (v->type()) {
-        case Value::value_t::string: return v->get<std::string>();
-        case Value::value_t::number_integer: return std::to_string(v->get<int64_t>());
-        case Value::value_t::number_unsigned: return std::to_string(v->get<uint64_t>());
-        case Value::value_t::number_float: return fmt::format("{}", v->get<double>());
-        case Value::value_t::boolean: return v->get<bool>() ? "true" : "false";
-        default: return {};
+        case Value::value_t::string:
+            return v->get<std::string>();
+        case Value::value_t::number_integer:
+            return std::to_string(v->get<int64_t>());
+        case Value::value_t::number_unsigned:
+            return std::to_string(v->get<uint64_t>());
+        case Value::value_t::number_float:
+            return fmt::format("{}", v->get<double>());
+        case Value::value_t::boolean:
+            return v->get<bool>() ? "true" : "false";
+        default:
+            return {};
     }
 }
 
 // ---- writing ----
 
-Json& Json::operator=(int value) { Assign(Value(static_cast<int64_t>(value))); return *this; }
-Json& Json::operator=(long value) { Assign(Value(static_cast<int64_t>(value))); return *this; }
-Json& Json::operator=(long long value) { Assign(Value(static_cast<int64_t>(value))); return *this; }
-Json& Json::operator=(unsigned value) { Assign(Value(static_cast<int64_t>(value))); return *this; }
-Json& Json::operator=(unsigned long value) { Assign(Value(static_cast<uint64_t>(value))); return *this; }
-Json& Json::operator=(unsigned long long value) { Assign(Value(static_cast<uint64_t>(value))); return *this; }
-Json& Json::operator=(float value) { Assign(Value(FloatToStored(value))); return *this; }
-Json& Json::operator=(double value) { Assign(Value(value)); return *this; }
-Json& Json::operator=(bool value) { Assign(Value(value)); return *this; }
-Json& Json::operator=(const char* value) { Assign(Value(value ? std::string(value) : std::string())); return *this; }
-Json& Json::operator=(const std::string& value) { Assign(Value(value)); return *this; }
-Json& Json::operator=(std::string_view value) { Assign(Value(std::string(value))); return *this; }
+Json& Json::operator=(int value) {
+    Assign(Value(static_cast<int64_t>(value)));
+    return *this;
+}
+Json& Json::operator=(long value) {
+    Assign(Value(static_cast<int64_t>(value)));
+    return *this;
+}
+Json& Json::operator=(long long value) {
+    Assign(Value(static_cast<int64_t>(value)));
+    return *this;
+}
+Json& Json::operator=(unsigned value) {
+    Assign(Value(static_cast<int64_t>(value)));
+    return *this;
+}
+Json& Json::operator=(unsigned long value) {
+    Assign(Value(static_cast<uint64_t>(value)));
+    return *this;
+}
+Json& Json::operator=(unsigned long long value) {
+    Assign(Value(static_cast<uint64_t>(value)));
+    return *this;
+}
+Json& Json::operator=(float value) {
+    Assign(Value(FloatToStored(value)));
+    return *this;
+}
+Json& Json::operator=(double value) {
+    Assign(Value(value));
+    return *this;
+}
+Json& Json::operator=(bool value) {
+    Assign(Value(value));
+    return *this;
+}
+Json& Json::operator=(const char* value) {
+    Assign(Value(value ? std::string(value) : std::string()));
+    return *this;
+}
+Json& Json::operator=(const std::string& value) {
+    Assign(Value(value));
+    return *this;
+}
+Json& Json::operator=(std::string_view value) {
+    Assign(Value(std::string(value)));
+    return *this;
+}
 
 Json& Json::operator=(const Json& other) {
     if (SamePlace(other)) return *this;

@@ -54,6 +54,11 @@ public:
     Json operator[](const std::string& key) const { return (*this)[std::string_view(key)]; }
     Json operator[](size_t index) const;
     Json operator[](int index) const;
+    // The other integer kinds, so `doc[i]` compiles whatever the type of i (negative reads as missing).
+    Json operator[](unsigned index) const { return (*this)[static_cast<size_t>(index)]; }
+    Json operator[](long index) const { return index < 0 ? (*this)[-1] : (*this)[static_cast<size_t>(index)]; }
+    Json operator[](long long index) const { return index < 0 ? (*this)[-1] : (*this)[static_cast<size_t>(index)]; }
+    Json operator[](unsigned long long index) const { return (*this)[static_cast<size_t>(index)]; }
 
     // Lenient reading: a string "12" reads as 12 and 12.5f, a number reads as its text, bools from
     // true/false/"true"/"false"/non-zero; missing, null and containers read as 0 / false / "".

@@ -73,11 +73,14 @@ std::string Settings::EnvironmentName(std::string_view key) {
     std::string name = "MAYORHERO_";
     for (size_t i = 0; i < key.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(key[i]);
-        if (std::isupper(c) && i > 0 && (std::islower(static_cast<unsigned char>(key[i - 1])) ||
-                                         std::isdigit(static_cast<unsigned char>(key[i - 1]))))
+        if (std::isupper(c) && i > 0 &&
+            (std::islower(static_cast<unsigned char>(key[i - 1])) ||
+             std::isdigit(static_cast<unsigned char>(key[i - 1]))))
             name.push_back('_');
-        if (std::isalnum(c)) name.push_back(static_cast<char>(std::toupper(c)));
-        else name.push_back('_');
+        if (std::isalnum(c))
+            name.push_back(static_cast<char>(std::toupper(c)));
+        else
+            name.push_back('_');
     }
     return name;
 }

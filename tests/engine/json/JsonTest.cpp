@@ -29,9 +29,9 @@ TEST(Json, ReadingMissingMembersInsertsNothing) {
     EXPECT_EQ(doc["ID"]["NAME"].AsString(), "");
     EXPECT_FALSE(doc["ID"]["FLAG"].AsBool());
     EXPECT_EQ(doc["nothing"]["deeper"][3]["x"].AsFloat(), 0.0f);
-    EXPECT_EQ(doc["list"][2].AsInt(), 0);    // past the end
-    EXPECT_EQ(doc["list"][-1].AsInt(), 0);   // negative index
-    EXPECT_EQ(doc["ID"][0].AsInt(), 0);      // index on an object
+    EXPECT_EQ(doc["list"][2].AsInt(), 0);          // past the end
+    EXPECT_EQ(doc["list"][-1].AsInt(), 0);         // negative index
+    EXPECT_EQ(doc["ID"][0].AsInt(), 0);            // index on an object
     EXPECT_EQ(doc["ID"]["CASH"]["x"].AsInt(), 0);  // member of a number
     EXPECT_FALSE(doc["nothing"].Exists());
     EXPECT_TRUE(doc["nothing"].IsNull());
@@ -57,11 +57,11 @@ TEST(Json, RefusedWritesLeaveTheTreeAlone) {
     engine::Log::SetQuiet(true);
     Json doc = MustParse(R"({"CASH":5,"list":[1]})");
     const std::string before = doc.Dump();
-    doc["CASH"]["x"]["y"] = 1;   // a number in the way
-    doc["list"]["key"] = 1;      // an object member on an array
-    doc["list"][-1] = 1;         // negative index
-    doc["list"][1000000] = 1;    // absurdly far past the end
-    doc["CASH"].Add(3);          // append to a number
+    doc["CASH"]["x"]["y"] = 1;  // a number in the way
+    doc["list"]["key"] = 1;     // an object member on an array
+    doc["list"][-1] = 1;        // negative index
+    doc["list"][1000000] = 1;   // absurdly far past the end
+    doc["CASH"].Add(3);         // append to a number
     EXPECT_EQ(doc.Dump(), before);
     EXPECT_TRUE(engine::Log::Contains("JSON"));
     engine::Log::SetQuiet(false);
@@ -113,8 +113,8 @@ TEST(Json, CloneIsIndependent) {
 }
 
 TEST(Json, ParseFailuresAreReportedNotThrown) {
-    for (const std::string& text : std::vector<std::string>{"", "{", R"({"a":})", "[1,2", R"({"a" 1})", "nul", "{\"a\":\"\xff\"}",
-                             std::string(100000, '[')}) {
+    for (const std::string& text : std::vector<std::string>{"", "{", R"({"a":})", "[1,2", R"({"a" 1})", "nul",
+                                                            "{\"a\":\"\xff\"}", std::string(100000, '[')}) {
         std::string error;
         EXPECT_FALSE(Json::Parse(text, &error).has_value()) << text.substr(0, 20);
         EXPECT_FALSE(error.empty());
@@ -242,6 +242,8 @@ TEST(Json, MembersElementsAndRemoval) {
     int sum = 0;
     for (const Json& e : doc["list"].Elements()) sum += e.AsInt();
     EXPECT_EQ(sum, 60);
+    EXPECT_EQ(doc["list"][1u].AsInt() + doc["list"][2L].AsInt() + doc["list"][size_t{0}].AsInt(), 60);
+    EXPECT_FALSE(doc["list"][-1L].Exists());
 
     doc.Remove("b");
     doc.Remove("missing");
@@ -274,6 +276,6 @@ TEST(Json, EqualityComparesValues) {
     EXPECT_TRUE(missing.Raw().is_null());  // const access to a missing place reads a null...
     EXPECT_FALSE(a.Has("nothing"));
     Json writable = a["nothing"]["deeper"];
-    writable.Raw() = 3;                     // ...non-const access creates it for bulk work
+    writable.Raw() = 3;  // ...non-const access creates it for bulk work
     EXPECT_EQ(a["nothing"]["deeper"].AsInt(), 3);
 }

@@ -19,9 +19,9 @@ protected:
         char pattern[] = "/tmp/mayorhero-platform-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        for (const char* name : {"MAYORHERO_SAVE_KEY", "MAYORHERO_CLOUD_DIR", "MAYORHERO_ONLINE", "MAYORHERO_USER_NAME",
-                                 "MAYORHERO_CLOUD_FAIL", "MAYORHERO_SIGN_IN_FAIL", "MAYORHERO_ADS_AVAILABLE",
-                                 "MAYORHERO_ADS_SECONDS"})
+        for (const char* name :
+             {"MAYORHERO_SAVE_KEY", "MAYORHERO_CLOUD_DIR", "MAYORHERO_ONLINE", "MAYORHERO_USER_NAME",
+              "MAYORHERO_CLOUD_FAIL", "MAYORHERO_SIGN_IN_FAIL", "MAYORHERO_ADS_AVAILABLE", "MAYORHERO_ADS_SECONDS"})
             unsetenv(name);
         engine::Log::SetQuiet(true);
         engine::Log::Clear();
@@ -42,9 +42,7 @@ protected:
         std::filesystem::create_directories(file.parent_path());
         ASSERT_TRUE(engine::WriteFileAtomic(file, text));
     }
-    std::string ReadFile(const std::filesystem::path& file) {
-        return engine::ReadFileText(file).value_or("<missing>");
-    }
+    std::string ReadFile(const std::filesystem::path& file) { return engine::ReadFileText(file).value_or("<missing>"); }
     std::vector<engine::Json> JsonLines(const std::filesystem::path& file) {
         std::vector<engine::Json> lines;
         std::string text = ReadFile(file);

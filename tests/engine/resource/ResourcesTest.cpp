@@ -56,9 +56,9 @@ TEST_F(ResourcesTest, MissingOrBrokenResourcesAreNullAndLogged) {
 }
 
 TEST_F(ResourcesTest, PathsLeavingTheDataFolderAreRefused) {
-    for (const std::string& path : std::vector<std::string>{
-             "../secret", "../secret.txt", "dataCSV/../../secret", "..", "/etc/passwd", "", std::string("note\0x", 6),
-             "dataCSV\\..\\..\\secret"}) {
+    for (const std::string& path :
+         std::vector<std::string>{"../secret", "../secret.txt", "dataCSV/../../secret", "..", "/etc/passwd", "",
+                                  std::string("note\0x", 6), "dataCSV\\..\\..\\secret"}) {
         Log::Clear();
         EXPECT_FALSE(Resources::LoadText(path).has_value()) << path;
         EXPECT_FALSE(Log::Lines().empty()) << path;
