@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
-#include "engine/core/Log.h"
 
 using namespace physics_test;
 using Lines = std::vector<std::string>;

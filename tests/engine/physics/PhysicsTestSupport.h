@@ -1,9 +1,11 @@
 // Helpers of the physics tests: a world with physics, objects with colliders, a callback recorder.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
