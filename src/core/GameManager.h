@@ -6,14 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "core/CityEconomy.h"
 #include "core/ItemTypes.h"
 #include "core/StringFloatDictionary.h"
 #include "engine/json/Json.h"
+#include "engine/scene/Component.h"
 
 class BuildController;
 
-class GameManager {
+class GameManager : public engine::Component {
 public:
     static GameManager* instance;
 
@@ -144,4 +147,59 @@ public:
     // The hero's base stats "POW", "DEX", "CON", "HP", "DEF" in characterStat: back to 1, and a building bonus added.
     void ResetBuildingHeroStats();
     void AddBuildingHeroStat(std::string_view statKey, float amount);
+
+    // --- Creation, loading, start-up and quit (state section) ---
+    int getCash = 0;  // rewards of the last battle waiting to be invested or banked
+    int getMaterial = 0;
+    int getCrystal = 0;
+    int collectCash = 0;  // money picked up during a battle
+    int collectMaterial = 0;
+    int collectCrystal = 0;
+    int villainPower = 0;
+    engine::Json useConsumableJSON = engine::Json::Array();  // the boosters chosen for the next battle
+    std::vector<std::string> messageList;       // the news queue
+    std::vector<std::string> totalMessageList;  // every news line shown so far
+    bool canShowMessage = true;
+    bool blockCityScroll = false;
+    bool bossMissionExist = false;
+    bool battleStartTrigger = false;
+    bool nowLoading = false;
+    bool pauseBattle = false;
+    bool isIlsangStory = false;
+    std::string tutorialAction;
+    std::vector<std::vector<std::string>> researchData;  // rows of "dataCSV/researchList"
+    bool isDuplicate = false;  // a later copy that only loads itself and goes
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+
+    // The start-up save text (MainManager.loadedData) into the six trees, or a new game.
+    void LoadData();
+    // A pending battle penalty ("Penalty" preference) applied to the player record, then cleared.
+    void SetPenalty();
+    // Tables, user data, stats and items.
+    void InitSetting();
+    // 0.01 s after the start: hero stats, city totals, satisfaction, welcome news, map limits.
+    engine::Routine LateStart(float time);
+    // "EXIT_TIME" = epoch seconds now.
+    void SaveExitTime();
+    // Queued special buildings of size 3 become size 2 and complete at the next tick.
+    void FixBuildingKeyInQueue();
+    void LoadUserData();
+    void JSONDataToStat();
+    void JSONDataToUserInfo();
+    void LoadBuildQueue();
+    void LoadInvadedBuilding();
+    // The first items of a new game, and the two first skills once for an old save.
+    void DefaultItemSetting();
+    void GiveInitSkill();
+    // nowGold += or -= the amount, floored at 0, mirrored into "CASH".
+    void CalcGold(int changedGold, bool isPlus);
+    static float CalcDistance(const glm::vec2& origin, const glm::vec2& target);
+    // `message` with {0} = content in the highlight colour and {1} = a line break; queued as news when isMessage.
+    std::string ConvertColoredText(const std::string& content, const std::string& message, bool isMessage);
+    // The template of a save part, by its key in the save document.
+    static engine::Json EmptyPart(const std::string& part);
 };

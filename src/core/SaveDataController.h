@@ -84,5 +84,17 @@ public:
     // return allowed; false for anything else or a figure beyond the int range.
     static bool ParseTableInt(std::string_view cell, int& value);
 
-    // --- Save document (ServerSave, MergeJSONAndSave and the city check come with the save) ---
+    // --- Save document ---
+
+    // The save entry every caller uses: the guard, then MergeJSONAndSave. isLocal: local copy only.
+    void ServerSave(bool isLocal);
+    // Raises "SAVE_COUNT", stamps "USER_ID", builds the document and writes the cloud copy (full
+    // saves while online) and the local copy. False when nothing could be written.
+    bool MergeJSONAndSave(bool isLocal);
+    // A GameManager exists and its peace demand, safety demand or population room is 0.
+    static bool CheckCityError();
+    // The save document of the live game state: the six parts in their order.
+    static engine::Json BuildSaveDocument();
+    // The six parts of a save document in their order.
+    static const std::vector<std::string>& SaveParts();
 };

@@ -1,6 +1,7 @@
 // The construction singleton of the city: the building catalogue, its lookups and the per-key building counters.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,6 +96,11 @@ public:
     // The catalogue's buildings in table order, and one by key (null when absent).
     const std::vector<BuildingListRecord>& Buildings() const { return buildings; }
     const BuildingListRecord* FindBuilding(std::string_view key) const;
+
+    // Moves every building's peace and experience by its satisfaction for `days` days (the hourly
+    // step with isSatis true); the building tiles register the step they run.
+    void ChangeAllBuildingPeace(bool isSatis, int days);
+    std::function<void(bool isSatis, int days)> buildingPeaceStep;
     // The parsed effects of a building key (empty when it has none or is not in the catalogue).
     const std::vector<BuildingEffect>& EffectsOf(std::string_view key) const;
 

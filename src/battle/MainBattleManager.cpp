@@ -1,0 +1,4 @@
+// The state of the current battle that survives scene changes.
+#include "battle/MainBattleManager.h"
+
+MainBattleManager* MainBattleManager::instance = nullptr;

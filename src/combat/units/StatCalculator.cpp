@@ -1,0 +1,68 @@
+// The hero's stats from base stats, buildings and equipment (the city half's part of it for now).
+#include "combat/units/StatCalculator.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/GameMath.h"
+#include "engine/core/Log.h"
+
+StatCalculator* StatCalculator::instance = nullptr;
+
+namespace {
+const char* const kBaseStats[] = {"POW", "DEX", "CON", "HP", "DEF"};
+}
+
+void StatCalculator::Awake() { engine::KeepFirstInstance(instance, this); }
+
+void StatCalculator::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void StatCalculator::CalcStatTotal() {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    healthNowInJSON = gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["STAT"]["healthNow"].AsFloat();
+    remainHpRatio = gm->dataJSON["ID"]["HPRATIO"].AsFloat();
+    for (const auto& entry : gm->finalStat) {
+        gm->characterStat.Set(entry.first, 0.0f);
+        gm->calcedStat.Set(entry.first, 0.0f);
+    }
+    std::vector<std::string> keys;
+    for (const auto& entry : gm->finalStat) keys.push_back(entry.first);
+    for (const std::string& key : keys) gm->finalStat.Set(key, 0.0f);
+    for (const char* key : kBaseStats) gm->characterStat.Set(key, 1.0f);
+    gm->BuildingStatApply();
+    CalcFinalStat();
+}
+
+void StatCalculator::CalcFinalStat() {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    for (const char* key : kBaseStats)
+        gm->finalStat.Set(key, static_cast<float>(RoundHalfEven(gm->characterStat.Get(key) + gm->calcedStat.Get(key))));
+    CalcBattleStat("final");
+}
+
+void StatCalculator::CalcBattleStat(const std::string& calcType) {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    if (calcType != "final") {
+        engine::Log::Error("StatDictionary 설정 오류!!");
+        return;
+    }
+    StringFloatDictionary& d = gm->finalStat;
+    d.Set("attack", d.Get("POW") + 5.0f);
+    d.Set("moveSpeed", 2.3f);
+    d.Set("dashRange", std::clamp(d.Get("DEX") * 0.04f + 2.0f, 0.0f, 4.0f));
+    d.Set("attackSpeed", 0.85f);
+    d.Set("dodgeRate", d.Get("DEX") * 0.2f * 0.01f);
+    d.Set("criticalRate", d.Get("CON") * 0.15f);
+    d.Set("criticalDamage", d.Get("CON") * 0.01f + 0.5f);
+    d.Set("health", d.Get("HP") * 10.0f + 50.0f);
+    int healthNow = RoundHalfEven(d.Get("health") * remainHpRatio);
+    d.Set("healthNow", static_cast<float>(std::max(healthNow, 1)));
+    d.Set("defense", d.Get("DEF"));
+    gm->CalcHeroPower();
+}

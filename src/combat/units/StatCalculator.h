@@ -1,0 +1,24 @@
+// The hero's stats from base stats, buildings and equipment (the city half's part of it for now).
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Component.h"
+
+class StatCalculator : public engine::Component {
+public:
+    static StatCalculator* instance;
+
+    float healthNowInJSON = 0.0f;
+    float remainHpRatio = 0.0f;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Base stats back to 1, the buildings' bonuses, then the final and battle stats.
+    void CalcStatTotal();
+    // The five base stats of finalStat from characterStat + calcedStat, then the battle stats.
+    void CalcFinalStat();
+    // Battle stats ("attack", "health", ...) of finalStat from its base stats.
+    void CalcBattleStat(const std::string& calcType);
+};

@@ -1,0 +1,4 @@
+// App-wide flags and helpers.
+#include "core/MainManager.h"
+
+MainManager* MainManager::instance = nullptr;
