@@ -1,0 +1,302 @@
+// The 3D pass: gather, shade, sort far to near, clip and project, emit.
+#include "engine/render/ScenePass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/SpriteShapes.h"
+#include "engine/render/Visual.h"
+
+namespace engine {
+
+namespace {
+
+bool SeesLayer(uint32_t mask, int layer) { return (mask >> (layer & 31)) & 1u; }
+
+// One plane of Sutherland-Hodgman: keeps the part where `inside(p) >= 0`.
+template <typename P, typename F>
+void ClipAgainst(const std::vector<P>& in, std::vector<P>& out, F distance) {
+    out.clear();
+    size_t n = in.size();
+    for (size_t i = 0; i < n; ++i) {
+        const P& a = in[i];
+        const P& b = in[(i + 1) % n];
+        float da = distance(a), db = distance(b);
+        if (da >= 0.0f) out.push_back(a);
+        if ((da >= 0.0f) != (db >= 0.0f)) {
+            float t = da / (da - db);
+            out.push_back(a + (b - a) * t);
+        }
+    }
+}
+
+}  // namespace
+
+void ScenePass::Run(DrawList& list) {
+    stats = {};
+    std::vector<const Camera*> cameras;
+    for (const Camera* cam : Camera::All())
+        if (cam->IsActiveAndEnabled() && !cam->IsDestroying()) cameras.push_back(cam);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* cam : cameras) RunCamera(*cam, list);
+}
+
+void ScenePass::RunCamera(const Camera& cam, DrawList& list) {
+    viewport = cam.PixelRect();
+    if (viewport.width < 1.0f || viewport.height < 1.0f) return;
+    ++stats.cameras;
+    camera = &cam;
+    worldToView = cam.WorldToCameraMatrix();
+    cameraPosition = cam.transform().Position();
+    cameraForward = cam.transform().Forward();
+    nearPlane = std::max(cam.nearClipPlane, 1e-4f);
+    farPlane = std::max(cam.farClipPlane, nearPlane + 1e-3f);
+    items.clear();
+    points.clear();
+    sprites.clear();
+    discs.clear();
+    texts.clear();
+
+    if (cam.clearFlags == CameraClear::SolidColor) list.AddRectFilled(viewport, cam.backgroundColor);
+
+    lights.clear();
+    for (const Light* light : Light::All()) {
+        if (!light->IsActiveAndEnabled() || light->IsDestroying() || light->intensity <= 0.0f) continue;
+        ActiveLight active{light, -light->transform().Forward(), light->transform().Position(),
+                           glm::vec3(light->color) * light->intensity};
+        lights.push_back(active);
+    }
+    if (lights.empty() && RenderSettings::defaultLightWhenUnlit) {
+        // A soft key light from the upper left behind the viewer.
+        ActiveLight key{nullptr, glm::normalize(glm::vec3(0.35f, 0.8f, -0.5f)), glm::vec3(0.0f), glm::vec3(0.75f)};
+        lights.push_back(key);
+    }
+
+    // The view test uses the half extents of the view at unit depth.
+    glm::vec3 probe = cam.ScreenToWorldPoint({viewport.x, viewport.y, 1.0f});
+    glm::vec3 probeView = glm::vec3(worldToView * glm::vec4(probe, 1.0f));
+    glm::vec2 half{std::abs(probeView.x), std::abs(probeView.y)};
+    glm::vec2 slack{std::sqrt(1.0f + half.x * half.x), std::sqrt(1.0f + half.y * half.y)};
+
+    for (Visual* v : Visual::All()) {
+        if (!v->gameObject || v->IsDestroying() || !v->IsActiveAndEnabled()) continue;
+        if (!SeesLayer(cam.cullingMask, v->gameObject->Layer())) continue;
+        float radius = v->BoundingRadius();
+        if (radius > 0.0f) {
+            glm::vec3 scale = v->transform().LossyScale();
+            radius *= std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+            glm::vec3 c = glm::vec3(worldToView * glm::vec4(v->transform().Position(), 1.0f));
+            bool outside;
+            if (cam.orthographic)
+                outside = c.z + radius < nearPlane || c.z - radius > farPlane || std::abs(c.x) - radius > half.x ||
+                          std::abs(c.y) - radius > half.y;
+            else
+                outside = c.z + radius < nearPlane || c.z - radius > farPlane ||
+                          std::abs(c.x) - radius * slack.x > c.z * half.x ||
+                          std::abs(c.y) - radius * slack.y > c.z * half.y;
+            if (outside) {
+                ++stats.culledFaces;
+                continue;
+            }
+        }
+        visual = v;
+        ++stats.visuals;
+        v->Collect(*this);
+    }
+    visual = nullptr;
+
+    // Far to near; equal depths keep the order they were added in.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
+    });
+    stats.items += static_cast<int>(items.size());
+
+    list.Reserve(items.size() * 2);
+    for (const Item& item : items) {
+        switch (item.kind) {
+            case ItemKind::Face: {
+                int n = item.count;
+                DrawList::MeshSpan span = list.Allocate(n, (n - 2) * 3, item.color.a == 255);
+                for (int i = 0; i < n; ++i) span.vertices[i] = {points[item.index + i], item.color};
+                for (int i = 0; i + 2 < n; ++i) {
+                    span.indices[i * 3] = span.baseVertex;
+                    span.indices[i * 3 + 1] = span.baseVertex + i + 1;
+                    span.indices[i * 3 + 2] = span.baseVertex + i + 2;
+                }
+                ++stats.faces;
+                break;
+            }
+            case ItemKind::Disc: {
+                const DiscItem& d = discs[item.index];
+                list.AddCircleFilled(d.center, d.radius, FromColor32(item.color), d.radius < 6.0f ? 8 : 0);
+                break;
+            }
+            case ItemKind::Sprite: SpriteShapes::DrawQuad(list, sprites[item.index].corners, sprites[item.index].look); break;
+            case ItemKind::Text: list.AddText(texts[item.index]); break;
+        }
+    }
+    camera = nullptr;
+}
+
+void ScenePass::PushItem(ItemKind kind, float viewDepth, uint32_t index, uint16_t count, Color32 color) {
+    float bias = visual ? visual->depthBias : 0.0f;
+    items.push_back({viewDepth + bias, static_cast<uint32_t>(items.size()), kind, index, count, color});
+}
+
+bool ScenePass::FacesCamera(const glm::vec3& point, const glm::vec3& normal) const {
+    if (camera->orthographic) return glm::dot(normal, cameraForward) < 0.0f;
+    return glm::dot(normal, cameraPosition - point) > 0.0f;
+}
+
+Color ScenePass::Shade(const glm::vec3& point, const glm::vec3& normal, Color base) const {
+    glm::vec3 light = glm::vec3(RenderSettings::ambientLight);
+    int layer = visual && visual->gameObject ? visual->gameObject->Layer() : 0;
+    for (const ActiveLight& l : lights) {
+        if (l.light && !SeesLayer(l.light->cullingMask, layer)) continue;
+        if (!l.light || l.light->type == LightType::Directional) {
+            light += l.color * std::max(0.0f, glm::dot(normal, l.direction));
+        } else {
+            glm::vec3 toLight = l.position - point;
+            float distance = glm::length(toLight);
+            float range = std::max(l.light->range, 1e-3f);
+            if (distance >= range) continue;
+            float falloff = 1.0f - distance / range;
+            float facing = distance > 1e-5f ? std::max(0.0f, glm::dot(normal, toLight / distance)) : 1.0f;
+            light += l.color * (facing * falloff * falloff);
+        }
+    }
+    glm::vec3 emission = visual ? glm::vec3(visual->SharedMaterial()->emission) : glm::vec3(0.0f);
+    glm::vec3 rgb = glm::vec3(base) * light + emission;
+    return {std::min(rgb.r, 1.0f), std::min(rgb.g, 1.0f), std::min(rgb.b, 1.0f), base.a};
+}
+
+bool ScenePass::ProjectPolygon(const glm::vec3* view, int count) {
+    clipA.assign(view, view + count);
+    bool needsNear = false;
+    for (int i = 0; i < count; ++i) needsNear = needsNear || view[i].z < nearPlane;
+    if (needsNear) {
+        ClipAgainst(clipA, clipB, [&](const glm::vec3& p) { return p.z - nearPlane; });
+        std::swap(clipA, clipB);
+        if (clipA.size() < 3) return false;
+    }
+    screenPoly.clear();
+    glm::vec2 lo{1e30f}, hi{-1e30f};
+    for (const glm::vec3& p : clipA) {
+        glm::vec3 s = camera->ViewToScreen(p);
+        screenPoly.push_back({s.x, s.y});
+        lo = glm::min(lo, glm::vec2(s));
+        hi = glm::max(hi, glm::vec2(s));
+    }
+    if (hi.x < viewport.x || hi.y < viewport.y || lo.x > viewport.xMax() || lo.y > viewport.yMax()) return false;
+    // Cut to the viewport only when it sticks out, so backends never see huge coordinates.
+    if (lo.x < viewport.x || lo.y < viewport.y || hi.x > viewport.xMax() || hi.y > viewport.yMax()) {
+        ClipAgainst(screenPoly, screenTemp, [&](glm::vec2 p) { return p.x - viewport.x; });
+        ClipAgainst(screenTemp, screenPoly, [&](glm::vec2 p) { return viewport.xMax() - p.x; });
+        ClipAgainst(screenPoly, screenTemp, [&](glm::vec2 p) { return p.y - viewport.y; });
+        ClipAgainst(screenTemp, screenPoly, [&](glm::vec2 p) { return viewport.yMax() - p.y; });
+        if (screenPoly.size() < 3) return false;
+    }
+    return true;
+}
+
+void ScenePass::AddFace(const glm::vec3* worldPoints, int count, const glm::vec3& worldNormal, Color baseColor,
+                        bool doubleSided) {
+    if (count < 3 || count > 16 || !camera) return;
+    glm::vec3 centroid(0.0f);
+    for (int i = 0; i < count; ++i) centroid += worldPoints[i];
+    centroid /= static_cast<float>(count);
+    glm::vec3 normal = worldNormal;
+    if (!FacesCamera(centroid, normal)) {
+        if (!doubleSided) {
+            ++stats.culledFaces;
+            return;
+        }
+        normal = -normal;
+    }
+    glm::vec3 view[16];
+    bool allFar = true;
+    for (int i = 0; i < count; ++i) {
+        view[i] = glm::vec3(worldToView * glm::vec4(worldPoints[i], 1.0f));
+        allFar = allFar && view[i].z > farPlane;
+    }
+    if (allFar || !ProjectPolygon(view, count)) {
+        ++stats.culledFaces;
+        return;
+    }
+    Color32 color = ToColor32(Shade(centroid, normal, baseColor));
+    if (color.a == 0) return;
+    float depth = glm::dot(centroid - cameraPosition, cameraForward);
+    uint32_t first = static_cast<uint32_t>(points.size());
+    points.insert(points.end(), screenPoly.begin(), screenPoly.end());
+    PushItem(ItemKind::Face, depth, first, static_cast<uint16_t>(screenPoly.size()), color);
+}
+
+void ScenePass::AddDisc(const glm::vec3& worldCenter, float worldRadius, Color color) {
+    if (!camera || worldRadius <= 0.0f) return;
+    glm::vec3 view = glm::vec3(worldToView * glm::vec4(worldCenter, 1.0f));
+    if (view.z < nearPlane || view.z > farPlane) return;
+    glm::vec3 center = camera->ViewToScreen(view);
+    glm::vec3 edge = camera->ViewToScreen(view + glm::vec3(0.0f, worldRadius, 0.0f));
+    float radius = std::abs(center.y - edge.y);
+    if (radius < 0.5f) radius = 0.5f;
+    if (center.x + radius < viewport.x || center.x - radius > viewport.xMax() || center.y + radius < viewport.y ||
+        center.y - radius > viewport.yMax())
+        return;
+    Color32 c = ToColor32(color);
+    if (c.a == 0) return;
+    discs.push_back({{center.x, center.y}, radius});
+    PushItem(ItemKind::Disc, view.z, static_cast<uint32_t>(discs.size() - 1), 0, c);
+}
+
+void ScenePass::AddBillboard(const glm::vec3& worldCenter, glm::vec2 worldSize, const SpriteLook& look) {
+    if (!camera) return;
+    glm::vec3 view = glm::vec3(worldToView * glm::vec4(worldCenter, 1.0f));
+    if (view.z < nearPlane || view.z > farPlane) return;
+    glm::vec3 c = camera->ViewToScreen(view);
+    glm::vec3 corner = camera->ViewToScreen(view + glm::vec3(worldSize.x * 0.5f, worldSize.y * 0.5f, 0.0f));
+    float hx = std::abs(corner.x - c.x), hy = std::abs(corner.y - c.y);
+    if (c.x + hx < viewport.x || c.x - hx > viewport.xMax() || c.y + hy < viewport.y || c.y - hy > viewport.yMax())
+        return;
+    SpriteItem sprite{{{c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}, {c.x - hx, c.y + hy}}, look};
+    sprites.push_back(std::move(sprite));
+    PushItem(ItemKind::Sprite, view.z, static_cast<uint32_t>(sprites.size() - 1), 0, {});
+}
+
+void ScenePass::AddFlatSprite(const glm::vec3 corners[4], const glm::vec3& worldNormal, const SpriteLook& look,
+                              bool doubleSided) {
+    if (!camera) return;
+    glm::vec3 centroid = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+    if (!doubleSided && !FacesCamera(centroid, worldNormal)) {
+        ++stats.culledFaces;
+        return;
+    }
+    SpriteItem sprite;
+    sprite.look = look;
+    for (int i = 0; i < 4; ++i) {
+        glm::vec3 view = glm::vec3(worldToView * glm::vec4(corners[i], 1.0f));
+        if (view.z < nearPlane || view.z > farPlane) return;  // a sprite crossing the near plane is not drawn
+        glm::vec3 s = camera->ViewToScreen(view);
+        sprite.corners[i] = {s.x, s.y};
+    }
+    sprites.push_back(std::move(sprite));
+    PushItem(ItemKind::Sprite, glm::dot(centroid - cameraPosition, cameraForward),
+             static_cast<uint32_t>(sprites.size() - 1), 0, {});
+}
+
+void ScenePass::AddWorldText(const glm::vec3& worldPoint, const TextItem& text) {
+    if (!camera) return;
+    glm::vec3 view = glm::vec3(worldToView * glm::vec4(worldPoint, 1.0f));
+    if (view.z < nearPlane || view.z > farPlane) return;
+    glm::vec3 s = camera->ViewToScreen(view);
+    if (!viewport.Contains({s.x, s.y})) return;
+    TextItem item = text;
+    item.rect = {s.x, s.y, 0.0f, 0.0f};
+    texts.push_back(std::move(item));
+    PushItem(ItemKind::Text, view.z, static_cast<uint32_t>(texts.size() - 1), 0, {});
+}
+
+}  // namespace engine

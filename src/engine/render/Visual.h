@@ -1,0 +1,46 @@
+// Base of everything the 3D pass draws: a component with a material, found through a registry.
+#pragma once
+
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class ScenePass;
+
+class Visual : public Component {
+public:
+    Visual();
+    ~Visual() override;
+
+    // The material this visual shares with others (never null).
+    const MaterialPtr& SharedMaterial() const { return sharedMaterial; }
+    void SetSharedMaterial(MaterialPtr material);
+    // This visual's own material: the first call copies the shared one, so changes stay on this visual.
+    Material& OwnMaterial();
+    // Shorthands for the material's base colour and emission (they change this visual's own copy).
+    Color GetColor() const { return sharedMaterial->color; }
+    void SetColor(Color color) { OwnMaterial().color = color; }
+    void SetEmission(Color emission) { OwnMaterial().emission = emission; }
+
+    // Pushes the face back in the painter's order by this many world units (ground under objects).
+    float depthBias = 0.0f;
+
+    // Adds this visual's faces, sprites or texts to the pass (called only when active and enabled).
+    virtual void Collect(ScenePass& pass) = 0;
+    // Radius of a sphere around the object's position holding the whole visual in local units
+    // (scaled by the largest scale axis); 0 skips the view test.
+    virtual float BoundingRadius() const { return 0.0f; }
+
+    // Every live visual (the pass filters inactive ones; ties in depth keep this order).
+    static const std::vector<Visual*>& All();
+
+private:
+    MaterialPtr sharedMaterial;
+    bool ownsMaterial = false;
+    size_t registryIndex = 0;
+};
+
+}  // namespace engine
