@@ -192,7 +192,13 @@ engine::Json SaveDataController::AddInventoryItem(const std::string& itemKey, in
     const std::string itemClass = CheckItemCategory(itemKey);
     const std::string& itemType = item->second.itemType;
     engine::Json inventory = game->inventoryJSON;
-    engine::Json list = inventory[itemClass][itemType];
+    const engine::Json classNode = inventory[itemClass];
+    engine::Json list = classNode[itemType];
+    // A damaged inventory node is left as it is rather than overwritten by the grant.
+    if ((!classNode.IsNull() && !classNode.IsObject()) || (!list.IsNull() && !list.IsArray())) {
+        engine::Log::Errorf("인벤토리의 {}/{} 가 손상되어 {} 을(를) 지급하지 않습니다.", itemClass, itemType, itemKey);
+        return engine::Json();
+    }
 
     const int total = inventory["TOTAL"].AsInt() + 1;
     inventory["TOTAL"] = total;

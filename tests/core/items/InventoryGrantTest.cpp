@@ -144,6 +144,16 @@ TEST_F(Inventory, UnknownKeyChangesNothing) {
     EXPECT_TRUE(engine::Log::Contains("goldenMuffler"));
 }
 
+TEST_F(Inventory, ADamagedInventoryNodeIsNeitherOverwrittenNorCounted) {
+    engine::Log::SetQuiet(true);
+    for (const char* damaged : {R"({"TOTAL":2,"CONSUMABLE":{"restore":{"KEY":"x"}}})", R"({"TOTAL":2,"CONSUMABLE":7})"}) {
+        game.inventoryJSON = *engine::Json::Parse(damaged);
+        EXPECT_TRUE(Grant("restoreHPSmall").IsNull()) << damaged;
+        EXPECT_EQ(game.inventoryJSON.Dump(), damaged);
+        EXPECT_TRUE(engine::Log::Contains("손상")) << damaged;
+    }
+}
+
 TEST_F(Inventory, RemovalByGrantOrder) {
     struct Case {
         const char* name;
