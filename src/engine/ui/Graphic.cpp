@@ -5,7 +5,7 @@
 
 #include "engine/render/TextLayout.h"
 #include "engine/ui/RichText.h"
-#include "engine/ui/SpriteShapes.h"
+#include "engine/render/SpriteShapes.h"
 
 namespace engine {
 
@@ -29,8 +29,26 @@ void Image::DrawUI(const UIDrawContext& context) {
     Color c = color * context.tint;
     c.a *= context.alpha;
     if (c.a <= 0.0f) return;
-    if (sprite.empty()) context.list.AddRectFilled(rect, c);
-    else SpriteShapes::Draw(context.list, sprite, rect, c, showSpriteLabel);
+    if (sprite.empty()) {
+        context.list.AddRectFilled(rect, c);
+    } else if (showSpriteLabel) {
+        SpriteShapes::Draw(context.list, sprite, rect, c);
+    } else {
+        // Backgrounds and buttons: the key's shape and colour without its label.
+        SpriteStyle style = SpriteShapes::StyleFor(sprite);
+        Color shaped = style.color * c;
+        float side = std::min(rect.width, rect.height);
+        switch (style.shape) {
+            case SpriteShape::Rect: context.list.AddRectFilled(rect, shaped); break;
+            case SpriteShape::Circle: context.list.AddCircleFilled(rect.Center(), side * 0.5f, shaped); break;
+            case SpriteShape::Diamond: {
+                glm::vec2 m = rect.Center();
+                context.list.AddQuad({m.x, rect.y}, {rect.xMax(), m.y}, {m.x, rect.yMax()}, {rect.x, m.y}, shaped);
+                break;
+            }
+            default: context.list.AddRoundedRectFilled(rect, side * 0.18f, shaped); break;
+        }
+    }
 }
 
 void Text::SetText(std::string_view value) { text = std::string(value); }
