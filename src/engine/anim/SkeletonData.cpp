@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -341,6 +343,27 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(std::string_view key) {
     }
     cache.emplace(std::string(key), data);  // a missing file is reported once
     return data;
+}
+
+std::vector<std::string> SkeletonData::CheckShipped() {
+    std::vector<std::string> problems;
+    std::error_code error;
+    std::filesystem::path folder = Resources::DataDir() / "anim";
+    std::vector<std::filesystem::path> files;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error))
+        if (item.path().extension() == ".json") files.push_back(item.path());
+    if (error) problems.push_back(fmt::format("애니메이션 폴더 {}을(를) 읽을 수 없습니다", folder.string()));
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::string key = file.stem().string();
+        auto text = Resources::LoadText("anim/" + key);
+        if (!text) {
+            problems.push_back(fmt::format("애니메이션 데이터 {}을(를) 읽을 수 없습니다", key));
+            continue;
+        }
+        Parse(*text, key, &problems);
+    }
+    return problems;
 }
 
 void SkeletonData::ClearCache() { Cache().clear(); }

@@ -107,6 +107,8 @@ public:
                                                      std::vector<std::string>* problems = nullptr);
     // Skeleton data by key from data/anim/<key>.json, read once and kept; null (logged) when missing.
     static std::shared_ptr<const SkeletonData> Load(std::string_view key);
+    // Reads every data/anim/*.json and returns the problems found (empty when all is sound), for the data check.
+    static std::vector<std::string> CheckShipped();
     // Forgets the kept data (tests, data reloads).
     static void ClearCache();
 

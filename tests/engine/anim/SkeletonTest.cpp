@@ -134,6 +134,18 @@ TEST(SkeletonData, ShippedHeroHasTheAnimationsAndSkinsTheGameNames) {
                              "clothesDown/defaultDown"})
         EXPECT_NE(hero->FindSkin(name), nullptr) << name;
     EXPECT_EQ(SkeletonData::Load("hero")->FindAnimation("dashStart")->events.front().name, "dashGo");
+    std::vector<std::string> shipped = SkeletonData::CheckShipped();
+    EXPECT_TRUE(shipped.empty()) << shipped.front();
+
+    // The check names what is wrong in a broken folder.
+    Log::SetQuiet(true);
+    Resources::SetDataDir(MAYORHERO_TEST_DATA_DIR);
+    std::vector<std::string> fixtures = SkeletonData::CheckShipped();
+    Log::SetQuiet(false);
+    Resources::SetDataDir(MAYORHERO_SOURCE_DATA_DIR);
+    bool namesTruncated = false;
+    for (const auto& p : fixtures) namesTruncated |= p.find("truncated") != std::string::npos;
+    EXPECT_TRUE(namesTruncated);
 }
 
 // Events fire in the frame their time is reached, in real time stretched by both speeds.
