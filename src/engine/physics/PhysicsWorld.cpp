@@ -162,7 +162,7 @@ void PhysicsWorld::BuildEntries() {
         if (!c->WorldShapeNow(e.shape)) continue;
         e.collider = c;
         e.body = c->attachedRigidbody();
-        e.dynamic = e.body && e.body->IsDynamic();
+        e.dynamic = e.body && e.body->IsDynamic() && e.body->registeredWith == this;
         e.layer = c->Layer();
         entries.push_back(e);
     }
@@ -231,8 +231,11 @@ void PhysicsWorld::Separate() {
             if (c.trigger) continue;
             Entry& a = entries[c.a];
             Entry& b = entries[c.b];
+            // The penetration found by the sweep holds until one of the two has been pushed.
             Penetration p = c.penetration;
-            if (pass > 0 && !shapes::Overlap(a.shape, b.shape, &p)) continue;
+            bool moved = (a.dynamic && bodyDelta[a.body->physicsIndex] != glm::vec3(0.0f)) ||
+                         (b.dynamic && bodyDelta[b.body->physicsIndex] != glm::vec3(0.0f));
+            if ((pass > 0 || moved) && !shapes::Overlap(a.shape, b.shape, &p)) continue;
             if (p.depth <= 0.0f) continue;  // only near: nothing to push
             float wa = a.dynamic ? a.body->InverseMass() : 0.0f;
             float wb = b.dynamic ? b.body->InverseMass() : 0.0f;
