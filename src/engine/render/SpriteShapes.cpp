@@ -126,21 +126,26 @@ SpriteStyle SpriteShapes::StyleFor(std::string_view key) {
     std::string lower = Lower(key);
     uint32_t hash = Fnv1a(lower);
     style.color = FromHue(static_cast<float>(hash % 360u) / 360.0f, 0.55f, 0.85f);
-    // Short words must be whole parts of the key ("hp" in "ui/hp_bar", not in "shop").
+    // The key's words: split at anything but letters and where a capital follows a small letter
+    // ("ui/btnStart_01" -> ui, btn, start), compared whole or with a plural "s".
     std::vector<std::string> parts;
     std::string part;
-    for (char ch : lower + "_") {
-        if (std::isalpha(static_cast<unsigned char>(ch))) {
-            part += ch;
-        } else if (!part.empty()) {
+    char previous = 0;
+    for (char ch : std::string(key) + "_") {
+        bool letter = std::isalpha(static_cast<unsigned char>(ch));
+        bool capitalAfterSmall = std::isupper(static_cast<unsigned char>(ch)) && std::islower(static_cast<unsigned char>(previous));
+        if ((!letter || capitalAfterSmall) && !part.empty()) {
             parts.push_back(part);
             part.clear();
         }
+        if (letter) part += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        previous = ch;
     }
     for (const Word& w : kWords) {
         std::string_view word = w.word;
-        bool found = word.size() <= 3 ? std::find(parts.begin(), parts.end(), word) != parts.end()
-                                      : lower.find(word) != std::string::npos;
+        bool found = std::any_of(parts.begin(), parts.end(), [&](const std::string& p) {
+            return p == word || (p.size() == word.size() + 1 && p.starts_with(word) && p.back() == 's');
+        });
         if (found) {
             style.shape = w.shape;
             style.color = w.color;

@@ -159,6 +159,8 @@ TEST(SpriteShapes, KeysPickStableLooks) {
     EXPECT_EQ(SpriteShapes::StyleFor("Crystal01").shape, SpriteShape::Diamond);
     EXPECT_EQ(SpriteShapes::StyleFor("shop_panel").shape, SpriteShape::RoundedRect);  // "hp" is no word of "shop"
     EXPECT_EQ(SpriteShapes::StyleFor("hp_bar").label, "체력");
+    EXPECT_EQ(SpriteShapes::StyleFor("ui/btnStart").shape, SpriteShape::RoundedRect);  // "star" is no word of "Start"
+    EXPECT_EQ(SpriteShapes::StyleFor("goldIcons").label, "골드");
     EXPECT_EQ(SpriteShapes::StyleFor("unknownKey").color, SpriteShapes::StyleFor("unknownKey").color);
     DrawList list;
     SpriteShapes::Draw(list, "icon_gold", {0, 0, 64, 64}, Colors::white);
