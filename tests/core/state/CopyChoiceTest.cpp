@@ -1,0 +1,117 @@
+// Which copy of the save the title hands over: cloud, local, by user and save count, and unreadable copies.
+#include "core/DataEncryptDecrypInitial.h"
+#include "support/GameTestWorld.h"
+
+namespace {
+std::string Document(const std::string& userId, int saveCount, int cash) {
+    engine::Json doc = engine::Json::Object();
+    doc["CharacterData"]["ID"]["CASH"] = cash;
+    doc["CharacterData"]["ID"]["SAVE_COUNT"] = saveCount;
+    if (!userId.empty()) doc["CharacterData"]["ID"]["USER_ID"] = userId;
+    return doc.Dump();
+}
+}  // namespace
+
+using CopyChoice = GameTestWorld;
+
+TEST_F(CopyChoice, ChoosesByUserAndSaveCount) {
+    struct Case {
+        const char* name;
+        bool local, cloud;
+        const char* localUser;
+        int localCount;
+        const char* cloudUser;
+        int cloudCount;
+        int expectedCash;  // 1 local, 2 cloud, 0 neither
+    };
+    for (const Case& c : std::vector<Case>{
+             {"no copies", false, false, "", 0, "", 0, 0},
+             {"cloud only", false, true, "", 0, "player", 3, 2},
+             {"local only", true, false, "player", 3, "", 0, 1},
+             {"same user 12/12", true, true, "player", 12, "player", 12, 2},
+             {"same user 13/12", true, true, "player", 13, "player", 12, 1},
+             {"another user", true, true, "someoneElse", 50, "player", 12, 2},
+             {"local without user", true, true, "", 50, "player", 12, 2},
+         }) {
+        NewRun(true);
+        CloudDataSynchronizer* sync = MakeSynchronizer("player");
+        if (c.local) sync->SaveLocalData(Document(c.localUser, c.localCount, 1));
+        if (c.cloud) sync->Save(*engine::Json::Parse(Document(c.cloudUser, c.cloudCount, 2)));
+        sync->Load();
+        const std::string& text = MainManager::instance->loadedData;
+        int cash = text.empty() ? 0 : (*engine::Json::Parse(text))["CharacterData"]["ID"]["CASH"].AsInt();
+        EXPECT_EQ(cash, c.expectedCash) << c.name;
+        EXPECT_TRUE(MainManager::instance->isLogin) << c.name;
+        EXPECT_EQ(MainManager::instance->isDataExist, c.cloud) << c.name;
+        EXPECT_EQ(MainManager::instance->userName, "player") << c.name;
+    }
+}
+
+TEST_F(CopyChoice, UnreadableLocalCopyIsKeptAsideAndCountsAsNone) {
+    CloudDataSynchronizer* sync = MakeSynchronizer("player");
+    auto& prefs = engine::Platform::Get().prefs;
+    for (const std::string& broken : {std::string("not base64 at all!"),
+                                      DataEncryptDecrypInitial::encryData("{ this is not json"),
+                                      std::string("QUJDRA==")}) {
+        prefs.SetString("localData", broken);
+        prefs.DeleteKey("localDataCorrupt");
+        engine::Log::Clear();
+        EXPECT_EQ(sync->LoadLocalData(), "");
+        EXPECT_EQ(prefs.GetString("localDataCorrupt"), broken);
+        EXPECT_TRUE(engine::Log::Contains("localDataCorrupt"));
+    }
+    // With a readable cloud copy of the same user, the cloud copy is chosen.
+    sync->Save(*engine::Json::Parse(Document("player", 1, 2)));
+    sync->Load();
+    EXPECT_EQ((*engine::Json::Parse(MainManager::instance->loadedData))["CharacterData"]["ID"]["CASH"].AsInt(), 2);
+}
+
+TEST_F(CopyChoice, CloudFlagWithoutADocumentCountsAsNoCloudCopy) {
+    CloudDataSynchronizer* sync = MakeSynchronizer("player");
+    sync->SaveLocalData(Document("player", 4, 1));
+    auto& cloud = engine::Platform::Get().cloud;
+    for (const char* cloudText : {"", "[1,2]", "{broken"}) {
+        sync->alreadyLoaded = false;
+        cloud.SetBool("HAS_SAVE_DB", true);
+        if (*cloudText) cloud.SetString("SAVE_DB", cloudText);
+        else cloud.Delete("SAVE_DB");
+        sync->Load();
+        ASSERT_FALSE(MainManager::instance->loadedData.empty()) << cloudText;
+        EXPECT_EQ((*engine::Json::Parse(MainManager::instance->loadedData))["CharacterData"]["ID"]["CASH"].AsInt(), 1);
+        EXPECT_FALSE(MainManager::instance->isDataExist);
+    }
+}
+
+TEST_F(CopyChoice, NewerLocalSaveOfTheSignedInUserIsNotPassedOver) {
+    // First run: a new game saved locally, several times, while signed in but without a cloud copy.
+    MakeSynchronizer("player");
+    CloudDataSynchronizer::instance->Load();
+    GameManager* gm = StartGame(MainManager::instance->loadedData);
+    SaveDataController::instance->ServerSave(false);  // cloud copy with count 2
+    gm->dataJSON["ID"]["CASH"] = 777;
+    SaveDataController::instance->ServerSave(true);  // local only, count 3
+    NewRun();
+    MakeSynchronizer("player");
+    CloudDataSynchronizer::instance->Load();
+    EXPECT_EQ((*engine::Json::Parse(MainManager::instance->loadedData))["CharacterData"]["ID"]["CASH"].AsInt(), 777);
+}
+
+TEST_F(CopyChoice, SignInFailureOffersLocalPlayOrRetry) {
+    engine::Platform::Get().settings.Set("signInFail", "true");
+    auto* sync = engine::GameObject::Create("Sync")->AddComponent<CloudDataSynchronizer>();
+    world->Step(1.0f / 60);  // its start runs the sign-in check
+    ASSERT_NE(PopUpController::instance->Top(), nullptr);
+    EXPECT_EQ(PopUpController::instance->Top()->message, "서버 데이터를 가져오지 못했습니다.");
+    EXPECT_FALSE(MainManager::instance->isLogin);
+    PopUpController::instance->SelectYes();
+    ASSERT_NE(PopUpController::instance->Top(), nullptr);
+    EXPECT_EQ(PopUpController::instance->Top()->kind, PopUpController::Kind::Question);
+    PopUpController::instance->SelectNo();  // retry: still failing, so the notice comes back after 10 s
+    world->RunSeconds(10.5f);
+    ASSERT_NE(PopUpController::instance->Top(), nullptr);
+    EXPECT_EQ(PopUpController::instance->Top()->message, "서버 데이터를 가져오지 못했습니다.");
+    PopUpController::instance->SelectYes();
+    PopUpController::instance->SelectYes();  // play with the local data
+    EXPECT_TRUE(MainManager::instance->isLogin);
+    EXPECT_TRUE(sync->alreadyLoaded);
+}
