@@ -102,6 +102,11 @@ public:
     // primary pointer.
     void InjectTouch(int fingerId, TouchPhase phase, float x, float y);
     void InjectKey(Key key, bool down);
+    // A key pressed and released within one frame (the script command "key").
+    void InjectKeyPress(Key key) {
+        InjectKey(key, true);
+        InjectKey(key, false);
+    }
     void InjectText(std::string_view utf8);
     // Forgets every held key, finger and press (the window lost focus).
     void InjectReleaseAll();

@@ -70,6 +70,17 @@ bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) 
     return true;
 }
 
+glm::vec2 RectTransform::ScreenPosition() const { return Frame().LocalToScreen(glm::vec2(0.0f)); }
+
+void RectTransform::SetScreenPosition(glm::vec2 screen) {
+    UIFrame parent = gameObject && gameObject->Parent() ? FrameOf(gameObject->Parent()) : UIFrame{};
+    if (!parent.onCanvas) return;
+    // The pivot's offset is in the parent's units: move by the difference seen from the parent.
+    glm::vec2 now = parent.ScreenToLocal(ScreenPosition());
+    glm::vec2 target = parent.ScreenToLocal(screen);
+    anchoredPosition += target - now;
+}
+
 UIFrame RectTransform::FrameOf(const GameObject* object) {
     if (!object) return {};
     const Canvas* canvas = object->GetComponent<Canvas>();

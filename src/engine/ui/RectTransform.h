@@ -56,6 +56,11 @@ public:
     // object is on no canvas.
     bool ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) const;
 
+    // The screen point of the pivot, and moving the object so its pivot lands on a screen point
+    // (the joystick jumps under the finger so).
+    glm::vec2 ScreenPosition() const;
+    void SetScreenPosition(glm::vec2 screen);
+
     // The frame of any UI object: through its RectTransform, or its parent's when it has none.
     static UIFrame FrameOf(const GameObject* object);
     // The RectTransform of an object, added when missing.

@@ -98,3 +98,19 @@ TEST(UILayout, StretchInsets) {
         ExpectRect(rect->ScreenRect(), {10, 40, 1560, 660}, "stretch");
     }
 }
+
+// Moving an object so its pivot lands on a screen point, also inside a scaled parent.
+TEST(UILayout, SetScreenPosition) {
+    ScreenSize screen(2400, 1080);
+    engine::World world;
+    engine::Canvas* canvas = MakeCanvas("UICanvas");
+    engine::GameObject* area = MakeRect("area", canvas->gameObject, {-300, 0}, {600, 600});
+    area->transform.localScale = {2.0f, 2.0f, 1.0f};
+    engine::GameObject* stick = MakeRect("leftJoystick", area, {10, 10}, {100, 100});
+    auto* rect = engine::RectTransform::Of(stick);
+    rect->SetScreenPosition({300, 900});
+    glm::vec2 at = rect->ScreenPosition();
+    EXPECT_NEAR(at.x, 300.0f, 0.01f);
+    EXPECT_NEAR(at.y, 900.0f, 0.01f);
+    EXPECT_NEAR(rect->ScreenRect().width, 100.0f * 2.0f * 1.5f, 0.01f);
+}
