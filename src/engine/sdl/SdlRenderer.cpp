@@ -1,6 +1,7 @@
 // Painting draw lists with SDL2.
 #include "engine/sdl/SdlRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/TextLayout.h"
@@ -39,11 +40,7 @@ void SdlDrawListPainter::Paint(const DrawList& list) {
             case DrawList::CommandKind::Triangles: {
                 if (command.count == 0 || vertices.empty()) break;
                 SDL_SetRenderDrawBlendMode(renderer, command.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                const DrawVertex* v = vertices.data();
-                SDL_RenderGeometryRaw(renderer, nullptr, &v->position.x, sizeof(DrawVertex),
-                                      reinterpret_cast<const SDL_Color*>(&v->color), sizeof(DrawVertex), nullptr, 0,
-                                      static_cast<int>(vertices.size()), indices.data() + command.first,
-                                      static_cast<int>(command.count), sizeof(int));
+                PaintTriangles(vertices, indices, command.first, command.count);
                 break;
             }
             case DrawList::CommandKind::Text: PaintText(list.Texts()[command.first]); break;
@@ -59,6 +56,60 @@ void SdlDrawListPainter::Paint(const DrawList& list) {
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     textCache.EndFrame();
+}
+
+namespace {
+
+// True when six indices from `at` are the two triangles of an axis-aligned rect in one colour
+// (what AddRectFilled makes); `rect` gets the rect.
+bool IsPlainRect(const std::vector<DrawVertex>& v, const int* idx, SDL_FRect& rect) {
+    int b = idx[0];
+    if (idx[1] != b + 1 || idx[2] != b + 2 || idx[3] != b || idx[4] != b + 2 || idx[5] != b + 3) return false;
+    const DrawVertex &p0 = v[b], &p1 = v[b + 1], &p2 = v[b + 2], &p3 = v[b + 3];
+    if (!(p0.color == p1.color && p0.color == p2.color && p0.color == p3.color)) return false;
+    bool aligned = (p0.position.y == p1.position.y && p1.position.x == p2.position.x &&
+                    p2.position.y == p3.position.y && p3.position.x == p0.position.x) ||
+                   (p0.position.x == p1.position.x && p1.position.y == p2.position.y &&
+                    p2.position.x == p3.position.x && p3.position.y == p0.position.y);
+    if (!aligned) return false;
+    float x0 = std::min(p0.position.x, p2.position.x), x1 = std::max(p0.position.x, p2.position.x);
+    float y0 = std::min(p0.position.y, p2.position.y), y1 = std::max(p0.position.y, p2.position.y);
+    rect = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+}  // namespace
+
+void SdlDrawListPainter::PaintTriangles(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices,
+                                        uint32_t first, uint32_t count) {
+    // Plain rects (backgrounds, panels) go through the renderer's rect fill, many times faster than
+    // two triangles in the software renderer; the triangles between them go in one call.
+    const DrawVertex* v = vertices.data();
+    auto geometry = [&](uint32_t from, uint32_t to) {
+        if (to <= from) return;
+        SDL_RenderGeometryRaw(renderer, nullptr, &v->position.x, sizeof(DrawVertex),
+                              reinterpret_cast<const SDL_Color*>(&v->color), sizeof(DrawVertex), nullptr, 0,
+                              static_cast<int>(vertices.size()), indices.data() + from, static_cast<int>(to - from),
+                              sizeof(int));
+    };
+    uint32_t end = first + count, pending = first;
+    for (uint32_t at = first; at + 6 <= end; at += 3) {
+        SDL_FRect rect;
+        if (indices[at] + 3 >= static_cast<int>(vertices.size()) || !IsPlainRect(vertices, indices.data() + at, rect))
+            continue;
+        // Only big rects are worth leaving the batch for.
+        if (rect.w * rect.h < 4096.0f) {
+            at += 3;
+            continue;
+        }
+        geometry(pending, at);
+        const Color32& c = vertices[indices[at]].color;
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer, &rect);
+        pending = at + 6;
+        at += 3;
+    }
+    geometry(pending, end);
 }
 
 void SdlDrawListPainter::PaintText(const TextItem& item) {

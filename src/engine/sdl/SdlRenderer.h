@@ -21,6 +21,8 @@ public:
     SdlTextCache& TextCache() { return textCache; }
 
 private:
+    void PaintTriangles(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices, uint32_t first,
+                        uint32_t count);
     void PaintText(const TextItem& item);
     void ApplyClip();
 
