@@ -1,0 +1,146 @@
+// The game clock: shown time, the hourly step and its broadcasts, the one-second step, time away.
+#include "core/EventManager.h"
+#include "engine/time/Time.h"
+#include "support/GameTestWorld.h"
+
+namespace {
+struct Listener : engine::Component {};
+constexpr int64_t kMinute = 60;
+}  // namespace
+
+TEST(GameClockFace, ShownTimeAndHalfOfDayByRealMinute) {
+    struct Case {
+        double secondsInHour;
+        int hour, minute;
+        bool am;
+    };
+    for (const Case& c : std::vector<Case>{{0, 6, 0, true},
+                                           {15 * 60, 12, 0, false},
+                                           {30 * 60, 6, 0, false},
+                                           {45 * 60, 0, 0, true},
+                                           {59 * 60 + 59, 6, 0, true},   // game 05:59:36 rounds up to 6:00
+                                           {1049.1667, 1, 0, false}}) {  // game 12:59:40 shows 1:00, not 13:00
+        float t = TimeController::DayPosition(static_cast<int64_t>(c.secondsInHour * 1000.0));
+        int hour, minute;
+        bool am;
+        TimeController::ShownClock(t, hour, minute, am);
+        EXPECT_EQ(hour, c.hour) << c.secondsInHour;
+        EXPECT_EQ(minute, c.minute) << c.secondsInHour;
+        EXPECT_EQ(am, c.am) << c.secondsInHour;
+    }
+}
+
+using GameClock = GameTestWorld;
+
+TEST_F(GameClock, TwentyFourHourlyStepsInARealHourNoneOnTheFirstFrameAndInOrder) {
+    GameManager* gm = StartGame("");
+    auto* listener = engine::GameObject::Create("Listener")->AddComponent<Listener>();
+    std::vector<std::string> order;
+    int changeTime = 0;
+    EventManager& bus = EventManager::Instance();
+    bus.Listen("checkEvent", listener, [&](const std::string&, engine::Object*, const EventParam& p) {
+        order.push_back(EventParamString(p));
+    });
+    bus.Listen("changeTime", listener, [&](const std::string&, engine::Object*, const EventParam&) {
+        order.push_back("changeTime");
+        ++changeTime;
+    });
+    StartClock();
+    world->Step(0.25f);
+    EXPECT_EQ(changeTime, 0);
+    world->RunSeconds(3600.0f, 0.25f);
+    EXPECT_EQ(changeTime, 24);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[0], "safety");
+    EXPECT_EQ(order[1], "population");
+    EXPECT_EQ(order[2], "changeTime");
+    EXPECT_GE(gm->currentCityPopulation, 0);
+    EXPECT_LE(gm->currentCityPopulation, gm->cityPopulation);
+    bus.UnlistenAll(listener);
+}
+
+TEST_F(GameClock, TimeAwayIsAppliedAtCreationNeverNegative) {
+    struct Case {
+        int64_t exitOffset;  // exit time relative to now; 0 means no exit time
+        int queueTime, expectedTime;
+        int recover, expectedRecover;
+    };
+    for (const Case& c : std::vector<Case>{{-7200, 300, 0, 1800, 0},
+                                           {-100, 300, 200, 1800, 1700},
+                                           {0, 300, 300, 1800, 1800},
+                                           {+5000, 300, 300, 1800, 1800}}) {  // clock set back
+        NewRun(true);
+        engine::Json doc = engine::Json::Object();
+        doc["CharacterData"] = SaveDataController::LoadJSONFromResources("CharacterData");
+        if (c.exitOffset != 0) doc["CharacterData"]["ID"]["EXIT_TIME"] = clock->EpochSeconds() + c.exitOffset;
+        doc["CharacterData"]["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"] = c.recover;
+        doc["BuildQueue"]["BUILDQUEUE"].Add(engine::Json::Object());
+        doc["BuildQueue"]["BUILDQUEUE"][0]["KEY"] = "r1_0";
+        doc["BuildQueue"]["BUILDQUEUE"][0]["TIME"] = c.queueTime;
+        GameManager* gm = StartGame(doc.Dump());
+        StartClock();
+        world->Step(1.0f / 60);
+        EXPECT_EQ(gm->buildQueue["BUILDQUEUE"][0]["TIME"].AsInt(), c.expectedTime) << c.exitOffset;
+        EXPECT_EQ(gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"].AsInt(), c.expectedRecover)
+            << c.exitOffset;
+    }
+}
+
+TEST_F(GameClock, TimeAwayInTheBackgroundIsAppliedOnResumeButNotInTheTutorial) {
+    for (bool tutorial : {false, true}) {
+        NewRun(true);
+        GameManager* gm = StartGame("");
+        TimeController* tc = StartClock();
+        world->Step(1.0f / 60);
+        gm->buildQueue["BUILDQUEUE"].Add(engine::Json::Object());
+        gm->buildQueue["BUILDQUEUE"][0]["TIME"] = 600;
+        MainManager::instance->isTutorial = tutorial;
+        world->SetApplicationPaused(true);
+        EXPECT_EQ(gm->dataJSON["ID"]["EXIT_TIME"].AsLong(), clock->EpochSeconds());
+        EXPECT_TRUE(tc->bPaused);
+        clock->AddSeconds(10 * kMinute);
+        world->SetApplicationPaused(false);
+        EXPECT_EQ(tc->pastSecond, 10 * kMinute);
+        EXPECT_EQ(gm->buildQueue["BUILDQUEUE"][0]["TIME"].AsInt(), tutorial ? 600 : 0) << tutorial;
+    }
+}
+
+TEST_F(GameClock, ResearchCountsDownAndCompletesWithItsNewsLine) {
+    GameManager* gm = StartGame("");
+    TimeController* tc = StartClock();
+    world->Step(1.0f / 60);
+    auto* listener = engine::GameObject::Create("Listener")->AddComponent<Listener>();
+    std::vector<std::string> heard;
+    EventManager& bus = EventManager::Instance();
+    bus.Listen("changeResearchTime", listener, [&](const std::string& id, engine::Object*, const EventParam& p) {
+        heard.push_back(id + std::to_string(EventParamInt(p)));
+    });
+    bus.Listen("researchComplete", listener, [&](const std::string& id, engine::Object*, const EventParam&) {
+        heard.push_back(id + (gm->messageList.empty() ? "" : " after news"));
+    });
+    gm->dataJSON["ID"]["RESEARCH"]["NOW_RESEARCH_NAME"] = "건물 내구도";
+    gm->dataJSON["ID"]["RESEARCH"]["REMAIN_TIME"] = 1;
+    gm->messageList.clear();
+    tc->nowResearch = true;
+    world->RunSeconds(1.1f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"changeResearchTime0", "researchComplete after news"}));
+    EXPECT_FALSE(tc->nowResearch);
+    ASSERT_FALSE(gm->messageList.empty());
+    EXPECT_NE(gm->messageList.back().find("<color=#ffD200ff>건물 내구도</color> 연구가\n완료되었습니다."), std::string::npos);
+    bus.UnlistenAll(listener);
+}
+
+TEST_F(GameClock, InvasionBlockIsLiftedOnThe61stStep) {
+    StartGame("");
+    TimeController* tc = StartClock();
+    world->Step(0.5f);
+    tc->elaspedTime = 0.0f;
+    tc->blockInvasion = true;
+    for (int step = 1; step <= 61; ++step) {
+        world->Step(0.25f);
+        world->Step(0.25f);
+        world->Step(0.25f);
+        world->Step(0.25f);
+        EXPECT_EQ(tc->blockInvasion, step < 61) << step;
+    }
+}
