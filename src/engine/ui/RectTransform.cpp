@@ -29,16 +29,19 @@ glm::vec2 UIFrame::LocalToScreen(glm::vec2 local) const {
     return {canvasPoint.x * pixelsPerUnit, screenHeight - canvasPoint.y * pixelsPerUnit};
 }
 
-UIFrame UIFrame::Child(const RectTransform* child, glm::vec2 childScale) const {
+UIFrame UIFrame::Child(const GameObject& object, const RectTransform* child) const {
+    glm::vec2 childScale{object.transform.localScale.x, object.transform.localScale.y};
+    glm::vec2 shift{object.transform.localPosition.x, object.transform.localPosition.y};
     UIFrame frame = *this;
     if (!child) {  // a plain object: same rect as its parent
+        frame.origin = origin + scale * shift;
         frame.scale = scale * childScale;
         return frame;
     }
     glm::vec2 anchorLo = rectMin + child->anchorMin * rectSize;
     glm::vec2 anchorHi = rectMin + child->anchorMax * rectSize;
     glm::vec2 size = (anchorHi - anchorLo) + child->sizeDelta;
-    glm::vec2 pivotInParent = anchorLo + (anchorHi - anchorLo) * child->pivot + child->anchoredPosition;
+    glm::vec2 pivotInParent = anchorLo + (anchorHi - anchorLo) * child->pivot + child->anchoredPosition + shift;
     frame.origin = origin + scale * pivotInParent;
     frame.scale = scale * childScale;
     frame.rectSize = size;
@@ -96,8 +99,7 @@ UIFrame RectTransform::FrameOf(const GameObject* object) {
         parentFrame.origin = parentFrame.rectSize * 0.5f;
         parentFrame.rectMin = -parentFrame.rectSize * 0.5f;
     }
-    glm::vec2 scale{object->transform.localScale.x, object->transform.localScale.y};
-    return parentFrame.Child(object->GetComponent<RectTransform>(), scale);
+    return parentFrame.Child(*object, object->GetComponent<RectTransform>());
 }
 
 RectTransform* RectTransform::Of(GameObject* object) {

@@ -1,6 +1,8 @@
 // Layout of a UI object inside its parent: anchors, pivot, anchored position and size delta, in
 // canvas units with y up (anchor (0, 0) is the parent's bottom left). Screen rects come out in
-// pixels, origin top left, y down. The object's Transform.localScale scales it around its pivot.
+// pixels, origin top left, y down. The object's Transform.localScale scales it around its pivot,
+// and its Transform.localPosition (x, y) shifts it on top of the anchored position, so moves and
+// scales tweened on the Transform show on UI objects too.
 #pragma once
 
 #include <optional>
@@ -30,8 +32,8 @@ struct UIFrame {
     // Screen pixel point -> point relative to the pivot in own units (y up).
     glm::vec2 ScreenToLocal(glm::vec2 screen) const;
     glm::vec2 LocalToScreen(glm::vec2 local) const;
-    // The frame of a child laid out in this one.
-    UIFrame Child(const class RectTransform* child, glm::vec2 childScale) const;
+    // The frame of a child object laid out in this one (its RectTransform may be null).
+    UIFrame Child(const GameObject& object, const class RectTransform* child) const;
 };
 
 class RectTransform : public Component {

@@ -113,8 +113,7 @@ void UISystem::CollectTree(GameObject* object, const UIFrame& frame, std::option
     for (size_t i = 0; i < object->ChildCount(); ++i) {
         GameObject* child = object->Child(i);
         if (!child || !child->ActiveSelf()) continue;
-        glm::vec2 scale{child->transform.localScale.x, child->transform.localScale.y};
-        CollectTree(child, frame.Child(child->GetComponent<RectTransform>(), scale), clip, alpha, blocks, out);
+        CollectTree(child, frame.Child(*child, child->GetComponent<RectTransform>()), clip, alpha, blocks, out);
     }
 }
 

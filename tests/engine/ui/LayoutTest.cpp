@@ -114,3 +114,12 @@ TEST(UILayout, SetScreenPosition) {
     EXPECT_NEAR(at.y, 900.0f, 0.01f);
     EXPECT_NEAR(rect->ScreenRect().width, 100.0f * 2.0f * 1.5f, 0.01f);
 }
+
+// A move on the Transform shifts a UI object on top of its anchored position (tweens use it).
+TEST(UILayout, TransformPositionShiftsLayout) {
+    engine::World world;
+    engine::Canvas* canvas = MakeCanvas("UICanvas");
+    engine::GameObject* box = MakeRect("box", canvas->gameObject, {100, 0}, {200, 100});
+    box->transform.localPosition = {50.0f, -20.0f, 0.0f};
+    ExpectRect(engine::RectTransform::Of(box)->ScreenRect(), {850, 330, 200, 100}, "shifted");
+}
