@@ -191,6 +191,8 @@ bool ScenePass::ProjectPolygon(const glm::vec3* view, int count) {
         lo = glm::min(lo, glm::vec2(s));
         hi = glm::max(hi, glm::vec2(s));
     }
+    // A broken transform (NaN or infinite) draws nothing rather than handing garbage to the backend.
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return false;
     if (hi.x < viewport.x || hi.y < viewport.y || lo.x > viewport.xMax() || lo.y > viewport.yMax()) return false;
     // Cut to the viewport only when it sticks out, so backends never see huge coordinates.
     if (lo.x < viewport.x || lo.y < viewport.y || hi.x > viewport.xMax() || hi.y > viewport.yMax()) {
@@ -240,8 +242,10 @@ void ScenePass::AddDisc(const glm::vec3& worldCenter, float worldRadius, Color c
     glm::vec3 view = glm::vec3(worldToView * glm::vec4(worldCenter, 1.0f));
     if (view.z < nearPlane || view.z > farPlane) return;
     glm::vec3 center = camera->ViewToScreen(view);
+    if (!std::isfinite(center.x) || !std::isfinite(center.y)) return;
     glm::vec3 edge = camera->ViewToScreen(view + glm::vec3(0.0f, worldRadius, 0.0f));
     float radius = std::abs(center.y - edge.y);
+    if (!std::isfinite(radius)) return;
     if (radius < 0.5f) radius = 0.5f;
     if (center.x + radius < viewport.x || center.x - radius > viewport.xMax() || center.y + radius < viewport.y ||
         center.y - radius > viewport.yMax())
@@ -259,6 +263,7 @@ void ScenePass::AddBillboard(const glm::vec3& worldCenter, glm::vec2 worldSize, 
     glm::vec3 c = camera->ViewToScreen(view);
     glm::vec3 corner = camera->ViewToScreen(view + glm::vec3(worldSize.x * 0.5f, worldSize.y * 0.5f, 0.0f));
     float hx = std::abs(corner.x - c.x), hy = std::abs(corner.y - c.y);
+    if (!std::isfinite(c.x + c.y + hx + hy)) return;
     if (c.x + hx < viewport.x || c.x - hx > viewport.xMax() || c.y + hy < viewport.y || c.y - hy > viewport.yMax())
         return;
     SpriteItem sprite{{{c.x - hx, c.y - hy}, {c.x + hx, c.y - hy}, {c.x + hx, c.y + hy}, {c.x - hx, c.y + hy}}, look};
@@ -280,6 +285,7 @@ void ScenePass::AddFlatSprite(const glm::vec3 corners[4], const glm::vec3& world
         glm::vec3 view = glm::vec3(worldToView * glm::vec4(corners[i], 1.0f));
         if (view.z < nearPlane || view.z > farPlane) return;  // a sprite crossing the near plane is not drawn
         glm::vec3 s = camera->ViewToScreen(view);
+        if (!std::isfinite(s.x) || !std::isfinite(s.y)) return;
         sprite.corners[i] = {s.x, s.y};
     }
     sprites.push_back(std::move(sprite));

@@ -20,6 +20,12 @@ void SdlDrawListPainter::ApplyClip() {
         return;
     }
     const Rect& c = clips.back();
+    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.width) || !std::isfinite(c.height) ||
+        std::abs(c.x) > 1e6f || std::abs(c.y) > 1e6f || c.width > 1e6f || c.height > 1e6f) {
+        SDL_Rect nothing{-1, -1, 1, 1};
+        SDL_RenderSetClipRect(renderer, &nothing);
+        return;
+    }
     SDL_Rect rect{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
                   static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
     if (rect.w <= 0 || rect.h <= 0) rect = {-1, -1, 1, 1};  // an empty clip shows nothing
@@ -33,7 +39,19 @@ void SdlDrawListPainter::Paint(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
 
-    const auto& vertices = list.Vertices();
+    // A vertex with a NaN or infinite coordinate (a layout gone wrong) is drawn at the origin as a
+    // degenerate point instead of reaching the rasteriser.
+    const std::vector<DrawVertex>* source = &list.Vertices();
+    bool allFinite = std::all_of(source->begin(), source->end(), [](const DrawVertex& v) {
+        return std::isfinite(v.position.x) && std::isfinite(v.position.y);
+    });
+    if (!allFinite) {
+        sanitized = *source;
+        for (DrawVertex& v : sanitized)
+            if (!std::isfinite(v.position.x) || !std::isfinite(v.position.y)) v.position = {0.0f, 0.0f};
+        source = &sanitized;
+    }
+    const auto& vertices = *source;
     const auto& indices = list.Indices();
     for (const DrawList::Command& command : list.Commands()) {
         switch (command.kind) {
@@ -118,6 +136,9 @@ void SdlDrawListPainter::PaintText(const TextItem& item) {
     for (const TextRun& run : layout.runs) {
         Color32 color = ToColor32(run.color);
         if (color.a == 0) continue;
+        if (!std::isfinite(run.position.x) || !std::isfinite(run.position.y) || std::abs(run.position.x) > 1e6f ||
+            std::abs(run.position.y) > 1e6f)
+            continue;
         const SdlTextCache::Entry* entry = textCache.Get(run.text, item.fontSize, item.bold, outlineWidth);
         if (!entry) continue;
         int x = static_cast<int>(std::lround(run.position.x));

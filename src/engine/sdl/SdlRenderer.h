@@ -30,6 +30,7 @@ private:
     const SdlFonts& fonts;
     SdlTextCache textCache;
     std::vector<Rect> clips;
+    std::vector<DrawVertex> sanitized;
 };
 
 }  // namespace engine

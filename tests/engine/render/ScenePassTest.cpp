@@ -248,3 +248,15 @@ TEST(Renderer, ScreenshotWithoutAnyWayToDrawFailsWithALoggedLine) {
     EXPECT_TRUE(Log::Contains("스크린샷"));
     Log::SetQuiet(false);
 }
+
+TEST(ScenePass, ObjectsWithBrokenTransformsAreSkipped) {
+    Scene3D s;
+    BoxVisual* box = s.Box({0, 0, 0}, Colors::white);
+    box->transform().localPosition = {std::nanf(""), 0, 0};
+    s.Box({0, 0, 2}, Colors::red)->transform().localScale = {INFINITY, 1, 1};
+    s.renderer->RenderFrame();
+    for (const DrawVertex& v : s.renderer->LastFrame().Vertices()) {
+        ASSERT_TRUE(std::isfinite(v.position.x));
+        ASSERT_TRUE(std::isfinite(v.position.y));
+    }
+}

@@ -181,3 +181,28 @@ TEST(Screenshot, ClipRectsCutTrianglesAndOutlinedTextDrawsItsOutline) {
     Screen::width = 1600;
     Screen::height = 720;
 }
+
+TEST(Screenshot, BrokenCoordinatesDrawNothingInsteadOfCrashing) {
+    Screen::width = 200;
+    Screen::height = 100;
+    std::string error;
+    auto backend = SdlOffscreenBackend::Create(error);
+    ASSERT_TRUE(backend) << error;
+    const float nan = std::nanf(""), inf = INFINITY;
+    DrawList list;
+    list.AddTriangle({nan, 0}, {10, 10}, {0, 10}, Colors::white);
+    list.AddRectFilled({0, 0, inf, 50}, Colors::white);
+    list.PushClip({nan, 0, 10, 10});
+    list.AddTextAt("영웅", {nan, inf}, 20, Colors::white);
+    list.PopClip();
+    TextItem item;
+    item.text = "시장";
+    item.fontSize = nan;
+    item.rect = {0, 0, 100, 100};
+    list.AddText(item);
+    list.AddRectFilled({150, 50, 10, 10}, Colors::green);
+    backend->Draw(list);
+    EXPECT_EQ(backend->Pixel(155, 55), (Color32{0, 255, 0, 255}));
+    Screen::width = 1600;
+    Screen::height = 720;
+}
