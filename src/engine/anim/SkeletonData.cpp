@@ -315,8 +315,9 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, s
                 }
                 Skin skin(name);
                 for (const auto& [slot, color] : parts.items()) {
+                    const std::string& slotName = slot;  // lambdas cannot capture a structured binding everywhere
                     bool known = std::any_of(data->slots.begin(), data->slots.end(),
-                                             [&slot](const SlotData& s) { return s.name == slot; });
+                                             [&slotName](const SlotData& s) { return s.name == slotName; });
                     if (!data->slots.empty() && !known) {
                         r.Problem(where + "의 슬롯 '" + slot + "'이(가) 없습니다");
                         continue;

@@ -1,0 +1,60 @@
+// Fuzzes the local save copy's decoder and the save document loader: the input is tried both as a
+// stored (enciphered, Base64) copy and as the document text handed to the game state at start-up.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/CloudDataSynchronizer.h"
+#include "core/DataEncryptDecrypInitial.h"
+#include "core/GameManager.h"
+#include "core/MainManager.h"
+#include "core/SaveDataController.h"
+#include "engine/core/Log.h"
+#include "engine/json/Json.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/World.h"
+
+namespace {
+std::unique_ptr<engine::World> world;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::SetQuiet(true);
+    char pattern[] = "/tmp/mayorhero-fuzz-XXXXXX";
+    std::filesystem::path dir = mkdtemp(pattern);
+    engine::Platform::Reset(dir);
+    SaveDataController::SetDataFolder(dir / "files");
+    world = std::make_unique<engine::World>();
+    engine::GameObject* services = engine::GameObject::Create("Services");
+    services->AddComponent<MainManager>();
+    services->AddComponent<SaveDataController>();
+    services->AddComponent<CloudDataSynchronizer>()->SetEnabled(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 16) return 0;
+    std::string input(reinterpret_cast<const char*>(data), size);
+    engine::PreferenceStore& prefs = engine::Platform::Get().prefs;
+
+    // As a stored local copy.
+    prefs.SetString("localData", input);
+    std::string local = CloudDataSynchronizer::instance->LoadLocalData();
+
+    // As a document: enciphered and read back, then loaded into a game state.
+    prefs.SetString("localData", DataEncryptDecrypInitial::encryData(input));
+    std::string roundTrip = CloudDataSynchronizer::instance->LoadLocalData();
+    if (!roundTrip.empty() && roundTrip != input) __builtin_trap();
+
+    MainManager::instance->loadedData = input;
+    engine::GameObject* holder = engine::GameObject::Create("GameManager");
+    auto* gm = holder->AddComponent<GameManager>();
+    gm->FixBuildingKeyInQueue();
+    (void)gm->mapDataJSON.Dump();
+    engine::Destroy(holder);
+    world->Step(1.0f / 60);
+    engine::Log::Clear();
+    return 0;
+}
