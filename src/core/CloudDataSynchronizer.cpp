@@ -16,6 +16,12 @@ constexpr float kSignInWaitSeconds = 10.0f;
 
 engine::Platform& P() { return engine::Platform::Get(); }
 
+// True when `text` is one well-formed JSON object (checked without building its tree).
+bool IsJsonObjectText(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string::npos && text[first] == '{' && nlohmann::ordered_json::accept(text);
+}
+
 // "CharacterData"/"ID" of a document.
 engine::Json RecordOf(const engine::Json& document) { return document["CharacterData"]["ID"]; }
 }  // namespace
@@ -55,8 +61,10 @@ void CloudDataSynchronizer::Start() {
     CheckGPGSConneted();
 }
 
-void CloudDataSynchronizer::Save(const engine::Json& saveJSON) {
-    P().cloud.SetString(keyForDB, saveJSON.Dump());
+void CloudDataSynchronizer::Save(const engine::Json& saveJSON) { SaveText(saveJSON.Dump()); }
+
+void CloudDataSynchronizer::SaveText(const std::string& documentText) {
+    P().cloud.SetString(keyForDB, documentText);
     P().cloud.SetBool(keyForDBExist, true);
 }
 
@@ -74,9 +82,7 @@ std::string CloudDataSynchronizer::LoadLocalData() {
     std::string stored = P().prefs.GetString("localData");
     if (stored.empty()) return "";
     std::optional<std::string> plain = DataEncryptDecrypInitial::TryDecrypt(stored);
-    std::optional<engine::Json> parsed;
-    if (plain) parsed = engine::Json::Parse(*plain);
-    if (!plain || !parsed || !parsed->IsObject()) {
+    if (!plain || !IsJsonObjectText(*plain)) {
         // Keep what we could not read, so that nothing is lost, and play as if there were no local copy.
         P().prefs.SetString("localDataCorrupt", stored);
         P().prefs.Save();

@@ -26,6 +26,8 @@ public:
 
     // Writes the cloud copy: "SAVE_DB" = the document's text, then "HAS_SAVE_DB" = true.
     void Save(const engine::Json& saveJSON);
+    // The same with the document's text.
+    void SaveText(const std::string& documentText);
     // Preference "localData" = the enciphered text. False (and the old copy kept) when it cannot be enciphered.
     bool SaveLocalData(const std::string& text);
     // The deciphered local copy; "" when there is none, or when it cannot be deciphered or parsed

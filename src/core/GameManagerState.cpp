@@ -76,9 +76,11 @@ void GameManager::LoadData() {
     }
     if (saved) {
         engine::Log::Info("저장 데이터 로드");
+        nlohmann::ordered_json& document = saved->Raw();
         auto part = [&](const std::string& key) {
-            engine::Json node = (*saved)[key];
-            if (node.IsObject()) return node.Clone();
+            auto found = document.find(key);
+            // Each part becomes a tree of its own; moving it out copies nothing.
+            if (found != document.end() && found->is_object()) return engine::Json::FromRaw(std::move(*found));
             // A document without this part gets its empty form, never a null tree.
             engine::Log::Warningf("저장 데이터에 '{}' 항목이 없어 빈 형태로 채웁니다", key);
             return EmptyPart(key);

@@ -95,6 +95,8 @@ public:
     static bool CheckCityError();
     // The save document of the live game state: the six parts in their order.
     static engine::Json BuildSaveDocument();
+    // The text of that document, written without copying the trees.
+    static std::string SaveDocumentText();
     // The six parts of a save document in their order.
     static const std::vector<std::string>& SaveParts();
 };

@@ -30,6 +30,23 @@ engine::Json SaveDataController::BuildSaveDocument() {
     return doc;
 }
 
+std::string SaveDataController::SaveDocumentText() {
+    // Written part by part, so no tree is copied for a save.
+    GameManager& gm = *GameManager::instance;
+    const engine::Json* trees[] = {&gm.mapDataJSON,     &gm.buildQueue,      &gm.dataJSON,
+                                   &gm.inventoryJSON,   &gm.invadedBuilding, &gm.challengeJSON};
+    std::string text = "{";
+    for (size_t i = 0; i < SaveParts().size(); ++i) {
+        if (i) text += ',';
+        text += '"';
+        text += SaveParts()[i];
+        text += "\":";
+        text += trees[i]->Dump();
+    }
+    text += '}';
+    return text;
+}
+
 void SaveDataController::ServerSave(bool isLocal) {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
@@ -56,15 +73,14 @@ bool SaveDataController::MergeJSONAndSave(bool isLocal) {
     if (MainManager::instance && !MainManager::instance->userName.empty())
         record["USER_ID"] = MainManager::instance->userName;
 
-    engine::Json document = BuildSaveDocument();
-    std::string text = document.Dump();
+    std::string text = SaveDocumentText();
     engine::Platform& platform = engine::Platform::Get();
     bool wrote = false;
 
     // The reachability check runs for local-only saves too, so an offline player hears of it.
     bool online = CheckNetwork::instance && CheckNetwork::instance->CheckNetworkConnection();
     if (online && !isLocal && CloudDataSynchronizer::instance) {
-        CloudDataSynchronizer::instance->Save(document);
+        CloudDataSynchronizer::instance->SaveText(text);
         platform.cloud.SetLong("SAVE_COUNT", count);
         if (platform.cloud.Synchronize()) {
             engine::Log::Infof("----------------------- 클라우드 저장------------------------- {}", count);

@@ -1,0 +1,72 @@
+// Benchmarks of the save: a full local save of a full 30 x 50 city with a long inventory, and its load.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "core/CheckNetwork.h"
+#include "core/CloudDataSynchronizer.h"
+#include "core/GameManager.h"
+#include "core/MainManager.h"
+#include "core/SaveDataController.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/World.h"
+
+namespace {
+struct SaveFixture {
+    std::unique_ptr<engine::World> world;
+    GameManager* gm = nullptr;
+
+    SaveFixture() {
+        engine::Log::SetQuiet(true);
+        char pattern[] = "/tmp/mayorhero-bench-XXXXXX";
+        std::filesystem::path dir = mkdtemp(pattern);
+        engine::Platform::Reset(dir);
+        SaveDataController::SetDataFolder(dir / "files");
+        world = std::make_unique<engine::World>();
+        engine::GameObject* services = engine::GameObject::Create("Services");
+        services->AddComponent<MainManager>();
+        services->AddComponent<SaveDataController>();
+        services->AddComponent<CheckNetwork>();
+        services->AddComponent<CloudDataSynchronizer>()->SetEnabled(false);
+        gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        gm->LoadItemTables();
+        // A full city of buildings and a long inventory.
+        const char* keys[] = {"r1_0", "c2_1", "i3_2", "w1111", "r3_4"};
+        for (int row = 0; row < 30; ++row)
+            for (int column = 0; column < 50; ++column) {
+                engine::Json cell = gm->mapDataJSON[std::to_string(row)][std::to_string(column)];
+                cell["tileType"] = keys[(row + column) % 5];
+                cell["peace"] = 12;
+                cell["satis"] = 3;
+                cell["exp"] = 40;
+            }
+        for (int i = 0; i < 600; ++i)
+            SaveDataController::AddInventoryItem(i % 2 ? "restoreHPMedium" : "heroCharge", 1 + i % 3, std::nullopt, false);
+    }
+};
+
+SaveFixture& Fixture() {
+    static SaveFixture fixture;
+    return fixture;
+}
+
+void BM_FullLocalSave(benchmark::State& state) {
+    Fixture();
+    for (auto _ : state) benchmark::DoNotOptimize(SaveDataController::instance->MergeJSONAndSave(true));
+    state.counters["bytes"] = static_cast<double>(SaveDataController::BuildSaveDocument().Dump().size());
+}
+BENCHMARK(BM_FullLocalSave)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFullCity(benchmark::State& state) {
+    SaveFixture& f = Fixture();
+    SaveDataController::instance->MergeJSONAndSave(true);
+    for (auto _ : state) {
+        MainManager::instance->loadedData = CloudDataSynchronizer::instance->LoadLocalData();
+        f.gm->LoadData();
+        benchmark::DoNotOptimize(f.gm->mapDataJSON.Count());
+    }
+}
+BENCHMARK(BM_LoadFullCity)->Unit(benchmark::kMillisecond);
+}  // namespace
