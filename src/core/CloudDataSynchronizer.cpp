@@ -84,8 +84,8 @@ std::string CloudDataSynchronizer::LoadLocalData() {
     std::optional<std::string> plain = DataEncryptDecrypInitial::TryDecrypt(stored);
     if (!plain || !IsJsonObjectText(*plain)) {
         // Keep what we could not read, so that nothing is lost, and play as if there were no local copy.
+        // Written with the next save, which is also the first moment "localData" can be replaced.
         P().prefs.SetString("localDataCorrupt", stored);
-        P().prefs.Save();
         engine::Log::Error(plain ? "로컬 저장 데이터를 해석할 수 없어 사용하지 않습니다 (localDataCorrupt에 보관)"
                                  : "로컬 저장 데이터를 복호화할 수 없어 사용하지 않습니다 (localDataCorrupt에 보관)");
         return "";

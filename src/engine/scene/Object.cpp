@@ -7,13 +7,14 @@ struct Entry {
     Object* object = nullptr;
     uint32_t generation = 1;
 };
+// Never freed: objects held in statics may be destroyed after every other static is gone.
 std::vector<Entry>& Entries() {
-    static std::vector<Entry> entries;
-    return entries;
+    static auto* entries = new std::vector<Entry>;
+    return *entries;
 }
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> slots;
-    return slots;
+    static auto* slots = new std::vector<uint32_t>;
+    return *slots;
 }
 size_t liveCount = 0;
 }  // namespace
