@@ -202,4 +202,15 @@ public:
     std::string ConvertColoredText(const std::string& content, const std::string& message, bool isMessage);
     // The template of a save part, by its key in the save document.
     static engine::Json EmptyPart(const std::string& part);
+    // Tints a model by a satisfaction of -50 (red) to +50 (yellow-green), or shows its own colours again.
+    static void ChangeMaterialGlow(engine::GameObject* model, int satisfaction, bool isShow);
+    // The same on every child and grandchild of the model (not the model itself).
+    static void ChangeMaterialConstructableTile(engine::GameObject* model, int satisfaction, bool isShow);
+    // Sets `color` as the colour (or the emission) of the target's visual, or clears the tint.
+    static void ChangeMaterialColor(engine::GameObject* target, bool isColor, const glm::vec4& color,
+                                    bool isEmissionShader);
+    static void ChangeMaterialAllChild(engine::GameObject* model, bool isColor, const glm::vec4& color,
+                                       bool isEmissionShader);
+    // While the tutorial runs, a click of `button` also moves the tutorial on by one step.
+    static void AddTutorialListener(engine::Component* button);
 };

@@ -28,7 +28,7 @@ void BoxVisual::Collect(ScenePass& pass) {
         {4, 6, 7, 5, {0, 0, 1}},   // +z
         {0, 1, 3, 2, {0, 0, -1}},  // -z
     };
-    const Color base = SharedMaterial()->color;
+    const Color base = DrawColor();
     for (int f = 0; f < 6; ++f) {
         const FaceDef& face = faces[f];
         glm::vec3 points[4] = {corner[face.a], corner[face.b], corner[face.c], corner[face.d]};

@@ -36,4 +36,20 @@ std::optional<Color> ParseHexColor(std::string_view text) {
     return FromColor32({bytes[0], bytes[1], bytes[2], bytes[3]});
 }
 
+Color ColorFromHSV(float h, float s, float v) {
+    h = h - std::floor(h);
+    float scaled = h * 6.0f;
+    int sector = static_cast<int>(scaled) % 6;
+    float f = scaled - std::floor(scaled);
+    float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
+    switch (sector) {
+        case 0: return {v, t, p, 1.0f};
+        case 1: return {q, v, p, 1.0f};
+        case 2: return {p, v, t, 1.0f};
+        case 3: return {p, q, v, 1.0f};
+        case 4: return {t, p, v, 1.0f};
+        default: return {v, p, q, 1.0f};
+    }
+}
+
 }  // namespace engine

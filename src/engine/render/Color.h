@@ -34,5 +34,7 @@ Color32 ToColor32(const Color& c);
 Color FromColor32(Color32 c);
 // "#rrggbb" or "#rrggbbaa" (the '#' optional, hex digits either case); nothing for a malformed text.
 std::optional<Color> ParseHexColor(std::string_view text);
+// The opaque colour of hue h (0 to 1, wrapping), saturation s and value v (0 to 1).
+Color ColorFromHSV(float h, float s, float v);
 
 }  // namespace engine

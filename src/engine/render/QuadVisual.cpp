@@ -22,7 +22,7 @@ void QuadVisual::Collect(ScenePass& pass) {
     glm::vec3 n = glm::transpose(glm::inverse(glm::mat3(world))) * normal;
     float length = glm::length(n);
     if (length < 1e-8f) return;
-    pass.AddFace(points, 4, n / length, SharedMaterial()->color, doubleSided);
+    pass.AddFace(points, 4, n / length, DrawColor(), doubleSided);
 }
 
 }  // namespace engine

@@ -169,7 +169,7 @@ Color ScenePass::Shade(const glm::vec3& point, const glm::vec3& normal, Color ba
             light += l.color * (facing * falloff * falloff);
         }
     }
-    glm::vec3 emission = visual ? glm::vec3(visual->SharedMaterial()->emission) : glm::vec3(0.0f);
+    glm::vec3 emission = visual ? glm::vec3(visual->DrawEmission()) : glm::vec3(0.0f);
     glm::vec3 rgb = glm::vec3(base) * light + emission;
     return {std::min(rgb.r, 1.0f), std::min(rgb.g, 1.0f), std::min(rgb.b, 1.0f), base.a};
 }

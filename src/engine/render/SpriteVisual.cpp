@@ -9,7 +9,7 @@ namespace engine {
 
 void SpriteVisual::Collect(ScenePass& pass) {
     if (color.a <= 0.0f) return;
-    SpriteLook look{spriteKey, label, color * SharedMaterial()->color, flipX, flipY};
+    SpriteLook look{spriteKey, label, color * DrawColor(), flipX, flipY};
     if (billboard) {
         glm::vec3 scale = transform().LossyScale();
         pass.AddBillboard(transform().Position(), {size.x * std::abs(scale.x), size.y * std::abs(scale.y)}, look);

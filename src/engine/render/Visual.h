@@ -1,6 +1,7 @@
 // Base of everything the 3D pass draws: a component with a material, found through a registry.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/render/Material.h"
@@ -24,6 +25,18 @@ public:
     Color GetColor() const { return sharedMaterial->color; }
     void SetColor(Color color) { OwnMaterial().color = color; }
     void SetEmission(Color emission) { OwnMaterial().emission = emission; }
+
+    // A per-visual override of the colour and emission (a property block): set to tint this visual
+    // without touching its material, cleared to show the material again.
+    std::optional<Color> blockColor;
+    std::optional<Color> blockEmission;
+    void ClearPropertyBlock() {
+        blockColor.reset();
+        blockEmission.reset();
+    }
+    // What the pass draws with: the override when set, else the material.
+    Color DrawColor() const { return blockColor ? *blockColor : sharedMaterial->color; }
+    Color DrawEmission() const { return blockEmission ? *blockEmission : sharedMaterial->emission; }
 
     // Pushes the face back in the painter's order by this many world units (ground under objects).
     float depthBias = 0.0f;

@@ -1,0 +1,19 @@
+// The tutorial engine of the current scene; for now what the city half calls of it.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Component.h"
+
+class TutorialScript : public engine::Component {
+public:
+    static TutorialScript* instance;
+
+    std::string tutorialName;
+    int step = 0;  // the step the player is on
+
+    void Awake() override;
+    void OnDestroy() override;
+    // While a tutorial runs, moves on by one step.
+    void SetOKNextTrue();
+};
