@@ -14,6 +14,7 @@
 #include "core/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Light.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 
@@ -128,6 +129,12 @@ void TimeController::CalcSunLightColor() {
         sunColor = {1.0f, 1.0f, 1.0f, 1.0f};
         if (t > 10.0f) sunLightEnabled = false;
     }
+    if (auto* sun = mainLight.Get())
+        if (auto* light = sun->GetComponent<engine::Light>()) {
+            light->intensity = sunIntensity;
+            light->color = sunColor;
+            light->SetEnabled(sunLightEnabled);
+        }
 }
 
 void TimeController::BuildingLightControl() {
@@ -158,6 +165,10 @@ void TimeController::SetLightDebug() {
     if (auto* sun = mainLight.Get()) {
         sun->transform.localEulerAngles = sunRotation;
         sun->SetActive(true);
+        if (auto* light = sun->GetComponent<engine::Light>()) {
+            light->intensity = sunIntensity;
+            light->color = sunColor;
+        }
     }
     nowCheck = true;
 }
@@ -166,6 +177,10 @@ void TimeController::SetRigLight() {
     if (auto* rig = rigLight.Get()) {
         rig->transform.localEulerAngles = sunRotation;
         rig->SetActive(sunActive);
+        if (auto* light = rig->GetComponent<engine::Light>()) {
+            light->intensity = std::clamp(sunIntensity * 0.8f, 0.0f, 1.0f);
+            light->color = sunColor;
+        }
     }
 }
 
