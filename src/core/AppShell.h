@@ -1,9 +1,29 @@
-// The game's scenes and the first one the app starts.
+// The game's scenes, the first one the app starts, the long-lived services the shell makes, and the
+// few calls by which the splash, the title and MainManager reach sound, the loading page and popups.
 #pragma once
 
 #include <string>
 
-// Registers every scene of the game under its name ("Title", "LocalMap", ...).
+// Registers every scene of the game under its name ("Splash", "Title", "LocalMap", ...).
 void RegisterGameScenes();
-// The scene the app starts with.
+// The scene the app starts with: the splash.
 std::string FirstSceneName();
+
+// Makes the persistent services that are missing (MainManager, SaveDataController, PopUpController,
+// CheckNetwork; with `withSynchronizer` also the cloud synchronizer, whose start checks the sign-in).
+void EnsureAppServices(bool withSynchronizer);
+
+// Plays a sound effect by name; a missing name is logged and nothing plays.
+void PlayEffectSound(const std::string& name);
+// Plays a music track by name (looping when asked); a missing name is logged.
+void PlayMusic(const std::string& name, bool loop);
+void SetMusicVolume(float volume);
+// Carries the player to another scene through the loading page, with its two captions.
+void StartSceneLoading(const std::string& sceneName, const std::string& korean, const std::string& english);
+// The receiving scene is set up: the loading page may close.
+void EndSceneLoading();
+// Puts the topmost popup in front of everything.
+void BringPopupToFront();
+// Destroys the holders of the game-state managers that are not plain components of their own
+// (BuildController, GameEventManager, SpriteDictionary), in that order.
+void RemoveGameStateHolders();

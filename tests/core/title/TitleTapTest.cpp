@@ -1,0 +1,121 @@
+// The tap on the title: ignored before sign-in and before the terms are accepted; then the city, the
+// story scene or a new game, by the cloud's "clearTutorial" and the answer to the tutorial question.
+#include "TitleTestKit.h"
+
+#include "core/TitleScript.h"
+#include "engine/scene/World.h"
+
+namespace {
+const char* const kSavedGame = R"({"CharacterData":{"ID":{"CASH":77}}})";
+}
+
+using TitleTap = TitleRun;
+
+TEST_F(TitleTap, LeadsOnByTutorialProgressAndAnswer) {
+    enum class Answer { None, Ok, No };
+    struct Case {
+        const char* name;
+        const char* clearTutorial;
+        Answer answer;
+        const char* scene;
+        bool keepsSave;
+        const char* clearTutorialAfter;
+        bool isTutorial;
+        const char* analytics;  // the event the choice sends ("" none)
+    };
+    for (const Case& c : std::vector<Case>{
+             {"complete", "tutorial_complete", Answer::None, "LocalMap", true, "tutorial_complete", false, ""},
+             {"OK, not begun", "", Answer::Ok, "DialogueScene", false, "", true, "Tutorial_start"},
+             {"OK, equipment", "tutorial_equipment", Answer::Ok, "DialogueScene", true, "tutorial_cityManagement", true,
+              "Tutorial_resume"},
+             {"OK, battle", "tutorial_battle", Answer::Ok, "DialogueScene", true, "tutorial_cityManagement", true,
+              "Tutorial_resume"},
+             {"OK, city management", "tutorial_cityManagement", Answer::Ok, "DialogueScene", true,
+              "tutorial_cityManagement", true, "Tutorial_resume"},
+             {"No", "tutorial_cityManagement", Answer::No, "LocalMap", false, "tutorial_complete", false, "Tutorial_No"},
+         }) {
+        SCOPED_TRACE(c.name);
+        engine::Harness& h = SignedInTitle();
+        auto& cloud = engine::Platform::Get().cloud;
+        cloud.SetString("clearTutorial", c.clearTutorial);
+        ASSERT_TRUE(MainManager::instance->isLogin);
+        MainManager::instance->loadedData = kSavedGame;
+
+        h.TapXY(800, 650);
+        if (c.answer == Answer::None) {
+            EXPECT_EQ(PopUpController::instance->Top(), nullptr);
+        } else {
+            EXPECT_EQ(TopPopupText(), "튜토리얼을 진행하시겠습니까?\n진행한 튜토리얼이 있을 경우 이어서 진행됩니다.");
+            ASSERT_TRUE(h.Tap(c.answer == Answer::Ok ? "btnOK" : "btnNo"));
+        }
+        EXPECT_EQ(ReachedScene(), c.scene);
+        EXPECT_EQ(MainManager::instance->loadedData, c.keepsSave ? kSavedGame : "");
+        EXPECT_EQ(cloud.GetString("clearTutorial"), c.clearTutorialAfter);
+        EXPECT_EQ(MainManager::instance->isTutorial, c.isTutorial);
+        std::string events = AnalyticsLines();
+        for (const char* event : {"Tutorial_start", "Tutorial_resume", "Tutorial_No"}) {
+            bool sent = events.find(std::string("\"") + event + "\"") != std::string::npos;
+            EXPECT_EQ(sent, std::string(c.analytics) == event) << event;
+        }
+    }
+}
+
+TEST_F(TitleTap, IgnoredUntilSignedInAndTermsAccepted) {
+    // Not signed in: the synchronizer's notice is up, the tap does nothing.
+    {
+        engine::Harness& h = NewRun();
+        engine::Platform::Get().cloud.Initialize();
+        h.world().LoadSceneNow("Title");
+        h.RunFrames(3);
+        EXPECT_FALSE(MainManager::instance->isLogin);
+        EXPECT_EQ(TopPopupText(), "서버 데이터를 가져오지 못했습니다.");
+        h.TapXY(800, 650);
+        h.RunSeconds(1.0f);
+        auto* title = h.world().Find("TitleScript")->GetComponent<TitleScript>();
+        EXPECT_FALSE(title->touch);
+        EXPECT_EQ(ReachedScene(4.0f), "");
+        EXPECT_EQ(PopUpController::instance->OpenPopups().size(), 1u);
+    }
+    // Signed in, terms not yet accepted: the page shows; a tap beside it is ignored; the tap on its
+    // button accepts the terms without also starting the game; the next tap leads on.
+    {
+        engine::Harness& h = SignedInTitle(false);
+        engine::Platform::Get().cloud.SetString("clearTutorial", "tutorial_complete");
+        ASSERT_TRUE(MainManager::instance->isLogin);
+        auto* title = h.world().Find("TitleScript")->GetComponent<TitleScript>();
+        ASSERT_NE(h.world().Find("policyObj"), nullptr);
+        h.TapXY(20, 20);
+        EXPECT_FALSE(title->touch);
+        ASSERT_TRUE(h.Tap("AcceptPolicy"));
+        EXPECT_TRUE(title->isAccecpt);
+        EXPECT_FALSE(title->touch);
+        EXPECT_EQ(h.world().Find("policyObj"), nullptr);
+        EXPECT_TRUE(engine::Platform::Get().cloud.GetBool("policy"));
+        h.TapXY(800, 650);
+        EXPECT_TRUE(title->touch);
+        EXPECT_EQ(ReachedScene(), "LocalMap");
+    }
+    // Accepted once, the page stays away at the next start.
+    {
+        SignedInTitle(false, false);
+        EXPECT_EQ(harness->world().Find("policyObj"), nullptr);
+    }
+}
+
+TEST_F(TitleTap, OnlyTheFirstTapLeadsOn) {
+    engine::Harness& h = SignedInTitle();
+    h.TapXY(800, 650);
+    ASSERT_EQ(PopUpController::instance->OpenPopups().size(), 1u);
+    h.TapXY(100, 650);
+    h.TapXY(1500, 100);
+    EXPECT_EQ(PopUpController::instance->OpenPopups().size(), 1u);
+}
+
+// The story scene stands in until the story exists: it closes the loading page and goes on to the city.
+TEST_F(TitleTap, StoryPlaceholderLeadsOnToTheCity) {
+    engine::Harness& h = NewRun();
+    RegisterGameScenes();  // the real story stand-in, not the recording one
+    engine::SceneRegistry::Register("LocalMap", [] { engine::GameObject::Create("ReachedLocalMap"); });
+    h.world().LoadSceneNow("DialogueScene");
+    EXPECT_EQ(ReachedScene(12.0f), "LocalMap");
+}
