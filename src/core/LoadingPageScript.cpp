@@ -93,6 +93,9 @@ LoadingPageScript* LoadingPageScript::Create() {
     group->alpha = 0.0f;
     page->canvasGroup = group;
     BuildSkyline(groupObject);
+    // A dark band under the bar and the tip keeps them readable over the windows.
+    engine::Image* band = MakeImage("tipBand", groupObject, {0.02f, 0.03f, 0.07f, 0.72f});
+    engine::RectTransform::Of(band->gameObject)->SetFixed({0.5f, 0.0f}, {1600.0f, 270.0f}, {0.0f, 135.0f});
 
     page->textloading = MakeLabel("textloading", groupObject, {0.5f, 0.5f}, {1200.0f, 120.0f}, {0.0f, 200.0f}, 72.0f,
                                   engine::Text::Anchor::MiddleCenter);
@@ -105,7 +108,7 @@ LoadingPageScript* LoadingPageScript::Create() {
     page->tipText = MakeLabel("tipText", groupObject, {0.5f, 0.0f}, {1400.0f, 70.0f}, {0.0f, 90.0f}, 34.0f,
                               engine::Text::Anchor::MiddleCenter);
 
-    engine::Image* track = MakeImage("loadingBarTrack", groupObject, {0.05f, 0.06f, 0.1f, 0.85f});
+    engine::Image* track = MakeImage("loadingBarTrack", groupObject, {0.1f, 0.12f, 0.2f, 1.0f});
     engine::RectTransform::Of(track->gameObject)->SetFixed({0.5f, 0.0f}, {1200.0f, 34.0f}, {0.0f, 170.0f});
     engine::Image* bar = MakeImage("loadingBar", track->gameObject, {0.35f, 0.8f, 1.0f, 0.0f});
     auto* barRect = engine::RectTransform::Of(bar->gameObject);
