@@ -59,15 +59,15 @@ engine::GameObject* BuildPolicyPage(engine::GameObject* canvas, TitleScript* tit
     engine::Ref<TitleScript> owner(title);
     const engine::Color link{0.30f, 0.42f, 0.62f, 1.0f};
     shellui::MakeButton(page, "ShowTerm", TitleText(texts, "showTerm"), link, {0.5f, 0.5f}, {300.0f, 64.0f},
-                        {-170.0f, -150.0f}, [owner] {
+                        {-170.0f, -120.0f}, [owner] {
                             if (owner) owner->ShowTerm();
                         });
     shellui::MakeButton(page, "ShowPolicy", TitleText(texts, "showPolicy"), link, {0.5f, 0.5f}, {300.0f, 64.0f},
-                        {170.0f, -150.0f}, [owner] {
+                        {170.0f, -120.0f}, [owner] {
                             if (owner) owner->ShowPolicy();
                         });
     shellui::MakeButton(page, "AcceptPolicy", TitleText(texts, "accept"), {0.86f, 0.36f, 0.20f, 1.0f},
-                        {0.5f, 0.5f}, {640.0f, 76.0f}, {0.0f, -235.0f}, [owner] {
+                        {0.5f, 0.5f}, {640.0f, 76.0f}, {0.0f, -205.0f}, [owner] {
                             if (owner) owner->AcceptPolicy();
                         });
     page->SetActive(false);

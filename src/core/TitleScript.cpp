@@ -171,9 +171,22 @@ void BuildSkyline(engine::GameObject* parent) {
     }
     engine::GameObject* ground = engine::GameObject::Create("Ground", parent);
     auto* groundBox = ground->AddComponent<engine::BoxVisual>();
-    groundBox->size = {120.0f, 0.2f, 80.0f};
-    groundBox->center = {0.0f, -0.1f, 0.0f};
+    // Centred far back, so the painter draws it before the avenue and the blocks.
+    groundBox->size = {160.0f, 0.2f, 120.0f};
+    groundBox->center = {0.0f, -0.1f, 40.0f};
     groundBox->SetColor({0.22f, 0.24f, 0.32f, 1.0f});
+    // The avenue in front of the blocks, with its centre line.
+    auto* road = engine::GameObject::Create("Avenue", parent)->AddComponent<engine::BoxVisual>();
+    road->size = {120.0f, 0.06f, 3.0f};
+    road->center = {0.0f, 0.0f, 0.8f};
+    road->SetColor({0.34f, 0.35f, 0.42f, 1.0f});
+    for (float x = -30.0f; x <= 30.0f; x += 3.0f) {
+        auto* dash = engine::GameObject::Create("LaneMark", parent)->AddComponent<engine::BoxVisual>();
+        dash->size = {1.4f, 0.08f, 0.18f};
+        dash->center = {x, 0.0f, 0.8f};
+        dash->SetColor({0.95f, 0.80f, 0.30f, 1.0f});
+        dash->SetEmission({0.6f, 0.5f, 0.15f, 1.0f});
+    }
 }
 
 engine::Light* MakeLight(const char* name, engine::GameObject* parent, engine::LightType type, engine::Color color,
