@@ -223,7 +223,7 @@ void GameManager::CalcAllTileSatisAndPeace() {
             }
             satisfactionAll += 100 * weight;
             satisfactionSum += satisfaction * weight;
-            const int peace = record && record->is_object() ? RecordInt(*record, "peace") : 0;
+            const int peace = cityTiles ? tile.peace : (record && record->is_object() ? RecordInt(*record, "peace") : 0);
             peaceSupply += peace + 50;
         }
     }

@@ -37,6 +37,7 @@ struct CityTileInfo {
     int rSatis = 0;
     int cSatis = 0;
     int iSatis = 0;
+    int peace = 0;  // the building's live peace, with what peace-giving neighbours add
 };
 
 // The economy's window on the city's tile grid. The city scene provides one over its tile objects

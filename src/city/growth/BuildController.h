@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "city/growth/BuildingListRecord.h"
 #include "engine/json/Json.h"
+#include "engine/scene/Component.h"
 
 // Per-key building counter.
 struct WaitBuildScript {
@@ -97,10 +102,50 @@ public:
     const std::vector<BuildingListRecord>& Buildings() const { return buildings; }
     const BuildingListRecord* FindBuilding(std::string_view key) const;
 
-    // Moves every building's peace and experience by its satisfaction for `days` days (the hourly
-    // step with isSatis true); the building tiles register the step they run.
+    // The step over every listed building: its hourly peace and experience change (isSatis true) or
+    // its peace loss under low safety for `days` days. Nothing while the city's tiles do not exist.
     void ChangeAllBuildingPeace(bool isSatis, int days);
+    // Replaces the step over the city's buildings (tests); empty runs the real one.
     std::function<void(bool isSatis, int days)> buildingPeaceStep;
+
+    // --- City map side ---
+    // Empty tiles where something may be built: "e" a building, "ew" a road, "ewSt" a road straight
+    // on from an open road end. Made anew at each city load.
+    std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> constructableTile;
+    // Building positions (column, row) without duplicates, in the order the buildings registered.
+    std::vector<glm::vec2> buildingTileVectorList;
+    // Build power held by queued constructions.
+    int usedBuildPower = 0;
+
+    // Empty constructable lists "e", "ew", "ewSt".
+    void ResetConstructableTile();
+    void AddBuildingTileObjList(int x, int y);
+    void RemoveBuildingTileObjList(int x, int y);
+    // A queued building was placed on its tile: its not-yet-placed count goes down.
+    void BeforeBuildChangeCount(const std::string& key);
+    // A site finished (the old tree page's gauge would refresh here).
+    void AfterBuildCalc() {}
+    // At city start: finished buildings counted from the map, queued sites marked as running.
+    void CountAllBuilidngType();
+    // usedBuildPower = the build power of every queued row (not clamped).
+    void CalcUsedBuildPowerBuildQueue();
+    // used + v, clamped to 0..the city's build power (and used - v).
+    void AddUsedBuildPower(int value);
+    void RemoveUsedBuildPower(int value);
+    // Demolishes a building or site (to ground), or with isDestroy turns it into a ruin.
+    void RemoveBuilding(engine::GameObject* tile, bool isDestroy);
+
+    // --- Unlock offers ---
+    std::vector<std::string> unlockableBuildingList;        // district buildings that can be unlocked next
+    std::vector<std::string> unlockableResiBuildingList;
+    std::vector<std::string> unlockableCommBuildingList;
+    std::vector<std::string> unlockableInduBuildingList;
+    std::vector<std::string> unlockableSpecialBuildingList; // special buildings that can be unlocked next
+    // Rebuilds the offers from the player record's "CONSTRUCTABLE".
+    void SetUnlockableBuilding();
+    // The same from a "CONSTRUCTABLE" text (keys joined by ":").
+    void SetUnlockableBuilding(const std::string& constructable);
+    void SetDefaultUnlockableSpecialBuilding();
     // The parsed effects of a building key (empty when it has none or is not in the catalogue).
     const std::vector<BuildingEffect>& EffectsOf(std::string_view key) const;
 
@@ -112,7 +157,19 @@ public:
     static std::string CategoryKeyOf(std::string_view key);
 
 private:
+    void ChangeAllBuildingPeaceOnMap(bool isSatis, int days);
     std::vector<BuildingListRecord> buildings;
     std::unordered_map<std::string, size_t> buildingIndex;
     std::vector<std::vector<BuildingEffect>> buildingEffects;
+};
+
+// Keeps the construction singleton alive on a persistent object of the scenes: it makes one (with
+// its catalogue and offers) when none exists, and gives it up with the object.
+class BuildControllerHost : public engine::Component {
+public:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    std::unique_ptr<BuildController> owned;
 };

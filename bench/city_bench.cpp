@@ -1,0 +1,108 @@
+// Cost of the city scene: the build of a full 30 x 50 map, one headless frame of the built city,
+// and one off-screen render of it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "battle/MainBattleManager.h"
+#include "city/growth/BuildController.h"
+#include "city/map/CityScenes.h"
+#include "city/map/LocalMapLoader.h"
+#include "combat/units/StatCalculator.h"
+#include "core/GameManager.h"
+#include "core/MainManager.h"
+#include "core/SaveDataController.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
+#include "engine/sdl/SdlOffscreen.h"
+#include "engine/time/Clock.h"
+
+namespace {
+
+// A full city: streets every fourth row and column, buildings of every class and size between them.
+engine::Json FullCityMap() {
+    const char* buildings[] = {"r1_0", "r2_1", "r3_2", "c1_0", "c2_3", "c3_4", "i1_1", "i2_0", "i3_2", "g1_0", "q2_0"};
+    engine::Json map = engine::Json::Object();
+    int next = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x) {
+            engine::Json record = map[std::to_string(y)][std::to_string(x)];
+            const bool street = y % 4 == 0 || x % 4 == 0;
+            record["tileType"] = street ? "w0000" : buildings[next++ % 11];
+            record["peace"] = 0;
+            record["exp"] = 0;
+        }
+    return map;
+}
+
+// The game's managers over a temporary save directory, a new game in them, the full map handed over.
+struct CityWorld {
+    std::filesystem::path saveDir;
+    std::unique_ptr<engine::World> world;
+
+    CityWorld() {
+        engine::Log::SetQuiet(true);
+        saveDir = std::filesystem::temp_directory_path() / "mayorhero-city-bench";
+        std::filesystem::remove_all(saveDir);
+        engine::Clock::Set(std::make_shared<engine::FakeClock>(1798966800, 0));
+        engine::Random::SeedAll(7);
+        world = std::make_unique<engine::World>();
+        engine::Platform::Reset(saveDir);
+        SaveDataController::SetDataFolder(saveDir / "files");
+        RegisterCityScenes();
+        EnsureGameManagers();
+        world->RunFrames(3);
+        GameManager::instance->mapDataJSON.Rebind(FullCityMap());
+    }
+    ~CityWorld() {
+        world.reset();
+        engine::Clock::Set(nullptr);
+        std::filesystem::remove_all(saveDir);
+    }
+};
+
+void BM_CityMapBuild(benchmark::State& state) {
+    CityWorld city;
+    for (auto _ : state) {
+        city.world->LoadSceneNow("LocalMap");
+        city.world->RunFrames(1);  // the loader's start: the map build with influence and counts
+        state.PauseTiming();
+        city.world->LoadSceneNow("Empty");
+        city.world->RunFrames(1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CityMapBuild)->Unit(benchmark::kMillisecond);
+
+void BM_CityHeadlessFrame(benchmark::State& state) {
+    CityWorld city;
+    city.world->LoadSceneNow("LocalMap");
+    city.world->RunSeconds(0.5f);
+    for (auto _ : state) city.world->Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_CityHeadlessFrame)->Unit(benchmark::kMillisecond);
+
+void BM_CityOffscreenRender(benchmark::State& state) {
+    engine::Screen::width = 1600;
+    engine::Screen::height = 720;
+    CityWorld city;
+    std::string error;
+    auto backend = engine::SdlOffscreenBackend::Create(error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto* renderer = city.world->AddSubsystem<engine::Renderer>(std::move(backend));
+    city.world->LoadSceneNow("LocalMap");
+    city.world->RunSeconds(0.5f);
+    for (auto _ : state) benchmark::DoNotOptimize(renderer->RenderFrame().TriangleCount());
+    state.counters["faces"] = renderer->LastStats().faces;
+}
+BENCHMARK(BM_CityOffscreenRender)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,87 @@
+// A building tile, finished or under construction: the influence it spreads over its square, its road
+// contact and the ground it offers, the hourly peace and experience step, collapse, the automatic
+// upgrade at the experience limit and the daily peace loss under low safety.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/scene/Component.h"
+
+class GeneralTileScript;
+class LocalMapLoader;
+class ConstPageController;
+
+// What one building gives each tile of its square.
+struct BuildingInfluence {
+    int rSatis = 0;
+    int cSatis = 0;
+    int iSatis = 0;
+    int peace = 0;
+    bool hasSatis = false;
+    bool hasPeace = false;
+};
+
+// The influence of a building of class, size and variation (none for a class or size not listed).
+BuildingInfluence InfluenceOf(char buildingClass, int buildingSize, int buildingVariation);
+// Experience at which a building of this size upgrades itself: 300, 600, 1000 (300 for other sizes).
+int ExpUpperLimitOfSize(int buildingSize);
+// Experience change of the hourly step for a satisfaction: -2, -1, +1 or +2.
+int ExpChangeForSatisfaction(int satisfaction);
+
+// The news line of a building that collapsed under low peace.
+inline constexpr const char* kCollapseNews = "치안이 안 좋은 곳의 건물이 파괴되었습니다!";
+
+class BuildingTileScript : public engine::Component {
+public:
+    engine::Ref<LocalMapLoader> localMapLoader;
+    engine::Ref<ConstPageController> constPageController;
+    engine::Ref<GeneralTileScript> gts;
+    int nearRoadCount = 0;          // neighbours that are finished roads
+    std::string a_tileType;         // the key as last read
+    std::string buildingType;       // class letter
+    int buildingSize = 0;
+    int buildingVariation = 0;
+    std::array<std::string, 4> nearTileType;
+    int passDirectionX = 100;       // a neighbour direction outside the columns; 100 none
+    int passDirectionY = 100;
+    bool nowInvasion = false;       // the building is invaded
+    int affectAffi = 1;             // +1 while influence is added, -1 while it is taken away
+    bool isNearRoad = false;        // a neighbour is a finished road
+    bool isGrow = false;
+
+    void Start() override;
+
+    // Spreads (or with isRemove takes away) the building's influence over its square.
+    void AffectOtherTile(bool isRemove);
+    // Road contact, and the free ground beside it offered (or with isRemove withdrawn).
+    void AddRemoveConstructableTile(bool isRemove);
+    // After a removal: the neighbours look for construction places again.
+    void RefindContructableTileAtNearTile();
+    // The hourly step: peace falls under low satisfaction, experience follows it.
+    void ChangePeaceAndExpBySatis();
+    void ChangePeace(int satis);
+    void ChangeExp(int change);
+    int ExpUpperLimit() const { return ExpUpperLimitOfSize(buildingSize); }
+    // Experience as a share of the limit, 0..100.
+    int CalcExpRatio() const;
+    // Queues the next size as a free construction.
+    void AutoUpgradeThisBuilding();
+    // The construction page queued an upgrade of this tile to `toBuildType`.
+    void SetThisTileUpgrade(const std::string& toBuildType);
+    void StartUpgrade(const std::string& toBuildType);
+    // The last queue row gets this tile's position; returns its "KEY".
+    std::string SaveLocationToJSONAndLoadKey();
+    // The construction on this tile finished.
+    void FinishUpgrade();
+    // The daily peace loss while the city's safety is below half its demand.
+    void ChangePeaceBySafety(int pastDay);
+
+private:
+    void ReadKey();
+    void AffectFactor(GeneralTileScript& tile);
+    void AffectSatisfaction(GeneralTileScript& tile, char valueType, int value);
+    void AffectPeace(GeneralTileScript& tile, int value);
+    engine::Routine LateStart();
+    GeneralTileScript* Gts();
+};

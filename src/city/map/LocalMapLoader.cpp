@@ -1,0 +1,312 @@
+// The city scene's start-up: map build from the saved map, resumed constructions, influence, the
+// open area, villain marks, a sub story's reward, and the local save when the scene closes.
+#include "city/map/LocalMapLoader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/MainBattleManager.h"
+#include "city/growth/BuildController.h"
+#include "city/growth/ConstructionTileScript.h"
+#include "city/map/BuildingTileScript.h"
+#include "city/map/EmptyTileScript.h"
+#include "city/map/GeneralTileScript.h"
+#include "city/map/RoadTileScript.h"
+#include "city/map/TileModels.h"
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "core/MainManager.h"
+#include "core/SaveDataController.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Visual.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+
+LocalMapLoader* LocalMapLoader::instance = nullptr;
+
+namespace {
+
+using OrderedJson = nlohmann::ordered_json;
+
+// The n-th member of an object, or null.
+OrderedJson* MemberAt(OrderedJson* node, int index) {
+    if (!node || !node->is_object() || index < 0) return nullptr;
+    auto& members = node->get_ref<OrderedJson::object_t&>();
+    return static_cast<size_t>(index) < members.size() ? &(members.begin() + index)->second : nullptr;
+}
+
+std::string TextWithoutQuotes(const OrderedJson* record) {
+    if (!record || !record->is_object()) return {};
+    const auto found = record->find("tileType");
+    if (found == record->end() || !found->is_string()) return {};
+    std::string text = found->get<std::string>();
+    std::erase(text, '"');
+    return text;
+}
+
+}  // namespace
+
+glm::vec3 TileGridLayout::CellToWorld(glm::ivec3 cell, glm::vec2 shift) const {
+    // The grid lies on the ground: its x runs along world x, its y (up the map) along world z.
+    const glm::vec3 origin = gameObject->transform.Position();
+    return origin + glm::vec3(static_cast<float>(cell.x) * cellSize + shift.x, 0.0f,
+                              static_cast<float>(cell.y) * cellSize + shift.y);
+}
+
+void LocalMapLoader::Awake() {
+    instance = this;
+    tileObject.assign(static_cast<size_t>(maxX * maxY), {});
+}
+
+void LocalMapLoader::OnDestroy() {
+    if (GameManager::instance && GameManager::instance->cityTiles == this) GameManager::instance->cityTiles = nullptr;
+    if (instance == this) instance = nullptr;
+}
+
+void LocalMapLoader::OnDisable() {
+    if (SaveDataController::instance) SaveDataController::instance->ServerSave(true);
+}
+
+void LocalMapLoader::Start() {
+    engine::Time::timeScale = 1.0f;
+    GameManager* gm = GameManager::instance;
+    if (!gm) {
+        engine::Log::Error("GameManager가 없어 도시 지도를 만들 수 없습니다");
+        return;
+    }
+    gm->canShowMessage = true;
+    if (MainBattleManager* battle = MainBattleManager::instance) battle->realBattleLocationVector = glm::vec3(0.0f);
+
+    const bool tutorial = MainManager::instance && MainManager::instance->isTutorial;
+    mapDataJSON = gm->mapDataJSON;
+    if (tutorial) {
+        if (auto* tutorialObject = tutorialObj.Get()) tutorialObject->SetActive(true);
+        engine::Platform& platform = engine::Platform::Get();
+        const bool hasKey = platform.cloud.Has("clearTutorial");
+        if (hasKey && platform.cloud.GetString("clearTutorial").empty()) mapDataJSON = FirstStart();
+    } else {
+        gm->blockCityScroll = false;
+    }
+
+    MapBuild();
+    if (BuildController* build = BuildController::instance) {
+        build->CountAllBuilidngType();
+        build->CalcUsedBuildPowerBuildQueue();
+    }
+    StartRoutine(LateStep());
+}
+
+engine::Json LocalMapLoader::FirstStart() {
+    const CsvTable rows = SaveDataController::LoadCsvData("LocalMapCSV/initMap");
+    engine::Json map = SaveDataController::MapCSVTOJSON(rows)["map"].Clone();
+    if (!map.IsObject()) {
+        engine::Log::Error("첫 지도 LocalMapCSV/initMap 에서 지도를 만들 수 없어 저장된 지도로 시작합니다");
+        return GameManager::instance->mapDataJSON;
+    }
+    map["14"]["23"]["peace"] = 50;
+    map["14"]["24"]["peace"] = 50;
+    map["16"]["23"]["peace"] = 50;
+    map["16"]["24"]["peace"] = 50;
+    map["14"]["27"]["peace"] = -40;
+    map["16"]["27"]["peace"] = -40;
+    GameManager::instance->mapDataJSON = map;
+    return GameManager::instance->mapDataJSON;
+}
+
+nlohmann::ordered_json* LocalMapLoader::RecordAt(int x, int y) const {
+    if (x < 0 || y < 0) return nullptr;
+    engine::Json map = mapDataJSON;
+    if (!map.IsObject()) return nullptr;
+    OrderedJson* record = MemberAt(MemberAt(&map.Raw(), y), x);
+    return record && record->is_object() ? record : nullptr;
+}
+
+engine::GameObject* LocalMapLoader::TileObject(int x, int y) const {
+    if (x < 0 || y < 0 || x >= maxX || y >= maxY) return nullptr;
+    return tileObject[static_cast<size_t>(y * maxX + x)].Get();
+}
+
+void LocalMapLoader::SetTileObject(int x, int y, engine::GameObject* tile) {
+    if (x < 0 || y < 0 || x >= maxX || y >= maxY) return;
+    tileObject[static_cast<size_t>(y * maxX + x)] = tile;
+}
+
+CityTileInfo LocalMapLoader::TileAt(int row, int column) const {
+    CityTileInfo info;
+    engine::GameObject* tile = TileObject(column, row);
+    auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+    if (!gts) return info;
+    info.tileType = gts->tileType;
+    info.rSatis = gts->rSatis;
+    info.cSatis = gts->cSatis;
+    info.iSatis = gts->iSatis;
+    info.peace = gts->buildingPeace;
+    return info;
+}
+
+void LocalMapLoader::MapBuild() {
+    GameManager* gm = GameManager::instance;
+    BuildController* build = BuildController::instance;
+    if (build) build->ResetConstructableTile();
+    tileObject.assign(static_cast<size_t>(maxX * maxY), {});
+
+    engine::Json map = mapDataJSON;
+    OrderedJson* rows = map.IsObject() ? &map.Raw() : nullptr;
+    const int savedRows = rows ? static_cast<int>(rows->size()) : 0;
+    OrderedJson* firstRow = MemberAt(rows, 0);
+    const int savedColumns = firstRow && firstRow->is_object() ? static_cast<int>(firstRow->size()) : 0;
+    if (savedRows > maxY || savedColumns > maxX) {
+        engine::Log::Errorf("저장된 지도가 {}행 {}열로 도시 크기({}행 {}열)를 넘어, 넘는 타일은 건너뜁니다",
+                            savedRows, savedColumns, maxY, maxX);
+    }
+    maxMapY = std::min(savedRows, maxY);
+    maxMapX = std::min(savedColumns, maxX);
+    gridLayout = nullptr;
+    if (engine::GameObject* grid = engine::World::Get().Find("Grid", true)) gridLayout = grid->GetComponent<TileGridLayout>();
+    if (gm) gm->cityTiles = this;
+
+    const auto isBuildingKey = [build](std::string_view key) { return build && build->CheckKeyExistInBuilidngList(key); };
+    for (int y = 0; y < maxMapY; ++y) {
+        OrderedJson* row = MemberAt(rows, y);
+        const int rowColumns = row && row->is_object() ? static_cast<int>(row->size()) : 0;
+        if (rowColumns > maxMapX) {
+            engine::Log::Errorf("저장된 지도 {}행에 칸이 {}개 있어 {}열 뒤의 기록은 건너뜁니다", y, rowColumns, maxMapX);
+        }
+        for (int x = 0; x < maxMapX; ++x) {
+            OrderedJson* record = MemberAt(row, x);
+            std::string key = TextWithoutQuotes(record);
+            const bool known = IsLoadableTileKey(key, isBuildingKey);
+            if (!record || !record->is_object()) {
+                engine::Log::Errorf("저장된 지도에 ({}, {}) 타일의 기록이 없어 빈 땅으로 둡니다", x, y);
+            } else if (!known) {
+                engine::Log::Errorf("저장된 지도 ({}, {}) 타일의 key '{}' 를 알 수 없어 빈 땅으로 둡니다", x, y, key);
+            }
+            SetTemplateTile(known ? key : std::string("e0"), x, y, known && record);
+        }
+    }
+    ResumeConstruction();
+
+    for (int y = 0; y < maxMapY; ++y) {
+        for (int x = 0; x < maxMapX; ++x) {
+            engine::GameObject* tile = TileObject(x, y);
+            auto* building = tile ? tile->GetComponent<BuildingTileScript>() : nullptr;
+            if (!building) continue;
+            auto* site = tile->GetComponent<ConstructionTileScript>();
+            if (site && site->nowConst) continue;
+            building->AffectOtherTile(false);
+        }
+    }
+    if (gm) gm->CalcAllTileSatisAndPeace();
+}
+
+engine::GameObject* LocalMapLoader::SetTemplateTile(const std::string& key, int x, int y, bool isKnown) {
+    engine::GameObject* tile = engine::GameObject::Create(TileObjectName(x, y), mapTiles.Get());
+    auto* gts = tile->AddComponent<GeneralTileScript>();
+    tile->AddComponent<EmptyTileScript>();
+    const char kind = key.empty() ? 'e' : key[0];
+    RoadTileScript* road = nullptr;
+    BuildingTileScript* building = nullptr;
+    if (kind == 'w') {
+        road = tile->AddComponent<RoadTileScript>();
+        tile->tag = "roadTile";
+    } else if (kind != 'e') {
+        tile->AddComponent<ConstructionTileScript>();
+        building = tile->AddComponent<BuildingTileScript>();
+        if (auto* empty = tile->GetComponent<EmptyTileScript>()) engine::Destroy(empty);
+        building->localMapLoader = this;
+        building->isGrow = true;
+    }
+    gts->tileType = key;
+    gts->myPosition = glm::vec2(static_cast<float>(x), static_cast<float>(y));
+    gts->UpdateThisObject();
+    if (road) {
+        // The road's own key reading builds its model (SetTileData below).
+    } else {
+        gts->ChangeBuildingObject();
+    }
+    if (building && isKnown) gts->LoadCurrentPeaceAndExp();
+    tile->transform.localScale = glm::vec3(kTileScale);
+    const glm::ivec3 cell(x, -y, 0);
+    tile->transform.localPosition = gridLayout ? gridLayout->CellToWorld(cell, {kCellHalf, -kCellHalf})
+                                               : glm::vec3(x * kCellSize + kCellHalf, 0.0f, -y * kCellSize - kCellHalf);
+    SetTileObject(x, y, tile);
+    if (road) road->SetTileData();
+    return tile;
+}
+
+void LocalMapLoader::ResumeConstruction() {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
+    for (size_t i = 0; i < queue.Count(); ++i) {
+        const engine::Json row = queue[i];
+        const int x = static_cast<int>(row["LOCATION_X"].AsFloat());
+        const int y = static_cast<int>(row["LOCATION_Y"].AsFloat());
+        if (x < 0 || y < 0 || x >= maxMapX || y >= maxMapY) {
+            engine::Log::Errorf("건설 대기열의 {} 위치 ({}, {}) 가 지도 밖이라 건설을 이어가지 않습니다",
+                                row["KEY"].AsString(), x, y);
+            continue;
+        }
+        engine::GameObject* tile = TileObject(x, y);
+        if (auto* site = tile ? tile->GetComponent<ConstructionTileScript>() : nullptr) site->StartConstruction();
+    }
+}
+
+engine::Routine LocalMapLoader::LateStep() {
+    co_await engine::Wait(0.1);
+    CheckMapLimit();
+    ShowInvadedBuilding();
+    if (MainBattleManager* battle = MainBattleManager::instance) {
+        battle->nowBattle = false;
+        battle->isAfterBattle = false;
+    }
+    CheckAfterIlsangStory();
+    lateStepDone = true;
+}
+
+void LocalMapLoader::CheckMapLimit() {
+    GameManager* gm = GameManager::instance;
+    const int level = gm ? gm->dataJSON["ID"]["CITY_LEVEL"].AsInt() : 0;
+    if (level < 0 || level > 10) engine::Log::Errorf("도시 레벨 {} 은 0에서 10 사이가 아니라 가까운 레벨로 지도를 엽니다", level);
+    openArea = OpenAreaForLevel(level, maxMapX, maxMapY);
+    for (int y = 0; y < maxMapY; ++y) {
+        for (int x = 0; x < maxMapX; ++x) {
+            if (openArea.Contains(x, y)) continue;
+            engine::GameObject* tile = TileObject(x, y);
+            auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+            engine::GameObject* model = gts ? gts->Model() : nullptr;
+            if (!model) continue;
+            const auto visuals = model->GetComponents<engine::Visual>();
+            if (visuals.empty()) continue;
+            for (engine::Visual* visual : visuals) visual->SetSharedMaterial(TileModels::InactiveGroundMaterial());
+            gts->isContructable = false;
+        }
+    }
+}
+
+void LocalMapLoader::ShowInvadedBuilding() {
+    invadedBuildingList.clear();
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    const engine::Json invaded = gm->invadedBuilding["INVADED"];
+    for (size_t i = 0; i < invaded.Count(); ++i) {
+        const int x = invaded[i]["LOCATION_X"].AsInt();
+        const int y = invaded[i]["LOCATION_Y"].AsInt();
+        engine::GameObject* tile = TileObject(x, y);
+        if (auto* building = tile ? tile->GetComponent<BuildingTileScript>() : nullptr) building->nowInvasion = true;
+        invadedBuildingList.push_back(std::to_string(x) + "_" + std::to_string(y));
+    }
+    totalInvadedBuilding = static_cast<int>(invaded.Count());
+}
+
+void LocalMapLoader::CheckAfterIlsangStory() {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->isIlsangStory) return;
+    engine::Json record = gm->dataJSON["ID"];
+    record["NORMAL_EVENT"] = record["CLEAR_BOSS"].AsInt() + 1;
+    gm->isIlsangStory = false;
+    gm->nowCrystal += 30;
+    EventManager::Instance().Broadcast("getMoney");
+    gm->ConvertColoredText("크리스탈 30", "서브 스토리 보상으로 {0}을 획득했습니다.", true);
+}

@@ -1,0 +1,74 @@
+// The city scene's start-up: the saved map turned into one tile object per cell with the components
+// of its kind, queued constructions resumed, influence spread; 0.1 s later the open area, the villain
+// marks and a sub story's reward. It holds the tile grid while the city stands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "city/map/MapTypes.h"
+#include "city/map/TileKey.h"
+#include "core/CityEconomy.h"
+#include "engine/json/Json.h"
+#include "engine/scene/Component.h"
+
+// The layout of the scene object "Grid": grid cell (x, -y, 0) to a world position on the ground.
+class TileGridLayout : public engine::Component {
+public:
+    float cellSize = kCellSize;
+    // The world point of a cell's corner plus `shift` (in the grid's own axes: x right, y up the map).
+    glm::vec3 CellToWorld(glm::ivec3 cell, glm::vec2 shift = {0.0f, 0.0f}) const;
+};
+
+class LocalMapLoader : public engine::Component, public CityTileView {
+public:
+    static LocalMapLoader* instance;
+
+    engine::Ref<engine::GameObject> mapTiles;  // parent of every tile object
+    engine::Ref<engine::GameObject> tutorialObj;
+    static constexpr int maxX = kMaxMapX;
+    static constexpr int maxY = kMaxMapY;
+    int maxMapX = 0;  // columns and rows of the saved map (held to the grid's capacity)
+    int maxMapY = 0;
+    OpenArea openArea;  // minLimitMapX..maxLimitMapX, minLimitMapY..maxLimitMapY
+    std::vector<std::string> invadedBuildingList;  // invaded tiles as "x_y"
+    int totalInvadedBuilding = 0;
+    bool lateStepDone = false;  // the 0.1 s step has run in this visit
+
+    void Awake() override;
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // The map build from GameManager::mapDataJSON (or the tutorial's first map).
+    void MapBuild();
+    // The tile of row y, column x, or null (outside the grid or not built).
+    engine::GameObject* TileObject(int x, int y) const;
+    void SetTileObject(int x, int y, engine::GameObject* tile);
+    // The record of row y, column x of the saved map, by position; null when the map has none.
+    nlohmann::ordered_json* RecordAt(int x, int y) const;
+    // Locks the tiles outside the open area of "CITY_LEVEL".
+    void CheckMapLimit();
+    // Villain marks and the list of invaded positions.
+    void ShowInvadedBuilding();
+    // The reward of a sub story just watched.
+    void CheckAfterIlsangStory();
+    // The tutorial's first map: the initial table with six seeded peace values.
+    engine::Json FirstStart();
+
+    // --- The economy's view of the tiles ---
+    int Rows() const override { return maxMapY; }
+    int Columns() const override { return maxMapX; }
+    CityTileInfo TileAt(int row, int column) const override;
+
+private:
+    engine::GameObject* SetTemplateTile(const std::string& key, int x, int y, bool isKnown);
+    void ResumeConstruction();
+    engine::Routine LateStep();
+
+    engine::Json mapDataJSON = engine::Json::Object();
+    std::vector<engine::Ref<engine::GameObject>> tileObject;  // [row * maxX + column]
+    engine::Ref<TileGridLayout> gridLayout;
+};
