@@ -1,6 +1,7 @@
 // The game's scenes and the first one the app starts; the services the shell makes and reaches.
 #include "core/AppShell.h"
 
+#include "city/growth/BuildController.h"
 #include "core/CheckNetwork.h"
 #include "core/CloudDataSynchronizer.h"
 #include "core/LoadingPageScript.h"
@@ -9,6 +10,7 @@
 #include "core/SaveDataController.h"
 #include "core/SoundController.h"
 #include "core/SplashScript.h"
+#include "core/SpriteDictionary.h"
 #include "core/TitleScript.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -93,4 +95,11 @@ void BringPopupToFront() {
     if (PopUpController::instance) PopUpController::instance->SetPopUpFront();
 }
 
-void RemoveGameStateHolders() {}
+void RemoveGameStateHolders() {
+    // The construction singleton is a plain object kept by a holder object of its own name.
+    if (BuildController::instance)
+        if (engine::World* world = engine::World::Current())
+            if (engine::GameObject* holder = world->Find("BuildController", true)) engine::Destroy(holder);
+    // No battle set-up manager exists yet; the sprite tables come last.
+    if (SpriteDictionary::instance) engine::Destroy(SpriteDictionary::instance->gameObject);
+}

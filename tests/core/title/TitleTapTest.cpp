@@ -2,6 +2,8 @@
 // story scene or a new game, by the cloud's "clearTutorial" and the answer to the tutorial question.
 #include "TitleTestKit.h"
 
+#include "battle/MainBattleManager.h"
+#include "core/SpriteDictionary.h"
 #include "core/TitleScript.h"
 #include "engine/scene/World.h"
 
@@ -118,4 +120,24 @@ TEST_F(TitleTap, StoryPlaceholderLeadsOnToTheCity) {
     engine::SceneRegistry::Register("LocalMap", [] { engine::GameObject::Create("ReachedLocalMap"); });
     h.world().LoadSceneNow("DialogueScene");
     EXPECT_EQ(ReachedScene(12.0f), "LocalMap");
+}
+
+// After a full data reset the title removes the game-state managers, so the next scene makes them anew;
+// the app's own services stay.
+TEST_F(TitleTap, DataResetReturnsToATitleWithoutTheGameState) {
+    engine::Harness& h = NewRun();
+    EnsureAppServices(false);
+    engine::GameObject::Create("MainBattleManager")->AddComponent<MainBattleManager>();
+    SpriteDictionary::Create();
+    h.RunFrames(1);
+    ASSERT_NE(MainBattleManager::instance, nullptr);
+    ASSERT_NE(SpriteDictionary::instance, nullptr);
+    MainManager::instance->isTryInit = true;
+    h.world().LoadScene("Title");
+    h.RunFrames(3);
+    EXPECT_FALSE(MainManager::instance->isTryInit);
+    EXPECT_EQ(MainBattleManager::instance, nullptr);
+    EXPECT_EQ(SpriteDictionary::instance, nullptr);
+    EXPECT_NE(PopUpController::instance, nullptr);
+    EXPECT_NE(MainManager::instance, nullptr);
 }
