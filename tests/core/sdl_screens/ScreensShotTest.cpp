@@ -143,3 +143,17 @@ TEST_F(ScreensShot, LoadingPageWithTipAndBar) {
     EXPECT_LT(empty.b, 100);
     SDL_FreeSurface(png);
 }
+
+TEST_F(ScreensShot, InjuredHeroQuestionShowsBothLines) {
+    PopUpController* popups = PopUpController::Create();
+    harness->RunFrames(1);
+    popups->ShowPopUpAD([] {}, 3);
+    harness->RunFrames(2);
+    SDL_Surface* png = Shoot("popup_ad");
+    ASSERT_NE(png, nullptr);
+    engine::GameObject* canvas = popups->popupCanvas.Get();
+    ASSERT_NE(canvas, nullptr);
+    for (const char* name : {"textMessage", "remainMessage"})
+        EXPECT_GT(ColoursIn(png, engine::RectTransform::Of(canvas->FindDescendant(name))->ScreenRect()).size(), 8u) << name;
+    SDL_FreeSurface(png);
+}
