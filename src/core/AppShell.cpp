@@ -2,6 +2,7 @@
 #include "core/AppShell.h"
 
 #include "city/growth/BuildController.h"
+#include "city/map/CityScenes.h"
 #include "core/CheckNetwork.h"
 #include "core/CloudDataSynchronizer.h"
 #include "core/LoadingPageScript.h"
@@ -61,6 +62,7 @@ void RegisterGameScenes() {
         EnsureAppServices(false);
         engine::GameObject::Create("DialogueScene")->AddComponent<DialogueScenePlaceholder>();
     });
+    RegisterCityScenes();
 }
 
 std::string FirstSceneName() { return "Splash"; }
