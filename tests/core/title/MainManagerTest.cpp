@@ -1,11 +1,15 @@
 // MainManager: the back key and its exit question, the graphics presets, and the count-up of labels.
 #include "TitleTestKit.h"
 
+#include "battle/MainBattleManager.h"
 #include "core/NumberCountUp.h"
+#include "core/SoundController.h"
+#include "core/TitleWidgets.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 
 namespace {
 // The services as the splash makes them, and a frame for MainManager's start.
@@ -131,4 +135,27 @@ TEST_F(MainManagerRun, CountUpRollsTheLabelToItsTarget) {
     h.RunSeconds(1.0f);
     EXPECT_EQ(h.world().Find("Gold"), nullptr);
     EXPECT_EQ(MainManager::NumberFormat(1234567), "1,234,567");
+}
+
+// Every button clicks when released, except the tutorial's blockers and anything during a battle.
+TEST_F(MainManagerRun, ButtonsClickOutsideBattlesAndTutorialBlockers) {
+    engine::Harness& h = Services(NewRun());
+    engine::GameObject::Create("MainBattleManager")->AddComponent<MainBattleManager>();
+    engine::GameObject* canvas = shellui::MakeCanvas("TestCanvas", 0);
+    struct Case { const char* name; const char* tag; bool inBattle; bool clicks; };
+    for (const Case& c : std::vector<Case>{{"btnStore", "Untagged", false, true},
+                                           {"block", "Untagged", false, false},
+                                           {"btnNext", "tutorialBlock", false, false},
+                                           {"btnSkill", "Untagged", true, false}}) {
+        SCOPED_TRACE(c.name);
+        engine::Button* button = shellui::MakeButton(canvas, c.name, "누름", engine::Colors::gray, {0.5f, 0.5f},
+                                                     {200.0f, 80.0f}, {0.0f, 0.0f}, {});
+        button->gameObject->tag = c.tag;
+        MainBattleManager::instance->nowBattle = c.inBattle;
+        SoundController::instance->lastSFXName.clear();
+        ASSERT_TRUE(h.Tap(std::string("TestCanvas/") + c.name));
+        EXPECT_EQ(SoundController::instance->lastSFXName == "clickBtn", c.clicks);
+        engine::Destroy(button->gameObject);
+        h.RunFrames(1);
+    }
 }
