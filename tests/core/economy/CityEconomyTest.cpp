@@ -292,7 +292,8 @@ TEST(CityEconomy, TileSatisfactionFromTheLiveTiles) {
     GameManager game;
     game.mapDataJSON = MapTree({{{"r1_0", 4}, {"c1_0", 0}, {"i1_0", 0}, {"t1_0", 0}}});
     FakeTiles tiles;
-    tiles.cells = {{{"r1_0", 70, 0, 0}, {"c1_0", 0, -20, 0}, {"i1_0", 0, 0, -80}, {"t1_0", -100, -100, -100}}};
+    // The live peace of each building comes from its tile, not from the saved map.
+    tiles.cells = {{{"r1_0", 70, 0, 0, 4}, {"c1_0", 0, -20, 0, 0}, {"i1_0", 0, 0, -80, 0}, {"t1_0", -100, -100, -100, 0}}};
     game.cityTiles = &tiles;
     game.CalcAllTileSatisAndPeace();
     EXPECT_EQ(game.satisfactionAll, 400);
