@@ -135,6 +135,26 @@ public:
     // Demolishes a building or site (to ground), or with isDestroy turns it into a ruin.
     void RemoveBuilding(engine::GameObject* tile, bool isDestroy);
 
+    // --- Build queue (BuildQueue.cpp) ---
+    // Seconds gathered toward the next tick of the queue.
+    float elaspedTime = 0.0f;
+    // Positions of rows whose completion was requested in this run and waits for a time without battle.
+    std::vector<glm::vec2> pendingCompletions;
+    // One frame of `deltaTime` scaled seconds: a tick each TimeDelay() seconds (none while the tutorial
+    // runs, the time keeps gathering), then the completions that may run now.
+    void UpdateBuildQueue(float deltaTime);
+    // 1.5 seconds while a battle runs, else 1.
+    static float TimeDelay();
+    // One tick: every row one second nearer, a row past 0 requested once.
+    void CountBuildTime();
+    // Completes the last row at this position: the building or road on its tile, counts, build power,
+    // news, "checkEvent". Logged and nothing changed when no row stands there.
+    void ConstructionComplete(float x, float y);
+    // The first row whose position is the tile's (posX, posY), or -1.
+    int ReturnBuildQueueOrder(engine::GameObject* tile) const;
+    // The catalogue key a completing row builds: "UPGRADE_KEY" when set, retired size-3 specials as size 2.
+    static std::string CompletionKeyOf(const engine::Json& row);
+
     // --- Unlock offers ---
     std::vector<std::string> unlockableBuildingList;        // district buildings that can be unlocked next
     std::vector<std::string> unlockableResiBuildingList;
@@ -168,6 +188,8 @@ private:
 class BuildControllerHost : public engine::Component {
 public:
     void Awake() override;
+    // Runs the build queue's frame (BuildQueue.cpp).
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -1,25 +1,116 @@
-// The construction page's one start of every construction (player, investment, automatic upgrade),
-// and the default set of unlocked buildings. The page itself (lists, prices, tile choice) builds on it.
+// The construction page: the unlocked buildings by class and size with their prices, the build queue
+// with its remaining times, build-power gauge and instant completion, the hand-over to tile selection,
+// and the one start of every construction (player, investment, automatic upgrade).
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/json/Json.h"
 #include "engine/scene/Component.h"
+
+namespace engine {
+class Text;
+}
+class SelectConstructionTile;
+
+// The refusal notices of the page.
+inline constexpr const char* kBuildPowerShortNotice = "건설력이 부족합니다.";
+inline constexpr const char* kMaterialShortNotice = "자재가 부족합니다.";
+inline constexpr const char* kAlreadyBuiltNotice = "이미 지어진 건물입니다.";
+
+// Build-time factors by the level (0..5) of the build-time research.
+inline constexpr std::array<float, 6> kReduceAffi{1.0f, 0.96f, 0.92f, 0.88f, 0.84f, 0.8f};
+// Seconds a construction of this build power takes at that research level: factor x power x 10,
+// rounded half to even (levels outside 0..5 are held to that range).
+int ConstructionSeconds(int buildPower, int researchLevel);
+// Material that completes a row at once: max(1, seconds left div 10).
+int InstantCompletionPrice(int secondsLeft);
+// A queue time as the page shows it: "00:05:00", or "1.02:03:04" from a day on.
+std::string QueueTimeText(int seconds);
 
 class ConstPageController : public engine::Component {
 public:
     static ConstPageController* instance;
 
+    std::vector<std::string> buildableList;        // the unlocked keys, rebuilt at each opening
+    std::string m_classKey, m_categoryKey;         // class and category shown
+    engine::Json buildingJSONArr = engine::Json::Array();  // catalogue items of the shown category
+    std::vector<std::string> nowCategoryBuildableList;     // keys of the shown buttons, in order
+    engine::Json selectedBuildingJSON = engine::Json::Object();
+    int m_needTime = 0, m_needMaterial = 0, m_buildPower = 0;  // of the building last touched
+    int buildPowerUsage = 0;   // build power of the rows listed on the page
+    int buildPowerTotal = 0;   // the city's build power when the page opened
+    int nowMaterial = 0;       // material when the page opened, less what the page spent since
+    bool nowTryConst = false;  // a tile was picked in the selection the page returns from
+    bool nowViewConstPage = false;
+    float elaspedTime = 0.0f;  // since the queue times were last shown
+    bool autoBuild = false;    // scene data: constructions go to a random suitable tile
+    // Candidates of the current tile selection.
+    std::vector<engine::Ref<engine::GameObject>> m_constructableTileList;
+
+    // The page's objects (made by BuildPage).
+    engine::Ref<engine::GameObject> pageObj, leftBtnGroup, boxBtnGroup, m_boxScrollContent, m_queueContent, gauge;
+    engine::Ref<engine::Text> textUsage, textTotal;
+    engine::Ref<SelectConstructionTile> tileSelect;  // the tile-selection object's component
+    engine::Ref<engine::GameObject> btnCancelConst;
+
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
-    // Takes the material, appends the build-queue row holding its build power and places the site.
-    // An automatic upgrade of the building on `tile` (whose model is `model`) costs nothing and
-    // turns that building into its upgrade site. Returns false when the material does not suffice.
+    // Makes the page, the tile-selection object and their buttons under the HUD's canvas (hidden).
+    engine::GameObject* BuildPage(engine::GameObject* uiCanvas);
+
+    // --- The page's states ---
+    void OnPageShown();
+    void OnPageHidden();
+    void ShowPage(int classNum, int categoryNum);
+    void TouchCategoryBtn(int n) { ShowPage(n, 0); }
+    void TouchBoxBtn(int n);
+    void SetBoxBtn(const std::string& classKey, const std::string& categoryKey);
+    // A building button; n its place in the shown list, fromControl false for a scripted touch.
+    void TouchBuildingBtn(int n, bool fromControl = true);
+    void SetBuildPowerTextAndGauge();
+    void SetSingleBuildQueue(int order);
+    void ShowRemainBuildTime();
+    void TouchImmediComplete(int order);
+    void TouchImmediCompleteAll();
+    void RecoverBuildPower(int power);
+    void RemoveCompleteBuildingQueue(int order);
+
+    // --- Tile selection ---
+    void ShowConstructableTile(const std::string& key);
+    std::vector<engine::Ref<engine::GameObject>> FindProperUpgradeTile(const std::string& key) const;
+    void SetGlowConstrucableTile(bool on, const std::string& classLetter);
+    void ExitConstMode();
+
+    // Takes the material, appends the build-queue row holding its build power and places the site on
+    // `model` (an empty tile, or a building's model whose tile is upgraded; `tile` is that tile when the
+    // caller knows it). Constructions of the player take the material as it is at that moment: when it
+    // is short nothing is taken, nothing is queued, the player is told and false comes back.
     static bool StartConstruction(const std::string& key, int time, int material, int buildPower,
                                   engine::GameObject* model, bool isAutomatic, engine::GameObject* tile = nullptr);
     // Appends the default unlock set to "CONSTRUCTABLE": each key not among those it held at the start.
     static std::string AddDefaultBuilding(const std::string& constructable);
     // The same on the player record.
     static void AddDefaultBuilding();
+
+private:
+    bool StartConstructionOnPage(const std::string& key, int time, int material, int buildPower,
+                                 engine::GameObject* model, bool isAutomatic, engine::GameObject* tile);
+    void FillBuildingButton(engine::GameObject* button, const engine::Json& item);
+    void AskInstantCompletion(int price, std::function<void()> onYes);
+    std::vector<engine::Ref<engine::GameObject>> queueEntries;
+    std::vector<engine::Ref<engine::GameObject>> buildingButtons;
+};
+
+// Forwards the page object's showing and hiding to the controller.
+class ConstPageView : public engine::Component {
+public:
+    engine::Ref<ConstPageController> controller;
+    void OnEnable() override;
+    void OnDisable() override;
 };

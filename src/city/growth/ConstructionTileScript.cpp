@@ -14,32 +14,35 @@ std::string ConstructionStageFor(int elapsed) {
     return "2";
 }
 
-void ConstructionTileScript::StartConstruction() {
-    nowConst = true;
+engine::Json ConstructionTileScript::QueueRow() const {
     auto* gts = gameObject->GetComponent<GeneralTileScript>();
-    engine::Json row = engine::Json::Object();
-    if (GameManager* gm = GameManager::instance; gm && gts) {
+    GameManager* gm = GameManager::instance;
+    if (gm && gts) {
         const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
         for (size_t i = queue.Count(); i-- > 0;) {
             const engine::Json candidate = queue[i];
             if (candidate["LOCATION_X"].AsFloat() == gts->myPosition.x &&
-                candidate["LOCATION_Y"].AsFloat() == gts->myPosition.y) {
-                row = candidate;
-                break;
-            }
+                candidate["LOCATION_Y"].AsFloat() == gts->myPosition.y)
+                return candidate;
         }
     }
+    return engine::Json::Object();
+}
+
+void ConstructionTileScript::StartConstruction() {
+    nowConst = true;
     refresh.Stop();
-    refresh = StartRoutine(RefreshStage(row));
+    refresh = StartRoutine(RefreshStage());
     auto* building = gameObject->GetComponent<BuildingTileScript>();
     if (!building) building = gameObject->AddComponent<BuildingTileScript>();
     building->AffectOtherTile(false);
     if (GameManager* gm = GameManager::instance) gm->CalcAllTileSatisAndPeace();
 }
 
-engine::Routine ConstructionTileScript::RefreshStage(engine::Json row) {
+engine::Routine ConstructionTileScript::RefreshStage() {
     for (;;) {
-        ChangeConstObjStatic(row);
+        // The row is looked up again each time: rows before it may have left the queue meanwhile.
+        ChangeConstObjStatic(QueueRow());
         co_await engine::Wait(1.0);
     }
 }

@@ -23,7 +23,10 @@ public:
     // Shows the stage for the row's elapsed time; the model placed, or null when the stage stayed.
     engine::GameObject* ChangeConstObjStatic(const engine::Json& row);
 
+    // The last queue row at this tile's position (an empty row when there is none).
+    engine::Json QueueRow() const;
+
 private:
-    engine::Routine RefreshStage(engine::Json row);
+    engine::Routine RefreshStage();
     engine::RoutineHandle refresh;
 };

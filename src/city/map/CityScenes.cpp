@@ -8,6 +8,7 @@
 #include "city/growth/BuildController.h"
 #include "city/growth/ConstPageController.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/map/LocalMapUIViewController.h"
 #include "combat/units/StatCalculator.h"
 #include "core/CheckNetwork.h"
 #include "core/CloudDataSynchronizer.h"
@@ -89,6 +90,11 @@ void BuildLocalMapScene() {
     soil->depthBias = 100.0f;
     soil->SetColor({0.22f, 0.20f, 0.16f, 1.0f});
     GameObject* mapTiles = GameObject::Create("MapTiles");
+    // The tiles and the soil lie so the map's middle is where the city camera's view (pivot (3.4, 5.5, -8))
+    // meets the ground; the camera's pan limits of each city level then frame the open part of the map.
+    const glm::vec3 mapShift{-11.4f, 0.0f, 3.5f};
+    mapTiles->transform.localPosition = mapShift;
+    soil->center += mapShift;
 
     // Looks at the middle of the full map (column 25, row 15).
     GameObject* pivot = GameObject::Create("CameraPivot");
@@ -116,6 +122,8 @@ void BuildLocalMapScene() {
     dayLight->camera = camera;
 
     GameObject::Create("ConstPageController")->AddComponent<ConstPageController>();
+    // The HUD with the construction page, and the camera rig that pans and zooms the city.
+    BuildCityHudAndPages(cameraObject);
     GameObject* tutorialObject = GameObject::Create("TutorialObject");
     tutorialObject->SetActive(false);
 

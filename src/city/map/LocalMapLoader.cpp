@@ -15,6 +15,7 @@
 #include "city/map/TileModels.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/LoadingPageScript.h"
 #include "core/MainManager.h"
 #include "core/SaveDataController.h"
 #include "engine/core/Log.h"
@@ -70,6 +71,8 @@ void LocalMapLoader::OnDisable() {
 
 void LocalMapLoader::Start() {
     engine::Time::timeScale = 1.0f;
+    // The loading page that brought us here closes over the new city.
+    if (LoadingPageScript::instance) LoadingPageScript::instance->EndLoading();
     GameManager* gm = GameManager::instance;
     if (!gm) {
         engine::Log::Error("GameManager가 없어 도시 지도를 만들 수 없습니다");
@@ -79,12 +82,13 @@ void LocalMapLoader::Start() {
     if (MainBattleManager* battle = MainBattleManager::instance) battle->realBattleLocationVector = glm::vec3(0.0f);
 
     const bool tutorial = MainManager::instance && MainManager::instance->isTutorial;
-    mapDataJSON = gm->mapDataJSON;
+    // The loader works on the game's own map tree (a handle, not a copy), so the saves carry every change.
+    mapDataJSON.Rebind(gm->mapDataJSON);
     if (tutorial) {
         if (auto* tutorialObject = tutorialObj.Get()) tutorialObject->SetActive(true);
         engine::Platform& platform = engine::Platform::Get();
         const bool hasKey = platform.cloud.Has("clearTutorial");
-        if (hasKey && platform.cloud.GetString("clearTutorial").empty()) mapDataJSON = FirstStart();
+        if (hasKey && platform.cloud.GetString("clearTutorial").empty()) mapDataJSON.Rebind(FirstStart());
     } else {
         gm->blockCityScroll = false;
     }

@@ -1,0 +1,109 @@
+// The city HUD: money, material, crystal, population, level, clock and the hero's HP, the hub that
+// opens every page of the city and brings the player back, the sub story offer and the HP recovery
+// for a rewarded video.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/json/Json.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Text;
+class Image;
+}  // namespace engine
+
+// The notice a HUD button shows while its page is not in the game yet.
+inline constexpr const char* kPageNotReadyNotice = "준비 중입니다.";
+// Rewarded videos allowed for HP recovery within one window of a day.
+inline constexpr int kRestoreAdsPerWindow = 5;
+inline constexpr int64_t kRestoreAdsWindowSeconds = 86400;
+
+// "{0:00}:{1:00}" of the minutes and seconds left ("01:15" for 75).
+std::string RecoverTimeText(int remainTime);
+// "hp / health" as the HUD shows it: hp = "HPRATIO" x health rounded half to even, both numbers in
+// their shortest single-precision text ("151 / 200", "150 / 200.5").
+std::string HpText(float hpRatio, float health);
+// The HP gauge's x scale: hp / health x 100 (0 when health is 0).
+float HpGaugeScale(float hpRatio, float health);
+
+class LocalMapUIViewController : public engine::Component {
+public:
+    static LocalMapUIViewController* instance;
+
+    // Labels and the currency buttons (each shows its amount in the text of its first child).
+    engine::Ref<engine::Text> textTime, textAMPM, textPopulation, textCityLevel, textHp, textRemainRecoverTime;
+    engine::Ref<engine::GameObject> btnMoney, btnMaterial, btnCrystal;
+    engine::Ref<engine::GameObject> hpGauge;  // full at an x scale of 100
+    engine::Ref<engine::GameObject> btnBattleStart, btnFullRecover, heroChallengeBtnObj, btnSubStory;
+    engine::Ref<engine::GameObject> uIBtnGroup;  // the HUD buttons hidden while a page is open
+    engine::Ref<engine::GameObject> sideUI;      // the side bar hidden while the construction box is open
+    engine::Ref<engine::GameObject> boxPopulationDetail, boxCityDetail;
+    // The pages. One that is not set is not in the game yet: its button shows kPageNotReadyNotice.
+    engine::Ref<engine::GameObject> informationObj, storePageObj, inventoryPageObj, constPageObj, boxConstPage,
+        researchPageObj, settingPageObj, mayorBonusObj, investPageObj, heroChallengeObj, villainPageObj,
+        missionBoxObj, selectBattleLocation, buildingInfo;
+
+    bool returnMain = false;  // back on the map through TouchToMain; false while the inventory is open
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // --- Page hub ---
+    void TouchBtnInformation();
+    void TouchBtnStorePage();
+    void TouchBtnInventoryPage();
+    void TouchBtnConstPage();
+    void TouchBtnResearchPage();
+    void TouchBtnSettingPage();
+    void TouchBtnMayorBonusPage();
+    void TouchBtnInvestPage();
+    void TouchHeroChallengePage();
+    void TouchVillainPage();
+    void TouchBtnConst();
+    void TouchBuildingInfoBtn();
+    void TouchBtnPopulation();
+    void TouchBtnCityEconomy();
+    void TouchBtnBattleLocation();
+    void TouchToMain();
+    void TouchBackBtnInformation();
+    void DisableBlur();
+
+    // --- Displays ---
+    void SetCashMaterialCrystal();
+    void SetPopulation();
+    void SetCityLevel();
+    void SetRemainHP();
+    void UpdateHP() { SetRemainHP(); }
+    void EnterFullRecover(bool isEnterRecover);
+    void ChangeRemainRecoverTime(int remainTime);
+    void CheckShowHeroChallenge(bool nowRecover);
+    void CheckShowIlsangStoryBtn();
+    void SetBattleStartBtn() {}
+
+    // --- Sub story, HP recovery, new marks ---
+    void TouchSubStory();
+    void NeedRestore();
+    void RemoveNewMark(engine::Json item);
+    // Building models lose their glow and their pick colliders.
+    void ResetBuilidngColor();
+
+    // Makes the object "UICanvas" with the HUD's canvas, labels and buttons, and this component on it.
+    static LocalMapUIViewController* Build();
+
+private:
+    // The standard opening of a page; a page not in the game yet shows the notice instead.
+    bool OpenPage(engine::GameObject* page, bool blur = true);
+    void ShowPage(engine::GameObject* page, bool show);
+    void OnRestoreVideoEnd(bool completed);
+    engine::Routine LateDisplay();
+    engine::Routine ClearNewMarkOnReturn(engine::Json item);
+};
+
+// The city scene's HUD on "UICanvas", the construction page and tile selection under it (the scene's
+// ConstPageController must exist), and the camera rig on `cameraObject` (the camera under its pivot).
+LocalMapUIViewController* BuildCityHudAndPages(engine::GameObject* cameraObject);

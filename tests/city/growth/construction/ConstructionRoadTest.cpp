@@ -1,0 +1,184 @@
+// One construction through the real pages: the HUD opens the construction page, the player picks a
+// house, confirms, taps a highlighted tile and OK, waits its build time and finds the house on the map,
+// in the local save and in the population. Also the page's figures and the tile selection's input.
+#include "city/map/CityMapFixture.h"
+
+#include "city/growth/ConstPageController.h"
+#include "city/growth/ConstructionTileSelect.h"
+#include "city/map/LocalMapUIViewController.h"
+#include "core/PopUpController.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UITap.h"
+
+namespace {
+
+class ConstructionRoad : public CityMapTest {
+protected:
+    void Tap(const std::string& path) {
+        std::string error;
+        ASSERT_TRUE(engine::TapUI(path, &error)) << path << ": " << error;
+        world->RunFrames(2);
+    }
+    // Taps the screen where the main camera sees the tile's middle.
+    void TapTile(engine::GameObject* tile) {
+        const glm::vec3 screen = engine::Camera::main()->WorldToScreenPoint(tile->transform.Position());
+        engine::TapScreen({screen.x, screen.y});
+        world->RunFrames(2);
+    }
+};
+
+}  // namespace
+
+TEST_F(ConstructionRoad, AHouseBuiltThroughThePagesStandsOnTheMapInTheSaveAndInThePopulation) {
+    StartGame("");
+    engine::GameObject::Create("BuildControllerHost")->AddComponent<BuildControllerHost>();
+    EnterCity();
+    GameManager* gm = GameManager::instance;
+    gm->buildPower = std::max(gm->buildPower, 50);
+    ASSERT_NE(LocalMapUIViewController::instance, nullptr);
+    const int material = gm->nowMaterial;
+    const int population = gm->cityPopulation;
+
+    Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
+    ConstPageController* page = ConstPageController::instance;
+    ASSERT_TRUE(page->nowViewConstPage);
+    EXPECT_TRUE(gm->blockCityScroll);
+    EXPECT_FALSE(gm->canShowMessage);
+    Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
+    EXPECT_EQ(page->m_classKey, "resi");
+    Tap("UICanvas/ConstPage/BuildingList/r1_0");
+    ASSERT_NE(PopUpController::instance->Top(), nullptr);
+    EXPECT_NE(PopUpController::instance->Top()->message.find("단독주택"), std::string::npos);
+    PopUpController::instance->SelectYes();
+    world->RunFrames(5);
+
+    // The selection: the page hides, candidates glow and can be picked.
+    EXPECT_FALSE(page->pageObj->ActiveSelf());
+    ASSERT_FALSE(page->m_constructableTileList.empty());
+    engine::GameObject* target = page->m_constructableTileList.front().Get();
+    ASSERT_NE(target, nullptr);
+    const GeneralTileScript* gts = target->GetComponent<GeneralTileScript>();
+    const int x = gts->posX, y = gts->posY;
+    TapTile(target);
+    SelectConstructionTile* select = page->tileSelect.Get();
+    ASSERT_EQ(select->selectedTile.Get(), target);
+    EXPECT_TRUE(select->boxConstPop->ActiveSelf());
+    EXPECT_NE(select->buildingPreviewObj.Get(), nullptr);
+    Tap("UICanvas/boxConstPop/BoxBtnOK");
+
+    // Started: material taken, row queued, the site stands, the page is back.
+    EXPECT_EQ(gm->nowMaterial, material - 150);
+    ASSERT_EQ(gm->buildQueue["BUILDQUEUE"].Count(), 1u);
+    const int seconds = gm->buildQueue["BUILDQUEUE"][0]["TIME"].AsInt();
+    EXPECT_EQ(seconds, ConstructionSeconds(10, 0));
+    EXPECT_TRUE(Tile(x, y)->GetComponent<ConstructionTileScript>()->nowConst);
+    EXPECT_TRUE(page->pageObj->ActiveSelf());
+    EXPECT_EQ(page->m_classKey, "resi");  // a pick keeps the class shown
+    Tap("UICanvas/ConstPage/TouchToMain");
+    EXPECT_FALSE(gm->blockCityScroll);
+
+    // Its build time later the house stands.
+    ASSERT_TRUE([&] {
+        for (int i = 0; i < (seconds + 3) * 60; ++i) {
+            world->RunFrames(1);
+            if (gm->buildQueue["BUILDQUEUE"].Count() == 0) return true;
+        }
+        return false;
+    }());
+    EXPECT_EQ(Gts(x, y)->tileType.substr(0, 4), "r1_0");
+    EXPECT_FALSE(Tile(x, y)->GetComponent<ConstructionTileScript>()->nowConst);
+    EXPECT_GT(gm->cityPopulation, population);
+
+    // The next local save carries it.
+    SaveDataController::instance->ServerSave(true);
+    const std::optional<engine::Json> saved = engine::Json::Parse(LocalCopy());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ((*saved)["MapData"][std::to_string(y)][std::to_string(x)]["tileType"].AsString().substr(0, 4), "r1_0");
+    EXPECT_EQ((*saved)["BuildQueue"]["BUILDQUEUE"].Count(), 0u);
+}
+
+TEST(ConstructionPage, BuildTimePricesAndQueueTimes) {
+    struct TimeCase {
+        int power, level, seconds;
+    };
+    for (const TimeCase c : {TimeCase{3, 1, 29}, TimeCase{3, 5, 24}, TimeCase{10, 0, 100}, TimeCase{3, 9, 24}})
+        EXPECT_EQ(ConstructionSeconds(c.power, c.level), c.seconds) << c.power << " " << c.level;
+    struct PriceCase {
+        int left, price;
+    };
+    for (const PriceCase c : {PriceCase{0, 1}, PriceCase{19, 1}, PriceCase{25, 2}, PriceCase{100, 10}})
+        EXPECT_EQ(InstantCompletionPrice(c.left), c.price) << c.left;
+    EXPECT_EQ(InstantCompletionPrice(5) + InstantCompletionPrice(25) + InstantCompletionPrice(100), 13);
+    struct TextCase {
+        int seconds;
+        const char* text;
+    };
+    for (const TextCase c : {TextCase{300, "00:05:00"}, TextCase{93784, "1.02:03:04"}, TextCase{0, "00:00:00"},
+                             TextCase{86399, "23:59:59"}})
+        EXPECT_EQ(QueueTimeText(c.seconds), c.text);
+}
+
+TEST(TileSelection, UpgradeFiguresAndThePreviewFacing) {
+    EXPECT_EQ(UpgradeFigure(5), 4);
+    EXPECT_EQ(UpgradeFigure(300), 240);
+    EXPECT_EQ(UpgradeFigure(250), 200);
+    struct Case {
+        std::array<bool, 4> roads;
+        std::vector<int> rolls;
+        int yaw;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{false, false, false, true}, {9}, 270},       // a road only to the west
+             {{true, true, true, true}, {2}, 0},            // stops at the first road with a low roll
+             {{true, true, true, true}, {7, 3}, 90},        // goes on once, then stops
+             {{true, true, true, true}, {7, 7, 7, 7}, 270}, // the last takes the rest
+             {{false, false, false, false}, {}, 180},
+         }) {
+        size_t next = 0;
+        EXPECT_EQ(PreviewFacing(c.roads, [&] { return c.rolls.at(next++); }), c.yaw);
+    }
+}
+
+// Drag and tap thresholds of the selection: a quick tap picks, 101 pixels in one frame or 20 pixels
+// held for 6 frames picks nothing, 20 pixels for 5 frames still picks; no pick within 0.1 s of No.
+TEST_F(ConstructionRoad, TapsPickAndDragsDoNot) {
+    // A road in the middle of the map, where the city camera looks.
+    const engine::Json map = MakeMap(30, 50, {{25, 15, "w0000"}});
+    EnterCity(&map);
+    ConstPageController* page = ConstPageController::instance;
+    page->ShowConstructableTile("r1_0");
+    ASSERT_FALSE(page->m_constructableTileList.empty());
+    engine::GameObject* target = page->m_constructableTileList.front().Get();
+    SelectConstructionTile* select = page->tileSelect.Get();
+    const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(target->transform.Position());
+    auto& input = engine::Input::Get();
+    struct Case {
+        float offset;
+        int heldFrames;
+        bool picks;
+    };
+    for (const Case c : {Case{0.0f, 0, true}, Case{101.0f, 1, false}, Case{20.0f, 6, false}, Case{20.0f, 5, true}}) {
+        select->selectedTile = nullptr;
+        input.InjectPointerDown(at.x, at.y);
+        world->RunFrames(1);
+        if (c.heldFrames > 0) {
+            input.InjectPointerMove(at.x + c.offset, at.y);
+            world->RunFrames(c.heldFrames);
+            input.InjectPointerMove(at.x, at.y);
+        }
+        input.InjectPointerUp(at.x, at.y);
+        world->RunFrames(1);
+        EXPECT_EQ(select->selectedTile.Get() != nullptr, c.picks) << c.offset << " px, " << c.heldFrames << " frames";
+        if (select->selectedTile) select->BoxBtnNo(), world->RunSeconds(0.2f);
+    }
+    // Right after No, taps pick nothing for 0.1 s.
+    engine::TapScreen({at.x, at.y});
+    world->RunFrames(2);
+    ASSERT_NE(select->selectedTile.Get(), nullptr);
+    select->BoxBtnNo();
+    select->selectedTile = nullptr;
+    engine::TapScreen({at.x, at.y});
+    world->RunFrames(2);
+    EXPECT_EQ(select->selectedTile.Get(), nullptr);
+}

@@ -1,0 +1,233 @@
+// The build queue on the city map: the tick and its lengths, completion and all it changes, site
+// stages, retired keys, rows without a tile, and a construction that falls due away from the city.
+#include "city/map/CityMapFixture.h"
+
+#include "city/growth/ConstPageController.h"
+#include "core/EventManager.h"
+#include "core/PopUpController.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+class BuildQueueTest : public CityMapTest {
+protected:
+    // A city with a road at (0, 0) and ground beside it at (1, 0).
+    void EnterRoadCity() {
+        const engine::Json map = MakeMap(10, 10, {{0, 0, "w0100"}});
+        EnterCity(&map);
+        GameManager::instance->buildPower = 50;
+        BuildController::instance->usedBuildPower = 0;
+    }
+    static engine::Json Queue() { return GameManager::instance->buildQueue["BUILDQUEUE"]; }
+    static void Tick(float seconds = 1.0f) { BuildController::instance->UpdateBuildQueue(seconds); }
+};
+
+}  // namespace
+
+// A row of "TIME" 5 reaches 0 at the fifth tick, is requested at the sixth and completes right after it,
+// with everything its completion does.
+TEST_F(BuildQueueTest, ARowOfFiveSecondsCompletesRightAfterTheSixthTick) {
+    EnterRoadCity();
+    std::vector<std::string> checked;
+    engine::GameObject* listener = engine::GameObject::Create("Listener");
+    EventManager::Instance().Listen("checkEvent", listener,
+                                    [&](const std::string&, engine::Object*, const EventParam& p) {
+                                        checked.push_back(std::get<std::string>(p));
+                                    });
+    const int material = GameManager::instance->nowMaterial;
+    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 5, 150, 10, Tile(1, 0), false));
+    EXPECT_EQ(GameManager::instance->nowMaterial, material - 150);
+    EXPECT_EQ(BuildController::instance->usedBuildPower, 10);
+    ASSERT_EQ(Queue().Count(), 1u);
+    EXPECT_EQ(Queue()[0]["LOCATION_X"].AsFloat(), 1.0f);
+    EXPECT_TRUE(Tile(1, 0)->GetComponent<ConstructionTileScript>()->nowConst);
+    const int population = GameManager::instance->cityPopulation;
+
+    for (int tick = 1; tick <= 5; ++tick) {
+        Tick();
+        ASSERT_EQ(Queue().Count(), 1u) << "tick " << tick;
+        EXPECT_EQ(Queue()[0]["TIME"].AsInt(), 5 - tick);
+        EXPECT_FALSE(Queue()[0]["FINISH"].AsBool());
+    }
+    Tick();
+    EXPECT_EQ(Queue().Count(), 0u);
+    EXPECT_FALSE(Tile(1, 0)->GetComponent<ConstructionTileScript>()->nowConst);
+    EXPECT_EQ(Gts(1, 0)->tileType, "r1_0");
+    EXPECT_EQ(Record(1, 0)["tileType"], "r1_0");
+    EXPECT_EQ(BuildController::instance->districtInfoDic.Find("r1_0")->buildingCount, 1);
+    EXPECT_EQ(BuildController::instance->usedBuildPower, 0);
+    EXPECT_GT(GameManager::instance->cityPopulation, population);
+    ASSERT_FALSE(GameManager::instance->messageList.empty());
+    EXPECT_NE(GameManager::instance->messageList.back().find("단독주택"), std::string::npos);
+    EXPECT_NE(GameManager::instance->messageList.back().find("건설이 완료되었습니다."), std::string::npos);
+    EXPECT_EQ(checked, std::vector<std::string>{"r1_0"});
+    EventManager::Instance().UnlistenAll(listener);
+}
+
+TEST_F(BuildQueueTest, TheTickTakesOneAndAHalfSecondsInBattleAndNeverRunsInTheTutorial) {
+    EnterRoadCity();
+    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 0, 0, 10, Tile(1, 0), false));
+    // A battle: 1.5 s per tick, and the due row waits for the battle's end.
+    MainBattleManager::instance->nowBattle = true;
+    EXPECT_FLOAT_EQ(BuildController::TimeDelay(), 1.5f);
+    Tick(1.0f);
+    EXPECT_FALSE(Queue()[0]["FINISH"].AsBool());
+    Tick(0.5f);
+    EXPECT_TRUE(Queue()[0]["FINISH"].AsBool());
+    Tick(1.5f);
+    EXPECT_EQ(Queue().Count(), 1u);
+    MainBattleManager::instance->nowBattle = false;
+    EXPECT_FLOAT_EQ(BuildController::TimeDelay(), 1.0f);
+    Tick(0.0f);
+    EXPECT_EQ(Queue().Count(), 0u);
+    EXPECT_EQ(Gts(1, 0)->tileType, "r1_0");
+
+    // The tutorial: no tick, the time keeps gathering.
+    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 3, 0, 10, Tile(1, 1), false));
+    MainManager::instance->isTutorial = true;
+    for (int i = 0; i < 4; ++i) Tick();
+    EXPECT_EQ(Queue()[0]["TIME"].AsInt(), 3);
+    EXPECT_FLOAT_EQ(BuildController::instance->elaspedTime, 4.0f);
+    MainManager::instance->isTutorial = false;
+    Tick(0.0f);
+    EXPECT_EQ(Queue()[0]["TIME"].AsInt(), 2);
+}
+
+TEST_F(BuildQueueTest, SeveralRowsDueInBattleCompleteOnceEachWhenItEnds) {
+    EnterRoadCity();
+    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 1, 0, 5, Tile(1, 0), false));
+    ASSERT_TRUE(ConstPageController::StartConstruction("w", 1, 0, 1, Tile(0, 1), false));
+    MainBattleManager::instance->nowBattle = true;
+    for (int i = 0; i < 6; ++i) Tick(1.5f);
+    EXPECT_EQ(Queue().Count(), 2u);
+    MainBattleManager::instance->nowBattle = false;
+    engine::Log::Clear();
+    Tick(0.0f);
+    Tick(0.0f);
+    EXPECT_EQ(Queue().Count(), 0u);
+    EXPECT_EQ(Gts(1, 0)->tileType, "r1_0");
+    EXPECT_EQ(Gts(0, 1)->tileType.substr(0, 1), "w");
+    EXPECT_EQ(BuildController::instance->infraInfoDic.Find("w")->buildingCount, 1);
+    EXPECT_FALSE(engine::Log::Contains("order를 찾지 못함"));
+}
+
+// A row that falls due while the city's map is not there (another scene) waits, and completes when
+// the city stands again: no building is lost.
+TEST_F(BuildQueueTest, ARowDueAwayFromTheCityCompletesWhenTheCityIsBack) {
+    EnterRoadCity();
+    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 2, 0, 10, Tile(1, 0), false));
+    engine::SceneRegistry::Register("Elsewhere", [] { engine::GameObject::Create("Nothing"); });
+    world->LoadSceneNow("Elsewhere");
+    world->RunFrames(2);
+    ASSERT_EQ(LocalMapLoader::instance, nullptr);
+    for (int i = 0; i < 5; ++i) Tick();
+    ASSERT_EQ(Queue().Count(), 1u);
+    EXPECT_TRUE(Queue()[0]["FINISH"].AsBool());
+
+    world->LoadSceneNow("LocalMap");
+    world->RunSeconds(0.3f);
+    Tick(0.0f);
+    EXPECT_EQ(Queue().Count(), 0u);
+    EXPECT_EQ(Gts(1, 0)->tileType, "r1_0");
+    EXPECT_EQ(Record(1, 0)["tileType"], "r1_0");
+}
+
+TEST_F(BuildQueueTest, SiteStagesFollowTheElapsedTime) {
+    EnterRoadCity();
+    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 3000, 0, 10, Tile(1, 0), false));
+    auto* site = Tile(1, 0)->GetComponent<ConstructionTileScript>();
+    struct Case {
+        int elapsed;
+        const char* stage;
+    };
+    for (const Case c : {Case{599, "0"}, Case{600, "1"}, Case{1200, "1"}, Case{1201, "2"}}) {
+        EXPECT_EQ(ConstructionStageFor(c.elapsed), c.stage) << c.elapsed;
+        engine::Json row = engine::Json::Object();
+        row["ORIGINTIME"] = 3000;
+        row["TIME"] = 3000 - c.elapsed;
+        site->oldState.clear();
+        ASSERT_NE(site->ChangeConstObjStatic(row), nullptr);
+        EXPECT_EQ(site->oldState, c.stage);
+        // The same stage again places nothing.
+        EXPECT_EQ(site->ChangeConstObjStatic(row), nullptr);
+    }
+    // The live site follows its row: 600 s into the construction it shows stage "1".
+    Queue()[0]["TIME"] = 2400;
+    world->RunSeconds(1.2f);
+    EXPECT_EQ(site->oldState, "1");
+}
+
+TEST_F(BuildQueueTest, ARetiredSpecialKeyCompletesAsSizeTwo) {
+    struct Case {
+        const char* key;
+        const char* upgrade;
+        const char* builds;
+    };
+    for (const Case c : {Case{"s3_0", nullptr, "s2_0"}, Case{"d3_0", nullptr, "d2_0"}, Case{"r3_0", nullptr, "r3_0"},
+                         Case{"w", nullptr, "w"}, Case{"r2_0", "r2_0x", "r2_0x"}}) {
+        engine::Json row = engine::Json::Object();
+        row["KEY"] = c.key;
+        row["UPGRADE_KEY"] = c.upgrade ? engine::Json::Null() : engine::Json::Null();
+        if (c.upgrade) row["UPGRADE_KEY"] = c.upgrade;
+        EXPECT_EQ(BuildController::CompletionKeyOf(row), c.builds) << c.key;
+    }
+
+    EnterRoadCity();
+    std::vector<std::string> checked;
+    engine::GameObject* listener = engine::GameObject::Create("Listener");
+    EventManager::Instance().Listen("checkEvent", listener,
+                                    [&](const std::string&, engine::Object*, const EventParam& p) {
+                                        checked.push_back(std::get<std::string>(p));
+                                    });
+    ASSERT_TRUE(ConstPageController::StartConstruction("s2_0", 0, 0, 0, Tile(1, 0), false));
+    Queue()[0]["KEY"] = "s3_0";
+    Tick();
+    EXPECT_EQ(BuildController::instance->districtInfoDic.Find("s2_0")->buildingCount, 1);
+    EXPECT_EQ(checked, std::vector<std::string>{"s2_0"});
+    EXPECT_NE(GameManager::instance->messageList.back().find(BuildController::instance->ConvertBuildingKeyToName("s2_0")),
+              std::string::npos);
+    EventManager::Instance().UnlistenAll(listener);
+}
+
+TEST_F(BuildQueueTest, TwoRowsAtOnePlaceAndACompletionThatFindsNoRow) {
+    EnterRoadCity();
+    engine::Json queue = Queue();
+    for (int i = 0; i < 2; ++i) {
+        engine::Json row = engine::Json::Object();
+        row["KEY"] = i == 0 ? "r1_0" : "r1_1";
+        row["UPGRADE_KEY"] = engine::Json::Null();
+        row["BUILDPOWER"] = 0;
+        row["TIME"] = 100;
+        row["ORIGINTIME"] = 100;
+        row["LOCATION_X"] = 5.0f;
+        row["LOCATION_Y"] = 5.0f;
+        row["FINISH"] = false;
+        queue.Add(row);
+    }
+    EXPECT_EQ(BuildController::instance->ReturnBuildQueueOrder(Tile(5, 5)), 0);
+    BuildController::instance->ConstructionComplete(5.0f, 5.0f);
+    ASSERT_EQ(Queue().Count(), 1u);
+    EXPECT_EQ(Queue()[0]["KEY"].AsString(), "r1_0");  // the later row went
+
+    engine::Log::Clear();
+    const std::string before = GameManager::instance->buildQueue.Dump();
+    BuildController::instance->ConstructionComplete(7.0f, 2.0f);
+    EXPECT_TRUE(engine::Log::Contains("BuildQueue에서 건설 완료되는 order를 찾지 못함! 위치 : 7_2"));
+    EXPECT_EQ(GameManager::instance->buildQueue.Dump(), before);
+}
+
+// The page's figures may be stale: a start is refused when the material is short at that moment.
+TEST_F(BuildQueueTest, AStartWithTooLittleMaterialTakesNothingAndSaysSo) {
+    EnterRoadCity();
+    GameManager::instance->nowMaterial = 100;
+    EXPECT_FALSE(ConstPageController::StartConstruction("r1_0", 30, 150, 10, Tile(1, 0), false));
+    EXPECT_EQ(GameManager::instance->nowMaterial, 100);
+    EXPECT_EQ(Queue().Count(), 0u);
+    EXPECT_EQ(BuildController::instance->usedBuildPower, 0);
+    EXPECT_EQ(Gts(1, 0)->tileType.substr(0, 1), "e");
+    ASSERT_NE(PopUpController::instance->Top(), nullptr);
+    EXPECT_EQ(PopUpController::instance->Top()->message, "자재가 부족합니다.");
+    // An automatic construction costs nothing and goes ahead.
+    EXPECT_TRUE(ConstPageController::StartConstruction("r1_0", 30, 150, 0, Tile(1, 0), true));
+    EXPECT_EQ(GameManager::instance->nowMaterial, 100);
+}

@@ -1,0 +1,85 @@
+// The city HUD: HP and recovery texts, the page hub's opening steps and way back, pages not in the
+// game yet, and the currencies written back on "getMoney".
+#include "city/map/CityMapFixture.h"
+
+#include "city/map/LocalMapUIViewController.h"
+#include "core/EventManager.h"
+#include "core/PopUpController.h"
+#include "engine/ui/UISystem.h"
+
+TEST(CityHud, HpAndRecoveryTexts) {
+    struct Case {
+        float ratio, health;
+        const char* text;
+        float gauge;
+    };
+    for (const Case c : {Case{0.755f, 200.0f, "151 / 200", 75.5f}, Case{0.75f, 200.5f, "150 / 200.5", 74.81297f},
+                         Case{1.0f, 0.0f, "0 / 0", 0.0f}}) {
+        EXPECT_EQ(HpText(c.ratio, c.health), c.text);
+        EXPECT_NEAR(HpGaugeScale(c.ratio, c.health), c.gauge, 1e-3f);
+    }
+    EXPECT_EQ(RecoverTimeText(75), "01:15");
+    EXPECT_EQ(RecoverTimeText(0), "00:00");
+    EXPECT_EQ(RecoverTimeText(3599), "59:59");
+}
+
+class CityHudScene : public CityMapTest {};
+
+TEST_F(CityHudScene, PagesOpenWithTheStandardStepsAndTheWayBackUndoesThem) {
+    EnterCity();
+    LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+    ASSERT_NE(hud, nullptr);
+    GameManager* gm = GameManager::instance;
+    auto& ui = engine::UISystem::Get();
+
+    // A page in the game: news off, blur on, scrolling off, HUD buttons hidden.
+    hud->TouchBtnConstPage();
+    EXPECT_FALSE(gm->canShowMessage);
+    EXPECT_TRUE(ui.Blur());
+    EXPECT_TRUE(gm->blockCityScroll);
+    EXPECT_FALSE(hud->uIBtnGroup->ActiveSelf());
+    EXPECT_TRUE(hud->constPageObj->ActiveSelf());
+    hud->TouchToMain();
+    EXPECT_TRUE(gm->canShowMessage);
+    EXPECT_FALSE(ui.Blur());
+    EXPECT_FALSE(gm->blockCityScroll);
+    EXPECT_TRUE(hud->uIBtnGroup->ActiveSelf());
+    EXPECT_FALSE(hud->constPageObj->ActiveSelf());
+    EXPECT_TRUE(hud->returnMain);
+
+    // The settings page opens without the blur.
+    hud->settingPageObj = engine::GameObject::Create("SettingPage", hud->gameObject);
+    hud->settingPageObj->SetActive(false);
+    hud->TouchBtnSettingPage();
+    EXPECT_FALSE(ui.Blur());
+    EXPECT_TRUE(gm->blockCityScroll);
+    EXPECT_TRUE(hud->settingPageObj->ActiveSelf());
+    hud->TouchToMain();
+    EXPECT_FALSE(hud->settingPageObj->ActiveSelf());
+
+    // A page not in the game yet: its button says so and nothing else changes.
+    ASSERT_FALSE(hud->storePageObj);
+    hud->TouchBtnStorePage();
+    ASSERT_NE(PopUpController::instance->Top(), nullptr);
+    EXPECT_EQ(PopUpController::instance->Top()->message, "준비 중입니다.");
+    EXPECT_TRUE(gm->canShowMessage);
+    EXPECT_FALSE(gm->blockCityScroll);
+    EXPECT_TRUE(hud->uIBtnGroup->ActiveSelf());
+}
+
+TEST_F(CityHudScene, ACurrencyChangeRefreshesTheLabelsAndTheRecord) {
+    EnterCity();
+    GameManager* gm = GameManager::instance;
+    gm->nowGold = 1234;
+    gm->nowMaterial = 56;
+    gm->nowCrystal = 7;
+    EventManager::Instance().Broadcast("getMoney");
+    world->RunSeconds(1.5f);
+    const engine::Json record = gm->dataJSON["ID"];
+    EXPECT_EQ(record["CASH"].AsInt(), 1234);
+    EXPECT_EQ(record["MATERIAL"].AsInt(), 56);
+    EXPECT_EQ(record["CRYSTAL"].AsInt(), 7);
+    LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+    EXPECT_EQ(hud->btnMoney->Child(0)->GetComponent<engine::Text>()->GetText(), "1,234");
+    EXPECT_EQ(hud->textCityLevel->GetText(), std::to_string(record["CITY_LEVEL"].AsInt()));
+}
