@@ -16,7 +16,6 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/LoadingPageScript.h"
-#include "core/LoadingPageScript.h"
 #include "core/MainManager.h"
 #include "core/SaveDataController.h"
 #include "engine/core/Log.h"
@@ -72,8 +71,6 @@ void LocalMapLoader::OnDisable() {
 
 void LocalMapLoader::Start() {
     engine::Time::timeScale = 1.0f;
-    // The loading page that brought us here closes over the new city.
-    if (LoadingPageScript::instance) LoadingPageScript::instance->EndLoading();
     // The loading page that brought us here closes over the new city.
     if (LoadingPageScript::instance) LoadingPageScript::instance->EndLoading();
     GameManager* gm = GameManager::instance;

@@ -359,11 +359,11 @@ engine::GameObject* CurrencyButton(engine::GameObject* parent, const std::string
     engine::Image* face = shellui::Panel(parent, name, kBarColor, {0.0f, 1.0f}, {220.0f, 52.0f}, {x, -34.0f});
     face->gameObject->AddComponent<engine::Button>();
     engine::Text* amount =
-        shellui::Label(face->gameObject, "Amount", "0", 26.0f, engine::Colors::white, {0.5f, 0.5f}, {150.0f, 48.0f},
-                       {30.0f, 0.0f});
+        shellui::Label(face->gameObject, "Amount", "0", 26.0f, engine::Colors::white, {0.5f, 0.5f}, {115.0f, 48.0f},
+                       {47.5f, 0.0f});
     amount->alignment = engine::Text::Anchor::MiddleRight;
     engine::Text* label =
-        shellui::Label(face->gameObject, "Caption", caption, 22.0f, tint, {0.0f, 0.5f}, {70.0f, 48.0f}, {38.0f, 0.0f});
+        shellui::Label(face->gameObject, "Caption", caption, 22.0f, tint, {0.0f, 0.5f}, {92.0f, 48.0f}, {49.0f, 0.0f});
     label->bold = true;
     return face->gameObject;
 }
