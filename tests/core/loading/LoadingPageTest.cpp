@@ -16,39 +16,27 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "support/HarnessTest.h"
 
 namespace {
 
-class LoadingPageTest : public ::testing::Test {
+class LoadingPageTest : public HarnessTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mayorhero-loading-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        saveDir = pattern;
-        engine::Log::SetQuiet(true);
-        engine::Log::Clear();
+        HarnessTest::SetUp();
         engine::SceneRegistry::Register("LoadingTestCity", [] { engine::GameObject::Create("CityRoot"); });
         engine::HarnessOptions options;
-        options.saveDir = saveDir;
         options.frameSeconds = 0.01f;
-        harness = std::make_unique<engine::Harness>(options);
+        StartHarness(options);
         sound = SoundController::Create();
         page = LoadingPageScript::Create();
         harness->RunFrames(1);
-    }
-    void TearDown() override {
-        harness.reset();
-        engine::Log::SetQuiet(false);
-        std::error_code ec;
-        std::filesystem::remove_all(saveDir, ec);
     }
 
     bool Shown(const engine::Component* part) const { return part && part->gameObject->ActiveSelf(); }
     float BlackAlpha() const { return page->black->Alpha(); }
     std::string Percentage() const { return page->textPercentage->GetText(); }
 
-    std::filesystem::path saveDir;
-    std::unique_ptr<engine::Harness> harness;
     SoundController* sound = nullptr;
     LoadingPageScript* page = nullptr;
 };

@@ -18,29 +18,19 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "support/HarnessTest.h"
 
 namespace {
 
-class PopupTest : public ::testing::Test {
+class PopupTest : public HarnessTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mayorhero-popup-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        saveDir = pattern;
-        engine::Log::SetQuiet(true);
-        engine::Log::Clear();
+        HarnessTest::SetUp();
         engine::HarnessOptions options;
-        options.saveDir = saveDir;
         options.frameSeconds = 0.01f;
-        harness = std::make_unique<engine::Harness>(options);
+        StartHarness(options);
         popups = PopUpController::Create();
         harness->RunFrames(1);
-    }
-    void TearDown() override {
-        harness.reset();
-        engine::Log::SetQuiet(false);
-        std::error_code ec;
-        std::filesystem::remove_all(saveDir, ec);
     }
 
     std::string TextOf(const engine::GameObject* canvas, const char* child) {
@@ -53,8 +43,6 @@ protected:
         ASSERT_TRUE(harness->Tap(name, &error)) << error;
     }
 
-    std::filesystem::path saveDir;
-    std::unique_ptr<engine::Harness> harness;
     PopUpController* popups = nullptr;
 };
 

@@ -21,6 +21,7 @@
 #include "engine/sdl/SdlOffscreen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "support/HarnessTest.h"
 
 namespace {
 
@@ -44,26 +45,15 @@ std::set<uint32_t> ColoursIn(SDL_Surface* s, const engine::Rect& r) {
     return colours;
 }
 
-class ScreensShot : public ::testing::Test {
+class ScreensShot : public HarnessTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mayorhero-screens-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        saveDir = pattern;
-        engine::Log::SetQuiet(true);
+        HarnessTest::SetUp();
         engine::InstallOffscreenScreenshots();
-        engine::HarnessOptions options;
-        options.saveDir = saveDir;
-        harness = std::make_unique<engine::Harness>(options);
+        StartHarness();
         engine::GameObject* camera = engine::GameObject::Create("MainCamera");
         camera->tag = "MainCamera";
         camera->AddComponent<engine::Camera>()->backgroundColor = {0.35f, 0.55f, 0.35f, 1.0f};
-    }
-    void TearDown() override {
-        harness.reset();
-        engine::Log::SetQuiet(false);
-        std::error_code ec;
-        std::filesystem::remove_all(saveDir, ec);
     }
 
     // The current frame as a PNG (also kept in MAYORHERO_SCREENSHOT_DIR when set, to look at).
@@ -79,8 +69,6 @@ protected:
         return png;
     }
 
-    std::filesystem::path saveDir;
-    std::unique_ptr<engine::Harness> harness;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/render/Color.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlOffscreen.h"
+#include "support/HarnessTest.h"
 
 namespace {
 
@@ -62,27 +63,17 @@ struct Shot {
 bool IsGold(engine::Color32 c) { return c.r > 200 && c.g > 160 && c.b < 120; }
 bool IsBright(engine::Color32 c) { return c.r > 220 && c.g > 220 && c.b > 220; }
 
-class TitleScreens : public ::testing::Test {
+class TitleScreens : public HarnessTest {
 protected:
     void SetUp() override {
-        for (const char* name : {"MAYORHERO_CLOUD_FAIL", "MAYORHERO_SIGN_IN_FAIL", "MAYORHERO_CLOUD_DIR"}) unsetenv(name);
-        engine::Log::SetQuiet(true);
-        char pattern[] = "/tmp/mayorhero-shots-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        saveDir = pattern;
+        HarnessTest::SetUp();
         shots = std::filesystem::temp_directory_path() / "mayorhero_title_shots";
         std::filesystem::create_directories(shots);
         engine::HarnessOptions options;
-        options.saveDir = saveDir;
         options.clock = 1798966800;
-        harness = std::make_unique<engine::Harness>(options);
+        StartHarness(options);
         engine::InstallOffscreenScreenshots();
         RegisterGameScenes();
-    }
-    void TearDown() override {
-        harness.reset();
-        engine::Log::SetQuiet(false);
-        std::filesystem::remove_all(saveDir);
     }
     void Take(const char* name, Shot& shot) {
         std::filesystem::path path = shots / name;
@@ -93,8 +84,7 @@ protected:
         ASSERT_EQ(shot.surface->w, 1600);
         ASSERT_EQ(shot.surface->h, 720);
     }
-    std::filesystem::path saveDir, shots;
-    std::unique_ptr<engine::Harness> harness;
+    std::filesystem::path shots;
 };
 
 }  // namespace

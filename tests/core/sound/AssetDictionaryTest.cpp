@@ -12,6 +12,7 @@
 #include "core/TimeController.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"
+#include "support/HarnessTest.h"
 
 TEST(SerializableDictionary, KeepsOrderAndRefusesADuplicateKey) {
     BuildingCount counts;
@@ -46,25 +47,18 @@ TEST(BuildingLights, GlowValues) {
 
 namespace {
 
-class SpriteDictionaryTest : public ::testing::Test {
+class SpriteDictionaryTest : public HarnessTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mayorhero-sprites-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        saveDir = pattern;
-        engine::Log::SetQuiet(true);
-        engine::Log::Clear();
+        HarnessTest::SetUp();
         engine::HarnessOptions options;
-        options.saveDir = saveDir;
         options.clock = 1798966800;
-        harness = std::make_unique<engine::Harness>(options);
+        StartHarness(options);
     }
     void TearDown() override {
         harness.reset();
         SpriteDictionary::SetModelSource(nullptr);
-        engine::Log::SetQuiet(false);
-        std::error_code ec;
-        std::filesystem::remove_all(saveDir, ec);
+        HarnessTest::TearDown();
     }
 
     // Four model classes: ground, ruin, then two building classes with their materials.
@@ -99,8 +93,6 @@ protected:
         return clock;
     }
 
-    std::filesystem::path saveDir;
-    std::unique_ptr<engine::Harness> harness;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"
+#include "support/HarnessTest.h"
 
 namespace {
 
@@ -50,30 +51,16 @@ private:
     std::shared_ptr<Played> played;
 };
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public HarnessTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mayorhero-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        saveDir = pattern;
-        engine::Log::SetQuiet(true);
-        engine::Log::Clear();
-        engine::HarnessOptions options;
-        options.saveDir = saveDir;
-        harness = std::make_unique<engine::Harness>(options, std::make_unique<RecordingAudio>(played));
+        HarnessTest::SetUp();
+        StartHarness({}, std::make_unique<RecordingAudio>(played));
         sound = SoundController::Create();
         harness->RunFrames(1);
     }
-    void TearDown() override {
-        harness.reset();
-        engine::Log::SetQuiet(false);
-        std::error_code ec;
-        std::filesystem::remove_all(saveDir, ec);
-    }
 
     std::shared_ptr<Played> played = std::make_shared<Played>();
-    std::filesystem::path saveDir;
-    std::unique_ptr<engine::Harness> harness;
     SoundController* sound = nullptr;
 };
 

@@ -20,42 +20,20 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "support/HarnessTest.h"
 
-class TitleRun : public ::testing::Test {
+class TitleRun : public HarnessTest {
 protected:
     static constexpr int64_t kEpoch = 1798966800;
-
-    void SetUp() override {
-        for (const char* name : {"MAYORHERO_SAVE_KEY", "MAYORHERO_ONLINE", "MAYORHERO_USER_NAME", "MAYORHERO_CLOUD_FAIL",
-                                 "MAYORHERO_SIGN_IN_FAIL", "MAYORHERO_CLOUD_DIR"})
-            unsetenv(name);
-        engine::Log::SetQuiet(true);
-        engine::Log::Clear();
-        char pattern[] = "/tmp/mayorhero-title-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        saveDir = pattern;
-    }
-
-    void TearDown() override {
-        harness.reset();
-        engine::Log::SetQuiet(false);
-        std::error_code ec;
-        std::filesystem::remove_all(saveDir, ec);
-    }
 
     // A fresh run of the app over the save directory (emptied first when `wipe`), with the game's
     // scenes and the two stand-ins.
     engine::Harness& NewRun(bool wipe = true) {
         harness.reset();
-        if (wipe) {
-            std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator(saveDir, ec))
-                std::filesystem::remove_all(entry.path(), ec);
-        }
+        if (wipe) WipeSaveDir();
         engine::HarnessOptions options;
-        options.saveDir = saveDir;
         options.clock = kEpoch;
-        harness = std::make_unique<engine::Harness>(options);
+        StartHarness(options);
         RegisterGameScenes();
         for (const char* scene : {"LocalMap", "DialogueScene"})
             engine::SceneRegistry::Register(scene, [scene] { engine::GameObject::Create(std::string("Reached") + scene); });
@@ -100,6 +78,4 @@ protected:
         return top ? top->message : std::string();
     }
 
-    std::filesystem::path saveDir;
-    std::unique_ptr<engine::Harness> harness;
 };
