@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "battle/MainBattleManager.h"
+#include "city/CityPages.h"
 #include "city/growth/ConstPageController.h"
 #include "city/growth/ConstructionTileSelect.h"
 #include "city/map/LocalMapCameraController.h"
@@ -461,6 +462,7 @@ LocalMapUIViewController* BuildCityHudAndPages(engine::GameObject* cameraObject)
     } else {
         engine::Log::Error("ConstPageController가 없어 건설 페이지를 만들지 못했습니다");
     }
+    BuildCityPages(*hud);
     if (cameraObject && !cameraObject->GetComponent<LocalMapCameraController>())
         cameraObject->AddComponent<LocalMapCameraController>();
     return hud;
