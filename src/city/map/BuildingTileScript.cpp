@@ -108,6 +108,7 @@ engine::Routine BuildingTileScript::LateStart() {
     co_await engine::Wait(0.1);
     auto* site = gameObject->GetComponent<ConstructionTileScript>();
     if (!site || !site->nowConst) AddRemoveConstructableTile(false);
+    StartRoutine(CheckInvadedRoutine());
 }
 
 void BuildingTileScript::AffectOtherTile(bool isRemove) {
@@ -247,7 +248,7 @@ void BuildingTileScript::ChangePeace(int satis) {
     if (p <= kMinPeace) {
         const bool wasInvaded = nowInvasion;
         self->DestroyThisBuilding();
-        if (wasInvaded) nowInvasion = false;
+        if (wasInvaded) RemoveInvasion();
         if (GameManager* gm = GameManager::instance) {
             if (std::find(gm->messageList.begin(), gm->messageList.end(), kCollapseNews) == gm->messageList.end())
                 gm->messageList.emplace_back(kCollapseNews);

@@ -29,6 +29,17 @@ int ExpUpperLimitOfSize(int buildingSize);
 // Experience change of the hourly step for a satisfaction: -2, -1, +1 or +2.
 int ExpChangeForSatisfaction(int satisfaction);
 
+// The news line of a villain invasion; {0} becomes a line break.
+inline constexpr const char* kInvasionNews = "빌런이 도시를 습격했습니다.{0}건물이 파괴되기 전에 해당 지역으로 출동해주세요.";
+// Seconds between two invasion rolls of one building: uniform in this range.
+inline constexpr float kInvasionRollMinSeconds = 10.0f;
+inline constexpr float kInvasionRollMaxSeconds = 20.0f;
+
+// Whether one invasion roll succeeds: u (uniform in [0, 1]) below 1 / clamp(peace + 50, 1, 99), at most
+// 5 x city level + 5 buildings invaded already, no city-wide block, a boss left to beat, no tutorial.
+bool InvasionRollSucceeds(float u, int buildingPeace, int totalInvaded, int cityLevel, bool blocked, int clearBoss,
+                          bool tutorial);
+
 // The news line of a building that collapsed under low peace.
 inline constexpr const char* kCollapseNews = "치안이 안 좋은 곳의 건물이 파괴되었습니다!";
 
@@ -76,6 +87,20 @@ public:
     void FinishUpgrade();
     // The daily peace loss while the city's safety is below half its demand.
     void ChangePeaceBySafety(int pastDay);
+
+    // --- Villain invasion ---
+    // Rolls for an invasion every 10 to 20 s while the building is not invaded.
+    engine::Routine CheckInvadedRoutine();
+    // The invasion spreads over the 3 x 3 block around this building.
+    void SetInvasion();
+    // Records this building as invaded ("InvadedBuilding") and shows its mark; nothing when it already is.
+    void AddInvadedBuiliding();
+    // The villain mark above the building; the building counts as invaded.
+    void ShowVillainMark();
+    // The building leaves the map while invaded: its last record goes and the count falls by one.
+    void RemoveInvasion();
+    // "x_y" of this building's cell, as the invasion records and the battle area name it.
+    std::string InvasionKey();
 
 private:
     void ReadKey();

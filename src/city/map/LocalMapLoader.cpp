@@ -298,7 +298,7 @@ void LocalMapLoader::ShowInvadedBuilding() {
         const int x = invaded[i]["LOCATION_X"].AsInt();
         const int y = invaded[i]["LOCATION_Y"].AsInt();
         engine::GameObject* tile = TileObject(x, y);
-        if (auto* building = tile ? tile->GetComponent<BuildingTileScript>() : nullptr) building->nowInvasion = true;
+        if (auto* building = tile ? tile->GetComponent<BuildingTileScript>() : nullptr) building->ShowVillainMark();
         invadedBuildingList.push_back(std::to_string(x) + "_" + std::to_string(y));
     }
     totalInvadedBuilding = static_cast<int>(invaded.Count());

@@ -1,0 +1,145 @@
+// Villain invasion: the roll's odds and conditions, the spread over the 3 x 3 block, the saved records,
+// the marks at the next load and the end of an invasion when its building leaves the map.
+#include "city/map/CityMapFixture.h"
+
+#include <algorithm>
+
+#include "core/TimeController.h"
+
+TEST(VillainInvasion, RollOddsAndConditions) {
+    struct Case {
+        float u;
+        int peace, invaded, level;
+        bool blocked;
+        int clearBoss;
+        bool tutorial, expected;
+    };
+    for (const Case c : std::vector<Case>{
+             {0.0100f, 50, 0, 0, false, 0, false, true},    // 1/99 at peace 50
+             {0.0102f, 50, 0, 0, false, 0, false, false},
+             {0.0199f, 0, 0, 0, false, 0, false, true},     // 1/50 at peace 0
+             {0.0200f, 0, 0, 0, false, 0, false, false},
+             {0.999f, -49, 0, 0, false, 0, false, true},    // every time at -49 or lower
+             {1.0f, -60, 0, 0, false, 0, false, false},     // except u exactly 1
+             {0.0f, 0, 5, 0, false, 0, false, true},        // at most 5 x level + 5 invaded already
+             {0.0f, 0, 6, 0, false, 0, false, false},
+             {0.0f, 0, 15, 2, false, 0, false, true},
+             {0.0f, 0, 0, 0, true, 0, false, false},        // city-wide block
+             {0.0f, 0, 0, 0, false, 9, false, true},
+             {0.0f, 0, 0, 0, false, 10, false, false},      // every boss beaten
+             {0.0f, 0, 0, 0, false, 0, true, false}}) {     // tutorial
+        EXPECT_EQ(InvasionRollSucceeds(c.u, c.peace, c.invaded, c.level, c.blocked, c.clearBoss, c.tutorial), c.expected)
+            << c.u << " " << c.peace << " " << c.invaded;
+    }
+}
+
+class InvasionScene : public CityMapTest {
+protected:
+    static engine::Json Records() { return GameManager::instance->invadedBuilding["INVADED"]; }
+    static bool HasMark(int x, int y) {
+        for (const auto& child : Tile(x, y)->Children())
+            if (child->name == "villainMark") return true;
+        return false;
+    }
+    // A block of houses filling columns x0..x1 and rows y0..y1, peace 50 so they never roll on their own.
+    static engine::Json Houses(int x0, int x1, int y0, int y1) {
+        std::vector<PlacedTile> placed;
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y) placed.push_back({x, y, "r1_0"});
+        engine::Json map = MakeMap(8, 8, placed);
+        for (const PlacedTile& tile : placed) map[std::to_string(tile.y)][std::to_string(tile.x)]["peace"] = 50;
+        return map;
+    }
+};
+
+TEST_F(InvasionScene, ASpreadMarksTheWholeBlockOnceAndIsSavedAndShownAgainAtTheNextLoad) {
+    const engine::Json map = Houses(0, 3, 0, 3);
+    LocalMapLoader* loader = EnterCity(&map);
+    TimeController::instance->blockInvasion = true;  // no roll of their own during the test
+
+    Building(2, 2)->SetInvasion();
+    ASSERT_EQ(Records().Count(), 9u);
+    EXPECT_EQ(loader->totalInvadedBuilding, 9);
+    EXPECT_EQ(Records()[0]["KEY"].AsString(), "1_1");  // column by column, row by row within a column
+    EXPECT_EQ(Records()[1]["KEY"].AsString(), "1_2");
+    EXPECT_EQ(Records()[3]["LOCATION_X"].AsInt(), 2);
+    EXPECT_EQ(Records()[3]["LOCATION_Y"].AsInt(), 1);
+    for (int x = 1; x <= 3; ++x)
+        for (int y = 1; y <= 3; ++y) {
+            EXPECT_TRUE(Building(x, y)->nowInvasion) << x << "," << y;
+            EXPECT_TRUE(HasMark(x, y)) << x << "," << y;
+        }
+    EXPECT_FALSE(Building(0, 0)->nowInvasion);
+
+    // An invaded neighbour gets no second record; the corner building reaches only its three neighbours.
+    Building(3, 3)->SetInvasion();
+    EXPECT_EQ(Records().Count(), 9u);
+    Building(0, 0)->SetInvasion();
+    EXPECT_EQ(Records().Count(), 12u);  // (0,0), (0,1), (1,0) new; (1,1) was invaded
+    int marks = 0;
+    for (const auto& child : Tile(1, 1)->Children()) marks += child->name == "villainMark";
+    EXPECT_EQ(marks, 1);
+
+    // The next visit of the city shows the marks of the saved records.
+    world->LoadSceneNow("LocalMap");
+    world->RunSeconds(0.3f);
+    EXPECT_EQ(LocalMapLoader::instance->totalInvadedBuilding, 12);
+    EXPECT_TRUE(Building(2, 2)->nowInvasion);
+    EXPECT_TRUE(HasMark(0, 1));
+    EXPECT_FALSE(Building(3, 0)->nowInvasion);
+}
+
+TEST_F(InvasionScene, RemovingAnInvasionDropsItsLastRecordAndAMissingRecordIsLogged) {
+    const engine::Json map = Houses(0, 2, 0, 0);
+    LocalMapLoader* loader = EnterCity(&map);
+    TimeController::instance->blockInvasion = true;
+    Building(1, 0)->SetInvasion();
+    ASSERT_EQ(Records().Count(), 3u);
+    Building(1, 0)->RemoveInvasion();
+    EXPECT_EQ(Records().Count(), 2u);
+    EXPECT_EQ(loader->totalInvadedBuilding, 2);
+    engine::Log::Clear();
+    Building(1, 0)->RemoveInvasion();
+    EXPECT_TRUE(engine::Log::Contains("습격 종료 건물 indexNum 설정 오류!"));
+    EXPECT_EQ(Records().Count(), 2u);
+    EXPECT_EQ(loader->totalInvadedBuilding, 1);  // lowered all the same
+}
+
+TEST_F(InvasionScene, ARollInvadesPutsTheNewsAndBlocksTheCityForAMinute) {
+    std::vector<PlacedTile> placed{{3, 3, "r1_0"}, {4, 3, "r1_0"}};
+    engine::Json map = MakeMap(8, 8, placed);
+    map["3"]["3"]["peace"] = -49;  // rolls succeed every time
+    map["3"]["4"]["peace"] = -49;
+    EnterCity(&map);
+    GameManager* gm = GameManager::instance;
+    gm->messageList.clear();
+    world->RunSeconds(20.5f);
+    EXPECT_TRUE(Building(3, 3)->nowInvasion);
+    EXPECT_TRUE(Building(4, 3)->nowInvasion);
+    EXPECT_EQ(Records().Count(), 2u);  // one roll invaded both; the block stopped the other's roll
+    EXPECT_TRUE(TimeController::instance->blockInvasion);
+    EXPECT_NE(std::find(gm->messageList.begin(), gm->messageList.end(),
+                        "빌런이 도시를 습격했습니다.\n건물이 파괴되기 전에 해당 지역으로 출동해주세요."),
+              gm->messageList.end());
+    world->RunSeconds(62.0f);
+    EXPECT_FALSE(TimeController::instance->blockInvasion);
+}
+
+TEST_F(InvasionScene, NoRollSucceedsOnceEveryBossIsBeatenOrDuringTheTutorial) {
+    for (const bool tutorial : {false, true}) {
+        NewRun(true);
+        RegisterCityScenes();
+        engine::Json map = MakeMap(6, 6, {{2, 2, "r1_0"}});
+        map["2"]["2"]["peace"] = -49;
+        StartGame("");
+        if (tutorial) {
+            MainManager::instance->isTutorial = true;
+        } else {
+            GameManager::instance->dataJSON["ID"]["CLEAR_BOSS"] = 10;
+        }
+        EnterCity(&map);
+        world->RunSeconds(45.0f);
+        EXPECT_FALSE(Building(2, 2)->nowInvasion) << tutorial;
+        EXPECT_EQ(Records().Count(), 0u) << tutorial;
+    }
+}
