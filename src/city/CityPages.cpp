@@ -1,9 +1,11 @@
 // The pages of the city HUD beyond the construction page, built when the city scene starts.
 #include "city/CityPages.h"
 
+#include "city/growth/ResearchPage.h"
 #include "city/map/LocalMapUIViewController.h"
 
 void BuildCityPages(LocalMapUIViewController& hud) {
     // One line a page: each page's own Build function sets the HUD's field for it.
     (void)hud;
+    ResearchPage::Build(hud);
 }
