@@ -3,9 +3,11 @@
 
 #include "city/growth/ResearchPage.h"
 #include "city/map/LocalMapUIViewController.h"
+#include "core/SettingPage.h"
 
 void BuildCityPages(LocalMapUIViewController& hud) {
     // One line a page: each page's own Build function sets the HUD's field for it.
     (void)hud;
+    SettingPage::Build(hud);
     ResearchPage::Build(hud);
 }

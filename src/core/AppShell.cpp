@@ -3,15 +3,18 @@
 
 #include "city/growth/BuildController.h"
 #include "city/map/CityScenes.h"
+#include "core/AnalyticsManager.h"
 #include "core/CheckNetwork.h"
 #include "core/CloudDataSynchronizer.h"
 #include "core/LoadingPageScript.h"
+#include "core/LogCollector.h"
 #include "core/MainManager.h"
 #include "core/PopUpController.h"
 #include "core/SaveDataController.h"
 #include "core/SoundController.h"
 #include "core/SplashScript.h"
 #include "core/SpriteDictionary.h"
+#include "core/TelemetryInitializer.h"
 #include "core/TitleScript.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -53,6 +56,9 @@ void EnsureAppServices(bool withSynchronizer) {
     if (!SoundController::instance) SoundController::Create();
     EnsureService(CheckNetwork::instance, "CheckNetwork");
     if (withSynchronizer) EnsureService(CloudDataSynchronizer::instance, "CloudDataSynchronizer");
+    LogCollector::Create();
+    AnalyticsManager::Create();  // one per scene
+    engine::GameObject::Create("TelemetryInitializer")->AddComponent<TelemetryInitializer>();
 }
 
 void RegisterGameScenes() {

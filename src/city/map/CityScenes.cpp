@@ -10,10 +10,13 @@
 #include "city/map/LocalMapLoader.h"
 #include "city/map/LocalMapUIViewController.h"
 #include "combat/units/StatCalculator.h"
+#include "core/AnalyticsManager.h"
 #include "core/CheckNetwork.h"
 #include "core/CloudDataSynchronizer.h"
 #include "core/GameManager.h"
+#include "core/LogCollector.h"
 #include "core/MainManager.h"
+#include "core/NoticeController.h"
 #include "core/PopUpController.h"
 #include "core/SaveDataController.h"
 #include "core/TimeController.h"
@@ -75,6 +78,9 @@ void EnsureGameManagers() {
     if (!BuildController::instance) engine::GameObject::Create("BuildController")->AddComponent<BuildControllerHost>();
     EnsureManager(StatCalculator::instance, "StatCalculator");
     EnsureManager(TimeController::instance, "TimeController");
+    LogCollector::Create();
+    AnalyticsManager::Create();  // one per scene
+    EnsureManager(NoticeController::instance, "NoticeController");
 }
 
 void BuildLocalMapScene() {

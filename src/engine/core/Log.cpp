@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -12,16 +13,52 @@ std::vector<LogLine>& Kept() {
 }
 bool verbose = false;
 bool quiet = false;
+
+struct KeptListener {
+    int id;
+    Log::Listener listener;
+};
+std::vector<KeptListener>& Listeners() {
+    static std::vector<KeptListener> listeners;
+    return listeners;
+}
+int nextListenerId = 1;
+bool delivering = false;  // a listener is handling a line
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& lines = Kept();
     if (lines.size() >= kMaxKeptLines) lines.erase(lines.begin(), lines.begin() + kMaxKeptLines / 2);
     lines.push_back({level, std::string(text)});
-    if (quiet) return;
-    if (level == LogLevel::Info && !verbose) return;
-    const char* tag = level == LogLevel::Info ? "정보" : level == LogLevel::Warning ? "경고" : "오류";
-    std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
+    if (!quiet && (level != LogLevel::Info || verbose)) {
+        const char* tag = level == LogLevel::Info ? "정보" : level == LogLevel::Warning ? "경고" : "오류";
+        std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
+    }
+    if (delivering || Listeners().empty()) return;
+    delivering = true;
+    const std::vector<KeptListener> snapshot = Listeners();  // a listener may remove itself
+    for (const KeptListener& kept : snapshot)
+        if (kept.listener) kept.listener(level, text);
+    delivering = false;
+}
+
+int Log::AddListener(Listener listener) {
+    const int id = nextListenerId++;
+    Listeners().push_back({id, std::move(listener)});
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    std::erase_if(Listeners(), [id](const KeptListener& kept) { return kept.id == id; });
+}
+
+const char* Log::LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "Log";
+        case LogLevel::Warning: return "Warning";
+        case LogLevel::Error: return "Error";
+    }
+    return "Log";
 }
 
 const std::vector<LogLine>& Log::Lines() { return Kept(); }

@@ -1,6 +1,7 @@
 // Log lines of the game and the platform layer: written to stderr and kept for tests to read.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,14 @@ public:
     static void SetVerbose(bool verbose);
     // Silences stderr completely (tests that provoke errors on purpose).
     static void SetQuiet(bool quiet);
+
+    // Listeners see every line as it is written (the crash logger forwards the errors). A line
+    // written by a listener itself reaches the other listeners no more, so no listener loops.
+    using Listener = std::function<void(LogLevel level, std::string_view text)>;
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+    // The type name of a level as the crash report writes it: "Log", "Warning", "Error".
+    static const char* LevelName(LogLevel level);
 };
 
 }  // namespace engine

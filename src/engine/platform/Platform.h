@@ -42,6 +42,8 @@ public:
     // The wall clock in epoch seconds used for notification and telemetry times (the game's clock service
     // can be plugged in here; the system clock by default).
     void SetClock(std::function<int64_t()> epochSeconds);
+    // Epoch seconds now, by that clock (the measure of notification fire times).
+    int64_t Now() const { return clock(); }
     const std::filesystem::path& SaveDir() const { return saveDir; }
 
 private:
