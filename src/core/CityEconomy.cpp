@@ -105,6 +105,7 @@ void GameManager::BuildingStatApply() {
         return;
     }
     BuildingStatApply(*BuildController::instance);
+    BuildController::instance->CountAllBuildings();
 }
 
 void GameManager::BuildingStatApply(const BuildController& buildController) {

@@ -134,6 +134,12 @@ public:
     void RemoveUsedBuildPower(int value);
     // Demolishes a building or site (to ground), or with isDestroy turns it into a ruin.
     void RemoveBuilding(engine::GameObject* tile, bool isDestroy);
+    // Demolishes a road: its neighbours close toward it and the tile becomes ground offered for building.
+    void RemoveRoad(engine::GameObject* tile);
+    // Finished buildings in the city (the sum of districtInfoDic's buildingCount), read by the level checker.
+    int totalBuilingCount = 0;
+    // Sets and returns totalBuilingCount.
+    int CountAllBuildings();
 
     // --- Build queue (BuildQueue.cpp) ---
     // Seconds gathered toward the next tick of the queue.

@@ -1,7 +1,8 @@
 // City-wide building upkeep: the hourly and daily peace and experience step over every building,
-// and the removal of a building or site from its tile.
+// the removal of a building, site or road from its tile, and the count of finished buildings.
 #include "city/growth/BuildController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "city/growth/ConstructionTileScript.h"
@@ -9,6 +10,7 @@
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/map/RoadTileScript.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/GameMath.h"
@@ -104,6 +106,32 @@ void BuildController::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
                                           static_cast<float>(gm->cityPopulation));
         gm->dataJSON["ID"]["TOTAL_POPULATION"] = gm->currentCityPopulation;
     }
+    CountAllBuildings();
     EventManager::Instance().Broadcast("changeTime");
     RemoveBuildingTileObjList(gts->posX, gts->posY);
+}
+
+void BuildController::RemoveRoad(engine::GameObject* tile) {
+    if (!tile) return;
+    auto* gts = tile->GetComponent<GeneralTileScript>();
+    if (!gts) return;
+    if (auto* road = tile->GetComponent<RoadTileScript>()) {
+        road->CheckNearConstruct(TileCell{gts->posX, gts->posY}, true);
+        road->StopAllRoutines();
+        engine::Destroy(road);
+    }
+    if (!tile->GetComponent<EmptyTileScript>()) tile->AddComponent<EmptyTileScript>();
+    gts->ChangeTileType("e", "0", "0");
+    gts->ChangeBuildingObject();
+    gts->SaveTileChange();
+    auto& list = constructableTile["e"];
+    if (std::none_of(list.begin(), list.end(), [tile](const auto& t) { return t.Get() == tile; }))
+        list.push_back(tile);
+}
+
+int BuildController::CountAllBuildings() {
+    int total = 0;
+    for (const auto& entry : districtInfoDic.Entries()) total += entry.second.buildingCount;
+    totalBuilingCount = total;
+    return total;
 }

@@ -7,6 +7,9 @@
 #include "battle/MainBattleManager.h"
 #include "city/growth/BuildController.h"
 #include "city/growth/ConstPageController.h"
+#include "city/map/AirshipScript.h"
+#include "city/map/CityAmbience.h"
+#include "city/map/DestroyedRemover.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/LocalMapUIViewController.h"
 #include "combat/units/StatCalculator.h"
@@ -136,6 +139,13 @@ void BuildLocalMapScene() {
     auto* loader = GameObject::Create("LocalMapLoaderScript")->AddComponent<LocalMapLoader>();
     loader->mapTiles = mapTiles;
     loader->tutorialObj = tutorialObject;
+
+    // Ambience: ruins cleared by a tap, the airship, a few clouds and the city's random music.
+    GameObject::Create("DestroyedRemover")->AddComponent<DestroyedRemover>();
+    AirshipScript::Create();
+    CloudController::Create({2.0f, 11.0f, -4.0f}, 0, 90, 0.004f);
+    CloudController::Create({9.0f, 12.0f, -12.0f}, 1, 120, 0.003f);
+    GameObject::Create("CityBGMPlayer")->AddComponent<CityBGMPlayer>();
 }
 
 void RegisterCityScenes() { engine::SceneRegistry::Register("LocalMap", BuildLocalMapScene); }

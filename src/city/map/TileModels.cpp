@@ -7,6 +7,7 @@
 
 #include "city/growth/BuildController.h"
 #include "city/map/MapTypes.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/render/Light.h"
 #include "engine/render/QuadVisual.h"
@@ -72,6 +73,12 @@ GameObject* MakeRuin(GameObject* parent) {
     const MaterialPtr& rubble = SharedMaterial("rubble", {0.52f, 0.48f, 0.44f, 1.0f});
     AddBox(GameObject::Create("rubble", model), {2.2f, 0.8f, 1.6f}, {-1.2f, 0.4f, 0.8f}, rubble);
     AddBox(GameObject::Create("rubble", model), {1.4f, 1.3f, 1.8f}, {1.3f, 0.65f, -1.0f}, rubble);
+    // A tap on the rubble clears the ruin (DestroyedRemover finds it by the tag).
+    GameObject* pick = GameObject::Create("destroyed", model);
+    pick->tag = "destroyed";
+    auto* box = pick->AddComponent<engine::BoxCollider>();
+    box->size = {kModelCell * 0.9f, 1.4f, kModelCell * 0.9f};
+    box->center = {0.0f, 0.7f, 0.0f};
     return model;
 }
 

@@ -1,0 +1,47 @@
+// Battle-start bonuses of the special buildings, each only while its building stands in the city.
+#include "city/growth/SpecialBuildingEffectScript.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "core/GameMath.h"
+
+namespace {
+
+size_t LevelIndex(int level) { return static_cast<size_t>(std::clamp(level, 1, 5) - 1); }
+
+}  // namespace
+
+const SpecialBuildingEffectData* SpecialBuildingEffectScript::Standing(int place) const {
+    const SpecialBuildingEffectData& data = specialBuilding[static_cast<size_t>(place)];
+    return data.isConstructed ? &data : nullptr;
+}
+
+void SpecialBuildingEffectScript::Hospital(SpecialBonusHero& hero) const {
+    const SpecialBuildingEffectData* data = Standing(hospital);
+    if (!data) return;
+    const float healed = hero.health + static_cast<float>(RoundHalfEven(
+                                           static_cast<float>(std::clamp(data->buildingLevel, 1, 5)) * 0.05f * hero.health100));
+    const int health = static_cast<int>(std::clamp(healed, 0.0f, hero.health100));
+    hero.health = static_cast<float>(health);
+    if (GameManager* gm = GameManager::instance) gm->characterStat.Set("health", static_cast<float>(health));
+}
+
+void SpecialBuildingEffectScript::Plant(SpecialBonusHero& hero) const {
+    const SpecialBuildingEffectData* data = Standing(plant);
+    if (!data) return;
+    const GameManager* gm = GameManager::instance;
+    const int attack = gm ? static_cast<int>(gm->characterStat.Get("attack")) : 0;
+    hero.power = RoundHalfEven((plantAttackFactor[LevelIndex(data->buildingLevel)] + 1.0f) * static_cast<float>(attack));
+    hero.originPower = hero.power;
+}
+
+void SpecialBuildingEffectScript::Casino(SpecialBonusHero& hero) const {
+    if (const SpecialBuildingEffectData* data = Standing(casino))
+        hero.m_criticalRate = casinoCriticalRate[LevelIndex(data->buildingLevel)] + 5.0f;
+}
+
+void SpecialBuildingEffectScript::BusTerminal(SpecialBonusHero& hero) const {
+    if (const SpecialBuildingEffectData* data = Standing(busTerminal))
+        hero.m_dodgeRate = busTerminalDodgeRate[LevelIndex(data->buildingLevel)];
+}

@@ -1,0 +1,186 @@
+// The airship: allowance of adverts, drifting within the pan area, turns, lamp, the advert offer and
+// its lottery ticket.
+#include "city/map/AirshipScript.h"
+
+#include <cmath>
+
+#include "core/CheckNetwork.h"
+#include "core/GameManager.h"
+#include "core/MainManager.h"
+#include "core/PopUpController.h"
+#include "core/SaveDataController.h"
+#include "core/TimeController.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/BoxVisual.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Color.h"
+#include "engine/time/Clock.h"
+#include "engine/tween/TransformTweens.h"
+
+namespace {
+
+// Seconds between turns, a turn's length, and the lamp's refresh.
+constexpr float kTurnInterval = 20.0f;
+constexpr float kTurnSeconds = 10.0f;
+constexpr float kLampRefresh = 25.0f;
+
+int NowSeconds() { return static_cast<int>(engine::Clock::Current().EpochSeconds()); }
+
+}  // namespace
+
+const engine::MethodTable<AirshipScript>& AirshipScript::Methods() {
+    static const engine::MethodTable<AirshipScript> table{{"SetLight", &AirshipScript::SetLight}};
+    return table;
+}
+
+bool AirshipScript::CallMethod(std::string_view name) { return Methods().Call(this, name); }
+
+void AirshipScript::Start() {
+    auto& prefs = engine::Platform::Get().prefs;
+    if (NowSeconds() - prefs.GetInt("airshipFirstAdsTime") > kAirshipAdsWindowSeconds) {
+        prefs.SetInt("remainAirshipAds", kAirshipAdsPerWindow);
+        prefs.Save();
+    }
+    if (prefs.GetInt("remainAirshipAds") <= 0) {
+        gameObject->SetActive(false);
+        return;
+    }
+    engine::Random& random = engine::Random::Cosmetic();
+    const float x = random.Range(-2.1f, 7.9f);
+    const float z = random.Range(-10.0f, -5.0f);
+    transform().localPosition = {x, 8.0f, z};
+    Invoke("SetLight", 1.0f);
+    StartRoutine(TurnRoutine());
+}
+
+void AirshipScript::FixedUpdate() {
+    const glm::vec3 at = transform().Position();
+    if (const GameManager* gm = GameManager::instance) {
+        if (at.x > gm->minCameraX && at.x < gm->maxCameraX && at.z > gm->minCameraZ && at.z < gm->maxCameraZ) {
+            nowOutMap = false;
+            nowCorrectMoving = false;
+        } else {
+            nowOutMap = true;
+        }
+    }
+    engine::GameObject* model = airshipObj ? airshipObj.Get() : gameObject;
+    if (engine::Rigidbody* body = rb.Get()) body->velocity = model->transform.Forward() * speed;
+}
+
+void AirshipScript::Update() {
+    // The tap is read once per frame, where the release is seen.
+    if (MainManager::instance && MainManager::instance->isTutorial) return;
+    const engine::Input& input = engine::Input::Get();
+    if (!input.PointerUp()) return;
+    if (PopUpController::instance && PopUpController::instance->nowPopupShowing) return;
+    if (GameManager::instance && GameManager::instance->blockCityScroll) return;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera || !airshipCollider) return;
+    engine::RaycastHit hit;
+    if (engine::Physics().Raycast(camera->ScreenPointToRay(input.PointerPosition()), hit) &&
+        hit.collider == airshipCollider.Get())
+        CheckShowAD();
+}
+
+engine::Routine AirshipScript::TurnRoutine() {
+    while (true) {
+        if (!nowCorrectMoving) Turn();
+        co_await engine::Wait(kTurnInterval);
+    }
+}
+
+void AirshipScript::Turn() {
+    engine::GameObject* model = airshipObj ? airshipObj.Get() : gameObject;
+    const float a = model->transform.localEulerAngles.y;
+    float d = engine::Random::Cosmetic().Range(-90.0f, 90.0f);
+    if (nowOutMap) {
+        d = 180.0f;
+        nowCorrectMoving = true;
+    }
+    engine::DOLocalRotate(model, {0.0f, a + d, 0.0f}, kTurnSeconds);
+}
+
+void AirshipScript::SetLight() {
+    const bool lampOn = TimeController::instance && TimeController::instance->isLampOn;
+    if (engine::Visual* lamp = airshipMat.Get())
+        lamp->SetEmission(lampOn ? engine::ColorFromHSV(0.0f, 0.0f, 0.6f) : engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    Invoke("SetLight", kLampRefresh);
+}
+
+void AirshipScript::CheckShowAD() {
+    PopUpController* popups = PopUpController::instance;
+    if (!popups) return;
+    std::string text = kAdQuestion;
+    if (GameManager* gm = GameManager::instance) text = gm->ConvertColoredText(kAdReward, kAdQuestion, false);
+    engine::Ref<AirshipScript> self(this);
+    popups->ShowPopUp(
+        text,
+        [self] {
+            if (self) self->ShowAD();
+        },
+        {});
+}
+
+void AirshipScript::ShowAD() {
+    if (CheckNetwork::instance && !CheckNetwork::instance->CheckNetworkConnection()) return;
+    engine::Log::Info("광고 시청 시작!");
+    engine::Ref<AirshipScript> self(this);
+    engine::Platform::Get().rewardedVideo.Show([self](engine::RewardedVideo::Result result) {
+        if (self) self->CompleteMethod(result == engine::RewardedVideo::Result::Completed, "rewardedVideo");
+    });
+}
+
+void AirshipScript::CompleteMethod(bool completed, const std::string& /*advertiser*/) {
+    if (!completed) {
+        engine::Log::Info("광고 시청 실패");
+        return;
+    }
+    auto& platform = engine::Platform::Get();
+    platform.analytics.LogEvent("Ads_Airship");
+    platform.analytics.LogEvent("Ads_Complete");
+    SaveDataController::AddInventoryItem("lottery", 1, std::nullopt, true);
+    engine::Log::Info("광고 시청 성공");
+    gameObject->SetActive(false);
+    const int remain = platform.prefs.GetInt("remainAirshipAds");
+    if (remain == kAirshipAdsPerWindow) platform.prefs.SetInt("airshipFirstAdsTime", NowSeconds());
+    platform.prefs.SetInt("remainAirshipAds", remain - 1);
+    platform.prefs.Save();
+}
+
+AirshipScript* AirshipScript::Create(engine::GameObject* parent) {
+    engine::GameObject* root = engine::GameObject::Create("Airship", parent);
+    engine::GameObject* model = engine::GameObject::Create("airshipObj", root);
+    auto* envelope = model->AddComponent<engine::BoxVisual>();
+    envelope->size = {1.6f, 1.4f, 4.2f};
+    envelope->SetColor({0.88f, 0.86f, 0.80f, 1.0f});
+    engine::GameObject* gondola = engine::GameObject::Create("gondola", model);
+    auto* car = gondola->AddComponent<engine::BoxVisual>();
+    car->size = {0.6f, 0.4f, 1.2f};
+    car->center = {0.0f, -0.95f, 0.0f};
+    car->SetColor({0.45f, 0.32f, 0.22f, 1.0f});
+    engine::GameObject* lampObject = engine::GameObject::Create("lamp", model);
+    auto* lamp = lampObject->AddComponent<engine::BoxVisual>();
+    lamp->size = {0.3f, 0.3f, 0.3f};
+    lamp->center = {0.0f, -1.25f, 0.5f};
+    lamp->SetColor({1.0f, 0.95f, 0.8f, 1.0f});
+
+    auto* body = root->AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    auto* box = model->AddComponent<engine::BoxCollider>();
+    box->size = {1.8f, 2.2f, 4.4f};
+    box->center = {0.0f, -0.3f, 0.0f};
+    box->isTrigger = true;
+
+    auto* airship = root->AddComponent<AirshipScript>();
+    airship->airshipObj = model;
+    airship->rb = body;
+    airship->airshipMat = lamp;
+    airship->airshipCollider = box;
+    return airship;
+}
