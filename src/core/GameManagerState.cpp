@@ -4,6 +4,7 @@
 #include "battle/MainBattleManager.h"
 #include "combat/units/StatCalculator.h"
 #include "core/GameManager.h"
+#include "core/GameText.h"
 #include "core/MainManager.h"
 #include "core/SaveDataController.h"
 #include "engine/core/Log.h"
@@ -13,12 +14,6 @@
 namespace {
 bool IsTutorial() { return MainManager::instance && MainManager::instance->isTutorial; }
 bool IsDebugBattle() { return MainBattleManager::instance && MainBattleManager::instance->isDebug; }
-
-// Replaces every "{n}" of `text` by `value`.
-void ReplaceAll(std::string& text, const std::string& token, const std::string& value) {
-    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
-        text.replace(at, token.size(), value);
-}
 
 // Set by a new game's loading; the first local save waits until its first items are granted.
 bool newGameSavePending = false;
@@ -240,9 +235,7 @@ void GameManager::CalcGold(int changedGold, bool isPlus) {
 float GameManager::CalcDistance(const glm::vec2& origin, const glm::vec2& target) { return glm::distance(origin, target); }
 
 std::string GameManager::ConvertColoredText(const std::string& content, const std::string& message, bool isMessage) {
-    std::string text = message;
-    ReplaceAll(text, "{0}", "<color=#ffD200ff>" + content + "</color>");
-    ReplaceAll(text, "{1}", "\n");
+    std::string text = ReplaceAll(ReplaceAll(message, "{0}", "<color=#ffD200ff>" + content + "</color>"), "{1}", "\n");
     if (isMessage) messageList.push_back(text);
     return text;
 }

@@ -17,6 +17,7 @@
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/LocalMapUIViewController.h"
+#include "core/GameText.h"
 #include "core/GameManager.h"
 #include "core/GameMath.h"
 #include "core/PopUpController.h"
@@ -234,8 +235,7 @@ void ConstPageController::SetBoxBtn(const std::string& classKey, const std::stri
 void ConstPageController::FillBuildingButton(engine::GameObject* button, const engine::Json& item) {
     const std::string key = item["KEY"].AsString();
     nowCategoryBuildableList.push_back(key);
-    std::string desc = item["DESC"].AsString();
-    for (size_t at; (at = desc.find("{0}")) != std::string::npos;) desc.replace(at, 3, "\n");
+    const std::string desc = WithLineBreaks(item["DESC"].AsString());
     const int power = item["BUILDPOWER"].AsInt();
     const int material = item["MATERIAL"].AsInt();
     const engine::Color white = engine::Colors::white;
