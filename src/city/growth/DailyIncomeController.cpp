@@ -1,0 +1,181 @@
+// The city's tax for the hours away, paid 0.15 s after the city starts, and the safe-box notice at quit.
+#include "city/growth/DailyIncomeController.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "city/growth/BuildController.h"
+#include "city/growth/ResearchPage.h"
+#include "city/map/LocalMapUIViewController.h"
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "core/GameMath.h"
+#include "core/MainManager.h"
+#include "core/SaveDataController.h"
+#include "core/TimeController.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/time/Clock.h"
+
+DailyIncomeController* DailyIncomeController::instance = nullptr;
+
+namespace {
+
+constexpr const char* kHighlight = "<color=#ffD200ff>";
+constexpr const char* kSafeboxNoticeTitle = "Quorvale";
+constexpr const char* kSafeboxNoticeText = "도시 금고가 가득 찼습니다. 금고에 저장되어있는 자원을 수령해주세요!";
+
+std::string Lines(std::string text) {
+    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + 1)) text.replace(at, 3, "\n");
+    return text;
+}
+
+void AddNews(const std::string& line) {
+    if (GameManager* gm = GameManager::instance) gm->messageList.push_back(line);
+}
+
+}  // namespace
+
+int MayorGrade() {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return 0;
+    const int grade = gm->dataJSON["ID"]["MAYOR_LEVEL"].AsInt();
+    if (grade < 0 || grade >= kMayorGradeCount) {
+        engine::Log::Warning(fmt::format("시장 등급(MAYOR_LEVEL) 값이 잘못되었습니다: {}", grade));
+        return std::clamp(grade, 0, kMayorGradeCount - 1);
+    }
+    return grade;
+}
+
+int PeriodsAway(int64_t exitTime, int64_t now) {
+    if (exitTime == 0) exitTime = now;
+    const float hours = static_cast<float>(now - exitTime) / static_cast<float>(kTaxPeriodSeconds);
+    return std::max(static_cast<int>(hours), 0);
+}
+
+int HeldHealpacks() {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return 0;
+    int held = 0;
+    for (const engine::Json& record : gm->inventoryJSON["CONSUMABLE"]["restore"].Elements())
+        held += std::max(record["COUNT"].AsInt(), 0);
+    return held;
+}
+
+void ScheduleSafeboxNotice(int64_t seconds) {
+    engine::Platform::Get().notifications.Schedule(kSafeboxNoticeTitle, kSafeboxNoticeText, seconds, kSafeboxNoticeId);
+}
+
+void DailyIncomeController::Awake() {
+    if (!instance) instance = this;
+}
+
+void DailyIncomeController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void DailyIncomeController::Start() {
+    engine::Platform::Get().notifications.CancelAll();
+    StartRoutine(PayAfterStart());
+    StartRoutine(PayAtDayEnd());
+}
+
+void DailyIncomeController::OnApplicationQuit() {
+    ScheduleSafeboxNotice(static_cast<int64_t>(bankCount) * kTaxPeriodSeconds);
+}
+
+engine::Routine DailyIncomeController::PayAfterStart() {
+    co_await engine::Wait(kTaxDelaySeconds);
+    GetDailyIncomePast();
+}
+
+// One period at each end of a game day the clock reports while the city runs.
+engine::Routine DailyIncomeController::PayAtDayEnd() {
+    for (;;) {
+        co_await engine::WaitUntil([] { return TimeController::instance && TimeController::instance->isGetDailyIncome; });
+        TimeController::instance->isGetDailyIncome = false;
+        GetIncome(1);
+    }
+}
+
+void DailyIncomeController::GetDailyIncomePast() {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    const int64_t now = engine::Clock::Current().EpochSeconds();
+    const int hours = PeriodsAway(gm->dataJSON["ID"]["EXIT_TIME"].AsLong(), now);
+    bankCount = kSafeboxSize[MayorGrade()] + ResearchLevelAt(gm->dataJSON["ID"]["RESEARCH"], 1);
+    GetIncome(std::min(bankCount, hours));
+}
+
+void DailyIncomeController::GetIncome(int days) {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    if (MainManager::instance && MainManager::instance->isTutorial) return;
+    days = std::max(days, 0);
+    const int grade = MayorGrade();
+    pastDay = days;
+    getCashIncome = RoundHalfEven(kCashRatio[grade] * static_cast<float>(days * gm->dailyIncome));
+    getMatIncome = days * gm->dailyMatIncome;
+    getCrystalIncome = days * gm->dailyCrystalIncome;
+    getResearchPointIncome = days * gm->dailyRPIncome;
+
+    gm->nowGold += getCashIncome;
+    gm->nowMaterial += getMatIncome;
+    gm->nowCrystal += getCrystalIncome;
+    if (LocalMapUIViewController* hud = LocalMapUIViewController::instance) {
+        hud->SetCashMaterialCrystal();
+    } else {
+        engine::Json record = gm->dataJSON["ID"];
+        record["CASH"] = gm->nowGold;
+        record["MATERIAL"] = gm->nowMaterial;
+        record["CRYSTAL"] = gm->nowCrystal;
+    }
+    gm->nowResearchPoint += getResearchPointIncome;
+    EventManager::Instance().Broadcast("changeDay");
+
+    if (gm->safetyDemand != 0 &&
+        static_cast<float>(gm->safetySupply) / static_cast<float>(gm->safetyDemand) < 0.5f) {
+        AddNews(Lines("도시가 안전하지 않아 치안이 안 좋아지고 있습니다.{0}안전 수치를 올리기 위해 치안 활동을 해주세요."));
+        if (BuildController::instance) BuildController::instance->ChangeAllBuildingPeace(false, days);
+    }
+    if (days > 0) AddMessage();
+    GiveHealpack(days);
+}
+
+void DailyIncomeController::AddMessage() {
+    const int n = pastDay;
+    std::string first = n > 1 ? "다음과 같이 " + std::to_string(n) + "일치 세금을 수령했습니다.{0}"
+                              : std::string("다음과 같이 세금을 수령했습니다.{0}");
+    first += std::string(kHighlight) + std::to_string(getCashIncome) + "</color> 캐시";
+    first += ", " + std::string(kHighlight) + std::to_string(getMatIncome) + "</color> 자재";
+    first += ", " + std::string(kHighlight) + std::to_string(getCrystalIncome) + "</color> 크리스탈";
+    AddNews(Lines(first));
+    std::string second = n > 1 ? std::to_string(n) + "일 동안 " + kHighlight : std::string("지난 하루 동안 ") + kHighlight;
+    second += std::to_string(getResearchPointIncome) + "</color> 연구력을 확보했습니다.";
+    AddNews(Lines(second));
+}
+
+void DailyIncomeController::GiveHealpack(int days) {
+    const int grade = MayorGrade();
+    const int limit = kHealpackLimit[grade];
+    const int held = HeldHealpacks();
+    const int offered = std::clamp(days, 0, limit);
+    const int room = std::clamp(limit - held, 0, limit);
+    const int given = std::clamp(days, 0, room);
+    const int refused = std::clamp(offered - given, 0, limit);
+    if (offered < 1) return;
+    const bool medium = grade == 0;
+    for (int i = 0; i < given; ++i)
+        SaveDataController::AddInventoryItem(medium ? "restoreHPMedium" : "restoreHPLarge", medium ? 2 : 3,
+                                             std::nullopt, true);
+    AddNews(std::string("시민들이 ") + (medium ? "중형" : "대형") + " 회복약 " + kHighlight + std::to_string(offered) +
+            " 개</color>를 후원했습니다.");
+    if (refused >= 1) {
+        std::string line = std::string("회복약 창고가 가득 차서 ") + kHighlight + std::to_string(given) + " 개</color>를 받고 " +
+                           kHighlight + std::to_string(refused) + " 개</color>를 받지 못했습니다.";
+        if (grade < 2) line += "{0}시장 임명서가 있으면 더 많은 회복약을 보관할 수 있습니다.";
+        AddNews(Lines(line));
+    }
+}
