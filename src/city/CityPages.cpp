@@ -3,11 +3,15 @@
 
 #include "city/growth/MayorBonus.h"
 #include "city/growth/ResearchPage.h"
+#include "city/map/BuildingInfo.h"
 #include "city/map/LocalMapUIViewController.h"
+#include "core/SettingPage.h"
 
 void BuildCityPages(LocalMapUIViewController& hud) {
     // One line a page: each page's own Build function sets the HUD's field for it.
     (void)hud;
+    BuildBuildingInfoPage(hud);
+    SettingPage::Build(hud);
     ResearchPage::Build(hud);
     MayorBonus::Build(hud);
 }
