@@ -1,0 +1,173 @@
+// Removal of buildings, sites and ruins on the real city scene, the list of building positions, the
+// count of finished buildings, and the battle-start bonuses of the special buildings.
+#include "city/map/CityMapFixture.h"
+
+#include "city/growth/ConstPageController.h"
+#include "city/growth/SpecialBuildingEffectScript.h"
+#include "core/EventManager.h"
+#include "core/GameMath.h"
+#include "engine/physics/Collider.h"
+
+namespace {
+
+class BuildingRemoval : public CityMapTest {
+protected:
+    bool ListedPosition(int x, int y) const {
+        for (const glm::vec2 p : BuildController::instance->buildingTileVectorList)
+            if (p == glm::vec2(static_cast<float>(x), static_cast<float>(y))) return true;
+        return false;
+    }
+};
+
+// Counts "changeTime" and, at that moment, the city's population capacity.
+class ChangeTimeProbe : public engine::Component {
+public:
+    int heard = 0;
+    int capacitySeen = -1;
+    void Start() override {
+        EventManager::Instance().Listen("changeTime", this, [this](const std::string&, engine::Object*, const EventParam&) {
+            ++heard;
+            capacitySeen = GameManager::instance->cityPopulation;
+        });
+    }
+    void OnDestroy() override { EventManager::Instance().UnlistenAll(this); }
+};
+
+}  // namespace
+
+TEST_F(BuildingRemoval, DemolishingAFinishedBuildingRescalesThePopulationAndTellsTheCity) {
+    const engine::Json map = MakeMap(30, 50, {{25, 15, "r2_0"}, {27, 15, "r2_0"}, {26, 15, "w0000"}});
+    EnterCity(&map, 9);
+    GameManager* gm = GameManager::instance;
+    BuildController* build = BuildController::instance;
+    auto* probe = engine::GameObject::Create("Probe")->AddComponent<ChangeTimeProbe>();
+    world->RunFrames(1);
+    gm->BuildingStatApply();
+    const int capacity = gm->cityPopulation;
+    ASSERT_GT(capacity, 0);
+    gm->currentCityPopulation = capacity * 3 / 4;
+    const int counted = build->WaitBuildScriptByKey("r2_0")->buildingCount;
+    ASSERT_TRUE(ListedPosition(25, 15));
+
+    build->RemoveBuilding(Tile(25, 15), false);
+    world->RunFrames(1);
+    EXPECT_EQ(Gts(25, 15)->tileType.substr(0, 3), "e0_");
+    EXPECT_EQ(Record(25, 15)["tileClass"], "e");
+    EXPECT_EQ(Record(25, 15)["peace"], 0);
+    EXPECT_EQ(build->WaitBuildScriptByKey("r2_0")->buildingCount, counted - 1);
+    EXPECT_EQ(build->totalBuilingCount, build->CountAllBuildings());
+    EXPECT_LT(gm->cityPopulation, capacity);
+    const int expected = RoundHalfEven(static_cast<float>(capacity * 3 / 4) / static_cast<float>(capacity) *
+                                       static_cast<float>(gm->cityPopulation));
+    EXPECT_EQ(gm->currentCityPopulation, expected);
+    EXPECT_EQ(gm->dataJSON["ID"]["TOTAL_POPULATION"].AsInt(), expected);
+    // Listeners hear it once the figures are new.
+    EXPECT_EQ(probe->heard, 1);
+    EXPECT_EQ(probe->capacitySeen, gm->cityPopulation);
+    EXPECT_FALSE(ListedPosition(25, 15));
+    EXPECT_TRUE(ListedPosition(27, 15));
+    EXPECT_TRUE(Listed("e", 25, 15));
+}
+
+TEST_F(BuildingRemoval, DemolishingASiteReleasesItsBuildPowerAndItsQueueRowButNoCount) {
+    const engine::Json map = MakeMap(30, 50, {{25, 14, "w0000"}});
+    EnterCity(&map, 9);
+    GameManager* gm = GameManager::instance;
+    BuildController* build = BuildController::instance;
+    gm->buildPower = std::max(gm->buildPower, 100);
+    const int used = build->usedBuildPower;
+    const int counted = build->WaitBuildScriptByKey("r1_0")->buildingCount;
+    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 600, 0, 10, Tile(25, 15), true));
+    world->RunFrames(2);
+    ASSERT_NE(Tile(25, 15)->GetComponent<ConstructionTileScript>(), nullptr);
+    ASSERT_EQ(gm->buildQueue["BUILDQUEUE"].Count(), 1u);
+    EXPECT_EQ(build->usedBuildPower, used + 10);
+
+    build->RemoveBuilding(Tile(25, 15), false);
+    world->RunFrames(1);
+    EXPECT_EQ(gm->buildQueue["BUILDQUEUE"].Count(), 0u);
+    EXPECT_EQ(build->usedBuildPower, used);
+    EXPECT_EQ(build->WaitBuildScriptByKey("r1_0")->buildingCount, counted);
+    EXPECT_EQ(Gts(25, 15)->m_tileClass, "e");
+    EXPECT_EQ(Tile(25, 15)->GetComponent<ConstructionTileScript>(), nullptr);
+}
+
+TEST_F(BuildingRemoval, ACollapsedBuildingIsARuinThatCanBeBuiltOnAndTapped) {
+    const engine::Json map = MakeMap(30, 50, {{25, 15, "r1_0"}, {25, 14, "w0000"}, {10, 10, "c1_0"}});
+    EnterCity(&map, 9);
+    BuildController* build = BuildController::instance;
+    build->RemoveBuilding(Tile(25, 15), true);
+    build->RemoveBuilding(Tile(10, 10), true);
+    world->RunFrames(1);
+    EXPECT_EQ(Gts(25, 15)->tileType, "edestroy");
+    EXPECT_EQ(Record(25, 15)["tileType"], "edestroy");
+    EXPECT_EQ(Record(25, 15)["peace"], 0);
+    EXPECT_TRUE(Listed("e", 25, 15));
+    // Without a road it is not offered.
+    EXPECT_EQ(Gts(10, 10)->tileType, "edestroy");
+    EXPECT_FALSE(Listed("e", 10, 10));
+    engine::GameObject* pick = Tile(25, 15)->Child(0)->FindChild("destroyed");
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->tag, "destroyed");
+    EXPECT_NE(pick->GetComponent<engine::BoxCollider>(), nullptr);
+}
+
+TEST_F(BuildingRemoval, ThePositionListKeepsOneEntryAPosition) {
+    BuildController& build = *buildController;
+    build.buildingTileVectorList.clear();
+    build.AddBuildingTileObjList(3, 4);
+    build.AddBuildingTileObjList(3, 4);
+    build.AddBuildingTileObjList(5, 1);
+    EXPECT_EQ(build.buildingTileVectorList.size(), 2u);
+    build.RemoveBuildingTileObjList(7, 7);
+    EXPECT_EQ(build.buildingTileVectorList.size(), 2u);
+    build.RemoveBuildingTileObjList(3, 4);
+    ASSERT_EQ(build.buildingTileVectorList.size(), 1u);
+    EXPECT_EQ(build.buildingTileVectorList[0], glm::vec2(5.0f, 1.0f));
+}
+
+TEST_F(BuildingRemoval, SpecialBuildingsGiveTheirBonusOnlyWhileTheyStand) {
+    StartGame("");
+    GameManager* gm = GameManager::instance;
+    gm->characterStat.Set("attack", 40.9f);
+    SpecialBuildingEffectScript effects;
+    SpecialBonusHero hero{150.0f, 200.0f, 40, 40, 0.0f, 0.0f};
+
+    // Nothing stands: nothing changes.
+    effects.Hospital(hero);
+    effects.Plant(hero);
+    effects.Casino(hero);
+    effects.BusTerminal(hero);
+    EXPECT_FLOAT_EQ(hero.health, 150.0f);
+    EXPECT_EQ(hero.power, 40);
+    EXPECT_FLOAT_EQ(hero.m_criticalRate, 0.0f);
+    EXPECT_FLOAT_EQ(hero.m_dodgeRate, 0.0f);
+
+    for (auto& data : effects.specialBuilding) data.isConstructed = true;
+    struct Case {
+        int level;
+        float health;  // from 150 of 200
+        int power;     // from attack 40
+        float critical, dodge;
+    };
+    for (const Case c : {Case{1, 160.0f, 44, 10.0f, 2.0f}, Case{2, 170.0f, 48, 15.0f, 5.0f},
+                         Case{3, 180.0f, 60, 20.0f, 10.0f}, Case{5, 200.0f, 80, 30.0f, 50.0f}}) {
+        for (auto& data : effects.specialBuilding) data.buildingLevel = c.level;
+        hero = {150.0f, 200.0f, 0, 0, 0.0f, 0.0f};
+        effects.Hospital(hero);
+        effects.Plant(hero);
+        effects.Casino(hero);
+        effects.BusTerminal(hero);
+        EXPECT_FLOAT_EQ(hero.health, c.health) << "level " << c.level;
+        EXPECT_FLOAT_EQ(gm->characterStat.Get("health"), c.health) << "level " << c.level;
+        EXPECT_EQ(hero.power, c.power) << "level " << c.level;
+        EXPECT_EQ(hero.originPower, c.power) << "level " << c.level;
+        EXPECT_FLOAT_EQ(hero.m_criticalRate, c.critical) << "level " << c.level;
+        EXPECT_FLOAT_EQ(hero.m_dodgeRate, c.dodge) << "level " << c.level;
+    }
+    // Healing never passes the full health.
+    effects.specialBuilding[SpecialBuildingEffectScript::hospital].buildingLevel = 2;
+    hero = {195.0f, 200.0f, 0, 0, 0.0f, 0.0f};
+    effects.Hospital(hero);
+    EXPECT_FLOAT_EQ(hero.health, 200.0f);
+}
