@@ -1,0 +1,184 @@
+// The city's ambience on the real scene: the airship's daily allowance of adverts and the lottery
+// ticket, its taps, turns and lamp; clouds that drift and fade; the endless random city music.
+#include "city/map/CityMapFixture.h"
+
+#include "city/map/AirshipScript.h"
+#include "city/map/CityAmbience.h"
+#include "city/map/LocalMapCameraController.h"
+#include "core/PopUpController.h"
+#include "core/SoundController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteVisual.h"
+#include "engine/render/Visual.h"
+#include "engine/ui/UITap.h"
+
+namespace {
+
+class Airship : public CityMapTest {
+protected:
+    AirshipScript* Visit() {
+        EnterCity();
+        engine::GameObject* object = world->Find("Airship", true);
+        return object ? object->GetComponent<AirshipScript>() : nullptr;
+    }
+    static engine::PreferenceStore& Prefs() { return engine::Platform::Get().prefs; }
+    int Now() const { return static_cast<int>(engine::Clock::Current().EpochSeconds()); }
+    static int LotteryTickets() {
+        int count = 0;
+        for (engine::Json record : GameManager::instance->inventoryJSON["BOX"]["box"].Elements())
+            if (record["KEY"].AsString() == "lottery") count += record["COUNT"].AsInt();
+        return count;
+    }
+};
+
+}  // namespace
+
+TEST_F(Airship, TheAllowanceOfFiveAWindowShowsOrHidesTheAirship) {
+    // First run: both keys absent, so the allowance fills and the airship shows.
+    AirshipScript* airship = Visit();
+    ASSERT_NE(airship, nullptr);
+    EXPECT_TRUE(airship->gameObject->ActiveSelf());
+    EXPECT_EQ(Prefs().GetInt("remainAirshipAds"), 5);
+    const glm::vec3 at = airship->transform().Position();
+    EXPECT_EQ(at.y, 8.0f);
+
+    // Five adverts watched an hour ago: hidden on the next visits until the window has passed.
+    Prefs().SetInt("remainAirshipAds", 0);
+    Prefs().SetInt("airshipFirstAdsTime", Now() - 3600);
+    airship = Visit();
+    ASSERT_NE(airship, nullptr);
+    EXPECT_FALSE(airship->gameObject->ActiveSelf());
+    clock->AddSeconds(86400 - 3600 + 1);
+    airship = Visit();
+    EXPECT_TRUE(airship->gameObject->ActiveSelf());
+    EXPECT_EQ(Prefs().GetInt("remainAirshipAds"), 5);
+}
+
+TEST_F(Airship, AWatchedAdvertGrantsATicketAndOnlyTheFirstOfAWindowStartsIt) {
+    AirshipScript* airship = Visit();
+    const int tickets = LotteryTickets();
+    // An advert not completed changes nothing.
+    airship->CompleteMethod(false, "rewardedVideo");
+    EXPECT_EQ(Prefs().GetInt("remainAirshipAds"), 5);
+    EXPECT_TRUE(airship->gameObject->ActiveSelf());
+
+    const int first = Now();
+    airship->CompleteMethod(true, "rewardedVideo");
+    EXPECT_EQ(Prefs().GetInt("remainAirshipAds"), 4);
+    EXPECT_EQ(Prefs().GetInt("airshipFirstAdsTime"), first);
+    EXPECT_FALSE(airship->gameObject->ActiveSelf());
+    EXPECT_EQ(LotteryTickets(), tickets + 1);
+
+    // The second advert of the window keeps its start.
+    clock->AddSeconds(600);
+    airship = Visit();
+    ASSERT_TRUE(airship->gameObject->ActiveSelf());
+    airship->CompleteMethod(true, "rewardedVideo");
+    EXPECT_EQ(Prefs().GetInt("remainAirshipAds"), 3);
+    EXPECT_EQ(Prefs().GetInt("airshipFirstAdsTime"), first);
+    EXPECT_EQ(LotteryTickets(), tickets + 2);
+}
+
+TEST_F(Airship, ATapAsksAboutTheAdvertExceptInTheTutorialAndOfflineNoAdvertStarts) {
+    AirshipScript* airship = Visit();
+    ASSERT_NE(airship, nullptr);
+    engine::Camera* camera = engine::Camera::main();
+    camera->gameObject->GetComponent<LocalMapCameraController>()->SetEnabled(false);
+    airship->speed = 0.0f;
+    // Bring it in front of the camera.
+    airship->transform().localPosition = camera->gameObject->transform.Position() + camera->gameObject->transform.Forward() * 20.0f;
+    world->RunFrames(2);
+    const glm::vec3 screen = camera->WorldToScreenPoint(airship->transform().Position());
+    PopUpController* popups = PopUpController::instance;
+
+    MainManager::instance->isTutorial = true;
+    engine::TapScreen({screen.x, screen.y});
+    world->RunFrames(2);
+    EXPECT_EQ(popups->Top(), nullptr);
+
+    MainManager::instance->isTutorial = false;
+    engine::TapScreen({screen.x, screen.y});
+    world->RunFrames(2);
+    ASSERT_NE(popups->Top(), nullptr);
+    EXPECT_NE(popups->Top()->message.find("도시 복권 1장"), std::string::npos);
+    EXPECT_NE(popups->Top()->message.find("광고를 보고"), std::string::npos);
+
+    // Offline: the network notice, no advert.
+    engine::Platform::Get().network.SetReachable(false);
+    popups->SelectYes();
+    world->RunFrames(2);
+    ASSERT_NE(popups->Top(), nullptr);
+    EXPECT_NE(popups->Top()->message.find("네트워크"), std::string::npos);
+    EXPECT_FALSE(engine::Platform::Get().rewardedVideo.IsShowing());
+    popups->SelectYes();
+    world->RunSeconds(0.2f);
+
+    // Online: the advert runs.
+    engine::Platform::Get().network.SetReachable(true);
+    airship->CheckShowAD();
+    popups->SelectYes();
+    world->RunFrames(2);
+    EXPECT_TRUE(engine::Platform::Get().rewardedVideo.IsShowing());
+}
+
+TEST_F(Airship, OutsideThePanAreaItTurnsBackAndMakesNoRandomTurnsUntilInside) {
+    AirshipScript* airship = Visit();
+    ASSERT_NE(airship, nullptr);
+    airship->speed = 0.0f;
+    airship->transform().localPosition = {1000.0f, 8.0f, -7.0f};
+    world->RunSeconds(12.0f);  // the first, random turn is over
+    EXPECT_TRUE(airship->nowOutMap);
+    const glm::vec3 before = airship->airshipObj->transform.Forward();
+    world->RunSeconds(20.0f);  // the next turn, 180 degrees, over 10 s
+    EXPECT_TRUE(airship->nowCorrectMoving);
+    const glm::vec3 after = airship->airshipObj->transform.Forward();
+    EXPECT_NEAR(glm::dot(before, after), -1.0f, 1e-3f);
+    world->RunSeconds(20.0f);
+    EXPECT_NEAR(glm::dot(after, airship->airshipObj->transform.Forward()), 1.0f, 1e-4f);
+
+    // Back inside, the flags clear.
+    GameManager* gm = GameManager::instance;
+    airship->transform().localPosition = {(gm->minCameraX + gm->maxCameraX) * 0.5f, 8.0f,
+                                          (gm->minCameraZ + gm->maxCameraZ) * 0.5f};
+    world->RunFrames(3);
+    EXPECT_FALSE(airship->nowOutMap);
+    EXPECT_FALSE(airship->nowCorrectMoving);
+}
+
+TEST_F(Airship, TheLampFollowsTheClocksLampTime) {
+    AirshipScript* airship = Visit();
+    ASSERT_NE(airship, nullptr);
+    TimeController::instance->isLampOn = true;
+    airship->SetLight();
+    EXPECT_NEAR(airship->airshipMat->SharedMaterial()->emission.r, 0.6f, 1e-4f);
+    TimeController::instance->isLampOn = false;
+    airship->SetLight();
+    EXPECT_EQ(airship->airshipMat->SharedMaterial()->emission.r, 0.0f);
+}
+
+TEST_F(CityMapTest, ACloudDriftsAFixedDistanceAFrameThenFadesAndGoes) {
+    EnterCity();
+    CloudController* cloud = CloudController::Create({5.0f, 11.0f, -4.0f}, 0, 2, 0.01f);
+    engine::Ref<engine::GameObject> object(cloud->gameObject);
+    world->RunFrames(10);
+    EXPECT_NEAR(object->transform.localPosition.x, 5.0f - 0.1f, 0.011f);
+    world->RunSeconds(2.5f);
+    EXPECT_TRUE(cloud->routineBool);
+    EXPECT_LT(cloud->sprite->Alpha(), 0.9f);
+    world->RunSeconds(5.5f);
+    EXPECT_FALSE(object);
+}
+
+TEST_F(CityMapTest, TheCityMusicPlaysARandomTrackWheneverItFallsSilent) {
+    SoundController* sound = SoundController::instance ? SoundController::instance : SoundController::Create();
+    ASSERT_NE(sound, nullptr);
+    if (sound->cityBgmDictionary.Count() == 0) GTEST_SKIP() << "no city tracks loaded";
+    EnterCity();
+    sound->StopBGM();
+    world->RunFrames(2);
+    ASSERT_TRUE(sound->BGMSource().IsPlaying());
+    bool fromCityList = false;
+    for (size_t i = 0; i < sound->cityBgmDictionary.Count(); ++i)
+        fromCityList |= sound->cityBgmDictionary.At(i).second == sound->BGMSource().Clip();
+    EXPECT_TRUE(fromCityList);
+}
