@@ -1,7 +1,10 @@
 // The pages of the city HUD beyond the construction page, built when the city scene starts.
 #include "city/CityPages.h"
 
+#include "city/growth/InformationViewer.h"
 #include "city/growth/MayorBonus.h"
+#include "city/growth/MessageReader.h"
+#include "city/growth/NextLevelChecker.h"
 #include "city/growth/ResearchPage.h"
 #include "city/map/BuildingInfo.h"
 #include "city/map/LocalMapUIViewController.h"
@@ -14,4 +17,7 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     SettingPage::Build(hud);
     ResearchPage::Build(hud);
     MayorBonus::Build(hud);
+    NextLevelChecker::Build(hud);
+    MessageReader::Build(hud);
+    InformationViewer::Build(hud);
 }

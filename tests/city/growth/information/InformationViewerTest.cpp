@@ -1,0 +1,151 @@
+// The city information page: its number formats and gauge colours, the figures it shows when opened
+// and at each game hour, the district icons, and the map overlays it hands to the building info mode.
+#include "city/map/CityMapFixture.h"
+
+#include "city/growth/InformationViewer.h"
+#include "city/map/BuildingInfo.h"
+#include "city/map/LocalMapUIViewController.h"
+#include "core/EventManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Graphic.h"
+
+TEST(InformationFormats, NumbersPercentagesAndShares) {
+    struct Number { int value; const char* text; };
+    for (const Number c : {Number{0, "0"}, Number{30, "30"}, Number{-50, "-50"}, Number{12345, "12,345"},
+                           Number{-1234567, "-1,234,567"}})
+        EXPECT_EQ(GroupedNumber(c.value), c.text);
+    struct Share { int current, total; const char* text; };
+    for (const Share c : {Share{80, 120, "66.7%"}, Share{130, 100, "100%"}, Share{1, 3, "33.3%"}, Share{0, 50, "0%"},
+                          Share{5, 0, "0%"}})
+        EXPECT_EQ(PercentText(CurrentShare(c.current, c.total)), c.text) << c.current << "/" << c.total;
+    EXPECT_FLOAT_EQ(SupplyShare(0, 30), 100.0f);
+    EXPECT_FLOAT_EQ(SupplyShare(200, 150), 75.0f);
+    EXPECT_FLOAT_EQ(SupplyShare(100, -5), 0.0f);
+    const engine::Color red = ShareColor(0.0f);
+    EXPECT_EQ(red, (engine::Color{1.0f, 0.0f, 0.0f, 1.0f}));
+    const engine::Color at75 = ShareColor(75.0f);  // hue 75 degrees: yellow toward green
+    EXPECT_NEAR(at75.r, 0.75f, 1e-5f);
+    EXPECT_NEAR(at75.g, 1.0f, 1e-5f);
+    EXPECT_NEAR(at75.b, 0.0f, 1e-5f);
+    const engine::Color at100 = ShareColor(100.0f);
+    EXPECT_NEAR(at100.r, 2.0f - 100.0f / 60.0f, 1e-5f);
+    EXPECT_NEAR(at100.g, 1.0f, 1e-5f);
+}
+
+class InformationPage : public CityMapTest {
+protected:
+    InformationViewer* Open() {
+        LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+        hud->TouchBtnInformation();
+        return hud->informationObj->GetComponent<InformationViewer>();
+    }
+    static std::string Of(const engine::Ref<engine::Text>& text) { return text->GetText(); }
+};
+
+TEST_F(InformationPage, ShowsTheCityFiguresWhenOpenedAndAtEachHour) {
+    EnterCity();
+    GameManager* gm = GameManager::instance;
+    InformationViewer* page = Open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->gameObject->ActiveSelf());
+
+    engine::GameObject* listener = engine::GameObject::Create("Listener");
+    std::vector<std::string> checks;
+    EventManager::Instance().Listen("checkEvent", listener, [&](const std::string&, engine::Object*, const EventParam& p) {
+        checks.push_back(EventParamString(p));
+    });
+
+    gm->electricDemand = 0;
+    gm->electricSupply = 30;
+    gm->waterDemand = 200;
+    gm->waterSupply = 150;
+    gm->jobDemand = 100;
+    gm->jobSupply = 105;
+    gm->peaceSupply = 80;
+    gm->peaceDemand = 120;
+    gm->safetySupply = 50;
+    gm->safetyDemand = 100;
+    gm->satisfactionFinal = 130;
+    gm->satisfactionAll = 100;
+    gm->populGrowthRate = 0.0125f;
+    gm->cityPopulation = 1000;
+    gm->currentCityPopulation = 640;
+    gm->totalDailyIncome = 12000;
+    gm->dailyIncome = 9000;
+    gm->totalBuildPower = 50;
+    gm->buildPower = 50;
+    page->SetAllInfo();
+
+    EXPECT_EQ(Of(page->elecDiff), "30");
+    EXPECT_EQ(page->elecDiff->color, engine::Colors::white);
+    EXPECT_FLOAT_EQ(page->elecGauge->transform.localScale.x, 100.0f);
+    EXPECT_EQ(Of(page->waterDemand), "200");
+    EXPECT_EQ(Of(page->waterDiff), "-50");
+    EXPECT_EQ(page->waterDiff->color, engine::Colors::red);
+    EXPECT_FLOAT_EQ(page->waterGauge->transform.localScale.x, 75.0f);
+    EXPECT_EQ(page->waterGauge->GetComponent<engine::Image>()->color, ShareColor(75.0f));
+    EXPECT_EQ(Of(page->peaceDiff), "66.7%");
+    EXPECT_EQ(Of(page->safetyDiff), "50%");
+    EXPECT_EQ(Of(page->satisDiff), "100%");
+    EXPECT_EQ(Of(page->growthRate), "13");
+    EXPECT_EQ(Of(page->textPopulTotal), "1,000");
+    EXPECT_EQ(Of(page->textPopulLoss), "360");
+    EXPECT_EQ(Of(page->textPopulCurrent), "640");
+    EXPECT_EQ(Of(page->textCashIncomeLoss), "3,000");
+    EXPECT_EQ(Of(page->textBPLoss), "0");
+    EXPECT_EQ(checks, std::vector<std::string>{"safety"});
+
+    // 110 jobs wanted of 105: homes lit, the job icons of shops and factories dim; water is short.
+    const engine::Color lit = engine::Colors::white, dim{0.0f, 0.0f, 0.0f, 0.5f};
+    EXPECT_EQ(page->iconResi->color, lit);
+    EXPECT_EQ(page->iconComm[0]->color, dim);
+    EXPECT_EQ(page->iconIndu[0]->color, dim);
+    EXPECT_EQ(page->iconComm[1]->color, lit);
+    EXPECT_EQ(page->iconIndu[2]->color, dim);
+
+    // The hero's stats: buildings rounded half to even, equipment and total as they are.
+    gm->characterStat.Set("POW", 2.5f);
+    gm->calcedStat.Set("POW", 3.25f);
+    gm->characterStat.Set("DEF", 3.5f);
+    gm->calcedStat.Set("DEF", 0.0f);
+    // The next game hour refreshes the page.
+    EventManager::Instance().Broadcast("changeTime");
+    EXPECT_EQ(Of(page->statBuildingText[static_cast<size_t>(page->pow)]), "2");
+    EXPECT_EQ(Of(page->statEquipText[static_cast<size_t>(page->pow)]), "3.25");
+    EXPECT_EQ(Of(page->statTotalText[static_cast<size_t>(page->pow)]), fmt::format("{:.7g}", gm->finalStat.Get("POW")));
+    EXPECT_EQ(Of(page->statBuildingText[static_cast<size_t>(page->def)]), "4");
+    EXPECT_EQ(Of(page->fame), std::to_string(gm->heroPower));
+    EXPECT_EQ(checks.size(), 2u);
+
+    // Hidden, it no longer follows the hours.
+    LocalMapUIViewController::instance->TouchToMain();
+    EventManager::Instance().Broadcast("changeTime");
+    EXPECT_EQ(checks.size(), 2u);
+}
+
+TEST_F(InformationPage, AMapButtonHandsTheOverlayToTheBuildingInfoMode) {
+    const engine::Json map = MakeMap(30, 50, {{24, 14, "w0101"}, {25, 14, "r1_0"}, {26, 14, "c1_0"}});
+    EnterCity(&map);
+    InformationViewer* page = Open();
+    ASSERT_NE(page, nullptr);
+    engine::GameObject* home = Tile(25, 14);
+    ASSERT_NE(Building(25, 14), nullptr);
+    Gts(25, 14)->rSatis = 42;
+    Gts(26, 14)->cSatis = 17;
+    EXPECT_EQ(InformationViewer::ProperRate(home), 42);
+    EXPECT_EQ(InformationViewer::ProperRate(Tile(26, 14)), 17);
+    EXPECT_EQ(InformationViewer::ProperRate(Tile(24, 14)), 99);  // a road has no class satisfaction
+
+    page->TouchSatisMap();
+    LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+    EXPECT_FALSE(page->gameObject->ActiveSelf());
+    ASSERT_TRUE(hud->buildingInfo);
+    EXPECT_TRUE(hud->buildingInfo->ActiveSelf());
+    EXPECT_EQ(hud->buildingInfo->GetComponent<BuildingInfo>()->mapMode, "satis");
+    EXPECT_FALSE(GameManager::instance->blockCityScroll);
+    engine::GameObject* model = home->Child(0)->Child(0);
+    ASSERT_NE(model, nullptr);
+    auto* box = model->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->Enabled());
+}

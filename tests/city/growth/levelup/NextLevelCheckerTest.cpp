@@ -1,0 +1,215 @@
+// The city level-up and the villain gauge, driven in the city scene: needs met or not, rewards and
+// popup, the gauge after each kind of battle, the full gauge leading to the story battle.
+#include "city/map/CityMapFixture.h"
+
+#include "city/growth/NextLevelChecker.h"
+#include "core/EventManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+TEST(LevelTexts, GroupedValuesAndRatios) {
+    struct Case { int value; const char* text; };
+    for (const Case c : {Case{0, ""}, Case{7, "7"}, Case{400, "400"}, Case{1000, "1,000"}, Case{80000, "80,000"},
+                         Case{1234567, "1,234,567"}})
+        EXPECT_EQ(GroupedOrEmpty(c.value), c.text) << c.value;
+    EXPECT_TRUE(NeedRatio(80, 100) >= kLevelRatioNeed);
+    EXPECT_FALSE(NeedRatio(7999, 10000) >= kLevelRatioNeed);
+    EXPECT_TRUE(NeedRatio(5, 0) >= kLevelRatioNeed);   // a demand of 0 is met by any supply
+    EXPECT_FALSE(NeedRatio(0, 0) >= kLevelRatioNeed);  // and unmet without one
+}
+
+TEST(LevelTexts, GaugeGain) {
+    struct Case { int enemies, level; float rank; bool boost; float gain; };
+    for (const Case c : {Case{9, 0, 0.0f, false, 10.0f}, Case{30, 0, 0.0f, false, 10.0f}, Case{6, 1, 0.0f, false, 5.0f},
+                         Case{12, 1, 0.5f, false, 5.0f}, Case{12, 1, 0.0f, true, 20.0f}, Case{0, 3, 0.0f, true, 0.0f}})
+        EXPECT_FLOAT_EQ(VillainGaugeGain(c.enemies, c.level, c.rank, c.boost), c.gain) << c.enemies << " " << c.level;
+}
+
+class LevelUpScene : public CityMapTest {
+protected:
+    void TearDown() override {
+        NextLevelChecker::battleEnemyTotal = nullptr;
+        CityMapTest::TearDown();
+    }
+
+    // The city entered, then its figures set so that every need of level `level` + 1 is met.
+    NextLevelChecker* EnterReadyCity(int level, int clearBoss) {
+        EnterCity();
+        GameManager* gm = GameManager::instance;
+        gm->dataJSON["ID"]["CITY_LEVEL"] = level;
+        gm->dataJSON["ID"]["CLEAR_BOSS"] = clearBoss;
+        const size_t next = static_cast<size_t>(std::min(level + 1, 10));
+        gm->currentCityPopulation = kNeedPopul[next];
+        BuildController::instance->totalBuilingCount = kNeedBuildingCount[next];
+        gm->peaceSupply = 80;
+        gm->peaceDemand = 100;
+        gm->safetySupply = 8;
+        gm->safetyDemand = 10;
+        gm->satisfactionFinal = 130;
+        gm->satisfactionAll = 100;
+        return NextLevelChecker::instance;
+    }
+
+    static engine::Json Player() { return GameManager::instance->dataJSON["ID"]; }
+    static std::string SlotText(NextLevelChecker* checker, size_t slot) {
+        return checker->boxLevelUpObj->Child(4)->Child(slot)->Child(1)->GetComponent<engine::Text>()->GetText();
+    }
+};
+
+TEST_F(LevelUpScene, ACityThatMeetsEveryNeedRisesOneLevelWithItsRewards) {
+    NextLevelChecker* checker = EnterReadyCity(0, 1);
+    ASSERT_NE(checker, nullptr);
+    GameManager* gm = GameManager::instance;
+    const int crystal = gm->nowCrystal, material = gm->nowMaterial;
+    EventManager::Instance().Broadcast("checkEvent", std::string("population"));
+
+    EXPECT_EQ(Player()["CITY_LEVEL"].AsInt(), 1);
+    EXPECT_EQ(gm->nowCrystal, crystal + 50);
+    EXPECT_EQ(gm->nowMaterial, material + 1000);
+    EXPECT_EQ(Player()["CONSTRUCTABLE"].AsString(), "w:s1_0:p1_0:r1_0:q2_0");
+    ASSERT_TRUE(checker->boxLevelUpObj);
+    EXPECT_EQ(checker->boxLevelUpObj->Child(3)->GetComponent<engine::Text>()->GetText(), "1");
+    EXPECT_EQ(SlotText(checker, 0), "도시 확장");
+    EXPECT_EQ(SlotText(checker, 1), "50");
+    EXPECT_EQ(SlotText(checker, 2), "1000");
+    EXPECT_EQ(SlotText(checker, 3), BuildController::instance->buildingScaleDic.at("q2_0")[0]);
+    // The next check shows level 2's needs; the boss of level 2 is not beaten, so the gauge is back.
+    EXPECT_EQ(checker->textPopul->GetText(), "400 / 800");
+    EXPECT_TRUE(checker->boxVillainGauge->ActiveSelf());
+    EXPECT_FALSE(checker->iconBossClear->ActiveSelf());
+
+    // Its close button takes the popup away.
+    checker->boxLevelUpObj->Child(0)->GetComponent<engine::Button>()->OnClick().Invoke();
+    world->RunFrames(1);
+    EXPECT_FALSE(checker->boxLevelUpObj);
+
+    // An even level pays research points; the special building already listed stays listed once.
+    Player()["CLEAR_BOSS"] = 2;
+    Player()["CONSTRUCTABLE"] = "w:b1_0:r1_0";
+    gm->currentCityPopulation = 800;
+    BuildController::instance->totalBuilingCount = 60;
+    const int points = gm->nowResearchPoint;
+    checker->SetUIAndCheckReady();
+    EXPECT_EQ(Player()["CITY_LEVEL"].AsInt(), 2);
+    EXPECT_EQ(gm->nowResearchPoint, points + 2500);
+    EXPECT_EQ(Player()["RESEARCH_POINT"].AsInt(), points + 2500);
+    EXPECT_EQ(Player()["CONSTRUCTABLE"].AsString(), "w:b1_0:r1_0");
+    EXPECT_EQ(SlotText(checker, 0), "2500");
+}
+
+TEST_F(LevelUpScene, ANeedNotMetOrTheLastLevelKeepsTheLevel) {
+    struct Case {
+        const char* what;
+        int level, clearBoss, population, peaceSupply;
+    };
+    for (const Case c : {Case{"peace 0.7999", 0, 1, 400, 7999}, Case{"one person short", 0, 1, 399, 8000},
+                         Case{"boss not beaten", 1, 1, 800, 8000}, Case{"level 9", 9, 10, 80000, 8000}}) {
+        NextLevelChecker* checker = EnterReadyCity(c.level, c.clearBoss);
+        GameManager* gm = GameManager::instance;
+        gm->currentCityPopulation = c.population;
+        gm->peaceSupply = c.peaceSupply;
+        gm->peaceDemand = 10000;
+        checker->SetUIAndCheckReady();
+        EXPECT_EQ(Player()["CITY_LEVEL"].AsInt(), c.level) << c.what;
+        EXPECT_FALSE(checker->boxLevelUpObj) << c.what;
+    }
+    // Level 9 shows level 10's needs; no population shows nothing before the slash.
+    NextLevelChecker* checker = NextLevelChecker::instance;
+    GameManager::instance->currentCityPopulation = 0;
+    GameManager::instance->peaceSupply = 7999;
+    checker->SetUIAndCheckReady();
+    EXPECT_EQ(checker->textPopul->GetText(), " / 80,000");
+    EXPECT_EQ(checker->textBuildingCount->GetText(), "800 / 800");
+    EXPECT_TRUE(checker->iconBuildingClear->ActiveSelf());
+    EXPECT_FALSE(checker->iconPopulClear->ActiveSelf());
+    EXPECT_TRUE(checker->iconBossClear->ActiveSelf());
+    EXPECT_FALSE(checker->boxVillainGauge->ActiveSelf());
+    EXPECT_EQ(checker->iconPeace->color, NextLevelChecker::SetIconColor(false));
+    EXPECT_EQ(checker->iconSatis->color, NextLevelChecker::SetIconColor(true));
+}
+
+TEST_F(LevelUpScene, TheGaugeMovesAfterEachKindOfBattle) {
+    struct Case {
+        const char* what;
+        float gauge, hpRatio;
+        bool escape, stop, boost, moratorium;
+        float afterGauge;
+        int afterBoss, crystalGain;
+    };
+    // At city level 1 with boss 1 beaten; 12 enemies are level 1's full gain of 10.
+    for (const Case c : {Case{"clean win", 50, 1, false, false, false, false, 60, 1, 0},
+                         Case{"capped", 95, 1, false, false, false, false, 100, 1, 0},
+                         Case{"boosted", 50, 1, false, false, true, false, 70, 1, 0},
+                         Case{"stopped", 50, 1, false, true, true, false, 50, 1, 0},
+                         Case{"lost", 50, 0, false, false, false, false, 40, 1, 0},
+                         Case{"lost near empty", 4, 0, false, false, false, false, 0, 1, 0},
+                         Case{"escaped", 50, 1, true, false, false, false, 40, 1, 0},
+                         Case{"boss beaten", 100, 0.5f, false, false, false, false, 0, 2, 100},
+                         Case{"boss lost", 100, 0, false, false, false, false, 0, 1, 10},
+                         Case{"boss escaped", 100, 1, true, false, false, false, 0, 1, 10},
+                         Case{"moratorium", 100, 1, false, false, false, true, 0, 1, 10}}) {
+        NextLevelChecker* checker = EnterReadyCity(1, 1);
+        NextLevelChecker::battleEnemyTotal = [] { return 12; };
+        GameManager* gm = GameManager::instance;
+        gm->messageList.clear();
+        Player()["VILLAIN_GAUGE"] = c.gauge;
+        Player()["HPRATIO"] = c.hpRatio;
+        MainBattleManager* battle = MainBattleManager::instance;
+        battle->isEscape = c.escape;
+        battle->villainGaugeStop = c.stop;
+        battle->villainGaugeBoost = c.boost;
+        battle->isAfterTutorialMoratorium = c.moratorium;
+        battle->ratioRank = 0.0f;
+        const int crystal = gm->nowCrystal;
+        checker->CheckShowVillainGauge(true);
+        EXPECT_FLOAT_EQ(Player()["VILLAIN_GAUGE"].AsFloat(), c.afterGauge) << c.what;
+        EXPECT_EQ(Player()["CLEAR_BOSS"].AsInt(), c.afterBoss) << c.what;
+        EXPECT_EQ(gm->nowCrystal, crystal + c.crystalGain) << c.what;
+        EXPECT_EQ(gm->messageList.size(), c.crystalGain > 0 ? 1u : 0u) << c.what;
+        if (c.crystalGain == 100) {
+            EXPECT_EQ(gm->messageList.back(),
+                      "인페르노 간부를 물리쳐서 <color=#ffD200ff>크리스탈 100</color>을 획득했습니다.");
+        } else if (c.crystalGain == 10) {
+            EXPECT_EQ(gm->messageList.back(), "전투 보상으로 <color=#ffD200ff>크리스탈 10</color>을 획득했습니다.");
+        }
+    }
+    // In the growth phase a battle leaves the gauge alone and the box stays hidden.
+    NextLevelChecker* checker = EnterReadyCity(1, 2);
+    Player()["VILLAIN_GAUGE"] = 30;
+    checker->CheckShowVillainGauge(true);
+    EXPECT_FLOAT_EQ(Player()["VILLAIN_GAUGE"].AsFloat(), 30.0f);
+    EXPECT_FALSE(checker->boxVillainGauge->ActiveSelf());
+}
+
+TEST_F(LevelUpScene, AFullGaugeAfterABattleTurnsTheNextBattleIntoTheStoryBattle) {
+    StartGame("");
+    Player()["CITY_LEVEL"] = 1;
+    Player()["CLEAR_BOSS"] = 1;
+    Player()["VILLAIN_GAUGE"] = 95;
+    Player()["HPRATIO"] = 1;
+    NextLevelChecker::battleEnemyTotal = [] { return 12; };
+    MainBattleManager::instance->isAfterBattle = true;
+    EnterCity();
+    NextLevelChecker* checker = NextLevelChecker::instance;
+    ASSERT_NE(checker, nullptr);
+    world->RunSeconds(1.2f);
+    EXPECT_FLOAT_EQ(Player()["VILLAIN_GAUGE"].AsFloat(), 100.0f);
+    EXPECT_FLOAT_EQ(checker->gaugeRatio, 1.0f);
+    EXPECT_EQ(checker->textGaugeValue->GetText(), "100.0 %");
+    EXPECT_NEAR(checker->gaugeVillain->transform.localScale.x, 1.0f, 1e-4f);
+    EXPECT_TRUE(checker->glowParticle->ActiveSelf());
+    EXPECT_TRUE(checker->CheckBossBattle());
+    EXPECT_TRUE(MainBattleManager::instance->isStoryBattle);
+    EXPECT_TRUE(MainBattleManager::instance->isBossBattle);
+
+    // A gauge below full leads to the choice of a battle location.
+    Player()["VILLAIN_GAUGE"] = 42.5f;
+    checker->SetVillainGauge(false);
+    EXPECT_EQ(checker->textGaugeValue->GetText(), "42.5 %");
+    EXPECT_FALSE(checker->glowParticle->ActiveSelf());
+    EXPECT_FALSE(checker->CheckBossBattle());
+    EXPECT_FALSE(MainBattleManager::instance->isStoryBattle);
+    // The tutorial shows it full whatever the record says.
+    checker->SetVillainGauge(true);
+    EXPECT_TRUE(checker->CheckBossBattle());
+}

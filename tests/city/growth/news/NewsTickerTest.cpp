@@ -1,0 +1,141 @@
+// The city's news ticker and notice page, driven in the city scene: lines one at a time with the
+// badge of waiting lines, the pause under a page, the notice page's list and dismissal, the tutorial.
+#include "city/map/CityMapFixture.h"
+
+#include <functional>
+
+#include "city/growth/MessageReader.h"
+#include "city/map/LocalMapUIViewController.h"
+#include "core/EventManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+
+class NewsTicker : public CityMapTest {
+protected:
+    // The city entered with exactly these lines waiting.
+    MessageReader* EnterWithLines(const std::vector<std::string>& lines) {
+        StartGame("");
+        GameManager::instance->messageList = lines;
+        EnterCity();
+        return MessageReader::instance;
+    }
+    // Runs frames until `done` holds (at most `maxSeconds`); the seconds it took.
+    float RunUntil(const std::function<bool()>& done, float maxSeconds) {
+        float elapsed = 0.0f;
+        while (!done() && elapsed < maxSeconds) {
+            world->RunFrames(1);
+            elapsed += 1.0f / 60.0f;
+        }
+        return elapsed;
+    }
+    static std::string Shown(MessageReader* reader) { return reader->textMessage->GetText(); }
+    static std::string Badge(MessageReader* reader) { return reader->textMessageCount->GetText(); }
+    static engine::GameObject* NoticePage() { return LocalMapUIViewController::instance->gameObject->FindChild("NoticePage"); }
+};
+
+TEST_F(NewsTicker, LinesRunOneAtATimeInTheOpenBoxAndTheBoxClosesAfterTheLast) {
+    MessageReader* reader = EnterWithLines({"첫째 소식", "둘째 소식", "셋째 소식"});
+    ASSERT_NE(reader, nullptr);
+    GameManager* gm = GameManager::instance;
+    world->RunSeconds(1.5f);
+    EXPECT_TRUE(reader->nowShowing);
+    EXPECT_EQ(Shown(reader), "첫째 소식");
+    EXPECT_EQ(gm->messageList.size(), 2u);
+    EXPECT_EQ(Badge(reader), "2");
+    EXPECT_TRUE(reader->messageCounterCircle->ActiveSelf());
+    EXPECT_EQ(gm->totalMessageList.back(), "첫째 소식");
+    EXPECT_NEAR(reader->textMessage->gameObject->transform.localPosition.y, kMessageShowY, 0.01f);
+    EXPECT_NEAR(reader->textCanvasGroup->alpha, 1.0f, 0.05f);
+
+    // A line takes some seven seconds (five on screen); the second runs in the box still open.
+    const float first = RunUntil([&] { return Shown(reader) == "둘째 소식"; }, 12.0f);
+    EXPECT_GT(first, 5.0f);
+    EXPECT_LT(first, 7.5f);
+    EXPECT_EQ(Badge(reader), "1");
+    EXPECT_TRUE(reader->messageBoxGroup->ActiveSelf());
+    EXPECT_GT(reader->messageBox->transform.localScale.y, 0.1f);
+    RunUntil([&] { return Shown(reader) == "셋째 소식"; }, 12.0f);
+    EXPECT_EQ(Shown(reader), "셋째 소식");
+    world->RunFrames(1);
+    EXPECT_FALSE(reader->messageCounterCircle->ActiveSelf());
+
+    // After the third the box shrinks and goes.
+    RunUntil([&] { return !reader->nowShowing; }, 12.0f);
+    EXPECT_TRUE(reader->messageBoxGroup->ActiveSelf());
+    world->RunSeconds(1.2f);
+    EXPECT_FALSE(reader->messageBoxGroup->ActiveSelf());
+    EXPECT_NEAR(reader->messageBox->transform.localScale.x, 0.01f, 1e-3f);
+    EXPECT_NEAR(reader->textMessage->gameObject->transform.localPosition.y, kMessageWaitY, 1e-3f);
+    EXPECT_EQ(gm->totalMessageList.size(), 3u);
+
+    // A line sent on the bus runs the same way.
+    EventManager::Instance().Broadcast("addNormalMessage", std::string("넷째 소식"));
+    world->RunSeconds(1.5f);
+    EXPECT_EQ(Shown(reader), "넷째 소식");
+    EXPECT_TRUE(reader->messageBoxGroup->ActiveSelf());
+}
+
+TEST_F(NewsTicker, APageOverTheHudHoldsTheLineOnScreenUntilThePlayerReturns) {
+    MessageReader* reader = EnterWithLines({"세금 소식", "다음 소식"});
+    LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+    world->RunSeconds(2.0f);
+    ASSERT_EQ(Shown(reader), "세금 소식");
+    hud->TouchBtnConstPage();
+    world->RunSeconds(20.0f);
+    EXPECT_TRUE(reader->nowShowing);
+    EXPECT_EQ(Shown(reader), "세금 소식");
+    EXPECT_EQ(GameManager::instance->messageList.size(), 1u);
+    hud->TouchToMain();
+    // The rest of its five seconds, then its exit: far less than a whole line's time.
+    const float rest = RunUntil([&] { return Shown(reader) == "다음 소식"; }, 12.0f);
+    EXPECT_GT(rest, 2.0f);
+    EXPECT_LT(rest, 6.0f);
+}
+
+TEST_F(NewsTicker, TheNoticePageListsTheWaitingLinesAndDismissesThemAll) {
+    MessageReader* reader = EnterWithLines({"화면의 소식", "하나", "둘", "셋", "넷"});
+    world->RunSeconds(1.5f);
+    ASSERT_EQ(Shown(reader), "화면의 소식");
+    EXPECT_EQ(Badge(reader), "4");
+    // The badge opens the page.
+    reader->messageCounterCircle->GetComponent<engine::Button>()->OnClick().Invoke();
+    world->RunFrames(1);
+    engine::GameObject* page = NoticePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->ActiveSelf());
+    EXPECT_TRUE(GameManager::instance->blockCityScroll);
+    engine::GameObject* list = page->FindChild("m_content");
+    ASSERT_EQ(list->ChildCount(), 4u);
+    EXPECT_EQ(list->Child(0)->Child(0)->GetComponent<engine::Text>()->GetText(), "하나");
+    EXPECT_EQ(list->Child(3)->Child(0)->GetComponent<engine::Text>()->GetText(), "넷");
+
+    page->FindChild("ConfirmAllMessage")->GetComponent<engine::Button>()->OnClick().Invoke();
+    world->RunFrames(2);
+    EXPECT_TRUE(GameManager::instance->messageList.empty());
+    EXPECT_EQ(list->ChildCount(), 0u);
+    EXPECT_FALSE(reader->messageCounterCircle->ActiveSelf());
+    page->FindChild("ClosePage")->GetComponent<engine::Button>()->OnClick().Invoke();
+    EXPECT_FALSE(page->ActiveSelf());
+    EXPECT_FALSE(GameManager::instance->blockCityScroll);
+
+    // Only the line already on screen finishes; the box then closes.
+    world->RunSeconds(10.0f);
+    EXPECT_FALSE(reader->nowShowing);
+    EXPECT_FALSE(reader->messageBoxGroup->ActiveSelf());
+    EXPECT_EQ(GameManager::instance->totalMessageList.back(), "화면의 소식");
+}
+
+TEST_F(NewsTicker, DuringTheTutorialNothingShowsAndLinesPileUp) {
+    StartGame("");
+    MainManager::instance->isTutorial = true;
+    GameManager::instance->messageList = {"튜토리얼 중 소식"};
+    EnterCity();
+    MessageReader* reader = MessageReader::instance;
+    ASSERT_NE(reader, nullptr);
+    EventManager::Instance().Broadcast("addNormalMessage", std::string("또 하나"));
+    world->RunSeconds(3.0f);
+    EXPECT_FALSE(reader->messageObj->ActiveSelf());
+    EXPECT_FALSE(reader->nowShowing);
+    EXPECT_EQ(GameManager::instance->messageList, (std::vector<std::string>{"튜토리얼 중 소식", "또 하나"}));
+}
