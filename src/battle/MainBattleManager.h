@@ -28,6 +28,11 @@ public:
     std::vector<std::string> battleLocationTiles;  // column + "_" + row of the battle area's buildings
     float levelAffiPower = 1.0f;
     float levelAffiHealth = 1.0f;
+    // The city tiles around the battle location, copied when a battle starts: cell [i][j] is the city
+    // tile at row R + i - h, column C + j - h (h = battleMapSize / 2); "" and 0 outside the city map.
+    int battleMapSize = 7;
+    std::vector<std::vector<std::string>> _keyTileClass, _keyTileClassDetail, _keyTileClassVariation;
+    std::vector<std::vector<int>> _keyTileRotation;
 
     void Awake() override { engine::KeepFirstInstance(instance, this); }
     void OnDestroy() override {

@@ -6,6 +6,7 @@
 #include "city/growth/MessageReader.h"
 #include "city/growth/NextLevelChecker.h"
 #include "city/growth/ResearchPage.h"
+#include "city/map/BattleLocationCalculator.h"
 #include "city/map/BuildingInfo.h"
 #include "city/map/LocalMapUIViewController.h"
 #include "core/SettingPage.h"
@@ -13,6 +14,7 @@
 void BuildCityPages(LocalMapUIViewController& hud) {
     // One line a page: each page's own Build function sets the HUD's field for it.
     (void)hud;
+    BuildBattleFlow(hud);
     BuildBuildingInfoPage(hud);
     SettingPage::Build(hud);
     ResearchPage::Build(hud);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "battle/BattleScenes.h"
+#include "battle/GameEventManager.h"
 #include "battle/MainBattleManager.h"
 #include "city/growth/BuildController.h"
 #include "city/growth/ConstPageController.h"
@@ -81,6 +83,7 @@ void EnsureGameManagers() {
     if (!BuildController::instance) engine::GameObject::Create("BuildController")->AddComponent<BuildControllerHost>();
     EnsureManager(StatCalculator::instance, "StatCalculator");
     EnsureManager(TimeController::instance, "TimeController");
+    EnsureManager(GameEventManager::instance, "GameEventManager");
     LogCollector::Create();
     AnalyticsManager::Create();  // one per scene
     EnsureManager(NoticeController::instance, "NoticeController");
@@ -148,4 +151,8 @@ void BuildLocalMapScene() {
     GameObject::Create("CityBGMPlayer")->AddComponent<CityBGMPlayer>();
 }
 
-void RegisterCityScenes() { engine::SceneRegistry::Register("LocalMap", BuildLocalMapScene); }
+void RegisterCityScenes() {
+    engine::SceneRegistry::Register("LocalMap", BuildLocalMapScene);
+    // The battle the city sends its hero to.
+    RegisterBattleScenes();
+}

@@ -1,7 +1,7 @@
 // The city scene "LocalMap" and the long-lived managers it needs when it is entered directly.
 #pragma once
 
-// Registers the scene "LocalMap" with the scene registry.
+// Registers the scene "LocalMap" (and the battle scene it leads to) with the scene registry.
 void RegisterCityScenes();
 // Makes each persistent manager that is missing (GameManager on its own object, the clock, the
 // construction singleton, the hero's stats, the battle state, save, cloud, network, popups, app flags).

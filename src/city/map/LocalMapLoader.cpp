@@ -262,6 +262,7 @@ engine::Routine LocalMapLoader::LateStep() {
     CheckMapLimit();
     ShowInvadedBuilding();
     if (MainBattleManager* battle = MainBattleManager::instance) {
+        if (battle->isAfterBattle) AfterBattle();
         battle->nowBattle = false;
         battle->isAfterBattle = false;
     }

@@ -58,6 +58,22 @@ public:
     // The tutorial's first map: the initial table with six seeded peace values.
     engine::Json FirstStart();
 
+    // --- Battle locations ---
+    // The player chose this road tile: the battle state's location and the area's building list.
+    void SetBattleLocationSelect(engine::GameObject* tile);
+    void SetBattleLocationAt(int x, int y);
+    // Battle state's battleLocationTiles: "x_y" of every building tile of the battle area around (x, y).
+    void SetBattleLocationTiles(int x, int y);
+    // Tints (or untints) the tiles within (side - 1) / 2 cells of the battle location.
+    void SetColorBattleTile(int sideTileCount, bool isColor, const glm::vec4& colour);
+    // A finished road drawn at random for a boss battle, unless a location was chosen in this visit;
+    // false (logged) when the map has no finished road at all.
+    bool SetBattleLocationRandom();
+    // The battle block's peace and experience after the battle just fought.
+    void AfterBattle();
+    // World position of the middle of the cell at column x, row y.
+    glm::vec3 CellMiddleWorld(int x, int y) const;
+
     // --- The economy's view of the tiles ---
     int Rows() const override { return maxMapY; }
     int Columns() const override { return maxMapX; }

@@ -224,11 +224,6 @@ void LocalMapUIViewController::TouchBtnCityEconomy() {
     if (boxCityDetail) boxCityDetail->SetActive(!boxCityDetail->ActiveSelf());
 }
 
-void LocalMapUIViewController::TouchBtnBattleLocation() {
-    // The battle flow from the map comes with the battle-location picker.
-    if (PopUpController::instance) PopUpController::instance->ShowSinglePop(kPageNotReadyNotice);
-}
-
 void LocalMapUIViewController::TouchToMain() {
     returnMain = true;
     if (GameManager* gm = GameManager::instance) {

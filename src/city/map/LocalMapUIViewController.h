@@ -12,7 +12,10 @@
 namespace engine {
 class Text;
 class Image;
+class QuadVisual;
 }  // namespace engine
+class BattleLocationCalculator;
+class EventLoader;
 
 // The notice a HUD button shows while its page is not in the game yet.
 inline constexpr const char* kPageNotReadyNotice = "준비 중입니다.";
@@ -47,6 +50,17 @@ public:
 
     bool returnMain = false;  // back on the map through TouchToMain; false while the inventory is open
 
+    // --- The battle flow from the map ---
+    engine::Ref<BattleLocationCalculator> battleLocationCalculator;
+    engine::Ref<EventLoader> eventLoader;
+    engine::Ref<engine::GameObject> battleZoneObj;   // the marker over the chosen location
+    engine::Ref<engine::QuadVisual> battleZoneSpr;
+    engine::Ref<engine::GameObject> warningGroup;    // the boss warning
+    engine::Ref<engine::Image> warningSpr, redSpr;
+    float delay = 1.0f;       // fade time of the boss warning
+    float brightValue = 0.0f; // the battle area's blink
+    int sign = 1;
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -69,6 +83,16 @@ public:
     void TouchBtnPopulation();
     void TouchBtnCityEconomy();
     void TouchBtnBattleLocation();
+    // The chosen location: the pre-battle page, the camera on the road and the battle-zone marker.
+    void SelectBattleLocation();
+    // Starts the battle area's blink from dark.
+    void ChangeBuilidngColorBlink();
+    // The hero challenge of boss bossNum starts with the boss warning.
+    void TouchSelectVillain(int bossNum);
+    // The pre-battle page's start: the battle grids are filled and the battle (or its story) loads.
+    void TouchBtnBattleStart();
+    // The pre-battle page's way back; the chosen location stays for this visit.
+    void TouchToMainForBattle();
     void TouchToMain();
     void TouchBackBtnInformation();
     void DisableBlur();
@@ -102,6 +126,8 @@ private:
     void OnRestoreVideoEnd(bool completed);
     engine::Routine LateDisplay();
     engine::Routine ClearNewMarkOnReturn(engine::Json item);
+    engine::Routine BlinkRoutine();
+    engine::Routine ShowWarningRoutine(bool isHeroChallenge, int bossNum);
 };
 
 // The city scene's HUD on "UICanvas", the construction page and tile selection under it (the scene's

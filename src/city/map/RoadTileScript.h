@@ -44,6 +44,15 @@ public:
     // The four flags as "1"/"0" in direction order.
     std::string FlagText() const;
 
+    // --- Battle locations ---
+    // The battle-location rule for this road: peace figures of its battle area; a road that qualifies
+    // glows by its mean peace and becomes tappable. Returns whether it qualifies.
+    bool CalculateSingleRoadPeace();
+    // After a battle here: every building of the area gains (won) or loses (lost) 10 peace and 20 experience.
+    void ChangePeaceAndExp(bool isWin);
+    // The road surface that glows and takes the picker's taps (the model's first child), or null.
+    engine::GameObject* BattleGlowPart() const;
+
 private:
     void CheckOpenDirection();
     engine::Routine RoadConstructRoutine();

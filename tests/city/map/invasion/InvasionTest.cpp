@@ -118,9 +118,12 @@ TEST_F(InvasionScene, ARollInvadesPutsTheNewsAndBlocksTheCityForAMinute) {
     EXPECT_TRUE(Building(4, 3)->nowInvasion);
     EXPECT_EQ(Records().Count(), 2u);  // one roll invaded both; the block stopped the other's roll
     EXPECT_TRUE(TimeController::instance->blockInvasion);
-    EXPECT_NE(std::find(gm->messageList.begin(), gm->messageList.end(),
-                        "빌런이 도시를 습격했습니다.\n건물이 파괴되기 전에 해당 지역으로 출동해주세요."),
-              gm->messageList.end());
+    // The news is queued (or already shown by the ticker).
+    const std::string news = "빌런이 도시를 습격했습니다.\n건물이 파괴되기 전에 해당 지역으로 출동해주세요.";
+    const auto listed = [&news](const std::vector<std::string>& list) {
+        return std::find(list.begin(), list.end(), news) != list.end();
+    };
+    EXPECT_TRUE(listed(gm->messageList) || listed(gm->totalMessageList));
     world->RunSeconds(62.0f);
     EXPECT_FALSE(TimeController::instance->blockInvasion);
 }

@@ -1,0 +1,73 @@
+// The start of a battle: the battle grids from the city tiles, then the battle or the story scene.
+#include "battle/EventLoader.h"
+
+#include <string>
+
+#include "battle/MainBattleManager.h"
+#include "city/map/GeneralTileScript.h"
+#include "city/map/LocalMapLoader.h"
+#include "core/GameManager.h"
+#include "core/LoadingPageScript.h"
+#include "core/PopUpController.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+void LoadBattle() {
+    if (LoadingPageScript::instance) LoadingPageScript::instance->StartLoading("MainBattle", "임 무 시 작", "MISSION START");
+    else engine::Log::Error("로딩 페이지가 없어 전투를 시작하지 못했습니다");
+}
+
+void LoadScenario() {
+    if (LoadingPageScript::instance) LoadingPageScript::instance->StartLoading("DialogueScene", "시 나 리 오", "SCENARIO");
+    else engine::Log::Error("로딩 페이지가 없어 시나리오를 시작하지 못했습니다");
+}
+
+}  // namespace
+
+void EventLoader::CopyBattleTiles() {
+    MainBattleManager* battle = MainBattleManager::instance;
+    if (!battle) return;
+    eventPosition = battle->battleLocationVector;
+    const int column = eventPosition.x;
+    const int row = -eventPosition.y;
+    const int n = battle->battleMapSize > 0 ? battle->battleMapSize : 1;
+    const int h = n / 2;
+    const auto grid = [n](auto value) { return std::vector(static_cast<size_t>(n), std::vector(static_cast<size_t>(n), value)); };
+    battle->_keyTileClass = grid(std::string());
+    battle->_keyTileClassDetail = grid(std::string());
+    battle->_keyTileClassVariation = grid(std::string());
+    battle->_keyTileRotation = grid(0);
+    const LocalMapLoader* loader = LocalMapLoader::instance;
+    if (!loader) return;
+    for (int r = row - h; r <= row + h; ++r) {
+        for (int c = column - h; c <= column + h; ++c) {
+            if (r < 0 || c < 0 || r >= loader->maxMapY || c >= loader->maxMapX) continue;
+            engine::GameObject* tile = loader->TileObject(c, r);
+            const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+            if (!gts) continue;
+            const size_t i = static_cast<size_t>(r - row + h);
+            const size_t j = static_cast<size_t>(c - column + h);
+            battle->_keyTileClass[i][j] = gts->m_tileClass;
+            battle->_keyTileClassDetail[i][j] = gts->m_tileClassDetail;
+            battle->_keyTileClassVariation[i][j] = gts->m_tileClassVariation;
+            battle->_keyTileRotation[i][j] = gts->m_rotateAngle;
+        }
+    }
+}
+
+void EventLoader::CallEvent() {
+    CopyBattleTiles();
+    const MainBattleManager* battle = MainBattleManager::instance;
+    if (!battle || !battle->isStoryBattle) {
+        LoadBattle();
+        return;
+    }
+    const engine::Json record = GameManager::instance ? GameManager::instance->dataJSON["ID"] : engine::Json();
+    if (record["CITY_LEVEL"] == record["STORY_EVENT"]) {
+        LoadScenario();
+        return;
+    }
+    if (PopUpController::instance) PopUpController::instance->ShowPopUp("시나리오를 다시 보시겠습니까?", LoadScenario, LoadBattle);
+    else LoadBattle();
+}

@@ -1,0 +1,283 @@
+// Battle locations: the rule that makes a road glow, the pick by a tap, the blink and the way back, the
+// boss warning's random road, the battle start's grids and the stand-in battle, and the change of peace
+// and experience in the battle area after a battle.
+#include "city/map/CityMapFixture.h"
+
+#include "battle/EventLoader.h"
+#include "battle/GameEventManager.h"
+#include "city/map/BattleLocationCalculator.h"
+#include "city/map/LocalMapUIViewController.h"
+#include "city/map/SelectBattleLocation.h"
+#include "core/LoadingPageScript.h"
+#include "core/TimeController.h"
+#include "engine/input/Input.h"
+#include "engine/render/Visual.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UITap.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+
+TEST(BattleLocationRule, AreaAndMeanPeace) {
+    struct Area { int x, y, minX, maxX, minY, maxY; };
+    for (const Area c : {Area{1, 0, 0, 3, 0, 2}, Area{10, 10, 8, 12, 8, 12}, Area{49, 29, 47, 49, 27, 29}}) {
+        const BattleArea area = BattleAreaAround(c.x, c.y, 50, 30);
+        EXPECT_EQ(area.minX, c.minX);
+        EXPECT_EQ(area.maxX, c.maxX);
+        EXPECT_EQ(area.minY, c.minY);
+        EXPECT_EQ(area.maxY, c.maxY);
+    }
+    struct Mean { int total, count, mean; };
+    for (const Mean c : {Mean{133, 3, 44}, Mean{136, 3, 45}, Mean{89, 2, 44}, Mean{91, 2, 46}, Mean{0, 0, 0},
+                         Mean{-5, 2, -2}})
+        EXPECT_EQ(PeaceAverage(c.total, c.count), c.mean) << c.total << "/" << c.count;
+    EXPECT_TRUE(IsBattleAreaBuilding("r1_0"));
+    EXPECT_FALSE(IsBattleAreaBuilding("edestroy"));
+    EXPECT_FALSE(IsBattleAreaBuilding("w0101"));
+    EXPECT_FALSE(IsBattleAreaBuilding("W0000"));
+}
+
+class BattleLocationScene : public CityMapTest {
+protected:
+    struct Block {
+        int roadX, roadY;
+        const char* roadKey;
+        std::vector<int> peaces;  // houses at (x - 1, y - 1), (x + 1, y - 1), (x - 1, y + 1), (x + 1, y + 1)
+    };
+    static engine::Json MapOf(int rows, int columns, const std::vector<Block>& blocks) {
+        std::vector<PlacedTile> placed;
+        for (const Block& b : blocks) placed.push_back({b.roadX, b.roadY, b.roadKey});
+        engine::Json map = MakeMap(rows, columns, placed);
+        for (const Block& b : blocks) {
+            const int offsets[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+            for (size_t i = 0; i < b.peaces.size(); ++i) {
+                engine::Json record = map[std::to_string(b.roadY + offsets[i][1])][std::to_string(b.roadX + offsets[i][0])];
+                record["tileType"] = "r1_0";
+                record["peace"] = b.peaces[i];
+            }
+        }
+        return map;
+    }
+    static RoadTileScript* Road(int x, int y) { return Tile(x, y)->GetComponent<RoadTileScript>(); }
+    static bool Tappable(int x, int y) {
+        engine::GameObject* part = Road(x, y)->BattleGlowPart();
+        auto* box = part ? part->GetComponent<engine::BoxCollider>() : nullptr;
+        return box && box->Enabled();
+    }
+    static LocalMapUIViewController* Hud() { return LocalMapUIViewController::instance; }
+    // A screen point whose ray from the main camera meets the road's pick collider.
+    static glm::vec2 ScreenPointOfRoad(int x, int y) {
+        const glm::vec3 centre = engine::Camera::main()->WorldToScreenPoint(Tile(x, y)->transform.Position());
+        for (float dy = -60.0f; dy <= 60.0f; dy += 3.0f)
+            for (float dx = -60.0f; dx <= 60.0f; dx += 3.0f) {
+                const glm::vec2 point{centre.x + dx, centre.y + dy};
+                engine::RaycastHit hit;
+                if (engine::Physics().Raycast(engine::Camera::main()->ScreenPointToRay(point), INFINITY,
+                                              engine::LayerMask::Of(engine::LayerMask::kBuilding), hit) &&
+                    hit.collider->gameObject == Road(x, y)->BattleGlowPart())
+                    return point;
+            }
+        ADD_FAILURE() << "no screen point sees the road (" << x << ", " << y << ")";
+        return {centre.x, centre.y};
+    }
+    bool RunUntil(const std::function<bool()>& condition, float maxSeconds) {
+        for (float t = 0.0f; t < maxSeconds; t += 1.0f / 60.0f) {
+            if (condition()) return true;
+            world->RunFrames(1);
+        }
+        return condition();
+    }
+};
+
+TEST_F(BattleLocationScene, RoadsGlowByTheMeanPeaceOfTheirBlockOrAnInvadedBuilding) {
+    struct Case { Block block; bool invade; bool glows; int mean; };
+    const std::vector<Case> cases{
+        {{2, 2, "w0101", {40, 45, 48}}, false, true, 44},
+        {{8, 2, "w0101", {45, 45, 46}}, false, false, 45},
+        {{14, 2, "w0101", {45, 45, 46}}, true, true, 45},  // an invaded building calls for a battle
+        {{20, 2, "w0101", {44, 45}}, false, true, 44},     // 44.5 rounds to the even 44
+        {{26, 2, "w0101", {45, 46}}, false, false, 46},    // 45.5 rounds to 46
+        {{2, 8, "w0000", {-40, -40}}, false, false, -40},  // a road open nowhere never glows
+        {{8, 8, "w0101", {}}, false, false, 0},            // no building around
+    };
+    std::vector<Block> blocks;
+    for (const Case& c : cases) blocks.push_back(c.block);
+    const engine::Json map = MapOf(12, 30, blocks);
+    EnterCity(&map);
+    TimeController::instance->blockInvasion = true;
+    Building(13, 1)->AddInvadedBuiliding();
+
+    Hud()->TouchBtnBattleLocation();
+    EXPECT_TRUE(Hud()->selectBattleLocation->ActiveSelf());
+    EXPECT_FALSE(Hud()->uIBtnGroup->ActiveSelf());
+    for (const Case& c : cases) {
+        const RoadTileScript* road = Road(c.block.roadX, c.block.roadY);
+        EXPECT_EQ(Tappable(c.block.roadX, c.block.roadY), c.glows) << c.block.roadX << "," << c.block.roadY;
+        EXPECT_EQ(road->peaceAvg, c.mean) << c.block.roadX << "," << c.block.roadY;
+        EXPECT_EQ(road->canBattleLocation, !c.block.peaces.empty());
+    }
+    // The picker's way back switches every glow off.
+    Hud()->selectBattleLocation->GetComponent<SelectBattleLocation>()->TouchBack();
+    EXPECT_FALSE(Tappable(2, 2));
+    EXPECT_FALSE(Hud()->selectBattleLocation->ActiveSelf());
+    EXPECT_TRUE(Hud()->uIBtnGroup->ActiveSelf());
+}
+
+TEST_F(BattleLocationScene, ATapOnAGlowingRoadChoosesTheLocationBlinksTheAreaAndTheWayBackKeepsIt) {
+    const engine::Json map = MapOf(30, 50, {{25, 15, "w0101", {-10, -20, 0, 10}}});
+    EnterCity(&map);
+    TimeController::instance->blockInvasion = true;
+    GameManager* gm = GameManager::instance;
+    MainBattleManager* battle = MainBattleManager::instance;
+    Hud()->TouchBtnBattleLocation();
+    ASSERT_TRUE(Tappable(25, 15));
+
+    // A drag does not pick; a tap does.
+    const glm::vec2 at = ScreenPointOfRoad(25, 15);
+    auto& input = engine::Input::Get();
+    input.InjectPointerDown(at.x, at.y);
+    world->RunFrames(1);
+    input.InjectPointerMove(at.x + 120.0f, at.y);
+    world->RunFrames(1);
+    input.InjectPointerUp(at.x, at.y);
+    world->RunFrames(2);
+    EXPECT_FALSE(Hud()->missionBoxObj->ActiveSelf());
+    // The drag panned the camera: look for the road again.
+    world->RunSeconds(1.0f);
+    const glm::vec2 tap = ScreenPointOfRoad(25, 15);
+    engine::TapScreen(tap);
+    world->RunFrames(2);
+
+    ASSERT_TRUE(Hud()->missionBoxObj->ActiveSelf());
+    EXPECT_FALSE(Hud()->selectBattleLocation->ActiveSelf());
+    EXPECT_TRUE(gm->blockCityScroll);
+    EXPECT_EQ(battle->battleLocationVector, glm::ivec3(25, -15, 0));
+    EXPECT_NE(battle->realBattleLocationVector, glm::vec3(0.0f));
+    EXPECT_NEAR(battle->realBattleLocationVector.x, Tile(25, 15)->transform.Position().x, 1e-4f);
+    EXPECT_NEAR(battle->realBattleLocationVector.z, Tile(25, 15)->transform.Position().z, 1e-4f);
+    EXPECT_EQ(battle->battleLocationTiles, (std::vector<std::string>{"24_14", "24_16", "26_14", "26_16"}));
+    EXPECT_FALSE(Tappable(25, 15));
+    // Four small houses bring four enemies in one wave.
+    int enemies = 0;
+    for (const auto& [key, count] : GameEventManager::instance->totalEnemyDic) enemies += count;
+    EXPECT_EQ(enemies, 4);
+    EXPECT_EQ(GameEventManager::instance->waveCount, 1);
+
+    // The blink climbs from 0.2 to 0.5 and back, tinting the area and never beyond it.
+    world->RunSeconds(1.0f);
+    EXPECT_GE(Hud()->brightValue, 0.2f);
+    EXPECT_LE(Hud()->brightValue, 0.5f);
+    const auto tinted = [](int x, int y) {
+        engine::GameObject* model = Tile(x, y)->Child(0);
+        auto* visual = model ? model->GetComponent<engine::Visual>() : nullptr;
+        return visual && visual->blockEmission.has_value();
+    };
+    EXPECT_TRUE(tinted(24, 14));
+    EXPECT_TRUE(tinted(27, 17));
+    EXPECT_FALSE(tinted(28, 15));
+    world->RunSeconds(3.5f);
+    EXPECT_EQ(Hud()->sign, -1);
+
+    Hud()->TouchToMainForBattle();
+    world->RunSeconds(0.2f);
+    EXPECT_FALSE(tinted(24, 14));
+    EXPECT_FALSE(Hud()->missionBoxObj->ActiveSelf());
+    EXPECT_TRUE(Hud()->uIBtnGroup->ActiveSelf());
+    EXPECT_FALSE(gm->blockCityScroll);
+    EXPECT_EQ(battle->battleLocationVector, glm::ivec3(25, -15, 0));
+
+    // A boss warning later in this visit reuses that road.
+    BattleLocationCalculator::bossBattleCheck = [] { return true; };
+    Hud()->TouchBtnBattleLocation();
+    BattleLocationCalculator::bossBattleCheck = nullptr;
+    world->RunSeconds(1.0f);
+    EXPECT_TRUE(Hud()->warningGroup->ActiveSelf());
+    world->RunSeconds(1.2f);
+    EXPECT_FALSE(Hud()->warningGroup->ActiveSelf());
+    EXPECT_TRUE(Hud()->missionBoxObj->ActiveSelf());
+    EXPECT_EQ(battle->battleLocationVector, glm::ivec3(25, -15, 0));
+}
+
+TEST_F(BattleLocationScene, TheRandomRoadOfABossBattleIsAFinishedRoadAndAMapWithoutOneEndsTheSearch) {
+    const engine::Json map = MapOf(12, 12, {{6, 6, "w0101", {}}});
+    EnterCity(&map);
+    MainBattleManager* battle = MainBattleManager::instance;
+    ASSERT_EQ(battle->realBattleLocationVector, glm::vec3(0.0f));
+    EXPECT_TRUE(LocalMapLoader::instance->SetBattleLocationRandom());
+    EXPECT_EQ(battle->battleLocationVector, glm::ivec3(6, -6, 0));
+
+    const engine::Json bare = MakeMap(6, 6);
+    EnterCity(&bare);
+    engine::Log::Clear();
+    EXPECT_FALSE(LocalMapLoader::instance->SetBattleLocationRandom());
+    EXPECT_TRUE(engine::Log::Contains("보스 전투 위치를 정하지 못했습니다"));
+    // The boss warning then leads back to the map.
+    BattleLocationCalculator::bossBattleCheck = [] { return true; };
+    Hud()->TouchBtnBattleLocation();
+    BattleLocationCalculator::bossBattleCheck = nullptr;
+    world->RunSeconds(2.5f);
+    EXPECT_FALSE(Hud()->missionBoxObj->ActiveSelf());
+    EXPECT_TRUE(Hud()->uIBtnGroup->ActiveSelf());
+}
+
+TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheStandInBattleReturnsToTheCity) {
+    const engine::Json map = MapOf(10, 10, {{1, 1, "w0101", {-10, -10, -10, -10}}});
+    EnterCity(&map);
+    LoadingPageScript::Create();
+    MainBattleManager* battle = MainBattleManager::instance;
+    Hud()->TouchBtnBattleLocation();
+    Hud()->selectBattleLocation->GetComponent<SelectBattleLocation>()->SelectTile(Tile(1, 1));
+    engine::TapUI("UICanvas/missionBoxObj/TouchBtnBattleStart");
+    world->RunFrames(1);
+    EXPECT_TRUE(battle->nowBattle);
+    ASSERT_EQ(battle->_keyTileClass.size(), 7u);
+    // Cell [i][j] is row 1 + i - 3, column 1 + j - 3: the two first rows and columns lie outside the map.
+    EXPECT_EQ(battle->_keyTileClass[0][0], "");
+    EXPECT_EQ(battle->_keyTileClass[1][1], "");
+    EXPECT_EQ(battle->_keyTileClass[2][2], "r");  // (0, 0)
+    EXPECT_EQ(battle->_keyTileClassDetail[2][2], "1");
+    EXPECT_EQ(battle->_keyTileClass[3][3], "w");  // the road
+    EXPECT_EQ(battle->_keyTileClassDetail[3][3], "0101");
+    EXPECT_EQ(battle->_keyTileClass[6][6], "e");  // (4, 4)
+    ASSERT_TRUE(RunUntil([] { return engine::World::Get().ActiveSceneName() == "MainBattle"; }, 10.0f));
+    ASSERT_TRUE(RunUntil([] { return LocalMapLoader::instance != nullptr; }, 10.0f));
+    world->RunSeconds(0.5f);
+    EXPECT_FALSE(battle->nowBattle);
+}
+
+TEST_F(BattleLocationScene, AfterABattleTheAreaGainsOrLosesPeaceAndGainsExperience) {
+    struct Case { float hpRatio; bool escape; int change; };
+    for (const Case c : {Case{0.5f, false, 10}, Case{0.0f, false, -10}, Case{0.8f, true, -10}}) {
+        NewRun(true);
+        RegisterCityScenes();
+        const engine::Json map = MapOf(10, 10, {{5, 5, "w0101", {45, 0, -45, -45}}});
+        StartGame("");
+        GameManager* gm = GameManager::instance;
+        gm->dataJSON["ID"]["HPRATIO"] = c.hpRatio;
+        MainBattleManager* battle = MainBattleManager::instance;
+        battle->isAfterBattle = true;
+        battle->isEscape = c.escape;
+        battle->battleLocationVector = {5, -5, 0};
+        gm->invadedBuilding["INVADED"] = engine::Json::Array();
+        engine::Json record = engine::Json::Object();
+        record["KEY"] = "4_6";
+        record["LOCATION_X"] = 4;
+        record["LOCATION_Y"] = 6;
+        gm->invadedBuilding["INVADED"].Add(record);
+        EnterCity(&map);
+        EXPECT_FALSE(battle->isAfterBattle);
+        EXPECT_EQ(Gts(4, 4)->buildingPeace, std::min(45 + c.change, 50)) << c.hpRatio;
+        EXPECT_EQ(Gts(6, 4)->buildingPeace, c.change) << c.hpRatio;
+        EXPECT_EQ(Gts(6, 4)->exp, 20) << c.hpRatio;
+        EXPECT_EQ(Record(6, 4)["peace"].get<int>(), c.change);
+        if (c.change < 0) {
+            // -45 falls to -50: a ruin, and the invasion there ends.
+            EXPECT_EQ(Gts(4, 6)->tileType, "edestroy");
+            EXPECT_EQ(gm->invadedBuilding["INVADED"].Count(), 0u);
+        } else {
+            EXPECT_EQ(Gts(4, 6)->buildingPeace, -35);
+        }
+    }
+}
