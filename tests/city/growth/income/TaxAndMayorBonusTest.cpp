@@ -9,6 +9,7 @@
 #include "city/growth/MayorBonus.h"
 #include "city/map/LocalMapUIViewController.h"
 #include "core/EventManager.h"
+#include "core/GameMath.h"
 #include "core/PopUpController.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITap.h"
@@ -267,6 +268,9 @@ TEST_F(TaxTest, BelowTheBestGradeTheBonusCostsACompletedVideo) {
     MayorBonus* page = LocalMapUIViewController::instance->mayorBonusObj->GetComponent<MayorBonus>();
     EXPECT_EQ(page->textGrade->GetText(), "3");
     EXPECT_EQ(page->textCashRatio->GetText(), "1");
+    EXPECT_EQ(page->textHealpack->GetText(), "2");
+    EXPECT_EQ(page->textLottery->GetText(), "0");
+    EXPECT_EQ(page->textCrystal->GetText(), "10");
     const int crystals = gm->nowCrystal;
     const int healpacks = Held("restoreHPLarge");
     const int lottery = Held("lottery");
@@ -299,4 +303,22 @@ TEST_F(TaxTest, BelowTheBestGradeTheBonusCostsACompletedVideo) {
     const size_t mayor = log.find("\"Ads_Mayor\"");
     ASSERT_NE(mayor, std::string::npos);
     EXPECT_NE(log.find("\"Ads_Complete\"", mayor), std::string::npos);
+}
+
+TEST_F(TaxTest, ABrokenMayorGradeIsHeldToTheTable) {
+    DailyIncomeController* tax = EnterAfter(0);
+    GameManager* gm = GameManager::instance;
+    struct Case {
+        int stored, grade;
+    };
+    for (const Case c : {Case{-3, 0}, Case{7, 2}, Case{1, 1}}) {
+        Record()["MAYOR_LEVEL"] = c.stored;
+        engine::Log::Clear();
+        EXPECT_EQ(MayorGrade(), c.grade) << c.stored;
+        EXPECT_EQ(engine::Log::Contains("시장 등급(MAYOR_LEVEL) 값이 잘못되었습니다"), c.stored != c.grade);
+        gm->dailyIncome = 10;
+        const int gold = gm->nowGold;
+        tax->GetIncome(1);
+        EXPECT_EQ(gm->nowGold - gold, RoundHalfEven(kCashRatio[c.grade] * 10.0f));
+    }
 }

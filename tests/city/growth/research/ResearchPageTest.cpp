@@ -262,3 +262,25 @@ TEST_F(ResearchTest, ARecordOutOfOrderIsPutBackSoPositionsMatchTheLines) {
     EXPECT_EQ(ResearchLevelAt(Research(), 1), 4);
     EXPECT_TRUE(Research().Has("NOW_RESEARCH"));
 }
+
+TEST_F(ResearchTest, AShortOrBrokenTableLeavesItsMissingLinesClosed) {
+    StartGame("");
+    GameManager* gm = GameManager::instance;
+    gm->researchData.resize(4);         // the header and three lines
+    gm->researchData[2][4] = "비쌈";     // a price that is no number
+    gm->nowResearchPoint = 10000;
+    engine::Log::Clear();
+    ResearchPage* page = EnterWithPage();
+    EXPECT_TRUE(engine::Log::Contains("연구 표(dataCSV/researchList)에 연구 10줄이 없습니다"));
+    EXPECT_TRUE(Interactable(page, 0));
+    for (int order = 3; order < kResearchLineCount; ++order) {
+        EXPECT_FALSE(Interactable(page, order)) << order;
+        EXPECT_EQ(Label(page, order, 1), "") << order;
+    }
+    EXPECT_EQ(page->price[1], 0);
+    // A stray start of a missing line does nothing.
+    page->selectedBtnNum = 6;
+    page->Research();
+    EXPECT_TRUE(Research()["NOW_RESEARCH"].IsNull());
+    EXPECT_EQ(gm->nowResearchPoint, 10000);
+}
