@@ -13,6 +13,7 @@
 #include "core/GameManager.h"
 #include "core/GameMath.h"
 #include "core/MainManager.h"
+#include "core/NoticeController.h"
 #include "core/SaveDataController.h"
 #include "core/TimeController.h"
 #include "engine/core/Log.h"
@@ -24,8 +25,6 @@ DailyIncomeController* DailyIncomeController::instance = nullptr;
 namespace {
 
 constexpr const char* kHighlight = "<color=#ffD200ff>";
-constexpr const char* kSafeboxNoticeTitle = "Quorvale";
-constexpr const char* kSafeboxNoticeText = "도시 금고가 가득 찼습니다. 금고에 저장되어있는 자원을 수령해주세요!";
 
 std::string Lines(std::string text) {
     for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + 1)) text.replace(at, 3, "\n");
@@ -65,7 +64,8 @@ int HeldHealpacks() {
 }
 
 void ScheduleSafeboxNotice(int64_t seconds) {
-    engine::Platform::Get().notifications.Schedule(kSafeboxNoticeTitle, kSafeboxNoticeText, seconds, kSafeboxNoticeId);
+    if (NoticeController* notice = NoticeController::instance) notice->SetNotice(seconds);
+    else engine::Platform::Get().notifications.Schedule(kVaultNoticeTitle, kVaultNoticeBody, seconds, kSafeboxNoticeId);
 }
 
 void DailyIncomeController::Awake() {
@@ -77,7 +77,8 @@ void DailyIncomeController::OnDestroy() {
 }
 
 void DailyIncomeController::Start() {
-    engine::Platform::Get().notifications.CancelAll();
+    if (NoticeController* notice = NoticeController::instance) notice->CancelAllLocalNotifications();
+    else engine::Platform::Get().notifications.CancelAll();
     StartRoutine(PayAfterStart());
     StartRoutine(PayAtDayEnd());
 }

@@ -16,7 +16,7 @@ inline constexpr std::array<int, kMayorGradeCount> kHealpackLimit{10, 10, 20};  
 inline constexpr int kTaxPeriodSeconds = 3600;
 // The delay after the city start before the tax is paid, so the city's figures are computed first.
 inline constexpr float kTaxDelaySeconds = 0.15f;
-// The id of the safe-box-full notification.
+// The id of the safe-box-full notification when the scene has no NoticeController.
 inline constexpr int kSafeboxNoticeId = 1;
 
 // "MAYOR_LEVEL" of the player record held to 0..2 (a broken value is logged).
@@ -25,7 +25,7 @@ int MayorGrade();
 int PeriodsAway(int64_t exitTime, int64_t now);
 // The number of heal items held: the "COUNT" of every "CONSUMABLE"."restore" record.
 int HeldHealpacks();
-// Schedules the safe-box-full notification `seconds` from now (the earlier one replaced).
+// Schedules the safe-box-full notification `seconds` from now (through the scene's NoticeController).
 void ScheduleSafeboxNotice(int64_t seconds);
 
 class DailyIncomeController : public engine::Component {
