@@ -4,6 +4,7 @@
 
 #include "city/growth/NextLevelChecker.h"
 #include "core/EventManager.h"
+#include "engine/render/SpriteVisual.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
@@ -61,6 +62,7 @@ TEST_F(LevelUpScene, ACityThatMeetsEveryNeedRisesOneLevelWithItsRewards) {
     ASSERT_NE(checker, nullptr);
     GameManager* gm = GameManager::instance;
     const int crystal = gm->nowCrystal, material = gm->nowMaterial;
+    Player()["CONSTRUCTABLE"] = "w:s1_0:p1_0:r1_0";
     EventManager::Instance().Broadcast("checkEvent", std::string("population"));
 
     EXPECT_EQ(Player()["CITY_LEVEL"].AsInt(), 1);
@@ -212,4 +214,22 @@ TEST_F(LevelUpScene, AFullGaugeAfterABattleTurnsTheNextBattleIntoTheStoryBattle)
     // The tutorial shows it full whatever the record says.
     checker->SetVillainGauge(true);
     EXPECT_TRUE(checker->CheckBossBattle());
+}
+
+TEST_F(LevelUpScene, TheVillainMarkPulsesWithTheAdditiveSpriteAtTwiceTheMainAlpha) {
+    engine::GameObject* mark = engine::GameObject::Create("VillainMark");
+    auto* mainSprite = engine::GameObject::Create("main", mark)->AddComponent<engine::SpriteVisual>();
+    auto* additiveSprite = engine::GameObject::Create("additive", mark)->AddComponent<engine::SpriteVisual>();
+    auto* blink = mark->AddComponent<BlinkVillainMark>();
+    blink->main = mainSprite;
+    blink->additive = additiveSprite;
+    world->RunFrames(3);
+    EXPECT_LT(mainSprite->Alpha(), 0.05f);
+    EXPECT_LT(additiveSprite->Alpha(), 0.1f);
+    struct Case { float seconds, mainAlpha; };
+    for (const Case c : {Case{3.0f, 0.5f}, Case{3.0f, 0.15f}, Case{3.0f, 0.5f}}) {
+        world->RunSeconds(c.seconds);
+        EXPECT_NEAR(mainSprite->Alpha(), c.mainAlpha, 0.03f);
+        EXPECT_NEAR(additiveSprite->Alpha(), 2.0f * c.mainAlpha, 0.06f);
+    }
 }
