@@ -9,6 +9,7 @@
 #include "city/map/BattleLocationCalculator.h"
 #include "city/map/BuildingInfo.h"
 #include "city/map/LocalMapUIViewController.h"
+#include "core/DebugModeScript.h"
 #include "core/SettingPage.h"
 
 void BuildCityPages(LocalMapUIViewController& hud) {
@@ -17,6 +18,7 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     BuildBattleFlow(hud);
     BuildBuildingInfoPage(hud);
     SettingPage::Build(hud);
+    BuildDebugPanel(hud);
     ResearchPage::Build(hud);
     MayorBonus::Build(hud);
     NextLevelChecker::Build(hud);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "city/map/LocalMapUIViewController.h"
 #include "core/GameManager.h"
 #include "core/MainManager.h"
 #include "core/SaveDataController.h"
@@ -248,4 +249,9 @@ DebugModeScript* DebugModeScript::Build(engine::GameObject* parent) {
     viewer->textLog = text;
     logPanel->gameObject->SetActive(false);
     return panel;
+}
+
+DebugModeScript* BuildDebugPanel(LocalMapUIViewController& hud) {
+    if (!engine::Platform::Get().settings.GetBool("debugPanel", false)) return nullptr;
+    return DebugModeScript::Build(hud.gameObject);
 }

@@ -10,6 +10,7 @@ namespace engine {
 class InputField;
 class Text;
 }  // namespace engine
+class LocalMapUIViewController;
 
 // The "CONSTRUCTABLE" list of the preset game: the road, every special building, and every
 // residential, commercial and industrial key of sizes 1 to 3 and variations 0 to 4.
@@ -58,3 +59,6 @@ public:
 private:
     void SetRecordValue(const char* key, float value);
 };
+
+// The panel over the city's HUD, only when the setting "debugPanel" is on (developers' runs); else null.
+DebugModeScript* BuildDebugPanel(LocalMapUIViewController& hud);

@@ -2,6 +2,7 @@
 // scene-building scripts (light test, spinner, enable logger, early main page).
 #include <fstream>
 
+#include "city/map/CityMapFixture.h"
 #include "core/DebugModeScript.h"
 #include "core/EventManager.h"
 #include "core/SceneTestScripts.h"
@@ -270,4 +271,33 @@ TEST_F(SceneScripts, SpinnerEnableLoggerAndEarlyMainPage) {
     auto* first = engine::GameObject::Create("PreLoad")->AddComponent<PreLoadObject>();
     engine::GameObject::Create("PreLoad2")->AddComponent<PreLoadObject>();
     EXPECT_EQ(PreLoadObject::instance, first);
+}
+
+class DebugPanelInCity : public CityMapTest {};
+
+TEST_F(DebugPanelInCity, ShownOnlyWhenTheSettingIsOn) {
+    EnterCity();
+    EXPECT_EQ(world->Find("UICanvas/DebugMode", true), nullptr);
+    engine::Platform::Get().settings.Set("debugPanel", "true");
+    world->LoadSceneNow("LocalMap");
+    world->RunSeconds(0.3f);
+    engine::GameObject* panel = world->Find("UICanvas/DebugMode", true);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->GetComponent<DebugModeScript>(), nullptr);
+}
+
+TEST_F(DebugPanelInCity, ThePresetGameIsACityThatLoads) {
+    engine::Platform::Get().settings.Set("debugPanel", "true");
+    EnterCity();
+    auto* panel = world->Find("UICanvas/DebugMode", true)->GetComponent<DebugModeScript>();
+    engine::Log::Clear();
+    panel->LoadPresetGamedata();
+    world->LoadSceneNow("LocalMap");
+    world->RunSeconds(0.3f);
+    ASSERT_NE(LocalMapLoader::instance, nullptr);
+    EXPECT_EQ(Gts(22, 14)->tileType, "r1_3");
+    EXPECT_NE(Building(22, 14), nullptr);
+    EXPECT_EQ(Gts(28, 16)->tileType, "i1_1");
+    EXPECT_EQ(GameManager::instance->dataJSON["ID"]["CITY_LEVEL"].AsInt(), 3);
+    for (const auto& line : engine::Log::Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
