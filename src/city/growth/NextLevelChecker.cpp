@@ -6,8 +6,10 @@
 
 #include <fmt/format.h>
 
+#include "battle/GameEventManager.h"
 #include "battle/MainBattleManager.h"
 #include "city/growth/BuildController.h"
+#include "city/map/BattleLocationCalculator.h"
 #include "city/map/LocalMapUIViewController.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -63,12 +65,17 @@ void SetLabel(engine::GameObject* object, const std::string& text, bool bold) {
 }  // namespace
 
 void NextLevelChecker::Awake() {
-    if (!instance) instance = this;
+    if (instance) return;
+    instance = this;
+    // The HUD's battle button asks the gauge whether the next battle is the story battle.
+    BattleLocationCalculator::bossBattleCheck = [] { return instance && instance->CheckBossBattle(); };
 }
 
 void NextLevelChecker::OnDestroy() {
     EventManager::Instance().UnlistenAll(this);
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    BattleLocationCalculator::bossBattleCheck = nullptr;
 }
 
 void NextLevelChecker::Start() {
@@ -168,10 +175,11 @@ engine::Color NextLevelChecker::SetIconColor(bool isClear) {
 }
 
 std::string NextLevelChecker::SetBossName(int bossNum) {
-    if (bossNum > kLastBoss || bossNum < 0 || !storyEventRows) return "";
-    const auto* rows = storyEventRows();
-    if (!rows || static_cast<size_t>(bossNum) >= rows->size()) return "";
-    const auto& row = (*rows)[static_cast<size_t>(bossNum)];
+    const GameEventManager* events = GameEventManager::instance;
+    if (bossNum > kLastBoss || bossNum < 0 || !events) return "";
+    const auto& rows = events->storyEventList;
+    if (static_cast<size_t>(bossNum) >= rows.size()) return "";
+    const auto& row = rows[static_cast<size_t>(bossNum)];
     return row.size() > 2 ? row[2] : "";
 }
 
@@ -268,7 +276,9 @@ void NextLevelChecker::CheckAfterBattle(bool isAfterBattle) {
 
 float NextLevelChecker::ChangeVillainGaugeValue() const {
     const MainBattleManager* battle = MainBattleManager::instance;
-    const int enemies = battleEnemyTotal ? battleEnemyTotal() : 0;
+    int enemies = 0;
+    if (const GameEventManager* events = GameEventManager::instance)
+        for (const auto& [key, count] : events->totalEnemyDic) enemies += count;
     const int level = GameManager::instance ? Record()["CITY_LEVEL"].AsInt() : 0;
     return VillainGaugeGain(enemies, level, battle ? battle->ratioRank : 0.0f, battle && battle->villainGaugeBoost);
 }

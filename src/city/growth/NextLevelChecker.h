@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,12 +46,6 @@ class NextLevelChecker : public engine::Component {
 public:
     static NextLevelChecker* instance;
 
-    // The battle set-up's figures the checker reads: the enemies of the battle set up last and the
-    // story-event rows (row N the N-th boss, column 2 its name). The battle set-up points these at its
-    // own tables; unset they read as no enemies and no names.
-    static inline std::function<int()> battleEnemyTotal;
-    static inline std::function<const std::vector<std::vector<std::string>>*()> storyEventRows;
-
     int cityLevel = 0;
     float gaugeRatio = 0.0f;  // the gauge as last shown, 1 full
 
@@ -77,7 +70,8 @@ public:
     void SetRewardIcon(int childNum, const std::string& rewardKey, int rewardValue);
     void DestoryPop();
     static engine::Color SetIconColor(bool isClear);
-    // The Korean name of boss `bossNum`; empty past the last boss or without the table.
+    // The Korean name of boss `bossNum` (the battle set-up's story-event rows); empty past the last boss
+    // or without the row.
     static std::string SetBossName(int bossNum);
 
     // The city's start: shows the gauge box in the gauge phase and moves the gauge after a battle.

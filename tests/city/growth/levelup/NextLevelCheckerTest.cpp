@@ -2,7 +2,9 @@
 // popup, the gauge after each kind of battle, the full gauge leading to the story battle.
 #include "city/map/CityMapFixture.h"
 
+#include "battle/GameEventManager.h"
 #include "city/growth/NextLevelChecker.h"
+#include "city/map/BattleLocationCalculator.h"
 #include "core/EventManager.h"
 #include "engine/render/SpriteVisual.h"
 #include "engine/ui/Graphic.h"
@@ -28,9 +30,10 @@ TEST(LevelTexts, GaugeGain) {
 
 class LevelUpScene : public CityMapTest {
 protected:
-    void TearDown() override {
-        NextLevelChecker::battleEnemyTotal = nullptr;
-        CityMapTest::TearDown();
+    // The battle just set up had `count` enemies.
+    static void BattleEnemies(int count) {
+        ASSERT_NE(GameEventManager::instance, nullptr);
+        GameEventManager::instance->totalEnemyDic = {{"drone", count / 2}, {"thug", count - count / 2}};
     }
 
     // The city entered, then its figures set so that every need of level `level` + 1 is met.
@@ -151,7 +154,7 @@ TEST_F(LevelUpScene, TheGaugeMovesAfterEachKindOfBattle) {
                          Case{"boss escaped", 100, 1, true, false, false, false, 0, 1, 10},
                          Case{"moratorium", 100, 1, false, false, false, true, 0, 1, 10}}) {
         NextLevelChecker* checker = EnterReadyCity(1, 1);
-        NextLevelChecker::battleEnemyTotal = [] { return 12; };
+        BattleEnemies(12);
         GameManager* gm = GameManager::instance;
         gm->messageList.clear();
         Player()["VILLAIN_GAUGE"] = c.gauge;
@@ -189,7 +192,8 @@ TEST_F(LevelUpScene, AFullGaugeAfterABattleTurnsTheNextBattleIntoTheStoryBattle)
     Player()["CLEAR_BOSS"] = 1;
     Player()["VILLAIN_GAUGE"] = 95;
     Player()["HPRATIO"] = 1;
-    NextLevelChecker::battleEnemyTotal = [] { return 12; };
+    if (!GameEventManager::instance) engine::GameObject::Create("GameEventManager")->AddComponent<GameEventManager>();
+    BattleEnemies(12);
     MainBattleManager::instance->isAfterBattle = true;
     EnterCity();
     NextLevelChecker* checker = NextLevelChecker::instance;
@@ -200,7 +204,9 @@ TEST_F(LevelUpScene, AFullGaugeAfterABattleTurnsTheNextBattleIntoTheStoryBattle)
     EXPECT_EQ(checker->textGaugeValue->GetText(), "100.0 %");
     EXPECT_NEAR(checker->gaugeVillain->transform.localScale.x, 1.0f, 1e-4f);
     EXPECT_TRUE(checker->glowParticle->ActiveSelf());
-    EXPECT_TRUE(checker->CheckBossBattle());
+    // The HUD's battle button asks the checker.
+    ASSERT_TRUE(BattleLocationCalculator::bossBattleCheck);
+    EXPECT_TRUE(BattleLocationCalculator::bossBattleCheck());
     EXPECT_TRUE(MainBattleManager::instance->isStoryBattle);
     EXPECT_TRUE(MainBattleManager::instance->isBossBattle);
 
@@ -214,6 +220,14 @@ TEST_F(LevelUpScene, AFullGaugeAfterABattleTurnsTheNextBattleIntoTheStoryBattle)
     // The tutorial shows it full whatever the record says.
     checker->SetVillainGauge(true);
     EXPECT_TRUE(checker->CheckBossBattle());
+
+    // The next boss's name comes from the story-event rows; past the last boss there is none.
+    GameEventManager::instance->storyEventList = {{"num", "key", "name"}, {"1", "doctorBoss", "닥터"},
+                                                  {"2", "twinBoss", "쌍둥이"}};
+    checker->SetUIAndCheckReady();
+    EXPECT_EQ(checker->textBossName->GetText(), "쌍둥이");
+    EXPECT_EQ(NextLevelChecker::SetBossName(11), "");
+    EXPECT_EQ(NextLevelChecker::SetBossName(5), "");  // a short table
 }
 
 TEST_F(LevelUpScene, TheVillainMarkPulsesWithTheAdditiveSpriteAtTwiceTheMainAlpha) {
