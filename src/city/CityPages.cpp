@@ -15,6 +15,7 @@
 void BuildCityPages(LocalMapUIViewController& hud) {
     // One line a page: each page's own Build function sets the HUD's field for it.
     (void)hud;
+    BuildBuildingInfoPage(hud);
     BuildBattleFlow(hud);
     BuildBuildingInfoPage(hud);
     SettingPage::Build(hud);

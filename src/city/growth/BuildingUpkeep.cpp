@@ -73,7 +73,11 @@ void BuildController::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
     if (building) {
         building->AffectOtherTile(true);
         building->AddRemoveConstructableTile(true);
-        if (!isDestroy) building->nowInvasion = false;
+        // A demolished invaded building ends its invasion here; a collapse leaves that to its caller.
+        if (!isDestroy && building->nowInvasion) {
+            building->RemoveInvasion();
+            building->nowInvasion = false;
+        }
     }
     if (!tile->GetComponent<EmptyTileScript>()) tile->AddComponent<EmptyTileScript>();
     if (building) building->RefindContructableTileAtNearTile();

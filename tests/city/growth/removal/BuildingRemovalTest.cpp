@@ -112,6 +112,22 @@ TEST_F(BuildingRemoval, ACollapsedBuildingIsARuinThatCanBeBuiltOnAndTapped) {
     EXPECT_NE(pick->GetComponent<engine::BoxCollider>(), nullptr);
 }
 
+TEST_F(BuildingRemoval, DemolishingAnInvadedBuildingEndsItsInvasion) {
+    const engine::Json map = MakeMap(30, 50, {{25, 15, "r1_0"}, {25, 14, "w0000"}, {20, 15, "r1_0"}});
+    EnterCity(&map, 9);
+    GameManager* gm = GameManager::instance;
+    gm->invadedBuilding["INVADED"] = engine::Json::Array();
+    for (const char* key : {"25_15", "20_15"}) {
+        engine::Json record = engine::Json::Object();
+        record["KEY"] = key;
+        gm->invadedBuilding["INVADED"].Add(record);
+    }
+    Building(25, 15)->nowInvasion = true;
+    BuildController::instance->RemoveBuilding(Tile(25, 15), false);
+    ASSERT_EQ(gm->invadedBuilding["INVADED"].Count(), 1u);
+    EXPECT_EQ(gm->invadedBuilding["INVADED"][0]["KEY"].AsString(), "20_15");
+}
+
 TEST_F(BuildingRemoval, ThePositionListKeepsOneEntryAPosition) {
     BuildController& build = *buildController;
     build.buildingTileVectorList.clear();
