@@ -150,13 +150,6 @@ void BuildLocalMapScene() {
     CloudController::Create({34.0f, 12.0f, -2.0f}, 0, 150, 0.004f);
     CloudController::Create({42.0f, 13.0f, -14.0f}, 1, 200, 0.003f);
     GameObject::Create("CityBGMPlayer")->AddComponent<CityBGMPlayer>();
-
-    // Ambience: ruins cleared by a tap, the airship, a few clouds and the city's random music.
-    GameObject::Create("DestroyedRemover")->AddComponent<DestroyedRemover>();
-    AirshipScript::Create();
-    CloudController::Create({2.0f, 11.0f, -4.0f}, 0, 90, 0.004f);
-    CloudController::Create({9.0f, 12.0f, -12.0f}, 1, 120, 0.003f);
-    GameObject::Create("CityBGMPlayer")->AddComponent<CityBGMPlayer>();
 }
 
 void RegisterCityScenes() {
