@@ -15,7 +15,6 @@
 void BuildCityPages(LocalMapUIViewController& hud) {
     // One line a page: each page's own Build function sets the HUD's field for it.
     (void)hud;
-    BuildBuildingInfoPage(hud);
     BuildBattleFlow(hud);
     BuildBuildingInfoPage(hud);
     SettingPage::Build(hud);
