@@ -91,9 +91,8 @@ void SettingPage::TouchBack() {
         gm->blockCityScroll = false;
     }
     gameObject->SetActive(false);
-    // The HUD's buttons come back with the map.
-    if (LocalMapUIViewController* hud = LocalMapUIViewController::instance)
-        if (hud->uIBtnGroup) hud->uIBtnGroup->SetActive(true);
+    // The HUD hid its buttons when it opened the page: its way back brings them again.
+    if (LocalMapUIViewController* hud = LocalMapUIViewController::instance) hud->TouchToMain();
 }
 
 void SettingPage::ShowInformation() {

@@ -101,7 +101,9 @@ TEST_F(SettingPageScene, ControlsChangeGraphicsSwitchAndVolumes) {
 
     // Back: the news and scrolling resume, the page goes, and hiding it writes the preferences.
     GameManager::instance->canShowMessage = false;
+    LocalMapUIViewController::instance->returnMain = false;
     Click(page, "TouchBack");
+    EXPECT_TRUE(LocalMapUIViewController::instance->returnMain);
     EXPECT_TRUE(GameManager::instance->canShowMessage);
     EXPECT_FALSE(GameManager::instance->blockCityScroll);
     EXPECT_FALSE(page->gameObject->ActiveSelf());
