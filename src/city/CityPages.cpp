@@ -2,6 +2,7 @@
 #include "city/CityPages.h"
 
 #include "city/growth/InformationViewer.h"
+#include "city/growth/AskInvestment.h"
 #include "city/growth/MayorBonus.h"
 #include "city/growth/MessageReader.h"
 #include "city/growth/NextLevelChecker.h"
@@ -16,6 +17,7 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     // One line a page: each page's own Build function sets the HUD's field for it.
     (void)hud;
     BuildBattleFlow(hud);
+    BuildInvestPages(hud);
     BuildBuildingInfoPage(hud);
     SettingPage::Build(hud);
     BuildDebugPanel(hud);

@@ -1,0 +1,161 @@
+// Investment of battle loot: the offer's figures, the split over the sectors, the thresholds and the
+// automatic builds, the sector levels, and the offer after a battle banking or investing the loot.
+#include "city/map/CityMapFixture.h"
+
+#include "city/growth/AskInvestment.h"
+#include "city/growth/InvestController.h"
+#include "city/growth/InvestLocationFinder.h"
+#include "city/map/LocalMapUIViewController.h"
+#include "core/PopUpController.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UITap.h"
+
+TEST(Investment, OfferSplitThresholdAndLevels) {
+    EXPECT_EQ(InvestMaterialOf(1000, 200, 3), 396);
+    EXPECT_EQ(InvestMaterialOf(5, 0, 0), 0);  // 0.5 cash rounds to the even 0
+    EXPECT_EQ(InvestShares({1, 2, 0, 3}, 396), (std::array<int, 4>{15, 76, 0, 305}));
+    EXPECT_EQ(InvestShares({0, 0, 0, 0}, 396), (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(InvestThreshold(1, 1, 4), 26);
+    EXPECT_EQ(InvestThreshold(3, 3, 2), 236);
+    EXPECT_EQ(InvestThreshold(0, 1, 9), 10);
+    struct Case { int sector; std::vector<int> levels; };
+    for (const Case& c : {Case{0, {1, 0, 1}}, Case{2, {1, 2, 3, 0, 1}}}) {
+        int level = 0;
+        for (int expected : c.levels) {
+            level = NextInvestLevel(c.sector, level);
+            EXPECT_EQ(level, expected) << c.sector;
+        }
+    }
+    EXPECT_STREQ(InvestName(0, 1), "도로");
+    EXPECT_STREQ(InvestName(3, 0), "공업");
+}
+
+class InvestScene : public CityMapTest {
+protected:
+    static AskInvestment* Ask() {
+        return LocalMapUIViewController::instance->gameObject->FindChild("AskInvestment")->GetComponent<AskInvestment>();
+    }
+    static InvestController* Page() { return LocalMapUIViewController::instance->investPageObj->GetComponent<InvestController>(); }
+    static void SetLevels(std::array<int, 4> levels) {
+        auto& prefs = engine::Platform::Get().prefs;
+        for (size_t s = 0; s < 4; ++s) prefs.SetInt(kInvestPrefKeys[s], levels[s]);
+    }
+    // A new game coming back from a battle with this loot and hero HP ratio.
+    GameManager* ReturnFromBattle(int cash, int material, int crystal, float hpRatio, bool escape) {
+        StartGame("");
+        GameManager* gm = GameManager::instance;
+        gm->getCash = cash;
+        gm->getMaterial = material;
+        gm->getCrystal = crystal;
+        gm->dataJSON["ID"]["HPRATIO"] = hpRatio;
+        MainBattleManager::instance->isAfterBattle = true;
+        MainBattleManager::instance->isEscape = escape;
+        EnterCity();
+        return gm;
+    }
+};
+
+TEST_F(InvestScene, TheOfferComesOnlyAfterABattleFoughtToItsEndWithLootAndBankingCreditsIt) {
+    struct Case { int cash; float hp; bool escape; bool offered; };
+    for (const Case c : {Case{1000, 0.5f, false, true}, Case{1000, 0.0f, false, false}, Case{1000, 0.5f, true, false},
+                         Case{0, 0.5f, false, false}}) {
+        NewRun(true);
+        RegisterCityScenes();
+        GameManager* gm = ReturnFromBattle(c.cash, c.cash > 0 ? 200 : 0, c.cash > 0 ? 3 : 0, c.hp, c.escape);
+        const int gold = gm->nowGold;
+        const int material = gm->nowMaterial;
+        ASSERT_NE(Ask()->popup, nullptr);
+        EXPECT_EQ(Ask()->popup->ActiveSelf(), c.offered) << c.cash << " " << c.hp << " " << c.escape;
+        if (!c.offered) {
+            world->RunSeconds(1.0f);
+            EXPECT_EQ(gm->nowGold, gold);  // the loot is not credited without the offer
+            continue;
+        }
+        EXPECT_EQ(Ask()->investMat, 396);
+        EXPECT_EQ(Ask()->textInvestment->GetText(), "396");
+        EXPECT_TRUE(gm->blockCityScroll);
+        engine::TapUI("UICanvas/AskInvestment/BoxInvestment/SaveMoney");
+        world->RunFrames(2);
+        EXPECT_FALSE(Ask()->popup->ActiveSelf());
+        EXPECT_EQ(gm->nowGold, gold + 1000);
+        EXPECT_EQ(gm->nowMaterial, material + 200);
+        EXPECT_EQ(gm->dataJSON["ID"]["CASH"].AsInt(), gold + 1000);
+    }
+}
+
+TEST_F(InvestScene, InvestedMaterialFillsTheStoresAndEachFullStoreQueuesABuildingOfItsSector) {
+    GameManager* gm = ReturnFromBattle(0, 80, 0, 1.0f, false);
+    gm->dataJSON["ID"]["CITY_LEVEL"] = 4;
+    gm->buildPower = 1000;
+    gm->dataJSON["INVEST_MAT"]["INFRA"] = 0;
+    gm->dataJSON["INVEST_MAT"]["RESI"] = 0;
+    gm->dataJSON["INVEST_MAT"]["COMM"] = 0;
+    gm->dataJSON["INVEST_MAT"]["INDU"] = 0;
+    SetLevels({0, 1, 0, 0});
+    const size_t queued = gm->buildQueue["BUILDQUEUE"].Count();
+    const int material = gm->nowMaterial;
+    ASSERT_TRUE(Page()->GetInvestment(80));
+    // Threshold 10 + 4 x 4 = 26: three houses start and 2 stay in the store.
+    EXPECT_EQ(gm->dataJSON["INVEST_MAT"]["RESI"].AsInt(), 2);
+    const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
+    ASSERT_EQ(queue.Count(), queued + 3);
+    for (size_t i = queued; i < queue.Count(); ++i) EXPECT_EQ(queue[i]["KEY"].AsString().substr(0, 2), "r1");
+    EXPECT_EQ(gm->nowMaterial, material);  // the city's own builds charge no material
+
+    // With no free build power the store keeps its material for the next investment.
+    gm->buildPower = 0;
+    ASSERT_TRUE(Page()->GetInvestment(30));
+    EXPECT_EQ(gm->dataJSON["INVEST_MAT"]["RESI"].AsInt(), 32);
+    EXPECT_EQ(gm->buildQueue["BUILDQUEUE"].Count(), queued + 3);
+}
+
+TEST_F(InvestScene, InvestingWithEverySectorStoppedTellsSoAndBanksTheLoot) {
+    GameManager* gm = ReturnFromBattle(1000, 200, 3, 1.0f, false);
+    Page()->CheckJSON();
+    SetLevels({0, 0, 0, 0});
+    const int gold = gm->nowGold;
+    const int crystal = gm->nowCrystal;
+    Ask()->Invest();
+    ASSERT_NE(PopUpController::instance->Top(), nullptr);
+    EXPECT_EQ(PopUpController::instance->Top()->message, "투자 대상이 없습니다.");
+    EXPECT_EQ(gm->nowGold, gold + 1000);
+    EXPECT_EQ(gm->nowCrystal, crystal + 3);
+    EXPECT_FALSE(Ask()->popup->ActiveSelf());
+}
+
+TEST_F(InvestScene, TheSectorButtonsCycleTheLevelsAndShowTheirTargets) {
+    EnterCity();
+    LocalMapUIViewController::instance->TouchBtnInvestPage();
+    world->RunFrames(2);
+    InvestController* page = Page();
+    // A new game starts every sector at level 1.
+    EXPECT_EQ(page->investAffiArr, (std::array<int, 4>{1, 1, 1, 1}));
+    const auto text = [page](int s, const char* child) {
+        return page->btnInvestArr[static_cast<size_t>(s)]->FindChild(child)->GetComponent<engine::Text>()->GetText();
+    };
+    EXPECT_EQ(text(1, "textInvestName"), "소형 주거");
+    engine::TapUI("UICanvas/InvestPage/ChangeInvestlevel0");
+    world->RunFrames(2);
+    EXPECT_EQ(page->investAffiArr[0], 0);
+    EXPECT_EQ(engine::Platform::Get().prefs.GetInt("infraInvest"), 0);
+    EXPECT_EQ(text(0, "textInvestStatus"), "<color=#898989>투자 중단</color>");
+    EXPECT_EQ(text(0, "textTargeInvest"), "200");  // a stopped sector at city level 0 shows 200
+    for (int i = 0; i < 3; ++i) page->ChangeInvestlevel(2);
+    EXPECT_EQ(page->investAffiArr[2], 0);
+    EXPECT_EQ(text(2, "textInvestName"), "상업");
+}
+
+TEST_F(InvestScene, ALargeSectorFallsBackToTheSizesUnlocked) {
+    EnterCity();
+    GameManager* gm = GameManager::instance;
+    InvestLocationFinder* finder = Page()->investLocationFinder.Get();
+    struct Case { const char* unlocked; const char* key; };
+    for (const Case c : {Case{"r1_0", "r1_0"}, Case{"r1_0:r2_0", "r2_0"}, Case{"r1_0:r2_0:r3_0", "r3_0"}}) {
+        gm->dataJSON["ID"]["CONSTRUCTABLE"] = c.unlocked;
+        finder->SplitContructableBuilding();
+        EXPECT_EQ(finder->SelectBuiling("r", 3), c.key) << c.unlocked;
+    }
+    EXPECT_EQ(finder->SelectBuiling("infra", 1), "w");
+    EXPECT_EQ(finder->SelectBuiling("infra", 2), "");
+    EXPECT_EQ(finder->SelectBuiling("x", 1), "");
+}
