@@ -7,6 +7,7 @@
 
 #include "city/growth/BuildController.h"
 #include "city/growth/ConstructionTileSelect.h"
+#include "city/growth/InformationViewer.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
@@ -115,6 +116,16 @@ int InfoExpCap(char sizeDigit) { return sizeDigit == '2' ? 600 : sizeDigit == '3
 
 void BuildingInfo::Start() {
     if (BuildController* build = BuildController::instance) buildingListCSV = build->buildingListCSV;
+    // The information page re-colours the map when the box closes.
+    const LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+    engine::GameObject* page = hud ? hud->informationObj.Get() : nullptr;
+    if (!showMap && page)
+        if (auto* viewer = page->GetComponent<InformationViewer>()) {
+            engine::Ref<InformationViewer> ref(viewer);
+            showMap = [ref](const std::string& mode) {
+                if (ref) ref->ShowMap(mode);
+            };
+        }
 }
 
 void BuildingInfo::OnEnable() {

@@ -44,7 +44,8 @@ public:
     static constexpr const char* kBuildingQuestion = "건물을 철거하시겠습니까?";
     static constexpr const char* kRoadInUse = "근처에 건물이 있어서 철거할 수 없습니다.";
 
-    // The information page's map colouring by mode, set by that page ("peace", "satis", "exp").
+    // The information page's map colouring by mode ("peace", "satis", "exp"); taken from the HUD's
+    // information page at start when not set.
     std::function<void(const std::string& mapMode)> showMap;
     std::vector<std::vector<std::string>> buildingListCSV;  // column 0 key, 1 name, 9 description
     engine::Ref<engine::GameObject> boxInfo;

@@ -116,6 +116,7 @@ TEST_F(BuildingInfoScene, ATapShowsTheBuildingWithItsNeighboursAndASecondTapWait
     EXPECT_EQ(info->selectedTile.Get(), Tile(25, 15));
 
     // Closed, then 0.1 s later the next tap selects; its description's "{0}" is a line break.
+    EXPECT_TRUE(static_cast<bool>(info->showMap)) << "the information page colours the map on closing";
     int shownMaps = 0;
     info->showMap = [&shownMaps](const std::string&) { ++shownMaps; };
     info->DeselectBuilding();
