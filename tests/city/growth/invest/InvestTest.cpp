@@ -159,3 +159,21 @@ TEST_F(InvestScene, ALargeSectorFallsBackToTheSizesUnlocked) {
     EXPECT_EQ(finder->SelectBuiling("infra", 2), "");
     EXPECT_EQ(finder->SelectBuiling("x", 1), "");
 }
+
+TEST_F(InvestScene, InvestingGivesUpTheCashAndCrystalsForMaterialInTheSectors) {
+    GameManager* gm = ReturnFromBattle(1000, 200, 3, 1.0f, false);
+    ASSERT_TRUE(Ask()->popup->ActiveSelf());
+    gm->buildPower = 0;  // nothing can start: the stores keep all of it
+    const int gold = gm->nowGold;
+    const int material = gm->nowMaterial;
+    const int crystal = gm->nowCrystal;
+    engine::TapUI("UICanvas/AskInvestment/BoxInvestment/Invest");
+    world->RunFrames(2);
+    EXPECT_FALSE(Ask()->popup->ActiveSelf());
+    EXPECT_EQ(gm->nowGold, gold);
+    EXPECT_EQ(gm->nowMaterial, material);
+    EXPECT_EQ(gm->nowCrystal, crystal);
+    // Every sector at level 1 (base need 10 each): a quarter of 396 each.
+    const engine::Json stores = gm->dataJSON["INVEST_MAT"];
+    for (const char* sector : {"INFRA", "RESI", "COMM", "INDU"}) EXPECT_EQ(stores[sector].AsInt(), 99) << sector;
+}
