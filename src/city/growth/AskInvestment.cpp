@@ -5,6 +5,7 @@
 
 #include "battle/MainBattleManager.h"
 #include "city/growth/InvestController.h"
+#include "city/growth/InvestEffect.h"
 #include "city/growth/InvestLocationFinder.h"
 #include "city/map/LocalMapUIViewController.h"
 #include "core/EventManager.h"
@@ -12,6 +13,7 @@
 #include "core/MainManager.h"
 #include "core/SoundController.h"
 #include "core/TitleWidgets.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
@@ -63,6 +65,7 @@ void AskInvestment::ShowRewardValue() {
 void AskInvestment::Invest() {
     InvestController* controller = investController.Get();
     if (controller && controller->GetInvestment(investMat)) {
+        if (InvestEffect* effect = investEffect.Get()) effect->Show();
         PlayEffect("buildStart");
         ClosePage();
         return;
@@ -128,5 +131,11 @@ AskInvestment* AskInvestment::Build(LocalMapUIViewController& hud, InvestControl
 
 void BuildInvestPages(LocalMapUIViewController& hud) {
     InvestController* controller = InvestController::Build(hud);
-    AskInvestment::Build(hud, controller);
+    AskInvestment* ask = AskInvestment::Build(hud, controller);
+    // The icons hang 10 units in front of the city camera.
+    if (engine::Camera* camera = engine::Camera::main()) {
+        InvestEffect* effect = InvestEffect::Build(camera->gameObject, 12);
+        effect->gameObject->transform.localPosition = {0.0f, 0.0f, 10.0f};
+        ask->investEffect = effect;
+    }
 }

@@ -7,6 +7,7 @@ namespace engine {
 class Text;
 }
 class InvestController;
+class InvestEffect;
 class InvestLocationFinder;
 class LocalMapUIViewController;
 
@@ -17,6 +18,7 @@ public:
     engine::Ref<engine::Text> textInvestment, textSaveCash, textSaveMaterial, textSaveCrystal;
     engine::Ref<InvestController> investController;
     engine::Ref<InvestLocationFinder> investLocationFinder;
+    engine::Ref<InvestEffect> investEffect;
 
     // The offer comes a frame after the city's start, once the map has set its scrolling free.
     void Start() override { StartRoutine(LateCheck()); }

@@ -7,6 +7,7 @@
 #include "city/growth/InvestLocationFinder.h"
 #include "city/map/LocalMapUIViewController.h"
 #include "core/PopUpController.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITap.h"
 
@@ -173,6 +174,13 @@ TEST_F(InvestScene, InvestingGivesUpTheCashAndCrystalsForMaterialInTheSectors) {
     EXPECT_EQ(gm->nowGold, gold);
     EXPECT_EQ(gm->nowMaterial, material);
     EXPECT_EQ(gm->nowCrystal, crystal);
+    // The material icons fly out and then away to the counter.
+    engine::GameObject* icons = engine::Camera::main()->gameObject->FindChild("InvestEffect/matGroup");
+    ASSERT_NE(icons, nullptr);
+    world->RunSeconds(0.5f);
+    EXPECT_TRUE(icons->Child(0)->ActiveSelf());
+    world->RunSeconds(2.0f);
+    for (const auto& icon : icons->Children()) EXPECT_FALSE(icon->ActiveSelf());
     // Every sector at level 1 (base need 10 each): a quarter of 396 each.
     const engine::Json stores = gm->dataJSON["INVEST_MAT"];
     for (const char* sector : {"INFRA", "RESI", "COMM", "INDU"}) EXPECT_EQ(stores[sector].AsInt(), 99) << sector;
