@@ -263,7 +263,9 @@ engine::GameObject* Gauge(engine::GameObject* parent, const std::string& name, f
 engine::Image* Icon(engine::GameObject* parent, const std::string& name, const std::string& caption, float x, float y) {
     engine::Image* icon = shellui::Panel(parent, name, kDim, {0.0f, 1.0f}, {64.0f, 30.0f}, {x, y});
     icon->raycastTarget = false;
-    shellui::Label(icon->gameObject, "Caption", caption, 16.0f, kGold, {0.5f, 0.5f}, {64.0f, 30.0f});
+    // Outlined so the caption reads on a lit (white) icon as on a dim one.
+    shellui::Label(icon->gameObject, "Caption", caption, 16.0f, kGold, {0.5f, 0.5f}, {64.0f, 30.0f})
+        ->SetOutline(engine::Colors::black);
     return icon;
 }
 
