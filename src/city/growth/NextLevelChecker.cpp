@@ -13,6 +13,7 @@
 #include "city/map/LocalMapUIViewController.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/SpriteDictionary.h"
 #include "core/TitleWidgets.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleEmitter.h"
@@ -207,13 +208,15 @@ void NextLevelChecker::SetRewardIcon(int childNum, const std::string& rewardKey,
     if (!slot) return;
     if (childNum < 3) {
         engine::GameObject* icon = slot->Child(0);
-        if (auto* image = icon ? icon->GetComponent<engine::Image>() : nullptr)
-            image->SetSprite("Sprite/itemIcon/" + rewardKey);
+        if (auto* image = icon ? icon->GetComponent<engine::Image>() : nullptr) {
+            SpriteDictionary* sprites = SpriteDictionary::instance;
+            image->SetSprite(sprites ? sprites->ItemIcon(rewardKey, rewardKey) : "Sprite/itemIcon/" + rewardKey);
+        }
         if (rewardKey == "tileOpen") SetLabel(slot->Child(1), "도시 확장", true);
         else SetLabel(slot->Child(1), std::to_string(rewardValue), false);
         return;
     }
-    if (auto* image = slot->GetComponent<engine::Image>()) image->SetSprite("Sprite/buildingIcon/" + rewardKey);
+    if (auto* image = slot->GetComponent<engine::Image>()) image->SetSprite("icon_" + rewardKey);  // as the construction page shows it
     std::string name = rewardKey;
     if (const BuildController* builds = BuildController::instance) {
         const auto found = builds->buildingScaleDic.find(rewardKey);

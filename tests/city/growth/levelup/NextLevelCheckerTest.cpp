@@ -78,6 +78,10 @@ TEST_F(LevelUpScene, ACityThatMeetsEveryNeedRisesOneLevelWithItsRewards) {
     EXPECT_EQ(SlotText(checker, 1), "50");
     EXPECT_EQ(SlotText(checker, 2), "1000");
     EXPECT_EQ(SlotText(checker, 3), BuildController::instance->buildingScaleDic.at("q2_0")[0]);
+    engine::GameObject* slots = checker->boxLevelUpObj->Child(4);
+    EXPECT_EQ(slots->Child(1)->Child(0)->GetComponent<engine::Image>()->sprite, "Sprite/itemIcon/crystal");
+    EXPECT_EQ(slots->Child(3)->GetComponent<engine::Image>()->sprite, "icon_q2_0");
+    EXPECT_TRUE(slots->Child(3)->Child(1)->GetComponent<engine::Text>()->bold);
     // The next check shows level 2's needs; the boss of level 2 is not beaten, so the gauge is back.
     EXPECT_EQ(checker->textPopul->GetText(), "400 / 800");
     EXPECT_TRUE(checker->boxVillainGauge->ActiveSelf());
