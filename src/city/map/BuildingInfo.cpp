@@ -13,6 +13,7 @@
 #include "city/map/LocalMapLoader.h"
 #include "city/map/LocalMapUIViewController.h"
 #include "city/map/RoadTileScript.h"
+#include "core/GameManager.h"
 #include "core/PopUpController.h"
 #include "core/TitleWidgets.h"
 #include "engine/input/Input.h"
@@ -54,6 +55,18 @@ engine::BoxCollider* InfoCollider(engine::GameObject* tile, bool create) {
     box->center = building ? glm::vec3(0.0f, 4.0f, 0.0f) : glm::vec3(0.0f, 0.3f, 0.0f);
     part->SetLayer(engine::LayerMask::kBuilding);
     return box;
+}
+
+// Takes every tint off a tile's model: the selection's on the model and the map overlays' on its
+// first part (the information page's and the HUD's).
+void ClearTileGlow(engine::GameObject* tile) {
+    engine::GameObject* model = tile ? tile->Child(0) : nullptr;
+    if (!model) return;
+    ChangeMaterialGlow(model, 0, false);
+    if (engine::GameObject* part = model->Child(0)) {
+        ChangeMaterialGlow(part, 0, false);
+        GameManager::ChangeMaterialGlow(part, 0, false);
+    }
 }
 
 bool PopupShowing() { return PopUpController::instance && PopUpController::instance->nowPopupShowing; }
@@ -154,8 +167,7 @@ void BuildingInfo::EnableBoxCollider(bool enable) {
 }
 
 void BuildingInfo::ClearSelectionGlow() {
-    engine::GameObject* tile = selectedTile.Get();
-    if (tile) ChangeMaterialGlow(tile->Child(0), 0, false);
+    ClearTileGlow(selectedTile.Get());
 }
 
 // --- Taps ---
@@ -330,7 +342,7 @@ void BuildingInfo::ResetBuilidngColor() {
             engine::GameObject* tile = loader->TileObject(x, y);
             const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
             if (!gts || gts->m_tileClass == "w" || gts->m_tileClass == "e" || gts->m_tileClass == "W") continue;
-            ChangeMaterialGlow(tile->Child(0), 0, false);
+            ClearTileGlow(tile);
         }
     }
 }

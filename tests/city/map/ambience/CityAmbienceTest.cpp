@@ -7,6 +7,7 @@
 #include "city/map/LocalMapCameraController.h"
 #include "core/PopUpController.h"
 #include "core/SoundController.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteVisual.h"
 #include "engine/render/Visual.h"
@@ -181,4 +182,48 @@ TEST_F(CityMapTest, TheCityMusicPlaysARandomTrackWheneverItFallsSilent) {
     for (size_t i = 0; i < sound->cityBgmDictionary.Count(); ++i)
         fromCityList |= sound->cityBgmDictionary.At(i).second == sound->BGMSource().Clip();
     EXPECT_TRUE(fromCityList);
+}
+
+TEST_F(CityMapTest, TheGraphicsLiftAndTheMapPickup) {
+    EnterCity();
+    const int stored = engine::Platform::Get().prefs.GetInt("graphic", -1);
+    engine::GameObject::Create("EmissionController")->AddComponent<EmissionController>();
+    world->RunFrames(2);
+    EXPECT_EQ(engine::Screen::qualityLevel, 4);
+    EXPECT_EQ(engine::Platform::Get().prefs.GetInt("graphic", -1), stored);
+    engine::Screen::qualityLevel = 0;
+
+    engine::GameObject* building = engine::GameObject::Create("Building");
+    engine::GameObject* lit = engine::GameObject::Create("lit", building);
+    engine::GameObject* dark = engine::GameObject::Create("dark", building);
+    EmissionController::ControlWindowLight(building, false);
+    EXPECT_FALSE(lit->ActiveSelf());
+    EXPECT_TRUE(dark->ActiveSelf());
+
+    struct Case {
+        const char* kind;
+        const char* sprite;
+        bool collected;
+        float scale;
+    };
+    for (const Case c : {Case{"heal", "heal", true, 1.4f}, Case{"money", "money", false, 0.0f},
+                         Case{"other", "keep", false, 0.0f}}) {
+        engine::GameObject* object = engine::GameObject::Create("MapItem");
+        object->AddComponent<engine::SpriteVisual>()->spriteKey = "keep";
+        auto* item = object->AddComponent<MapItemScript>();
+        item->itemType = c.kind;
+        item->SetSprite();
+        EXPECT_EQ(object->GetComponent<engine::SpriteVisual>()->spriteKey, c.sprite);
+        object->transform.localPosition = {1.0f, 3.0f, 0.0f};
+        world->RunFrames(1);
+        EXPECT_NEAR(object->transform.localPosition.z, 3.0f - 2.3f, 1e-5f);
+        engine::Ref<engine::GameObject> ref(object);
+        item->DestroyItem(c.collected);
+        world->RunSeconds(0.9f);
+        ASSERT_TRUE(ref);
+        EXPECT_NEAR(ref->transform.localScale.x, c.scale, 1e-3f) << c.kind;
+        EXPECT_NEAR(ref->GetComponent<engine::SpriteVisual>()->Alpha(), 0.0f, 1e-3f) << c.kind;
+        world->RunSeconds(0.3f);
+        EXPECT_FALSE(ref) << c.kind;
+    }
 }

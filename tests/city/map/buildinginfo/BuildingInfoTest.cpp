@@ -191,6 +191,19 @@ TEST_F(BuildingInfoScene, TheExperienceMapGlowsTheSelectionByItsExperienceRatio)
     EXPECT_NE(visual->SharedMaterial()->color, expected);
 }
 
+TEST_F(BuildingInfoScene, ASelectionTakesTheMapOverlayOffTheOtherBuildings) {
+    BuildingInfo* info = OpenInfoMode({{25, 15, "r1_0"}, {27, 15, "c1_0"}});
+    ASSERT_TRUE(static_cast<bool>(info->showMap));
+    info->mapMode = "peace";
+    info->showMap("peace");
+    auto* otherPart = Tile(27, 15)->Child(0)->Child(0)->GetComponent<engine::Visual>();
+    ASSERT_NE(otherPart, nullptr);
+    ASSERT_TRUE(otherPart->blockColor.has_value());
+    TapTile(25, 15);
+    ASSERT_EQ(info->selectedTile.Get(), Tile(25, 15));
+    EXPECT_FALSE(otherPart->blockColor.has_value());
+}
+
 TEST_F(BuildingInfoScene, ABuildingIsDemolishedToGroundAfterTheQuestion) {
     BuildingInfo* info = OpenInfoMode({{25, 15, "r2_0"}, {25, 14, "w0000"}, {26, 14, "w0000"}});
     const int before = BuildController::instance->WaitBuildScriptByKey("r2_0")->buildingCount;
