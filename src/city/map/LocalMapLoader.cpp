@@ -207,17 +207,17 @@ void LocalMapLoader::MapBuild() {
 engine::GameObject* LocalMapLoader::SetTemplateTile(const std::string& key, int x, int y, bool isKnown) {
     engine::GameObject* tile = engine::GameObject::Create(TileObjectName(x, y), mapTiles.Get());
     auto* gts = tile->AddComponent<GeneralTileScript>();
-    tile->AddComponent<EmptyTileScript>();
     const char kind = key.empty() ? 'e' : key[0];
     RoadTileScript* road = nullptr;
     BuildingTileScript* building = nullptr;
+    // Ground and roads keep the empty-ground part; a building tile never has it.
+    if (kind == 'e' || kind == 'w') tile->AddComponent<EmptyTileScript>();
     if (kind == 'w') {
         road = tile->AddComponent<RoadTileScript>();
         tile->tag = "roadTile";
     } else if (kind != 'e') {
         tile->AddComponent<ConstructionTileScript>();
         building = tile->AddComponent<BuildingTileScript>();
-        if (auto* empty = tile->GetComponent<EmptyTileScript>()) engine::Destroy(empty);
         building->localMapLoader = this;
         building->isGrow = true;
     }

@@ -28,10 +28,14 @@ constexpr float kGroundSize = kModelCell * 0.97f;
 constexpr float kRoadWidth = kModelCell * 0.46f;
 
 // Materials shared by every tile of one look, made once.
-const MaterialPtr& SharedMaterial(const std::string& name, Color color) {
+const MaterialPtr& SharedMaterial(const std::string& name, Color color, Color emission = engine::Colors::clear) {
     static std::unordered_map<std::string, MaterialPtr> materials;
     auto found = materials.find(name);
-    if (found == materials.end()) found = materials.emplace(name, std::make_shared<engine::Material>(color, name)).first;
+    if (found == materials.end()) {
+        auto material = std::make_shared<engine::Material>(color, name);
+        material->emission = emission;
+        found = materials.emplace(name, std::move(material)).first;
+    }
     return found->second;
 }
 
@@ -120,18 +124,18 @@ GameObject* MakeRoad(const std::string& flags, GameObject* parent) {
                 asphalt, kRoadBias);
     }
     // The lamp group stands at a corner of the crossing; hidden until the lamps are lit.
+    // Made inactive before their parts, so hiding them costs nothing.
     GameObject* lamps = GameObject::Create("lamp", model);
+    lamps->SetActive(false);
     const glm::vec3 corner{kRoadWidth * 0.5f + 0.5f, 0.0f, kRoadWidth * 0.5f + 0.5f};
     AddBox(lamps, {0.25f, 2.2f, 0.25f}, corner + glm::vec3(0.0f, 1.1f, 0.0f), SharedMaterial("lampPole", {0.2f, 0.2f, 0.22f, 1.0f}));
-    auto* head = AddBox(GameObject::Create("lampHead", lamps), {0.7f, 0.35f, 0.7f}, corner + glm::vec3(0.0f, 2.3f, 0.0f),
-                        SharedMaterial("lampHead", {1.0f, 0.92f, 0.6f, 1.0f}));
-    head->SetEmission({0.9f, 0.75f, 0.3f, 1.0f});
-    lamps->SetActive(false);
+    AddBox(GameObject::Create("lampHead", lamps), {0.7f, 0.35f, 0.7f}, corner + glm::vec3(0.0f, 2.3f, 0.0f),
+           SharedMaterial("lampHead", {1.0f, 0.92f, 0.6f, 1.0f}, {0.9f, 0.75f, 0.3f, 1.0f}));
     GameObject* light = GameObject::Create("light", model);
+    light->SetActive(false);
     auto* lamp = light->AddComponent<engine::Light>();
     lamp->type = engine::LightType::Point;
     lamp->color = {1.0f, 0.85f, 0.55f, 1.0f};
-    light->SetActive(false);
     return model;
 }
 

@@ -345,27 +345,27 @@ uint64_t World::StartRoutine(Component* owner, Routine routine) {
     runningRoutineId = id;
     handle.resume();
     runningRoutineId = outer;
-    for (auto& e : routines)
-        if (e.id == id && (e.stopped || e.handle.promise().finished)) {
-            // Ended (or was stopped) before its first wait.
-            e.stopped = true;
-            if (e.handle) e.handle.destroy();
-            e.handle = {};
-            break;
-        }
+    // Ids rise with position, so the new routine is found by a binary search.
+    auto it = std::lower_bound(routines.begin(), routines.end(), id,
+                               [](const RoutineEntry& e, uint64_t wanted) { return e.id < wanted; });
+    if (it != routines.end() && it->id == id && (it->stopped || it->handle.promise().finished)) {
+        // Ended (or was stopped) before its first wait.
+        it->stopped = true;
+        if (it->handle) it->handle.destroy();
+        it->handle = {};
+    }
     return id;
 }
 
 void World::StopRoutine(uint64_t id) {
-    for (auto& e : routines)
-        if (e.id == id && !e.stopped) {
-            e.stopped = true;
-            if (id != runningRoutineId && e.handle) {
-                e.handle.destroy();
-                e.handle = {};
-            }
-            return;
-        }
+    auto it = std::lower_bound(routines.begin(), routines.end(), id,
+                               [](const RoutineEntry& e, uint64_t wanted) { return e.id < wanted; });
+    if (it == routines.end() || it->id != id || it->stopped) return;
+    it->stopped = true;
+    if (id != runningRoutineId && it->handle) {
+        it->handle.destroy();
+        it->handle = {};
+    }
 }
 
 bool World::RoutineRunning(uint64_t id) const {
