@@ -2,6 +2,7 @@
 // and one off-screen render of it.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -102,7 +103,21 @@ void BM_CityOffscreenRender(benchmark::State& state) {
     city.world->RunSeconds(0.5f);
     for (auto _ : state) benchmark::DoNotOptimize(renderer->RenderFrame().TriangleCount());
     state.counters["faces"] = renderer->LastStats().faces;
+    if (const char* shot = std::getenv("MAYORHERO_BENCH_SHOT")) renderer->Screenshot(shot);
 }
 BENCHMARK(BM_CityOffscreenRender)->Unit(benchmark::kMillisecond);
+
+// The 3D pass and the draw list of the same city alone, without drawing pixels.
+void BM_CityDrawList(benchmark::State& state) {
+    engine::Screen::width = 1600;
+    engine::Screen::height = 720;
+    CityWorld city;
+    auto* renderer = city.world->AddSubsystem<engine::Renderer>(std::make_unique<engine::NullRenderBackend>());
+    city.world->LoadSceneNow("LocalMap");
+    city.world->RunSeconds(0.5f);
+    for (auto _ : state) benchmark::DoNotOptimize(renderer->RenderFrame().TriangleCount());
+    state.counters["faces"] = renderer->LastStats().faces;
+}
+BENCHMARK(BM_CityDrawList)->Unit(benchmark::kMillisecond);
 
 }  // namespace

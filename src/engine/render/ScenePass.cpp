@@ -65,8 +65,13 @@ void ScenePass::RunCamera(const Camera& cam, DrawList& list) {
     lights.clear();
     for (const Light* light : Light::All()) {
         if (!light->IsActiveAndEnabled() || light->IsDestroying() || light->intensity <= 0.0f) continue;
-        ActiveLight active{light, -light->transform().Forward(), light->transform().Position(),
-                           glm::vec3(light->color) * light->intensity};
+        ActiveLight active{light,
+                           -light->transform().Forward(),
+                           light->transform().Position(),
+                           glm::vec3(light->color) * light->intensity,
+                           light->type == LightType::Directional,
+                           std::max(light->range, 1e-3f),
+                           light->cullingMask};
         lights.push_back(active);
     }
     if (lights.empty() && RenderSettings::defaultLightWhenUnlit) {
@@ -74,6 +79,7 @@ void ScenePass::RunCamera(const Camera& cam, DrawList& list) {
         ActiveLight key{nullptr, glm::normalize(glm::vec3(0.35f, 0.8f, -0.5f)), glm::vec3(0.0f), glm::vec3(0.75f)};
         lights.push_back(key);
     }
+    BuildLightGrid();
 
     // The view test uses the half extents of the view at unit depth.
     glm::vec3 probe = cam.ScreenToWorldPoint({viewport.x, viewport.y, 1.0f});
@@ -152,22 +158,90 @@ bool ScenePass::FacesCamera(const glm::vec3& point, const glm::vec3& normal) con
     return glm::dot(normal, cameraPosition - point) > 0.0f;
 }
 
-Color ScenePass::Shade(const glm::vec3& point, const glm::vec3& normal, Color base) const {
+void ScenePass::BuildLightGrid() {
+    directionalLights.clear();
+    lightGrid.used = false;
+    glm::vec2 lo{1e30f}, hi{-1e30f};
+    float longestRange = 0.0f;
+    int pointLights = 0;
+    for (ActiveLight& l : lights) {
+        l.gridded = !l.directional && std::isfinite(l.position.x) && std::isfinite(l.position.z) && std::isfinite(l.range);
+        if (!l.gridded) continue;
+        ++pointLights;
+        lo = glm::min(lo, glm::vec2(l.position.x, l.position.z));
+        hi = glm::max(hi, glm::vec2(l.position.x, l.position.z));
+        longestRange = std::max(longestRange, l.range);
+    }
+    // A few point lights are cheaper to ask one by one.
+    constexpr int kGridFromLights = 8;
+    if (pointLights < kGridFromLights) return;
+    for (uint32_t i = 0; i < lights.size(); ++i)
+        if (!lights[i].gridded) directionalLights.push_back(i);
+    // Cells a little wider than the longest range, and no more than 256 a side.
+    constexpr int kMaxCellsPerSide = 256;
+    const glm::vec2 extent = hi - lo;
+    const float cell = std::max({longestRange * 1.01f, extent.x / (kMaxCellsPerSide - 1), extent.y / (kMaxCellsPerSide - 1), 1e-3f});
+    LightGrid& grid = lightGrid;
+    grid.used = true;
+    grid.origin = lo;
+    grid.cellSize = cell;
+    grid.columns = std::clamp(static_cast<int>(extent.x / cell) + 1, 1, kMaxCellsPerSide);
+    grid.rows = std::clamp(static_cast<int>(extent.y / cell) + 1, 1, kMaxCellsPerSide);
+    const auto cellOf = [&](const ActiveLight& l) {
+        const int cx = std::clamp(static_cast<int>((l.position.x - lo.x) / cell), 0, grid.columns - 1);
+        const int cz = std::clamp(static_cast<int>((l.position.z - lo.y) / cell), 0, grid.rows - 1);
+        return static_cast<size_t>(cz * grid.columns + cx);
+    };
+    // Counting sort by cell keeps the lights of each cell in their order.
+    grid.cellStart.assign(static_cast<size_t>(grid.columns * grid.rows) + 1, 0);
+    for (const ActiveLight& l : lights)
+        if (l.gridded) ++grid.cellStart[cellOf(l) + 1];
+    for (size_t c = 1; c < grid.cellStart.size(); ++c) grid.cellStart[c] += grid.cellStart[c - 1];
+    grid.lights.assign(static_cast<size_t>(pointLights), 0);
+    std::vector<uint32_t> fill(grid.cellStart.begin(), grid.cellStart.end() - 1);
+    for (uint32_t i = 0; i < lights.size(); ++i)
+        if (lights[i].gridded) grid.lights[fill[cellOf(lights[i])]++] = i;
+}
+
+void ScenePass::AddLight(const ActiveLight& l, int layer, const glm::vec3& point, const glm::vec3& normal,
+                         glm::vec3& light) const {
+    if (l.light && !SeesLayer(l.cullingMask, layer)) return;
+    if (l.directional) {
+        light += l.color * std::max(0.0f, glm::dot(normal, l.direction));
+    } else {
+        glm::vec3 toLight = l.position - point;
+        float distance = glm::length(toLight);
+        if (distance >= l.range) return;
+        float falloff = 1.0f - distance / l.range;
+        float facing = distance > 1e-5f ? std::max(0.0f, glm::dot(normal, toLight / distance)) : 1.0f;
+        light += l.color * (facing * falloff * falloff);
+    }
+}
+
+Color ScenePass::Shade(const glm::vec3& point, const glm::vec3& normal, Color base) {
     glm::vec3 light = glm::vec3(RenderSettings::ambientLight);
     int layer = visual && visual->gameObject ? visual->gameObject->Layer() : 0;
-    for (const ActiveLight& l : lights) {
-        if (l.light && !SeesLayer(l.light->cullingMask, layer)) continue;
-        if (!l.light || l.light->type == LightType::Directional) {
-            light += l.color * std::max(0.0f, glm::dot(normal, l.direction));
-        } else {
-            glm::vec3 toLight = l.position - point;
-            float distance = glm::length(toLight);
-            float range = std::max(l.light->range, 1e-3f);
-            if (distance >= range) continue;
-            float falloff = 1.0f - distance / range;
-            float facing = distance > 1e-5f ? std::max(0.0f, glm::dot(normal, toLight / distance)) : 1.0f;
-            light += l.color * (facing * falloff * falloff);
+    if (!lightGrid.used) {
+        for (const ActiveLight& l : lights) AddLight(l, layer, point, normal, light);
+    } else {
+        // The lights that can reach the point, added in the order of the full list.
+        nearLights.assign(directionalLights.begin(), directionalLights.end());
+        const LightGrid& grid = lightGrid;
+        if (std::isfinite(point.x) && std::isfinite(point.z)) {
+            const float fx = std::floor((point.x - grid.origin.x) / grid.cellSize);
+            const float fz = std::floor((point.z - grid.origin.y) / grid.cellSize);
+            if (fx >= -1.0f && fz >= -1.0f && fx <= static_cast<float>(grid.columns) && fz <= static_cast<float>(grid.rows)) {
+                const int cx = static_cast<int>(fx), cz = static_cast<int>(fz);
+                for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, grid.rows - 1); ++z)
+                    for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, grid.columns - 1); ++x) {
+                        const size_t c = static_cast<size_t>(z * grid.columns + x);
+                        nearLights.insert(nearLights.end(), grid.lights.begin() + grid.cellStart[c],
+                                          grid.lights.begin() + grid.cellStart[c + 1]);
+                    }
+            }
         }
+        if (nearLights.size() > directionalLights.size()) std::sort(nearLights.begin(), nearLights.end());
+        for (uint32_t index : nearLights) AddLight(lights[index], layer, point, normal, light);
     }
     glm::vec3 emission = visual ? glm::vec3(visual->DrawEmission()) : glm::vec3(0.0f);
     glm::vec3 rgb = glm::vec3(base) * light + emission;

@@ -79,10 +79,28 @@ private:
         glm::vec3 direction;  // towards the light (directional)
         glm::vec3 position;
         glm::vec3 color;      // colour times intensity
+        bool directional = true;
+        float range = 0.0f;
+        uint32_t cullingMask = 0xFFFFFFFFu;
+        bool gridded = false;  // found through the light grid rather than asked for every face
+    };
+    // Point lights binned on the ground plane (x, z) in cells at least as wide as the longest range,
+    // so a face asks only the lights of its own and the eight neighbouring cells.
+    struct LightGrid {
+        bool used = false;
+        glm::vec2 origin{0.0f};
+        float cellSize = 1.0f;
+        int columns = 0, rows = 0;
+        std::vector<uint32_t> cellStart;  // columns * rows + 1 offsets into `lights`
+        std::vector<uint32_t> lights;     // indices into ScenePass::lights, ascending within a cell
     };
 
     void RunCamera(const Camera& cam, DrawList& list);
-    Color Shade(const glm::vec3& point, const glm::vec3& normal, Color base) const;
+    Color Shade(const glm::vec3& point, const glm::vec3& normal, Color base);
+    void BuildLightGrid();
+    // Adds the light of one active light at `point` to `light`, as the shading rule says.
+    void AddLight(const ActiveLight& l, int layer, const glm::vec3& point, const glm::vec3& normal,
+                  glm::vec3& light) const;
     bool FacesCamera(const glm::vec3& point, const glm::vec3& normal) const;
     void PushItem(ItemKind kind, float viewDepth, uint32_t index, uint16_t count, Color32 color);
     // Clips a view-space polygon to the near plane, projects it and clips it to the viewport.
@@ -97,6 +115,9 @@ private:
     Rect viewport;
     float nearPlane = 0.3f, farPlane = 1000.0f;
     std::vector<ActiveLight> lights;
+    std::vector<uint32_t> directionalLights;  // indices of the lights outside the grid
+    LightGrid lightGrid;
+    std::vector<uint32_t> nearLights;          // scratch of Shade
     std::vector<Item> items;
     std::vector<glm::vec2> points;
     std::vector<SpriteItem> sprites;

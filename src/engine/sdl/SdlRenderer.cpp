@@ -12,27 +12,47 @@ static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed t
 static_assert(sizeof(DrawVertex) == 12, "a vertex is two floats and four bytes");
 
 SdlDrawListPainter::SdlDrawListPainter(SDL_Renderer* renderer, const SdlFonts& fonts)
-    : renderer(renderer), fonts(fonts), textCache(renderer, fonts) {}
+    : renderer(renderer), fonts(fonts), textCache(renderer, fonts) {
+    SDL_RendererInfo info;
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) softwareRenderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SDL_Rect SdlDrawListPainter::ClipRect() const {
+    const Rect& c = clips.back();
+    const SDL_Rect nothing{-1, -1, 1, 1};
+    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.width) || !std::isfinite(c.height) ||
+        std::abs(c.x) > 1e6f || std::abs(c.y) > 1e6f || c.width > 1e6f || c.height > 1e6f)
+        return nothing;
+    SDL_Rect rect{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                  static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+    if (rect.w <= 0 || rect.h <= 0) return nothing;  // an empty clip shows nothing
+    return rect;
+}
 
 void SdlDrawListPainter::ApplyClip() {
     if (clips.empty()) {
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
     }
-    const Rect& c = clips.back();
-    if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.width) || !std::isfinite(c.height) ||
-        std::abs(c.x) > 1e6f || std::abs(c.y) > 1e6f || c.width > 1e6f || c.height > 1e6f) {
-        SDL_Rect nothing{-1, -1, 1, 1};
-        SDL_RenderSetClipRect(renderer, &nothing);
-        return;
-    }
-    SDL_Rect rect{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-                  static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
-    if (rect.w <= 0 || rect.h <= 0) rect = {-1, -1, 1, 1};  // an empty clip shows nothing
+    const SDL_Rect rect = ClipRect();
     SDL_RenderSetClipRect(renderer, &rect);
 }
 
+bool SdlDrawListPainter::DrawArea(SDL_Rect& area) const {
+    area = {0, 0, outputSize.x, outputSize.y};
+    if (!clips.empty()) {
+        const SDL_Rect clip = ClipRect();
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&area, &clip, &both)) return false;
+        area = both;
+    }
+    return area.w > 0 && area.h > 0;
+}
+
 void SdlDrawListPainter::Paint(const DrawList& list) {
+    int outputWidth = 0, outputHeight = 0;
+    if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) outputWidth = outputHeight = 0;
+    outputSize = {outputWidth, outputHeight};
     clips.clear();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -98,36 +118,103 @@ bool IsPlainRect(const std::vector<DrawVertex>& v, const int* idx, SDL_FRect& re
 
 }  // namespace
 
+namespace {
+
+// Triangles whose bounding box (within the target) is at least this many pixels are drawn in bands.
+constexpr float kBandedTriangleArea = 16384.0f;
+// Height of one band in pixels.
+constexpr int kBandHeight = 16;
+// How far the renderer's whole-pixel vertices may lie from ours, and more: the band clips are
+// widened by this much so they never cut a pixel the triangle covers.
+constexpr float kBandMargin = 2.0f;
+
+}  // namespace
+
 void SdlDrawListPainter::PaintTriangles(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices,
                                         uint32_t first, uint32_t count) {
     // Plain rects (backgrounds, panels) go through the renderer's rect fill, many times faster than
-    // two triangles in the software renderer; the triangles between them go in one call.
+    // two triangles in the software renderer; the triangles between them go in one call. Large
+    // triangles of the software renderer go in bands.
     const DrawVertex* v = vertices.data();
+    const int vertexCount = static_cast<int>(vertices.size());
     auto geometry = [&](uint32_t from, uint32_t to) {
         if (to <= from) return;
         SDL_RenderGeometryRaw(renderer, nullptr, &v->position.x, sizeof(DrawVertex),
                               reinterpret_cast<const SDL_Color*>(&v->color), sizeof(DrawVertex), nullptr, 0,
-                              static_cast<int>(vertices.size()), indices.data() + from, static_cast<int>(to - from),
-                              sizeof(int));
+                              vertexCount, indices.data() + from, static_cast<int>(to - from), sizeof(int));
+    };
+    // The part of the target a triangle may touch: the clip in force within the target.
+    SDL_Rect area;
+    const bool banding = softwareRenderer && DrawArea(area);
+    const auto isLarge = [&](const int* triangle) {
+        if (!banding) return false;
+        for (int k = 0; k < 3; ++k)
+            if (triangle[k] < 0 || triangle[k] >= vertexCount) return false;
+        const glm::vec2 a = v[triangle[0]].position, b = v[triangle[1]].position, c = v[triangle[2]].position;
+        const glm::vec2 lo = glm::max(glm::min(a, glm::min(b, c)), glm::vec2(area.x, area.y));
+        const glm::vec2 hi = glm::min(glm::max(a, glm::max(b, c)), glm::vec2(area.x + area.w, area.y + area.h));
+        return hi.x > lo.x && hi.y > lo.y && (hi.x - lo.x) * (hi.y - lo.y) >= kBandedTriangleArea;
     };
     uint32_t end = first + count, pending = first;
-    for (uint32_t at = first; at + 6 <= end; at += 3) {
+    for (uint32_t at = first; at + 3 <= end; at += 3) {
         SDL_FRect rect;
-        if (indices[at] + 3 >= static_cast<int>(vertices.size()) || !IsPlainRect(vertices, indices.data() + at, rect))
-            continue;
-        // Only big rects are worth leaving the batch for.
-        if (rect.w * rect.h < 4096.0f) {
+        if (at + 6 <= end && indices[at] >= 0 && indices[at] + 3 < vertexCount &&
+            IsPlainRect(vertices, indices.data() + at, rect)) {
+            // Only big rects are worth leaving the batch for.
+            if (rect.w * rect.h < 4096.0f) {
+                at += 3;
+                continue;
+            }
+            geometry(pending, at);
+            const Color32& c = vertices[indices[at]].color;
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer, &rect);
+            pending = at + 6;
             at += 3;
             continue;
         }
+        if (!isLarge(indices.data() + at)) continue;
         geometry(pending, at);
-        const Color32& c = vertices[indices[at]].color;
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer, &rect);
-        pending = at + 6;
-        at += 3;
+        PaintTriangleInBands(vertices, indices.data() + at, area);
+        pending = at + 3;
     }
     geometry(pending, end);
+}
+
+void SdlDrawListPainter::PaintTriangleInBands(const std::vector<DrawVertex>& vertices, const int* triangle,
+                                              const SDL_Rect& area) {
+    const DrawVertex* v = vertices.data();
+    const glm::vec2 p[3] = {v[triangle[0]].position, v[triangle[1]].position, v[triangle[2]].position};
+    const float areaLeft = static_cast<float>(area.x), areaRight = static_cast<float>(area.x + area.w);
+    const float top = std::max(std::floor(std::min({p[0].y, p[1].y, p[2].y}) - kBandMargin), static_cast<float>(area.y));
+    const float bottom =
+        std::min(std::ceil(std::max({p[0].y, p[1].y, p[2].y}) + kBandMargin), static_cast<float>(area.y + area.h));
+    for (int y0 = static_cast<int>(top); y0 < static_cast<int>(bottom); y0 += kBandHeight) {
+        const int y1 = std::min(y0 + kBandHeight, static_cast<int>(bottom));
+        // The x extent of the triangle within the band widened by the margin: each edge cut to that slab.
+        const float slabTop = static_cast<float>(y0) - kBandMargin, slabBottom = static_cast<float>(y1) + kBandMargin;
+        float xlo = 1e30f, xhi = -1e30f;
+        for (int k = 0; k < 3; ++k) {
+            glm::vec2 a = p[k], b = p[(k + 1) % 3];
+            if (a.y > b.y) std::swap(a, b);
+            if (b.y < slabTop || a.y > slabBottom) continue;
+            const float dy = b.y - a.y;
+            const auto xAt = [&](float y) { return dy > 0.0f ? a.x + (b.x - a.x) * ((y - a.y) / dy) : a.x; };
+            const float xa = a.y < slabTop ? xAt(slabTop) : a.x;
+            const float xb = b.y > slabBottom ? xAt(slabBottom) : b.x;
+            xlo = std::min({xlo, xa, xb});
+            xhi = std::max({xhi, xa, xb});
+        }
+        const float x0 = std::max(std::floor(xlo - kBandMargin), areaLeft);
+        const float x1 = std::min(std::ceil(xhi + kBandMargin), areaRight);
+        if (!(x1 > x0)) continue;
+        SDL_Rect band{static_cast<int>(x0), y0, static_cast<int>(x1) - static_cast<int>(x0), y1 - y0};
+        SDL_RenderSetClipRect(renderer, &band);
+        SDL_RenderGeometryRaw(renderer, nullptr, &v->position.x, sizeof(DrawVertex),
+                              reinterpret_cast<const SDL_Color*>(&v->color), sizeof(DrawVertex), nullptr, 0,
+                              static_cast<int>(vertices.size()), triangle, 3, sizeof(int));
+    }
+    ApplyClip();
 }
 
 void SdlDrawListPainter::PaintText(const TextItem& item) {

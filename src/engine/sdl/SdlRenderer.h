@@ -23,10 +23,19 @@ public:
 private:
     void PaintTriangles(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices, uint32_t first,
                         uint32_t count);
+    // Draws one large triangle band by band under clip rects hugging it, so a software renderer
+    // (which tests every pixel of a triangle's bounding box) skips the empty corners. Same pixels.
+    void PaintTriangleInBands(const std::vector<DrawVertex>& vertices, const int* triangle, const SDL_Rect& area);
+    // The clip rect in pixels as set on the renderer (clips not empty).
+    SDL_Rect ClipRect() const;
+    // The pixels drawing may reach now: the target within the clip in force; false when none.
+    bool DrawArea(SDL_Rect& area) const;
     void PaintText(const TextItem& item);
     void ApplyClip();
 
     SDL_Renderer* renderer;
+    bool softwareRenderer = false;
+    glm::ivec2 outputSize{0};  // pixels of the target, read at each Paint
     const SdlFonts& fonts;
     SdlTextCache textCache;
     std::vector<Rect> clips;
