@@ -68,6 +68,9 @@ void LocalMapUIViewController::SelectBattleLocation() {
     if (GameManager* gm = GameManager::instance) gm->blockCityScroll = true;
     Show(selectBattleLocation.Get(), false);
     Show(missionBoxObj.Get(), true);
+    if (engine::GameObject* page = missionBoxObj.Get())
+        if (engine::GameObject* start = page->FindChild("TouchBtnBattleStart"))
+            if (auto* button = start->GetComponent<engine::Button>()) button->interactable = true;
     const MainBattleManager* battle = MainBattleManager::instance;
     if (!battle) return;
     if (LocalMapCameraController* camera = CityCamera()) camera->SetCameraToBattleLocation(battle->realBattleLocationVector);
@@ -182,12 +185,16 @@ void BuildBattleFlow(LocalMapUIViewController& hud) {
         shellui::Panel(canvas, "missionBoxObj", kPanelColor, {1.0f, 0.0f}, {420.0f, 200.0f}, {-230.0f, 130.0f});
     shellui::Label(mission->gameObject, "textMission", "빌런 출현 지역", 30.0f, engine::Colors::white, {0.5f, 1.0f},
                    {380.0f, 60.0f}, {0.0f, -40.0f});
-    shellui::MakeButton(mission->gameObject, "TouchBtnBattleStart", "전투 시작", kStartColor, {0.5f, 0.0f},
-                        {180.0f, 70.0f}, {-95.0f, 55.0f}, [self] {
-                            if (MainBattleManager::instance) MainBattleManager::instance->nowBattle = true;
-                            if (GameManager::instance) GameManager::instance->canShowMessage = false;
-                            self->TouchBtnBattleStart();
-                        });
+    // The start button turns itself off, so a second tap cannot start a second loading.
+    engine::Button* start = shellui::MakeButton(mission->gameObject, "TouchBtnBattleStart", "전투 시작", kStartColor,
+                                                {0.5f, 0.0f}, {180.0f, 70.0f}, {-95.0f, 55.0f}, nullptr);
+    engine::Ref<engine::Button> startRef(start);
+    start->OnClick().AddListener(start, [self, startRef] {
+        if (startRef) startRef->interactable = false;
+        if (MainBattleManager::instance) MainBattleManager::instance->nowBattle = true;
+        if (GameManager::instance) GameManager::instance->canShowMessage = false;
+        self->TouchBtnBattleStart();
+    });
     shellui::MakeButton(mission->gameObject, "TouchToMainForBattle", "돌아가기", kButtonColor, {0.5f, 0.0f},
                         {180.0f, 70.0f}, {95.0f, 55.0f}, [self] { self->TouchToMainForBattle(); });
     mission->gameObject->SetActive(false);

@@ -12,6 +12,7 @@
 #include "core/TimeController.h"
 #include "engine/input/Input.h"
 #include "engine/render/Visual.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
 #include "engine/physics/LayerMask.h"
@@ -232,6 +233,8 @@ TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheStand
     engine::TapUI("UICanvas/missionBoxObj/TouchBtnBattleStart");
     world->RunFrames(1);
     EXPECT_TRUE(battle->nowBattle);
+    // No second start from the same page.
+    EXPECT_FALSE(Hud()->missionBoxObj->FindChild("TouchBtnBattleStart")->GetComponent<engine::Button>()->interactable);
     ASSERT_EQ(battle->_keyTileClass.size(), 7u);
     // Cell [i][j] is row 1 + i - 3, column 1 + j - 3: the two first rows and columns lie outside the map.
     EXPECT_EQ(battle->_keyTileClass[0][0], "");
