@@ -9,6 +9,7 @@
 #include "city/growth/BuildController.h"
 #include "city/growth/ResearchPage.h"
 #include "city/map/LocalMapUIViewController.h"
+#include "core/GameText.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/GameMath.h"
@@ -25,11 +26,6 @@ DailyIncomeController* DailyIncomeController::instance = nullptr;
 namespace {
 
 constexpr const char* kHighlight = "<color=#ffD200ff>";
-
-std::string Lines(std::string text) {
-    for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + 1)) text.replace(at, 3, "\n");
-    return text;
-}
 
 void AddNews(const std::string& line) {
     if (GameManager* gm = GameManager::instance) gm->messageList.push_back(line);
@@ -138,7 +134,7 @@ void DailyIncomeController::GetIncome(int days) {
 
     if (gm->safetyDemand != 0 &&
         static_cast<float>(gm->safetySupply) / static_cast<float>(gm->safetyDemand) < 0.5f) {
-        AddNews(Lines("도시가 안전하지 않아 치안이 안 좋아지고 있습니다.{0}안전 수치를 올리기 위해 치안 활동을 해주세요."));
+        AddNews(WithLineBreaks("도시가 안전하지 않아 치안이 안 좋아지고 있습니다.{0}안전 수치를 올리기 위해 치안 활동을 해주세요."));
         if (BuildController::instance) BuildController::instance->ChangeAllBuildingPeace(false, days);
     }
     if (days > 0) AddMessage();
@@ -152,10 +148,10 @@ void DailyIncomeController::AddMessage() {
     first += std::string(kHighlight) + std::to_string(getCashIncome) + "</color> 캐시";
     first += ", " + std::string(kHighlight) + std::to_string(getMatIncome) + "</color> 자재";
     first += ", " + std::string(kHighlight) + std::to_string(getCrystalIncome) + "</color> 크리스탈";
-    AddNews(Lines(first));
+    AddNews(WithLineBreaks(first));
     std::string second = n > 1 ? std::to_string(n) + "일 동안 " + kHighlight : std::string("지난 하루 동안 ") + kHighlight;
     second += std::to_string(getResearchPointIncome) + "</color> 연구력을 확보했습니다.";
-    AddNews(Lines(second));
+    AddNews(WithLineBreaks(second));
 }
 
 void DailyIncomeController::GiveHealpack(int days) {
@@ -177,6 +173,6 @@ void DailyIncomeController::GiveHealpack(int days) {
         std::string line = std::string("회복약 창고가 가득 차서 ") + kHighlight + std::to_string(given) + " 개</color>를 받고 " +
                            kHighlight + std::to_string(refused) + " 개</color>를 받지 못했습니다.";
         if (grade < 2) line += "{0}시장 임명서가 있으면 더 많은 회복약을 보관할 수 있습니다.";
-        AddNews(Lines(line));
+        AddNews(WithLineBreaks(line));
     }
 }

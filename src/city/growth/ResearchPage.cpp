@@ -9,6 +9,7 @@
 #include "city/growth/BuildController.h"
 #include "city/growth/ConstPageController.h"
 #include "city/map/LocalMapUIViewController.h"
+#include "core/GameText.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/PopUpController.h"
@@ -33,11 +34,6 @@ constexpr int kInduButton = 4;
 constexpr int kPopulationButton = 5;
 constexpr int kRecoveryButton = 7;
 constexpr int kCrystalButton = 9;
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 engine::Json Record() { return GameManager::instance->dataJSON["ID"]; }
 engine::Json ResearchRecord() { return Record()["RESEARCH"]; }
@@ -194,8 +190,7 @@ void ResearchPage::SetBtnText() {
             m_researchName[order] = lineName;
             price[order] = IntCell(line, 4);
         }
-        std::string description = Cell(line, 2);
-        ReplaceAll(description, "{0}", "\n");
+        const std::string description = WithLineBreaks(Cell(line, 2));
         if (engine::Text* name = ChildText(button, 1)) name->SetText(m_researchName[order]);
         if (engine::Text* desc = ChildText(button, 2)) desc->SetText(description);
         if (engine::Text* cost = ChildText(button, 3)) cost->SetText(price[order] > 0 ? std::to_string(price[order]) : "");
@@ -232,8 +227,8 @@ void ResearchPage::TouchBtn(int order) {
     selectedBtnNum = order;
     SetBtnText();
     if (!PopUpController::instance) return;
-    std::string question = std::string(kHighlight) + m_researchName[order] + "</color>{0}연구하시겠습니까?";
-    ReplaceAll(question, "{0}", "\n");
+    const std::string question =
+        WithLineBreaks(std::string(kHighlight) + m_researchName[order] + "</color>{0}연구하시겠습니까?");
     engine::Ref<ResearchPage> self(this);
     PopUpController::instance->ShowPopUp(
         question,
@@ -299,7 +294,7 @@ void ResearchPage::ResearchComplete() {
                 break;
             default: break;
         }
-        ReplaceAll(message, "{0}", "\n");
+        message = WithLineBreaks(message);
         engine::GameObject* page = researchPageObj.Get();
         if (page && page->ActiveInHierarchy() && PopUpController::instance)
             PopUpController::instance->ShowSinglePop(message);

@@ -13,6 +13,7 @@
 #include "city/map/LocalMapLoader.h"
 #include "city/map/LocalMapUIViewController.h"
 #include "city/map/RoadTileScript.h"
+#include "core/GameText.h"
 #include "core/GameManager.h"
 #include "core/PopUpController.h"
 #include "core/TitleWidgets.h"
@@ -268,10 +269,7 @@ void BuildingInfo::SetUI(const std::string& name, const std::string& kind, const
                          int satisfaction, int peace) {
     if (textBuildingName) textBuildingName->SetText(name);
     if (textBuildingStat) {
-        std::string text = description;
-        for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + 1))
-            text.replace(at, 3, "\n");
-        textBuildingStat->SetText(text);
+        textBuildingStat->SetText(WithLineBreaks(description));
     }
     const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
     if (cls == 'r' || cls == 'c' || cls == 'i') {
