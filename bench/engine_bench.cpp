@@ -1,4 +1,5 @@
-// Speed of the platform layer: a physics step of a battle, a frame of a full city of objects, a frame of waiting routines.
+// Speed of the platform layer: a physics step of a battle, a frame of a full city of objects, a frame of waiting
+// routines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -74,7 +75,8 @@ void BM_FrameOf1500ObjectsWithOneUpdatingComponent(benchmark::State& state) {
     engine::World world;
     engine::GameObject* grid = engine::GameObject::Create("Grid");
     for (int i = 0; i < 1500; ++i) {
-        engine::GameObject* tile = engine::GameObject::Create("(" + std::to_string(i % 50) + ", " + std::to_string(i / 50) + ", 0)", grid);
+        engine::GameObject* tile =
+            engine::GameObject::Create("(" + std::to_string(i % 50) + ", " + std::to_string(i / 50) + ", 0)", grid);
         tile->AddComponent<Spinner>();
     }
     world.Step(1.0f / 60.0f);  // starts

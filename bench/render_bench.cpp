@@ -10,8 +10,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/QuadVisual.h"
 #include "engine/render/Renderer.h"
-#include "engine/sdl/SdlOffscreen.h"
 #include "engine/scene/World.h"
+#include "engine/sdl/SdlOffscreen.h"
 
 using namespace engine;
 

@@ -43,7 +43,8 @@ struct SaveFixture {
                 cell["exp"] = 40;
             }
         for (int i = 0; i < 600; ++i)
-            SaveDataController::AddInventoryItem(i % 2 ? "restoreHPMedium" : "heroCharge", 1 + i % 3, std::nullopt, false);
+            SaveDataController::AddInventoryItem(i % 2 ? "restoreHPMedium" : "heroCharge", 1 + i % 3, std::nullopt,
+                                                 false);
     }
 };
 

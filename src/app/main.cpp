@@ -66,15 +66,15 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path& dataDir = engine::Resources::DataDir();
     if (!std::filesystem::is_directory(dataDir / "dataCSV"))
-        return Fail("데이터 폴더를 찾을 수 없습니다: " + dataDir.string() + " (MAYORHERO_DATA_DIR로 지정할 수 있습니다)");
+        return Fail("데이터 폴더를 찾을 수 없습니다: " + dataDir.string() +
+                    " (MAYORHERO_DATA_DIR로 지정할 수 있습니다)");
     if (options->checkData) return RunCheckData();
 
-    std::filesystem::path saveDir = options->saveDir.empty() ? engine::Paths::DefaultSaveDir()
-                                                             : std::filesystem::path(options->saveDir);
+    std::filesystem::path saveDir =
+        options->saveDir.empty() ? engine::Paths::DefaultSaveDir() : std::filesystem::path(options->saveDir);
     std::error_code ec;
     std::filesystem::create_directories(saveDir, ec);
-    if (!std::filesystem::is_directory(saveDir))
-        return Fail("저장 폴더를 만들 수 없습니다: " + saveDir.string());
+    if (!std::filesystem::is_directory(saveDir)) return Fail("저장 폴더를 만들 수 없습니다: " + saveDir.string());
 
     std::optional<std::vector<engine::AutomationCommand>> script;
     if (!options->play.empty()) {

@@ -2,11 +2,11 @@
 #include "battle/BattleScenes.h"
 
 #include "core/LoadingPageScript.h"
+#include "core/TitleWidgets.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "core/TitleWidgets.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ public:
 private:
     engine::Routine ReturnToCity() {
         co_await engine::Wait(kStandInSeconds);
-        if (LoadingPageScript::instance) LoadingPageScript::instance->StartLoading("LocalMap", "전 투 종 료", "BATTLE END");
+        if (LoadingPageScript::instance)
+            LoadingPageScript::instance->StartLoading("LocalMap", "전 투 종 료", "BATTLE END");
         else engine::World::Get().LoadScene("LocalMap");
     }
 };

@@ -14,12 +14,14 @@
 namespace {
 
 void LoadBattle() {
-    if (LoadingPageScript::instance) LoadingPageScript::instance->StartLoading("MainBattle", "임 무 시 작", "MISSION START");
+    if (LoadingPageScript::instance)
+        LoadingPageScript::instance->StartLoading("MainBattle", "임 무 시 작", "MISSION START");
     else engine::Log::Error("로딩 페이지가 없어 전투를 시작하지 못했습니다");
 }
 
 void LoadScenario() {
-    if (LoadingPageScript::instance) LoadingPageScript::instance->StartLoading("DialogueScene", "시 나 리 오", "SCENARIO");
+    if (LoadingPageScript::instance)
+        LoadingPageScript::instance->StartLoading("DialogueScene", "시 나 리 오", "SCENARIO");
     else engine::Log::Error("로딩 페이지가 없어 시나리오를 시작하지 못했습니다");
 }
 
@@ -33,7 +35,9 @@ void EventLoader::CopyBattleTiles() {
     const int row = -eventPosition.y;
     const int n = battle->battleMapSize > 0 ? battle->battleMapSize : 1;
     const int h = n / 2;
-    const auto grid = [n](auto value) { return std::vector(static_cast<size_t>(n), std::vector(static_cast<size_t>(n), value)); };
+    const auto grid = [n](auto value) {
+        return std::vector(static_cast<size_t>(n), std::vector(static_cast<size_t>(n), value));
+    };
     battle->_keyTileClass = grid(std::string());
     battle->_keyTileClassDetail = grid(std::string());
     battle->_keyTileClassVariation = grid(std::string());
@@ -68,6 +72,7 @@ void EventLoader::CallEvent() {
         LoadScenario();
         return;
     }
-    if (PopUpController::instance) PopUpController::instance->ShowPopUp("시나리오를 다시 보시겠습니까?", LoadScenario, LoadBattle);
+    if (PopUpController::instance)
+        PopUpController::instance->ShowPopUp("시나리오를 다시 보시겠습니까?", LoadScenario, LoadBattle);
     else LoadBattle();
 }

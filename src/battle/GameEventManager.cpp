@@ -21,11 +21,12 @@ int CityLevel() { return GameManager::instance ? GameManager::instance->dataJSON
 // Enemy kinds of the first data rows of the enemy stat table that the city level admits.
 std::vector<std::string> CandidateKinds(const std::vector<std::vector<std::string>>& enemyUnitData) {
     const int level = std::clamp(CityLevel(), 0, 9);
-    const int rows = std::min({GameEventManager::enemyTypeLimit[static_cast<size_t>(level)], 20,
-                               static_cast<int>(enemyUnitData.size()) - 1});
+    const int rows = std::min(
+        {GameEventManager::enemyTypeLimit[static_cast<size_t>(level)], 20, static_cast<int>(enemyUnitData.size()) - 1});
     std::vector<std::string> kinds;
     for (int row = 1; row <= rows; ++row)
-        if (enemyUnitData[static_cast<size_t>(row)].size() > 1) kinds.push_back(enemyUnitData[static_cast<size_t>(row)][1]);
+        if (enemyUnitData[static_cast<size_t>(row)].size() > 1)
+            kinds.push_back(enemyUnitData[static_cast<size_t>(row)][1]);
     return kinds;
 }
 
@@ -55,7 +56,8 @@ void GameEventManager::ClearEnemies() {
 
 void GameEventManager::SetEnemy(bool isNew, const std::string& key, int count) {
     if (isNew) ClearEnemies();
-    auto found = std::find_if(totalEnemyDic.begin(), totalEnemyDic.end(), [&](const auto& entry) { return entry.first == key; });
+    auto found =
+        std::find_if(totalEnemyDic.begin(), totalEnemyDic.end(), [&](const auto& entry) { return entry.first == key; });
     if (found == totalEnemyDic.end()) totalEnemyDic.emplace_back(key, count);
     else found->second += count;
     totalEnemyList.insert(totalEnemyList.end(), static_cast<size_t>(std::max(count, 0)), key);
@@ -105,10 +107,12 @@ void GameEventManager::SaveBattleLocationEnemy(engine::GameObject* selectedTile)
 }
 
 void GameEventManager::SaveBattleLocationStory(bool isHeroChallenge, int bossNum) {
-    const int row = isHeroChallenge ? bossNum
-                                    : (GameManager::instance ? GameManager::instance->dataJSON["ID"]["CLEAR_BOSS"].AsInt() : 0) + 1;
+    const int row = isHeroChallenge
+                        ? bossNum
+                        : (GameManager::instance ? GameManager::instance->dataJSON["ID"]["CLEAR_BOSS"].AsInt() : 0) + 1;
     ClearEnemies();
-    if (row < 1 || static_cast<size_t>(row) >= storyEventList.size() || storyEventList[static_cast<size_t>(row)].size() < 4) {
+    if (row < 1 || static_cast<size_t>(row) >= storyEventList.size() ||
+        storyEventList[static_cast<size_t>(row)].size() < 4) {
         engine::Log::Errorf("EnemyGroupData/storyEventList 에 {}번째 보스가 없어 보스 전투를 준비하지 못했습니다", row);
         SetWave();
         return;

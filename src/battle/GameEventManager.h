@@ -22,8 +22,8 @@ public:
     std::vector<std::string> totalEnemyList;                 // one unit key per enemy; emptied by SetWave
     std::map<int, std::vector<std::string>> waveEnemyDic;    // waves from 1
     int waveCount = 0;
-    std::vector<std::vector<std::string>> storyEventList;    // "EnemyGroupData/storyEventList" (row N: boss N)
-    std::vector<std::vector<std::string>> enemyUnitData;     // "EnemyGroupData/enemyStatData"
+    std::vector<std::vector<std::string>> storyEventList;  // "EnemyGroupData/storyEventList" (row N: boss N)
+    std::vector<std::vector<std::string>> enemyUnitData;   // "EnemyGroupData/enemyStatData"
     bool isReadyToLevelUp = false;
 
     void Awake() override;

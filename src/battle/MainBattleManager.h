@@ -12,18 +12,18 @@ class MainBattleManager : public engine::Component {
 public:
     static MainBattleManager* instance;
 
-    bool isDebug = false;          // a battle scene started by itself: no item tables, no late start
-    bool nowBattle = false;        // from the pre-battle start button until the city's late step
-    bool isAfterBattle = false;    // a battle map was built; cleared by the city's late step
-    bool isEscape = false;         // the player gave up the battle just fought
+    bool isDebug = false;        // a battle scene started by itself: no item tables, no late start
+    bool nowBattle = false;      // from the pre-battle start button until the city's late step
+    bool isAfterBattle = false;  // a battle map was built; cleared by the city's late step
+    bool isEscape = false;       // the player gave up the battle just fought
     bool isAfterTutorialMoratorium = false;
     bool villainGaugeStop = false;
     bool villainGaugeBoost = false;
-    float ratioRank = 0.0f;        // 0 best: mean share of people and money lost
+    float ratioRank = 0.0f;  // 0 best: mean share of people and money lost
     bool isStoryBattle = false;
     bool isBossBattle = false;
     bool isChallengeBattle = false;
-    glm::ivec3 battleLocationVector{0};      // (column, -row, 0) of the chosen road
+    glm::ivec3 battleLocationVector{0};  // (column, -row, 0) of the chosen road
     glm::vec3 realBattleLocationVector{0.0f};
     std::vector<std::string> battleLocationTiles;  // column + "_" + row of the battle area's buildings
     float levelAffiPower = 1.0f;

@@ -1,8 +1,8 @@
 // The pages of the city HUD beyond the construction page, built when the city scene starts.
 #include "city/CityPages.h"
 
-#include "city/growth/InformationViewer.h"
 #include "city/growth/AskInvestment.h"
+#include "city/growth/InformationViewer.h"
 #include "city/growth/MayorBonus.h"
 #include "city/growth/MessageReader.h"
 #include "city/growth/NextLevelChecker.h"

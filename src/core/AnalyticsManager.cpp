@@ -21,8 +21,7 @@ void AnalyticsManager::EventLogSingle(const std::string& _eventName) {
     engine::Platform::Get().analytics.LogEvent(_eventName);
 }
 
-void AnalyticsManager::EventLog(const std::string& _eventName, const std::string& _parameterName,
-                                int _parameterValue) {
+void AnalyticsManager::EventLog(const std::string& _eventName, const std::string& _parameterName, int _parameterValue) {
     engine::Log::Info("int 로그 전송");
     engine::Platform::Get().analytics.LogEvent(_eventName, _parameterName, _parameterValue);
 }

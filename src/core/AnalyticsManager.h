@@ -1,4 +1,5 @@
-// The one door through which the game sends its analytics events (tutorial steps, rewarded videos, VIP buys, boss clears).
+// The one door through which the game sends its analytics events (tutorial steps, rewarded videos, VIP buys, boss
+// clears).
 #pragma once
 
 #include <string>

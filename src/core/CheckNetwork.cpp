@@ -17,6 +17,7 @@ bool CheckNetwork::CheckNetworkConnection() {
     if (MainManager::instance && MainManager::instance->isTutorial) return true;
     if (engine::Platform::Get().network.IsReachable()) return true;
     if (PopUpController::instance)
-        PopUpController::instance->ShowSinglePop("네트워크에 연결되어 있지 않습니다.\n네트워크 연결 상태를 확인해주세요.");
+        PopUpController::instance->ShowSinglePop(
+            "네트워크에 연결되어 있지 않습니다.\n네트워크 연결 상태를 확인해주세요.");
     return false;
 }

@@ -16,14 +16,14 @@ namespace {
 
 // Fixed needs per finished building: residential, commercial, industrial, then every special class;
 // sizes 1, 2 and 3.
-constexpr std::array<BuildingNeeds, 3> kResidentialNeeds{{
-    {0, 5, 10, 100, 3}, {0, 20, 45, 100, 10}, {0, 100, 300, 100, 50}}};
-constexpr std::array<BuildingNeeds, 3> kCommercialNeeds{{
-    {4, 10, 5, 100, 3}, {16, 50, 30, 100, 10}, {160, 350, 150, 100, 50}}};
-constexpr std::array<BuildingNeeds, 3> kIndustrialNeeds{{
-    {5, 12, 12, 100, 3}, {22, 65, 65, 100, 10}, {215, 420, 420, 100, 50}}};
-constexpr std::array<BuildingNeeds, 3> kSpecialNeeds{{
-    {20, 20, 20, 100, 10}, {100, 100, 100, 100, 50}, {500, 500, 500, 100, 50}}};
+constexpr std::array<BuildingNeeds, 3> kResidentialNeeds{
+    {{0, 5, 10, 100, 3}, {0, 20, 45, 100, 10}, {0, 100, 300, 100, 50}}};
+constexpr std::array<BuildingNeeds, 3> kCommercialNeeds{
+    {{4, 10, 5, 100, 3}, {16, 50, 30, 100, 10}, {160, 350, 150, 100, 50}}};
+constexpr std::array<BuildingNeeds, 3> kIndustrialNeeds{
+    {{5, 12, 12, 100, 3}, {22, 65, 65, 100, 10}, {215, 420, 420, 100, 50}}};
+constexpr std::array<BuildingNeeds, 3> kSpecialNeeds{
+    {{20, 20, 20, 100, 10}, {100, 100, 100, 100, 50}, {500, 500, 500, 100, 50}}};
 
 // The hero's base stats that buildings raise.
 constexpr const char* kBuildingHeroStats[] = {"POW", "DEX", "CON", "HP", "DEF"};
@@ -224,7 +224,8 @@ void GameManager::CalcAllTileSatisAndPeace() {
             }
             satisfactionAll += 100 * weight;
             satisfactionSum += satisfaction * weight;
-            const int peace = cityTiles ? tile.peace : (record && record->is_object() ? RecordInt(*record, "peace") : 0);
+            const int peace =
+                cityTiles ? tile.peace : (record && record->is_object() ? RecordInt(*record, "peace") : 0);
             peaceSupply += peace + 50;
         }
     }

@@ -177,8 +177,7 @@ void CloudDataSynchronizer::CheckGPGSConneted() {
     if (MainManager::instance) MainManager::instance->isLogin = false;
     if (PopUpController::instance)
         PopUpController::instance->ShowSinglePop("서버 데이터를 가져오지 못했습니다.", [this] { SelectData(); });
-    else
-        SelectData();
+    else SelectData();
 }
 
 void CloudDataSynchronizer::SelectData() {
@@ -186,8 +185,9 @@ void CloudDataSynchronizer::SelectData() {
         Load();
         return;
     }
-    PopUpController::instance->ShowPopUp("확인을 누르면 로컬 데이터로 플레이합니다.\n취소를 누르면 서버 연결을 재시도 합니다.",
-                                         [this] { Load(); }, [this] { RetryLogin(); });
+    PopUpController::instance->ShowPopUp(
+        "확인을 누르면 로컬 데이터로 플레이합니다.\n취소를 누르면 서버 연결을 재시도 합니다.", [this] { Load(); },
+        [this] { RetryLogin(); });
 }
 
 engine::Routine CloudDataSynchronizer::RetryRoutine() {

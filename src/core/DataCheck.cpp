@@ -27,28 +27,49 @@ struct RequiredItem {
     std::string_view itemType;
 };
 constexpr RequiredItem kRequiredItems[] = {
-    {"muffler", "accesary"},        {"goggle", "accesary"},
-    {"entryEquipBox", "box"},       {"normalEquipBox", "box"},          {"specialEquipBox", "box"},
-    {"lottery", "box"},             {"restoreHPMedium", "restore"},     {"restoreHPLarge", "restore"},
-    {"atkBooster", "booster"},      {"defBooster", "booster"},          {"spBooster", "booster"},
-    {"hpBooster", "booster"},       {"atkSpdBooster", "booster"},       {"villainStop", "booster"},
-    {"villainBoost", "booster"},    {"cashRadar", "booster"},           {"crystalRadar", "booster"},
-    {"materialRadar", "booster"},   {"heroCharge", "normal"},           {"explosionBall", "normal"},
-    {"escape", "normal"},           {"energySteal", "normal"},          {"bind", "normal"},
-    {"poison", "normal"},           {"chainLightening", "normal"},      {"powerBuff", "ex"},
-    {"speedUp", "ex"},              {"stoneBody", "ex"},                {"emergencyRestore", "ex"},
-    {"finalStrike", "ex"},          {"oneShotOneKill", "ex"},
+    {"muffler", "accesary"},
+    {"goggle", "accesary"},
+    {"entryEquipBox", "box"},
+    {"normalEquipBox", "box"},
+    {"specialEquipBox", "box"},
+    {"lottery", "box"},
+    {"restoreHPMedium", "restore"},
+    {"restoreHPLarge", "restore"},
+    {"atkBooster", "booster"},
+    {"defBooster", "booster"},
+    {"spBooster", "booster"},
+    {"hpBooster", "booster"},
+    {"atkSpdBooster", "booster"},
+    {"villainStop", "booster"},
+    {"villainBoost", "booster"},
+    {"cashRadar", "booster"},
+    {"crystalRadar", "booster"},
+    {"materialRadar", "booster"},
+    {"heroCharge", "normal"},
+    {"explosionBall", "normal"},
+    {"escape", "normal"},
+    {"energySteal", "normal"},
+    {"bind", "normal"},
+    {"poison", "normal"},
+    {"chainLightening", "normal"},
+    {"powerBuff", "ex"},
+    {"speedUp", "ex"},
+    {"stoneBody", "ex"},
+    {"emergencyRestore", "ex"},
+    {"finalStrike", "ex"},
+    {"oneShotOneKill", "ex"},
 };
 // Rows of the catalogue that stand for money and city figures rather than inventory items.
 constexpr std::string_view kResourceItemType = "resource";
 constexpr std::string_view kResourceItemClass = "ETC";
-constexpr std::string_view kResourceItems[] = {"cash", "material", "crystal", "population", "tileOpen", "researchPoint"};
+constexpr std::string_view kResourceItems[] = {"cash",       "material", "crystal",
+                                               "population", "tileOpen", "researchPoint"};
 // Stat-code rows the grants and the consumables read outside the equipment rolls.
 constexpr std::string_view kRequiredStatCodes[] = {"restoreHp", "skillAttack"};
 // Smallest healing share of the healing items of ratings 1 to 3.
 constexpr int kRestoreHpMinimum[] = {25, 50, 100};
 // Item types whose items must name a main stat.
-constexpr std::string_view kTypesWithMainStat[] = {"clothesUp", "clothesDown", "glove", "shoes", "accesary",
+constexpr std::string_view kTypesWithMainStat[] = {"clothesUp", "clothesDown", "glove",  "shoes", "accesary",
                                                    "restore",   "booster",     "normal", "ex"};
 
 template <typename Range, typename Value>
@@ -79,7 +100,8 @@ public:
     explicit Reporter(std::vector<std::string>& problems) : problems(problems) {}
     template <typename... Args>
     void At(std::string_view file, size_t rowIndex, fmt::format_string<Args...> f, Args&&... args) {
-        problems.push_back(fmt::format("{} {}번째 줄: {}", file, rowIndex + 1, fmt::format(f, std::forward<Args>(args)...)));
+        problems.push_back(
+            fmt::format("{} {}번째 줄: {}", file, rowIndex + 1, fmt::format(f, std::forward<Args>(args)...)));
     }
     template <typename... Args>
     void In(std::string_view file, fmt::format_string<Args...> f, Args&&... args) {
@@ -137,7 +159,9 @@ StatCodes CheckStatCodes(const CsvTable& rows, Reporter& report) {
         for (int rank = 1; rank <= 5; ++rank) {
             const int low = range[fmt::format("rank{}min", rank)];
             const int high = range[fmt::format("rank{}max", rank)];
-            if (low > high) report.At(kItemStatCodeFile, i, "{} 의 {}등급 최솟값 {} 이 최댓값 {} 보다 큽니다.", key, rank, low, high);
+            if (low > high)
+                report.At(kItemStatCodeFile, i, "{} 의 {}등급 최솟값 {} 이 최댓값 {} 보다 큽니다.", key, rank, low,
+                          high);
         }
         codes.keys.push_back(key);
     }
@@ -148,7 +172,8 @@ StatCodes CheckStatCodes(const CsvTable& rows, Reporter& report) {
     std::set<std::string> rolled;
     for (size_t i = 1; i < rows.size() && i <= expected.size(); ++i) rolled.insert(rows[i][0]);
     for (const std::string& key : expected)
-        if (!rolled.count(key)) report.In(kItemStatCodeFile, "장비 능력치 {} 가 1~{}번째 행에 없습니다.", key, expected.size());
+        if (!rolled.count(key))
+            report.In(kItemStatCodeFile, "장비 능력치 {} 가 1~{}번째 행에 없습니다.", key, expected.size());
     for (std::string_view key : kRequiredStatCodes)
         if (!codes.Has(std::string(key))) report.In(kItemStatCodeFile, "능력치 키 {} 가 없습니다.", key);
     if (codes.Has("restoreHp"))
@@ -181,7 +206,8 @@ Skills CheckSkills(const CsvTable& rows, Reporter& report) {
     bool columnsOk = true;
     for (const auto& [column, name] : fixedColumns) {
         if (column + 1 >= header.size() || header[column] != name) {
-            report.At(kSkillDataFile, 0, "{}번째 칸이 {} 이어야 하고 그 뒤에 읽지 않는 칸이 하나 더 있어야 합니다.", column + 1, name);
+            report.At(kSkillDataFile, 0, "{}번째 칸이 {} 이어야 하고 그 뒤에 읽지 않는 칸이 하나 더 있어야 합니다.",
+                      column + 1, name);
             columnsOk = false;
         }
     }
@@ -197,10 +223,12 @@ Skills CheckSkills(const CsvTable& rows, Reporter& report) {
         else report.At(kSkillDataFile, i, "{} 의 분류 \"{}\" 는 passive 도 active 도 아닙니다.", key, category);
         if (!columnsOk) continue;
         if (row[3].empty()) report.At(kSkillDataFile, i, "{} 의 이름이 비어 있습니다.", key);
-        if (row[5].find("{0}") == std::string::npos) report.At(kSkillDataFile, i, "{} 의 설명에 값 자리 {{0}} 이 없습니다.", key);
+        if (row[5].find("{0}") == std::string::npos)
+            report.At(kSkillDataFile, i, "{} 의 설명에 값 자리 {{0}} 이 없습니다.", key);
         for (size_t level = 1; level <= 5; ++level)
             if (!IsNumber(row[5 + level]))
-                report.At(kSkillDataFile, i, "{} 의 LEVEL_{} 값 \"{}\" 은(는) 수가 아닙니다.", key, level, row[5 + level]);
+                report.At(kSkillDataFile, i, "{} 의 LEVEL_{} 값 \"{}\" 은(는) 수가 아닙니다.", key, level,
+                          row[5 + level]);
     }
     return skills;
 }
@@ -230,20 +258,25 @@ void CheckItems(const CsvTable& rows, const StatCodes& codes, const Skills& skil
 
         if (Contains(kItemTypes, type)) {
             if (itemClass != ItemClassOfType(type))
-                report.At(kItemListFile, i, "{} 의 분류 {} 가 종류 {} 의 분류 {} 와 다릅니다.", key, itemClass, type, ItemClassOfType(type));
+                report.At(kItemListFile, i, "{} 의 분류 {} 가 종류 {} 의 분류 {} 와 다릅니다.", key, itemClass, type,
+                          ItemClassOfType(type));
         } else if (type == kResourceItemType) {
-            if (!Contains(kResourceItems, key)) report.At(kItemListFile, i, "{} 는 종류 {} 가 될 수 없습니다.", key, type);
-            if (itemClass != kResourceItemClass) report.At(kItemListFile, i, "{} 의 분류는 {} 이어야 합니다.", key, kResourceItemClass);
+            if (!Contains(kResourceItems, key))
+                report.At(kItemListFile, i, "{} 는 종류 {} 가 될 수 없습니다.", key, type);
+            if (itemClass != kResourceItemClass)
+                report.At(kItemListFile, i, "{} 의 분류는 {} 이어야 합니다.", key, kResourceItemClass);
         } else {
             report.At(kItemListFile, i, "{} 의 종류 \"{}\" 는 없는 아이템 종류입니다.", key, type);
         }
 
         const int rating = IntOf(row[ItemListColumn::kRating]);
         if (!IsWholeNumber(row[ItemListColumn::kRating]) || rating < 1 || rating > 5)
-            report.At(kItemListFile, i, "{} 의 등급 \"{}\" 은(는) 1~5 의 정수가 아닙니다.", key, row[ItemListColumn::kRating]);
+            report.At(kItemListFile, i, "{} 의 등급 \"{}\" 은(는) 1~5 의 정수가 아닙니다.", key,
+                      row[ItemListColumn::kRating]);
         for (int column : {ItemListColumn::kPrice, ItemListColumn::kPriceDiamond, ItemListColumn::kWeight})
             if (!IsWholeNumber(row[column]) || IntOf(row[column]) < 0)
-                report.At(kItemListFile, i, "{} 의 {} 값 \"{}\" 은(는) 0 이상의 정수가 아닙니다.", key, rows[0][column], row[column]);
+                report.At(kItemListFile, i, "{} 의 {} 값 \"{}\" 은(는) 0 이상의 정수가 아닙니다.", key, rows[0][column],
+                          row[column]);
 
         const std::string& mainStat = row[ItemListColumn::kMainStat];
         const std::string& subStat = row[ItemListColumn::kSubStat];
@@ -261,14 +294,16 @@ void CheckItems(const CsvTable& rows, const StatCodes& codes, const Skills& skil
         for (const SetPieceSuffix& piece : kSetPieceSuffixes)
             if (type == piece.itemType &&
                 (key.size() <= piece.suffix.size() || !std::string_view(key).ends_with(piece.suffix)))
-                report.At(kItemListFile, i, "{} 은(는) 종류 {} 이므로 세트 이름 뒤에 {} 로 끝나야 합니다.", key, type, piece.suffix);
+                report.At(kItemListFile, i, "{} 은(는) 종류 {} 이므로 세트 이름 뒤에 {} 로 끝나야 합니다.", key, type,
+                          piece.suffix);
     }
 
     for (const RequiredItem& required : kRequiredItems) {
         const auto found = typeOf.find(std::string(required.key));
         if (found == typeOf.end()) report.In(kItemListFile, "아이템 {} 가 없습니다.", required.key);
         else if (found->second != required.itemType)
-            report.In(kItemListFile, "아이템 {} 의 종류가 {} 이어야 하는데 {} 입니다.", required.key, required.itemType, found->second);
+            report.In(kItemListFile, "아이템 {} 의 종류가 {} 이어야 하는데 {} 입니다.", required.key, required.itemType,
+                      found->second);
     }
     for (std::string_view key : kResourceItems)
         if (!typeOf.count(std::string(key))) report.In(kItemListFile, "아이템 {} 가 없습니다.", key);
@@ -282,18 +317,21 @@ void CheckItems(const CsvTable& rows, const StatCodes& codes, const Skills& skil
     std::set<std::string> setNames(std::begin(kEquipmentSetNames), std::end(kEquipmentSetNames));
     for (const auto& [key, type] : typeOf)
         for (const SetPieceSuffix& piece : kSetPieceSuffixes)
-            if (type == piece.itemType && key.size() > piece.suffix.size() && std::string_view(key).ends_with(piece.suffix))
+            if (type == piece.itemType && key.size() > piece.suffix.size() &&
+                std::string_view(key).ends_with(piece.suffix))
                 setNames.insert(key.substr(0, key.size() - piece.suffix.size()));
     for (const std::string& set : setNames) {
         for (const SetPieceSuffix& piece : kSetPieceSuffixes) {
             const auto found = typeOf.find(set + std::string(piece.suffix));
             if (found == typeOf.end() || found->second != piece.itemType)
-                report.In(kItemListFile, "세트 {} 에 종류 {} 의 {}{} 가 없습니다.", set, piece.itemType, set, piece.suffix);
+                report.In(kItemListFile, "세트 {} 에 종류 {} 의 {}{} 가 없습니다.", set, piece.itemType, set,
+                          piece.suffix);
         }
         if (!skills.passive.count(set)) report.In(kSkillDataFile, "세트 {} 의 세트 효과(passive)가 없습니다.", set);
     }
     for (const std::string& passive : skills.passive)
-        if (!setNames.count(passive)) report.In(kSkillDataFile, "세트 효과 {} 에 해당하는 장비 세트가 없습니다.", passive);
+        if (!setNames.count(passive))
+            report.In(kSkillDataFile, "세트 효과 {} 에 해당하는 장비 세트가 없습니다.", passive);
     for (const std::string& active : skills.active) {
         const auto found = typeOf.find(active);
         if (found == typeOf.end() || (found->second != "normal" && found->second != "ex"))
@@ -365,7 +403,8 @@ void CheckAllDataFiles(std::vector<std::string>& problems) {
                 problems.push_back(fmt::format("{}: 마지막 줄바꿈이 없어 마지막 줄을 읽지 못합니다.", name));
         } else {
             std::string reason;
-            if (!engine::Json::Parse(*text, &reason)) problems.push_back(fmt::format("{}: JSON 을 읽을 수 없습니다: {}", name, reason));
+            if (!engine::Json::Parse(*text, &reason))
+                problems.push_back(fmt::format("{}: JSON 을 읽을 수 없습니다: {}", name, reason));
         }
     }
 }

@@ -19,13 +19,19 @@ constexpr const char* kTemplate = "JSON/buildingListJSONFormat";
 
 // Effect keys the game reads from the catalogue.
 const std::set<std::string, std::less<>> kEffectKeys{
-    "population", "cashIncome", "matIncome", "crystalIncome", "buildPower", "research", "electric", "water",
-    "safety", "POW", "DEX", "CON", "HP", "DEF", "hospital", "rSatis", "cSatis", "iSatis"};
+    "population", "cashIncome", "matIncome", "crystalIncome", "buildPower", "research",
+    "electric",   "water",      "safety",    "POW",           "DEX",        "CON",
+    "HP",         "DEF",        "hospital",  "rSatis",        "cSatis",     "iSatis"};
 
 // Unit keys of the ordinary enemies a battle near a building can bring.
-const std::set<std::string, std::less<>> kEnemyKeys{
-    "experimental", "advancedExperimental", "tankerNormal", "tankerAdvance", "drone", "droneAdvance", "turret",
-    "turretAdvance", "poison", "slow", "bazuka", "laser", "fire", "grenade", "tankerRush"};
+const std::set<std::string, std::less<>> kEnemyKeys{"experimental", "advancedExperimental",
+                                                    "tankerNormal", "tankerAdvance",
+                                                    "drone",        "droneAdvance",
+                                                    "turret",       "turretAdvance",
+                                                    "poison",       "slow",
+                                                    "bazuka",       "laser",
+                                                    "fire",         "grenade",
+                                                    "tankerRush"};
 
 // Special buildings the city must offer: the first offers, the default unlocks and the level-up rewards.
 const std::vector<std::string> kSpecialKeys{"p1_0", "p2_0", "s1_0", "s2_0", "q1_0", "q2_0", "q3_0",
@@ -157,8 +163,8 @@ void CheckBuildingRows(const std::vector<std::vector<std::string>>& rows, const 
             waterCovered = waterCovered || water > needs->waterDemand;
         }
 
-        for (size_t column : {static_cast<size_t>(BuildingListColumn::kEnemy1),
-                              static_cast<size_t>(BuildingListColumn::kEnemy2)}) {
+        for (size_t column :
+             {static_cast<size_t>(BuildingListColumn::kEnemy1), static_cast<size_t>(BuildingListColumn::kEnemy2)}) {
             const std::string enemy = Cell(row, column);
             if (kEnemyKeys.count(enemy) == 0) {
                 report(fmt::format("{} {}번째 줄: {} 의 적 key '{}' 는 없는 적입니다", kTable, line, key, enemy));

@@ -22,12 +22,13 @@ std::string Base64Encode(const unsigned char* data, size_t size) {
 std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
     for (char c : text) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                  c == '/' || c == '=';
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+                  c == '=';
         if (!ok) return std::nullopt;
     }
     std::vector<unsigned char> out(3 * text.size() / 4 + 1);
-    int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    int n =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0) return std::nullopt;
     size_t padding = 0;
     if (!text.empty() && text.back() == '=') ++padding;
@@ -47,8 +48,9 @@ std::string DataEncryptDecrypInitial::Encrypt(std::string_view plain, std::strin
     CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     std::vector<unsigned char> out(plain.size() + 16);
     int len1 = 0, len2 = 0;
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr,
-                                   reinterpret_cast<const unsigned char*>(key.data()), nullptr) != 1 ||
+    if (!ctx ||
+        EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                           nullptr) != 1 ||
         EVP_EncryptUpdate(ctx.get(), out.data(), &len1, reinterpret_cast<const unsigned char*>(plain.data()),
                           static_cast<int>(plain.size())) != 1 ||
         EVP_EncryptFinal_ex(ctx.get(), out.data() + len1, &len2) != 1) {
@@ -66,8 +68,9 @@ std::optional<std::string> DataEncryptDecrypInitial::Decrypt(std::string_view ci
     std::string out(bytes->size() + 16, '\0');
     int len1 = 0, len2 = 0;
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr,
-                                   reinterpret_cast<const unsigned char*>(key.data()), nullptr) != 1 ||
+    if (!ctx ||
+        EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                           nullptr) != 1 ||
         EVP_DecryptUpdate(ctx.get(), dst, &len1, bytes->data(), static_cast<int>(bytes->size())) != 1 ||
         EVP_DecryptFinal_ex(ctx.get(), dst + len1, &len2) != 1)
         return std::nullopt;

@@ -34,7 +34,8 @@ GameManager* Game() {
 }  // namespace
 
 std::string PresetConstructableList() {
-    std::string list = "w:s1_0:s2_0:p1_0:p2_0:q1_0:q2_0:q3_0:b1_0:b2_0:h1_0:h2_0:g1_0:g2_0:f1_0:f2_0:t1_0:t2_0:d1_0:d2_0";
+    std::string list =
+        "w:s1_0:s2_0:p1_0:p2_0:q1_0:q2_0:q3_0:b1_0:b2_0:h1_0:h2_0:g1_0:g2_0:f1_0:f2_0:t1_0:t2_0:d1_0:d2_0";
     for (char buildingClass : {'r', 'c', 'i'})
         for (int size = 1; size <= 3; ++size)
             for (int variation = 0; variation <= 4; ++variation)
@@ -147,9 +148,12 @@ void DebugModeScript::LoadPresetGamedata() {
     engine::Json invaded = SaveDataController::LoadJSONFromResources("preset/InvadedBuilding");
     engine::Json queue = SaveDataController::LoadJSONFromResources("preset/BuildQueue");
     // A missing or empty preset would leave the game without a map or a player record.
-    for (const auto& [name, part] : std::vector<std::pair<const char*, engine::Json*>>{
-             {"preset/MapData", &map}, {"preset/CharacterData", &character}, {"preset/InventoryData", &inventory},
-             {"preset/InvadedBuilding", &invaded}, {"preset/BuildQueue", &queue}}) {
+    for (const auto& [name, part] :
+         std::vector<std::pair<const char*, engine::Json*>>{{"preset/MapData", &map},
+                                                            {"preset/CharacterData", &character},
+                                                            {"preset/InventoryData", &inventory},
+                                                            {"preset/InvadedBuilding", &invaded},
+                                                            {"preset/BuildQueue", &queue}}) {
         if (!part->IsObject() || part->Count() == 0) {
             engine::Log::Errorf("프리셋 {} 이(가) 없거나 비어 있어 프리셋 데이터를 불러오지 않습니다", name);
             return;
@@ -229,17 +233,16 @@ DebugModeScript* DebugModeScript::Build(engine::GameObject* parent) {
     for (const Entry& entry : entries) {
         const float x = index % 2 == 0 ? -122.0f : 122.0f;
         const float y = 190.0f - static_cast<float>(index / 2) * 66.0f;
-        engine::Button* button =
-            shellui::MakeButton(group->gameObject, entry.name, entry.caption, kButton, {0.5f, 0.5f}, {230.0f, 56.0f},
-                                {x, y}, nullptr);
+        engine::Button* button = shellui::MakeButton(group->gameObject, entry.name, entry.caption, kButton,
+                                                     {0.5f, 0.5f}, {230.0f, 56.0f}, {x, y}, nullptr);
         button->OnClick().AddListener(panel, [panel, operation = entry.operation] { (panel->*operation)(); });
         ++index;
     }
     group->gameObject->SetActive(false);
 
     engine::Image* logPanel = shellui::Panel(root, "ErrorLog", kBack, {0.5f, 0.5f}, {1200.0f, 600.0f});
-    engine::Text* text = shellui::Label(logPanel->gameObject, "textLog", "", 18.0f, engine::Colors::white,
-                                        {0.5f, 0.5f}, {1160.0f, 520.0f}, {0.0f, 20.0f});
+    engine::Text* text = shellui::Label(logPanel->gameObject, "textLog", "", 18.0f, engine::Colors::white, {0.5f, 0.5f},
+                                        {1160.0f, 520.0f}, {0.0f, 20.0f});
     text->alignment = engine::Text::Anchor::LowerLeft;
     shellui::MakeButton(logPanel->gameObject, "CloseErrorLog", "닫기", kButton, {0.5f, 0.0f}, {160.0f, 44.0f},
                         {0.0f, 30.0f}, nullptr)

@@ -37,7 +37,8 @@ public:
 
     void ShowDebugBtns();
     void ShowErrorLog();
-    // "CITY_LEVEL", "STORY_EVENT", "CLEAR_BOSS" and "NORMAL_EVENT" = the field's whole number; other text changes nothing.
+    // "CITY_LEVEL", "STORY_EVENT", "CLEAR_BOSS" and "NORMAL_EVENT" = the field's whole number; other text changes
+    // nothing.
     void SetCityLevel();
     void SetVillainGauge0();
     void SetVillainGauge100();

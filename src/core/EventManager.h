@@ -15,7 +15,8 @@ using EventParam = std::variant<std::monostate, int, std::string>;
 class EventManager {
 public:
     // Called as (event id, the listener's own target, parameter).
-    using EventReceived = std::function<void(const std::string& eventId, engine::Object* target, const EventParam& param)>;
+    using EventReceived =
+        std::function<void(const std::string& eventId, engine::Object* target, const EventParam& param)>;
 
     // The single bus, made on first use.
     static EventManager& Instance();

@@ -21,12 +21,12 @@ public:
     static GameManager* instance;
 
     // --- Save document trees ---
-    engine::Json dataJSON = engine::Json::Object();        // "CharacterData", player record under "ID"
-    engine::Json inventoryJSON = engine::Json::Object();   // "InventoryData"
-    engine::Json mapDataJSON = engine::Json::Object();     // "MapData"
-    engine::Json buildQueue = engine::Json::Object();      // "BuildQueue"
-    engine::Json invadedBuilding = engine::Json::Object(); // "InvadedBuilding"
-    engine::Json challengeJSON = engine::Json::Object();   // "Challenge"
+    engine::Json dataJSON = engine::Json::Object();         // "CharacterData", player record under "ID"
+    engine::Json inventoryJSON = engine::Json::Object();    // "InventoryData"
+    engine::Json mapDataJSON = engine::Json::Object();      // "MapData"
+    engine::Json buildQueue = engine::Json::Object();       // "BuildQueue"
+    engine::Json invadedBuilding = engine::Json::Object();  // "InvadedBuilding"
+    engine::Json challengeJSON = engine::Json::Object();    // "Challenge"
 
     // --- Money counters ---
     int nowGold = 0;
@@ -35,14 +35,14 @@ public:
     int nowResearchPoint = 0;
 
     // --- Item, skill and stat tables, equipment sets, hero power (items section) ---
-    std::vector<std::vector<std::string>> itemStatCode;   // raw rows of "dataCSV/itemStatCode"
-    std::map<std::string, std::string> itemStatCodeDic;   // stat key -> description with "{0}" for the value
-    engine::Json itemStatCodeJSON = engine::Json::Object(); // {"ItemStatCode": {stat key: {"rank1min": n, ...}}}
-    std::vector<std::vector<std::string>> itemDataList;   // raw rows of "dataCSV/itemList"
-    std::map<std::string, ItemData> allItem;              // the item catalogue by item key
-    std::vector<std::string> equipItemKeyList;            // keys of every equipment item, in table order
-    std::vector<std::vector<std::string>> skillDataList;  // raw rows of "dataCSV/skillData"
-    engine::Json skillJSON = engine::Json::Object();        // {"PASSIVE": {set name: {...}}, "ACTIVE": {skill key: {...}}}
+    std::vector<std::vector<std::string>> itemStatCode;      // raw rows of "dataCSV/itemStatCode"
+    std::map<std::string, std::string> itemStatCodeDic;      // stat key -> description with "{0}" for the value
+    engine::Json itemStatCodeJSON = engine::Json::Object();  // {"ItemStatCode": {stat key: {"rank1min": n, ...}}}
+    std::vector<std::vector<std::string>> itemDataList;      // raw rows of "dataCSV/itemList"
+    std::map<std::string, ItemData> allItem;                 // the item catalogue by item key
+    std::vector<std::string> equipItemKeyList;               // keys of every equipment item, in table order
+    std::vector<std::vector<std::string>> skillDataList;     // raw rows of "dataCSV/skillData"
+    engine::Json skillJSON = engine::Json::Object();  // {"PASSIVE": {set name: {...}}, "ACTIVE": {skill key: {...}}}
 
     // The hero's stats by stat key (what each holds: the stat computation).
     StringFloatDictionary characterStat;
@@ -57,9 +57,9 @@ public:
     std::string setNameDown;
     std::string setNameShoes;
     std::string setNameGlove;
-    std::string setSkill;   // the set all four pieces share (the passive skill in force), else empty
-    int minSetRating = 0;   // lowest rating of the four pieces: the level of the set's passive skill
-    int heroPower = 0;      // power number shown before a battle
+    std::string setSkill;  // the set all four pieces share (the passive skill in force), else empty
+    int minSetRating = 0;  // lowest rating of the four pieces: the level of the set's passive skill
+    int heroPower = 0;     // power number shown before a battle
 
     // Loads "dataCSV/itemStatCode", "dataCSV/itemList" and "dataCSV/skillData" into the tables
     // above; false when one of them is missing or broken (logged with table and line).
@@ -87,7 +87,6 @@ public:
     // The hero's "EQUIP" node of the player record.
     engine::Json EquipNode() const { return dataJSON["ID"]["CHARACTER"]["MainCharacter"]["EQUIP"]; }
 
-
     // --- City economy figures and formulas (economy section) ---
     int cityPopulation = 0;         // population room given by the buildings
     int currentCityPopulation = 0;  // people living in the city ("TOTAL_POPULATION")
@@ -95,28 +94,28 @@ public:
     int totalDailyIncome = 0;       // gold, material and crystal the buildings would give
     int totalDailyMatIncome = 0;
     int totalDailyCryIncome = 0;
-    int dailyIncome = 0;            // the incomes actually paid, after the supply factor
+    int dailyIncome = 0;  // the incomes actually paid, after the supply factor
     int dailyMatIncome = 0;
     int dailyCrystalIncome = 0;
-    int totalBuildPower = 0;        // build power before and after the supply factor
+    int totalBuildPower = 0;  // build power before and after the supply factor
     int buildPower = 0;
-    int dailyRPIncome = 0;          // research points per income period
+    int dailyRPIncome = 0;  // research points per income period
     int electricSupply = 0;
     int electricDemand = 0;
     int waterSupply = 0;
     int waterDemand = 0;
     int jobSupply = 0;
-    int jobDemand = 0;              // half the current population
-    int peaceSupply = 0;            // peace given by the buildings' tiles
+    int jobDemand = 0;    // half the current population
+    int peaceSupply = 0;  // peace given by the buildings' tiles
     int peaceDemand = 0;
-    int safetySupply = 0;           // the city's safety ("SAFETY"), decaying hourly
+    int safetySupply = 0;  // the city's safety ("SAFETY"), decaying hourly
     int safetyDemand = 0;
-    int safetyFromBuilding = 0;     // safety the buildings give each hour
-    float safetyRatio = 0.0f;       // safetySupply / safetyDemand, kept by the hourly step
-    int satisfactionSum = 0;        // weighted satisfaction of the buildings
-    int satisfactionAll = 0;        // its maximum
-    int satisfactionFinal = 0;      // the value shown
-    float mapXLimitAffi = 0.0f;     // map and camera limits that follow from the city level
+    int safetyFromBuilding = 0;  // safety the buildings give each hour
+    float safetyRatio = 0.0f;    // safetySupply / safetyDemand, kept by the hourly step
+    int satisfactionSum = 0;     // weighted satisfaction of the buildings
+    int satisfactionAll = 0;     // its maximum
+    int satisfactionFinal = 0;   // the value shown
+    float mapXLimitAffi = 0.0f;  // map and camera limits that follow from the city level
     float mapZLimitAffi = 0.0f;
     float maxCameraX = 0.0f;
     float maxCameraZ = 0.0f;
@@ -157,8 +156,8 @@ public:
     int collectCrystal = 0;
     int villainPower = 0;
     engine::Json useConsumableJSON = engine::Json::Array();  // the boosters chosen for the next battle
-    std::vector<std::string> messageList;       // the news queue
-    std::vector<std::string> totalMessageList;  // every news line shown so far
+    std::vector<std::string> messageList;                    // the news queue
+    std::vector<std::string> totalMessageList;               // every news line shown so far
     bool canShowMessage = true;
     bool blockCityScroll = false;
     bool bossMissionExist = false;
@@ -168,7 +167,7 @@ public:
     bool isIlsangStory = false;
     std::string tutorialAction;
     std::vector<std::vector<std::string>> researchData;  // rows of "dataCSV/researchList"
-    bool isDuplicate = false;  // a later copy that only loads itself and goes
+    bool isDuplicate = false;                            // a later copy that only loads itself and goes
 
     void Awake() override;
     void Start() override;

@@ -1,4 +1,5 @@
-// The game state's item half: the item, stat-code and skill tables, the hero's stat keys, the worn set and skills, and hero power.
+// The game state's item half: the item, stat-code and skill tables, the hero's stat keys, the worn set and skills, and
+// hero power.
 #include <cstdint>
 #include <limits>
 
@@ -16,11 +17,10 @@ constexpr const char* kSkillDataTable = "dataCSV/skillData";
 // Line number in the table file of row `rowIndex` (row 0 is line 1).
 size_t LineOf(size_t rowIndex) { return rowIndex + 1; }
 
-bool ReadIntCell(const std::vector<std::string>& row, size_t column, const char* table, size_t rowIndex,
-                 int& value) {
+bool ReadIntCell(const std::vector<std::string>& row, size_t column, const char* table, size_t rowIndex, int& value) {
     if (SaveDataController::ParseTableInt(row[column], value)) return true;
-    engine::Log::Errorf("표 {} 의 {}번째 줄 {}번째 칸 \"{}\" 은(는) 정수가 아닙니다.", table, LineOf(rowIndex), column + 1,
-                        row[column]);
+    engine::Log::Errorf("표 {} 의 {}번째 줄 {}번째 칸 \"{}\" 은(는) 정수가 아닙니다.", table, LineOf(rowIndex),
+                        column + 1, row[column]);
     return false;
 }
 
@@ -48,7 +48,8 @@ bool GameManager::CsvToDictionary() {
     for (size_t i = 1; i < itemStatCode.size(); ++i) {
         const std::vector<std::string>& row = itemStatCode[i];
         if (!itemStatCodeDic.emplace(row[0], row[1]).second) {
-            engine::Log::Errorf("표 {} 의 {}번째 줄: 능력치 키 {} 가 두 번 나옵니다.", kItemStatCodeTable, LineOf(i), row[0]);
+            engine::Log::Errorf("표 {} 의 {}번째 줄: 능력치 키 {} 가 두 번 나옵니다.", kItemStatCodeTable, LineOf(i),
+                                row[0]);
             return false;
         }
     }

@@ -232,7 +232,9 @@ void GameManager::CalcGold(int changedGold, bool isPlus) {
     dataJSON["ID"]["CASH"] = nowGold;
 }
 
-float GameManager::CalcDistance(const glm::vec2& origin, const glm::vec2& target) { return glm::distance(origin, target); }
+float GameManager::CalcDistance(const glm::vec2& origin, const glm::vec2& target) {
+    return glm::distance(origin, target);
+}
 
 std::string GameManager::ConvertColoredText(const std::string& content, const std::string& message, bool isMessage) {
     std::string text = ReplaceAll(ReplaceAll(message, "{0}", "<color=#ffD200ff>" + content + "</color>"), "{1}", "\n");

@@ -53,8 +53,8 @@ void GameManager::ChangeMaterialColor(engine::GameObject* target, bool isColor, 
 
 void GameManager::ChangeMaterialAllChild(engine::GameObject* model, bool isColor, const glm::vec4& color,
                                          bool isEmissionShader) {
-    ForChildrenAndGrandchildren(model,
-                                [&](engine::GameObject* o) { ChangeMaterialColor(o, isColor, color, isEmissionShader); });
+    ForChildrenAndGrandchildren(
+        model, [&](engine::GameObject* o) { ChangeMaterialColor(o, isColor, color, isEmissionShader); });
 }
 
 void GameManager::AddTutorialListener(engine::Component* button) {

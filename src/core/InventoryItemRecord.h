@@ -12,15 +12,15 @@
 using ItemStatMap = std::vector<std::pair<std::string, int>>;
 
 struct InventoryItemRecord {
-    std::string KEY;        // item key of the catalogue
-    int RATING = 1;         // grade; for skills the skill level
-    int COUNT = 1;          // stack size
-    bool hasStat = false;   // "STAT" is written only for grants that pass stats
+    std::string KEY;       // item key of the catalogue
+    int RATING = 1;        // grade; for skills the skill level
+    int COUNT = 1;         // stack size
+    bool hasStat = false;  // "STAT" is written only for grants that pass stats
     ItemStatMap STAT;
-    int64_t GETTIME = 0;    // epoch seconds of the grant
-    int GETORDER = 0;       // "TOTAL" after the grant: the record's identity for removal
-    bool ISNEW = true;      // not yet seen by the player
-    int SAMEITEM = 0;       // records of the same key and rating, as the inventory page counted them
+    int64_t GETTIME = 0;  // epoch seconds of the grant
+    int GETORDER = 0;     // "TOTAL" after the grant: the record's identity for removal
+    bool ISNEW = true;    // not yet seen by the player
+    int SAMEITEM = 0;     // records of the same key and rating, as the inventory page counted them
 
     // The record as the inventory stores it, keys in their fixed order; "SAMEITEM" only when set.
     engine::Json ToJson() const;

@@ -1,4 +1,5 @@
-// Shared names of the item economy: stat keys, item types and their inventory classes, equipment slots and the catalogue entry.
+// Shared names of the item economy: stat keys, item types and their inventory classes, equipment slots and the
+// catalogue entry.
 #pragma once
 
 #include <array>
@@ -8,14 +9,15 @@
 // The eighteen stat keys of the hero, in the order the stat dictionaries hold them; the first
 // five are the base stats that buildings and equipment raise.
 inline constexpr std::array<std::string_view, 18> kStatKeys = {
-    "POW",         "DEX",       "CON",       "HP",           "DEF",            "attack",
-    "health",      "healthNow", "defense",   "skillEffect",  "attackSpeed",    "moveSpeed",
-    "dashRange",   "criticalRate", "criticalDamage", "dodgeRate", "reduceDamage", "spGauge"};
+    "POW",         "DEX",          "CON",       "HP",           "DEF",
+    "attack",      "health",       "healthNow", "defense",      "skillEffect",
+    "attackSpeed", "moveSpeed",    "dashRange", "criticalRate", "criticalDamage",
+    "dodgeRate",   "reduceDamage", "spGauge"};
 inline constexpr std::array<std::string_view, 5> kBaseStatKeys = {"POW", "DEX", "CON", "HP", "DEF"};
 
 // The five equipment types, in the order of the inventory's "EQUIPMENT" node.
-inline constexpr std::array<std::string_view, 5> kEquipmentTypes = {"clothesUp", "clothesDown", "glove",
-                                                                    "shoes", "accesary"};
+inline constexpr std::array<std::string_view, 5> kEquipmentTypes = {"clothesUp", "clothesDown", "glove", "shoes",
+                                                                    "accesary"};
 // Every item type that the inventory files, equipment first.
 inline constexpr std::array<std::string_view, 10> kItemTypes = {
     "clothesUp", "clothesDown", "glove", "shoes", "accesary", "restore", "booster", "normal", "ex", "box"};
@@ -25,8 +27,8 @@ inline constexpr std::array<std::string_view, 10> kEquipSlots = {
     "clothesUp", "clothesDown", "glove", "shoes", "accesary1", "accesary2", "normal", "ex", "hair", "face"};
 
 // The equipment sets whose passive skill the hero acts on.
-inline constexpr std::array<std::string_view, 5> kEquipmentSetNames = {"semiHero", "redHero", "powerSuit",
-                                                                       "tactical", "magicalFrill"};
+inline constexpr std::array<std::string_view, 5> kEquipmentSetNames = {"semiHero", "redHero", "powerSuit", "tactical",
+                                                                       "magicalFrill"};
 // What follows the set name in the key of each clothing piece ("redHero" + "Up" is "redHeroUp").
 struct SetPieceSuffix {
     std::string_view itemType;
@@ -56,15 +58,15 @@ inline bool IsEquipmentType(std::string_view itemType) { return ItemClassOfType(
 
 // One item of the catalogue, filled from a row of "dataCSV/itemList".
 struct ItemData {
-    std::string viewName;    // shown name
-    std::string itemType;    // one of kItemTypes, or a type outside the inventory ("resource")
-    std::string itemIcon;    // sprite key of the icon; the catalogue loader leaves it empty
-    std::string itemRating;  // the catalogue's rating text
+    std::string viewName;      // shown name
+    std::string itemType;      // one of kItemTypes, or a type outside the inventory ("resource")
+    std::string itemIcon;      // sprite key of the icon; the catalogue loader leaves it empty
+    std::string itemRating;    // the catalogue's rating text
     int itemPrice = 0;         // price in gold
     int itemPriceDiamond = 0;  // price in crystals
     int itemWeight = 0;        // draw weight
-    std::string mainStat;    // stat key of the main stat
-    std::string subStat;     // stat key of the second stat
+    std::string mainStat;      // stat key of the main stat
+    std::string subStat;       // stat key of the second stat
 };
 
 // Columns of "dataCSV/itemList" that the catalogue reads (columns 0, 4 and 9 are for people).

@@ -24,8 +24,8 @@ constexpr float kLoadReadyProgress = 0.9f;  // a held background load stops here
 constexpr float kBarStart = 0.2f;           // the bar's first step once the page is up
 constexpr float kBarStepSeconds = 0.1f;
 constexpr float kFadeSeconds = 1.0f;
-constexpr float kLoadStartDelay = 2.0f;     // the page shows its tip this long before loading
-constexpr float kCloseHoldSeconds = 3.0f;   // the page still covers the new scene this long
+constexpr float kLoadStartDelay = 2.0f;    // the page shows its tip this long before loading
+constexpr float kCloseHoldSeconds = 3.0f;  // the page still covers the new scene this long
 constexpr const char* kDefaultTitle = "로 딩 중";
 
 engine::GameObject* MakeUI(const char* name, engine::GameObject* parent) {
@@ -56,19 +56,21 @@ engine::Image* MakeImage(const char* name, engine::GameObject* parent, engine::C
 
 // A night skyline of simple blocks with lit windows, behind the page's texts.
 void BuildSkyline(engine::GameObject* parent) {
-    struct Block { float x, width, height; };
+    struct Block {
+        float x, width, height;
+    };
     static const Block blocks[] = {{-760, 150, 250}, {-600, 110, 340}, {-480, 170, 200}, {-300, 120, 400},
                                    {-170, 160, 280}, {0, 130, 360},    {140, 180, 230},  {330, 120, 420},
                                    {460, 150, 300},  {620, 130, 220},  {740, 140, 330}};
     for (const Block& b : blocks) {
         engine::Image* block = MakeImage("skyline", parent, {0.09f, 0.11f, 0.2f, 1.0f});
-        engine::RectTransform::Of(block->gameObject)->SetFixed({0.5f, 0.0f}, {b.width, b.height}, {b.x, b.height * 0.5f});
+        engine::RectTransform::Of(block->gameObject)
+            ->SetFixed({0.5f, 0.0f}, {b.width, b.height}, {b.x, b.height * 0.5f});
         for (float wy = 40.0f; wy < b.height - 30.0f; wy += 60.0f)
             for (float wx = -b.width * 0.5f + 25.0f; wx < b.width * 0.5f - 20.0f; wx += 40.0f) {
                 if (static_cast<int>(wx * 7 + wy * 3 + b.x) % 3 == 0) continue;  // some windows dark
                 engine::Image* window = MakeImage("window", block->gameObject, {1.0f, 0.85f, 0.45f, 0.85f});
-                engine::RectTransform::Of(window->gameObject)
-                    ->SetFixed({0.5f, 0.0f}, {16.0f, 22.0f}, {wx + 8.0f, wy});
+                engine::RectTransform::Of(window->gameObject)->SetFixed({0.5f, 0.0f}, {16.0f, 22.0f}, {wx + 8.0f, wy});
             }
     }
 }
@@ -101,8 +103,8 @@ LoadingPageScript* LoadingPageScript::Create() {
                                   engine::Text::Anchor::MiddleCenter);
     page->textloading->bold = true;
     page->textloading->SetText(kDefaultTitle);
-    engine::Text* english = MakeLabel("textloadingEng", page->textloading->gameObject, {0.5f, 0.0f},
-                                      {1200.0f, 50.0f}, {0.0f, -20.0f}, 28.0f, engine::Text::Anchor::MiddleCenter);
+    engine::Text* english = MakeLabel("textloadingEng", page->textloading->gameObject, {0.5f, 0.0f}, {1200.0f, 50.0f},
+                                      {0.0f, -20.0f}, 28.0f, engine::Text::Anchor::MiddleCenter);
     english->color = {0.75f, 0.82f, 1.0f, 1.0f};
 
     page->tipText = MakeLabel("tipText", groupObject, {0.5f, 0.0f}, {1400.0f, 70.0f}, {0.0f, 90.0f}, 34.0f,
@@ -119,8 +121,8 @@ LoadingPageScript* LoadingPageScript::Create() {
     barRect->anchoredPosition = {4.0f, 0.0f};
     bar->gameObject->transform.localScale.x = 0.0f;
     page->loadingBar = bar;
-    page->textPercentage = MakeLabel("textPercentage", groupObject, {0.5f, 0.0f}, {300.0f, 50.0f},
-                                     {0.0f, 220.0f}, 34.0f, engine::Text::Anchor::MiddleCenter);
+    page->textPercentage = MakeLabel("textPercentage", groupObject, {0.5f, 0.0f}, {300.0f, 50.0f}, {0.0f, 220.0f},
+                                     34.0f, engine::Text::Anchor::MiddleCenter);
     page->textPercentage->SetText("0 %");
 
     engine::Image* cover = MakeImage("black", root, {0.0f, 0.0f, 0.0f, 0.0f});
@@ -199,7 +201,8 @@ void LoadingPageScript::StartLoading(const std::string& _sceneName, const std::s
     }
     const std::vector<std::string>& tips = Tips();
     if (engine::Text* tip = tipText.Get())
-        tip->SetText(tips.empty() ? std::string() : tips[engine::Random::Cosmetic().Range(0, static_cast<int>(tips.size()))]);
+        tip->SetText(tips.empty() ? std::string()
+                                  : tips[engine::Random::Cosmetic().Range(0, static_cast<int>(tips.size()))]);
     const bool blackOnly = loadingTextKor == kBlackOnly;
     if (engine::Text* title = textloading.Get()) {
         title->SetText(loadingTextKor.empty() || blackOnly ? kDefaultTitle : loadingTextKor);
@@ -213,14 +216,16 @@ engine::Routine LoadingPageScript::LoadingRoutine(std::string sceneName, bool bl
     BlockTouches(true);
     SetPageShown(!blackOnly);
     if (engine::Image* cover = black.Get())
-        engine::DOFade(cover, [cover] { return cover->Alpha(); }, [cover](const float& a) { cover->SetAlpha(a); }, 1.0f,
-                       kFadeSeconds);
+        engine::DOFade(
+            cover, [cover] { return cover->Alpha(); }, [cover](const float& a) { cover->SetAlpha(a); }, 1.0f,
+            kFadeSeconds);
     co_await engine::Wait(kFadeSeconds);
 
     if (!blackOnly) {
         if (engine::Image* cover = black.Get())
-            engine::DOFade(cover, [cover] { return cover->Alpha(); }, [cover](const float& a) { cover->SetAlpha(a); },
-                           0.0f, kFadeSeconds);
+            engine::DOFade(
+                cover, [cover] { return cover->Alpha(); }, [cover](const float& a) { cover->SetAlpha(a); }, 0.0f,
+                kFadeSeconds);
         if (engine::CanvasGroup* group = canvasGroup.Get()) group->alpha = 1.0f;
         if (engine::Image* picture = background.Get()) picture->SetAlpha(1.0f);
         if (engine::Image* bar = loadingBar.Get()) bar->SetAlpha(1.0f);
@@ -264,15 +269,16 @@ engine::Routine LoadingPageScript::ClosingRoutine() {
     nowLoading = false;
     auto fadeImage = [](engine::Image* image) {
         if (image)
-            engine::DOFade(image, [image] { return image->Alpha(); }, [image](const float& a) { image->SetAlpha(a); },
-                           0.0f, kFadeSeconds);
+            engine::DOFade(
+                image, [image] { return image->Alpha(); }, [image](const float& a) { image->SetAlpha(a); }, 0.0f,
+                kFadeSeconds);
     };
     fadeImage(black.Get());
     fadeImage(background.Get());
     fadeImage(loadingBar.Get());
     if (engine::CanvasGroup* group = canvasGroup.Get())
-        engine::DOFade(group, [group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, 0.0f,
-                       kFadeSeconds);
+        engine::DOFade(
+            group, [group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, 0.0f, kFadeSeconds);
     co_await engine::Wait(kFadeSeconds);
     if (engine::Text* percentage = textPercentage.Get()) percentage->SetText("0 %");
     BlockTouches(false);

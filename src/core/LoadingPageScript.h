@@ -26,11 +26,11 @@ public:
     // Makes the persistent "LoadingPage" object with its canvas, pictures and texts.
     static LoadingPageScript* Create();
 
-    engine::Ref<engine::Image> black;            // full-screen black cover
-    engine::Ref<engine::Image> background;       // the page's picture
-    engine::Ref<engine::CanvasGroup> canvasGroup; // alpha of the page's texts and bar
-    engine::Ref<engine::Text> textloading;       // the page's title (the Korean caption)
-    engine::Ref<engine::Image> loadingBar;       // its horizontal scale (0 to 1) is the progress
+    engine::Ref<engine::Image> black;              // full-screen black cover
+    engine::Ref<engine::Image> background;         // the page's picture
+    engine::Ref<engine::CanvasGroup> canvasGroup;  // alpha of the page's texts and bar
+    engine::Ref<engine::Text> textloading;         // the page's title (the Korean caption)
+    engine::Ref<engine::Image> loadingBar;         // its horizontal scale (0 to 1) is the progress
     engine::Ref<engine::Text> tipText;
     engine::Ref<engine::Text> textPercentage;
     // From the start of the background load until the closing fade begins (the city camera waits

@@ -1,4 +1,5 @@
-// The crash logger: a persistent user id for analytics and crash reports, and error lines forwarded to the crash report.
+// The crash logger: a persistent user id for analytics and crash reports, and error lines forwarded to the crash
+// report.
 #pragma once
 
 #include <string>

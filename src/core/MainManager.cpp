@@ -119,9 +119,9 @@ void MainManager::ApplyGraphicPreset(int qualityLevel, int lines) {
     engine::Screen::qualityLevel = qualityLevel;
     auto& prefs = engine::Platform::Get().prefs;
     prefs.SetInt("graphic", qualityLevel);
-    float aspect = engine::Screen::displayHeight > 0
-                       ? static_cast<float>(engine::Screen::displayWidth) / static_cast<float>(engine::Screen::displayHeight)
-                       : 16.0f / 9.0f;
+    float aspect = engine::Screen::displayHeight > 0 ? static_cast<float>(engine::Screen::displayWidth) /
+                                                           static_cast<float>(engine::Screen::displayHeight)
+                                                     : 16.0f / 9.0f;
     engine::Screen::SetResolution(RoundHalfEven(aspect * static_cast<float>(lines)), lines, true);
 }
 

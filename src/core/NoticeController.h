@@ -17,9 +17,9 @@ struct LocalNotification {
     std::string title;
     std::string body;
     std::string ticker;
-    std::string userData;       // JSON text
-    int64_t fireAfterSec = 0;   // from now
-    int64_t repeatInterval = 0; // 0: no repeat
+    std::string userData;        // JSON text
+    int64_t fireAfterSec = 0;    // from now
+    int64_t repeatInterval = 0;  // 0: no repeat
 };
 
 // Lives with its scene; the first instance is `instance`. Every instance cancels the app's scheduled

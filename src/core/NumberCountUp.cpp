@@ -39,8 +39,7 @@ int32_t ShownNumber(std::string_view text) {
 int32_t CountUpValue(int32_t from, int32_t to, float timer, float duration) {
     if (!(timer < duration)) return to;  // also a NaN timer: the count is over
     if (timer <= 0.0f) return from;
-    const double value = static_cast<double>(from) +
-                         (static_cast<double>(to) - static_cast<double>(from)) * static_cast<double>(timer) /
-                             static_cast<double>(duration);
+    const double value = static_cast<double>(from) + (static_cast<double>(to) - static_cast<double>(from)) *
+                                                         static_cast<double>(timer) / static_cast<double>(duration);
     return static_cast<int32_t>(std::trunc(value));  // between from and to, so always in range
 }

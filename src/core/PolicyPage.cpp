@@ -52,8 +52,8 @@ engine::GameObject* BuildPolicyPage(engine::GameObject* canvas, TitleScript* tit
     engine::Text* heading = shellui::Label(page, "Heading", TitleText(texts, "policyTitle"), 38.0f,
                                            {0.12f, 0.14f, 0.24f, 1.0f}, {0.5f, 0.5f}, {900.0f, 60.0f}, {0.0f, 220.0f});
     heading->bold = true;
-    engine::Text* body = shellui::Label(page, "Body", TitleText(texts, "policyBody"), 23.0f,
-                                        {0.2f, 0.22f, 0.3f, 1.0f}, {0.5f, 0.5f}, {880.0f, 290.0f}, {0.0f, 30.0f});
+    engine::Text* body = shellui::Label(page, "Body", TitleText(texts, "policyBody"), 23.0f, {0.2f, 0.22f, 0.3f, 1.0f},
+                                        {0.5f, 0.5f}, {880.0f, 290.0f}, {0.0f, 30.0f});
     body->alignment = engine::Text::Anchor::UpperLeft;
 
     engine::Ref<TitleScript> owner(title);
@@ -66,8 +66,8 @@ engine::GameObject* BuildPolicyPage(engine::GameObject* canvas, TitleScript* tit
                         {170.0f, -120.0f}, [owner] {
                             if (owner) owner->ShowPolicy();
                         });
-    shellui::MakeButton(page, "AcceptPolicy", TitleText(texts, "accept"), {0.86f, 0.36f, 0.20f, 1.0f},
-                        {0.5f, 0.5f}, {640.0f, 76.0f}, {0.0f, -205.0f}, [owner] {
+    shellui::MakeButton(page, "AcceptPolicy", TitleText(texts, "accept"), {0.86f, 0.36f, 0.20f, 1.0f}, {0.5f, 0.5f},
+                        {640.0f, 76.0f}, {0.0f, -205.0f}, [owner] {
                             if (owner) owner->AcceptPolicy();
                         });
     page->SetActive(false);

@@ -170,7 +170,8 @@ void PopUpController::BuildView(Popup& popup) {
                 if (tutorialOkNext) tutorialOkNext();
             });
     }
-    if (engine::Button* no = ButtonOf(canvasObject, "btnNo")) no->OnClick().AddListener(this, [this, id] { SelectNo(id); });
+    if (engine::Button* no = ButtonOf(canvasObject, "btnNo"))
+        no->OnClick().AddListener(this, [this, id] { SelectNo(id); });
 }
 
 void PopUpController::PointAtTop() {

@@ -53,8 +53,8 @@ std::string WithoutCarriageReturns(std::string_view text) {
 // A fresh tile record: the nine fields, in their order, all null.
 engine::Json EmptyTileRecord() {
     engine::Json record = engine::Json::Object();
-    for (const char* field : {"tileType", "tileClass", "tileSize", "tileVariation", "rotation", "peace", "satis",
-                              "exp", "oldTileKey"})
+    for (const char* field :
+         {"tileType", "tileClass", "tileSize", "tileVariation", "rotation", "peace", "satis", "exp", "oldTileKey"})
         record[field] = engine::Json::Null();
     return record;
 }
@@ -153,8 +153,8 @@ engine::Json SaveDataController::MapCSVTOJSON(const CsvTable& rows) {
                 if (ParseTableInt(parts[1], rotation)) {
                     cell["rotation"] = rotation;
                 } else {
-                    engine::Log::Warningf("첫 도시 지도 {}행 {}열의 회전값 \"{}\" 을 읽을 수 없어 회전 없이 둡니다.", y, x,
-                                          WithoutCarriageReturns(parts[1]));
+                    engine::Log::Warningf("첫 도시 지도 {}행 {}열의 회전값 \"{}\" 을 읽을 수 없어 회전 없이 둡니다.", y,
+                                          x, WithoutCarriageReturns(parts[1]));
                 }
             }
         }

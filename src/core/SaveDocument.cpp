@@ -8,8 +8,8 @@
 #include "engine/platform/Platform.h"
 
 const std::vector<std::string>& SaveDataController::SaveParts() {
-    static const std::vector<std::string> parts{"MapData",        "BuildQueue",      "CharacterData",
-                                                "InventoryData",  "InvadedBuilding", "Challenge"};
+    static const std::vector<std::string> parts{"MapData",       "BuildQueue",      "CharacterData",
+                                                "InventoryData", "InvadedBuilding", "Challenge"};
     return parts;
 }
 
@@ -33,8 +33,8 @@ engine::Json SaveDataController::BuildSaveDocument() {
 std::string SaveDataController::SaveDocumentText() {
     // Written part by part, so no tree is copied for a save.
     GameManager& gm = *GameManager::instance;
-    const engine::Json* trees[] = {&gm.mapDataJSON,     &gm.buildQueue,      &gm.dataJSON,
-                                   &gm.inventoryJSON,   &gm.invadedBuilding, &gm.challengeJSON};
+    const engine::Json* trees[] = {&gm.mapDataJSON,   &gm.buildQueue,      &gm.dataJSON,
+                                   &gm.inventoryJSON, &gm.invadedBuilding, &gm.challengeJSON};
     std::string text = "{";
     for (size_t i = 0; i < SaveParts().size(); ++i) {
         if (i) text += ',';

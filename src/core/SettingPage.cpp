@@ -116,18 +116,16 @@ void SettingPage::BtnInitialize() {
         return;
     }
     engine::Ref<SettingPage> self(this);
-    popups->ShowPopUp(
-        kResetFirstQuestion,
-        [self] {
-            if (!self || !PopUpController::instance) return;
-            PopUpController::instance->ShowPopUp(
-                kResetSecondQuestion,
-                [self] {
-                    if (self) self->InitializeAllData();
-                },
-                {});
-        },
-        {});
+    popups->ShowPopUp(kResetFirstQuestion,
+                      [self] {
+                          if (!self || !PopUpController::instance) return;
+                          PopUpController::instance->ShowPopUp(kResetSecondQuestion,
+                                                               [self] {
+                                                                   if (self) self->InitializeAllData();
+                                                               },
+                                                               {});
+                      },
+                      {});
 }
 
 void SettingPage::InitializeAllData() {
@@ -223,18 +221,18 @@ SettingPage* SettingPage::Build(LocalMapUIViewController& hud) {
     back->color = kPageColor;
     auto* page = root->AddComponent<SettingPage>();
 
-    engine::Text* title = shellui::Label(root, "Title", "설정", 40.0f, kGold, {0.5f, 1.0f}, {400.0f, 70.0f},
-                                         {0.0f, -60.0f});
+    engine::Text* title =
+        shellui::Label(root, "Title", "설정", 40.0f, kGold, {0.5f, 1.0f}, {400.0f, 70.0f}, {0.0f, -60.0f});
     title->bold = true;
     PageButton(root, page, "TouchBack", "닫기", kButtonColor, {140.0f, 64.0f}, {680.0f, 300.0f},
                &SettingPage::TouchBack);
 
     // Graphics and post-processing.
     shellui::Label(root, "GraphicCaption", "그래픽", 28.0f, kGold, {0.5f, 0.5f}, {160.0f, 48.0f}, {-420.0f, 180.0f});
-    page->toggleGraphicLow = GraphicToggle(root, page, "SetGraphicLow", "낮음", {-240.0f, 180.0f},
-                                           &SettingPage::SetGraphicLow);
-    page->toggleGraphicHigh = GraphicToggle(root, page, "SetGraphicHigh", "높음", {0.0f, 180.0f},
-                                            &SettingPage::SetGraphicHigh);
+    page->toggleGraphicLow =
+        GraphicToggle(root, page, "SetGraphicLow", "낮음", {-240.0f, 180.0f}, &SettingPage::SetGraphicLow);
+    page->toggleGraphicHigh =
+        GraphicToggle(root, page, "SetGraphicHigh", "높음", {0.0f, 180.0f}, &SettingPage::SetGraphicHigh);
     engine::Button* pp = PageButton(root, page, "TogglePostprocessing", "후처리", kButtonColor, {200.0f, 60.0f},
                                     {300.0f, 180.0f}, &SettingPage::TogglePostprocessing);
     page->imageGraphicPostprocessingBtn = pp->gameObject->GetComponent<engine::Image>();
@@ -242,24 +240,27 @@ SettingPage* SettingPage::Build(LocalMapUIViewController& hud) {
                                               {100.0f, 60.0f}, {460.0f, 180.0f});
 
     // Volumes.
-    page->sliderBGM = VolumeSlider(root, page, "ChangeBGMVolume", "배경음", {40.0f, 80.0f}, &SettingPage::ChangeBGMVolume);
-    page->sliderSFX = VolumeSlider(root, page, "ChangeSFXVolume", "효과음", {40.0f, 10.0f}, &SettingPage::ChangeSFXVolume);
+    page->sliderBGM =
+        VolumeSlider(root, page, "ChangeBGMVolume", "배경음", {40.0f, 80.0f}, &SettingPage::ChangeBGMVolume);
+    page->sliderSFX =
+        VolumeSlider(root, page, "ChangeSFXVolume", "효과음", {40.0f, 10.0f}, &SettingPage::ChangeSFXVolume);
 
     // Information, links and the reset.
     const float row = -110.0f;
     PageButton(root, page, "ShowInformation", "정보", kButtonColor, {180.0f, 64.0f}, {-500.0f, row},
                &SettingPage::ShowInformation);
-    PageButton(root, page, "linkCafe", "커뮤니티", kButtonColor, {180.0f, 64.0f}, {-300.0f, row}, &SettingPage::linkCafe);
-    PageButton(root, page, "ShowTerm", "이용약관", kButtonColor, {180.0f, 64.0f}, {-100.0f, row}, &SettingPage::ShowTerm);
+    PageButton(root, page, "linkCafe", "커뮤니티", kButtonColor, {180.0f, 64.0f}, {-300.0f, row},
+               &SettingPage::linkCafe);
+    PageButton(root, page, "ShowTerm", "이용약관", kButtonColor, {180.0f, 64.0f}, {-100.0f, row},
+               &SettingPage::ShowTerm);
     PageButton(root, page, "ShowPolicy", "개인정보 처리방침", kButtonColor, {240.0f, 64.0f}, {130.0f, row},
                &SettingPage::ShowPolicy);
     PageButton(root, page, "BtnInitialize", "데이터 초기화", kDangerColor, {220.0f, 64.0f}, {420.0f, row},
                &SettingPage::BtnInitialize);
 
     engine::Image* box = shellui::Panel(root, "boxInformation", kBoxColor, {0.5f, 0.5f}, {760.0f, 360.0f});
-    engine::Text* info = shellui::Label(box->gameObject, "Text",
-                                        "시장과 영웅\n도시를 세우고 빌런으로부터 지켜 주세요.", 28.0f,
-                                        engine::Colors::white, {0.5f, 0.5f}, {700.0f, 220.0f}, {0.0f, 40.0f});
+    engine::Text* info = shellui::Label(box->gameObject, "Text", "시장과 영웅\n도시를 세우고 빌런으로부터 지켜 주세요.",
+                                        28.0f, engine::Colors::white, {0.5f, 0.5f}, {700.0f, 220.0f}, {0.0f, 40.0f});
     info->wrap = true;
     PageButton(box->gameObject, page, "HideInformation", "확인", kButtonColor, {160.0f, 60.0f}, {0.0f, -130.0f},
                &SettingPage::HideInformation);

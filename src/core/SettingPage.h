@@ -15,9 +15,11 @@ class LocalMapUIViewController;
 
 // The two questions of the full data reset ("\n" is the line break).
 inline constexpr const char* kResetFirstQuestion =
-    "모든 데이터를 초기화 하시겠습니까?\n아이템과 게임 진행 상황을 포함한 <color=#ffD200ff>모든 데이터</color>가 초기화됩니다.";
+    "모든 데이터를 초기화 하시겠습니까?\n아이템과 게임 진행 상황을 포함한 <color=#ffD200ff>모든 데이터</color>가 "
+    "초기화됩니다.";
 inline constexpr const char* kResetSecondQuestion =
-    "확인 버튼을 누르면 초기화됩니다.\n정말 초기화 하시겠습니까?\n<color=#ffD200ff>이 과정은 뒤로 돌릴 수 없습니다.</color>";
+    "확인 버튼을 누르면 초기화됩니다.\n정말 초기화 하시겠습니까?\n<color=#ffD200ff>이 과정은 뒤로 돌릴 수 "
+    "없습니다.</color>";
 
 class SettingPage : public engine::Component {
 public:

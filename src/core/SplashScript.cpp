@@ -11,8 +11,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -153,14 +153,14 @@ void BuildSplashScene() {
     shellui::Panel(logo, "Emblem", {0.95f, 0.72f, 0.18f, 1.0f}, {0.5f, 0.5f}, {120.0f, 120.0f}, {0.0f, 70.0f});
     shellui::Panel(logo, "EmblemInner", {0.10f, 0.12f, 0.22f, 1.0f}, {0.5f, 0.5f}, {76.0f, 76.0f}, {0.0f, 70.0f});
     shellui::Panel(logo, "EmblemCore", {0.95f, 0.72f, 0.18f, 1.0f}, {0.5f, 0.5f}, {30.0f, 30.0f}, {0.0f, 70.0f});
-    engine::Text* team = shellui::Label(logo, "TeamName", "MAYOR & HERO", 64.0f, engine::Colors::white,
-                                        {0.5f, 0.5f}, {640.0f, 90.0f}, {0.0f, -40.0f});
+    engine::Text* team = shellui::Label(logo, "TeamName", "MAYOR & HERO", 64.0f, engine::Colors::white, {0.5f, 0.5f},
+                                        {640.0f, 90.0f}, {0.0f, -40.0f});
     team->bold = true;
     shellui::Label(logo, "Presents", "시장과 영웅 제작팀", 28.0f, {0.75f, 0.78f, 0.85f, 1.0f}, {0.5f, 0.5f},
                    {640.0f, 50.0f}, {0.0f, -110.0f});
 
-    engine::Text* message = shellui::Label(canvas, "textMessage", "", 28.0f, {0.85f, 0.88f, 0.95f, 1.0f},
-                                           {0.5f, 0.0f}, {900.0f, 48.0f}, {0.0f, 120.0f});
+    engine::Text* message = shellui::Label(canvas, "textMessage", "", 28.0f, {0.85f, 0.88f, 0.95f, 1.0f}, {0.5f, 0.0f},
+                                           {900.0f, 48.0f}, {0.0f, 120.0f});
     engine::Text* percentage = shellui::Label(canvas, "textPercentage", "0 %", 26.0f, {0.95f, 0.72f, 0.18f, 1.0f},
                                               {0.5f, 0.0f}, {200.0f, 40.0f}, {0.0f, 40.0f});
     percentage->gameObject->SetActive(false);

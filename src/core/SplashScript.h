@@ -14,13 +14,13 @@ class Text;
 
 class SplashScript : public engine::Component {
 public:
-    engine::Ref<engine::CanvasGroup> splash;   // the logo, faded as one
+    engine::Ref<engine::CanvasGroup> splash;  // the logo, faded as one
     engine::Ref<engine::Text> textMessage;
     engine::Ref<engine::Text> textPercentage;
     engine::Ref<engine::GameObject> loadingBar;  // its horizontal scale (0 to 1) is the progress
-    bool isLoadSuccess = false;  // the cloud store reported a successful start
-    bool nowLoading = false;     // the title is loading
-    bool playLocal = false;      // the player chose to go on with the local data after a failed start
+    bool isLoadSuccess = false;                  // the cloud store reported a successful start
+    bool nowLoading = false;                     // the title is loading
+    bool playLocal = false;                      // the player chose to go on with the local data after a failed start
 
     void OnEnable() override;
     void OnDisable() override;

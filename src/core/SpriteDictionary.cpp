@@ -51,7 +51,8 @@ void SpriteDictionary::FillPictures() {
     smallSprDic.Add("w", std::move(roads));
 
     ratingBox.clear();
-    for (int rating = 1; rating <= kRatings; ++rating) ratingBox.push_back("Sprite/ratingBox/ratingFrame" + std::to_string(rating));
+    for (int rating = 1; rating <= kRatings; ++rating)
+        ratingBox.push_back("Sprite/ratingBox/ratingFrame" + std::to_string(rating));
     for (std::string_view slot : kEquipSlots)
         defaultSpr.Add(std::string(slot), "Sprite/defaultSlot/emptySlot_" + std::string(slot));
     for (std::string_view type : kItemTypes) {

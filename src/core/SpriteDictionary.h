@@ -16,16 +16,16 @@ public:
     // Makes the persistent "SpriteDictionary" object.
     static SpriteDictionary* Create();
 
-    LargeSpriteDic smallSprDic;               // tile class -> detail -> variation -> sprite (road tiles)
-    BuildingModel buildingModel;              // tile class -> detail -> variation -> model template
-    StringMaterialDictionary buildingMaterial;  // tile key ("r1_0") -> shared material, collected at start
-    std::vector<SpriteKey> ratingBox;         // item rating - 1 -> frame sprite
-    LargeSpriteDicVariatoin itemSpr;          // item type -> item key -> icon, filled at run time
-    LargeSpriteDicComponent defaultSpr;       // equipment slot -> empty-slot icon
-    LargeSpriteDicComponent buildingSpr;      // building key -> icon, filled at run time
-    LargeSpriteDicComponent enemyIconSpr;     // unit key -> icon, filled at run time
+    LargeSpriteDic smallSprDic;                    // tile class -> detail -> variation -> sprite (road tiles)
+    BuildingModel buildingModel;                   // tile class -> detail -> variation -> model template
+    StringMaterialDictionary buildingMaterial;     // tile key ("r1_0") -> shared material, collected at start
+    std::vector<SpriteKey> ratingBox;              // item rating - 1 -> frame sprite
+    LargeSpriteDicVariatoin itemSpr;               // item type -> item key -> icon, filled at run time
+    LargeSpriteDicComponent defaultSpr;            // equipment slot -> empty-slot icon
+    LargeSpriteDicComponent buildingSpr;           // building key -> icon, filled at run time
+    LargeSpriteDicComponent enemyIconSpr;          // unit key -> icon, filled at run time
     StringIntSpriteDictionary itemTypeRatingIcon;  // item type -> rating -> badge
-    SpriteDic passiveSkillSprDic;             // set-skill name -> icon
+    SpriteDic passiveSkillSprDic;                  // set-skill name -> icon
 
     // Whoever owns the building models fills `buildingModel` through this when a dictionary wakes
     // (the city registers its models; without it the table stays empty and no building glows).

@@ -8,8 +8,8 @@ public:
     engine::Ref<engine::GameObject> sunLight;       // the sun object
     engine::Ref<engine::GameObject> buildingGroup;  // parent of the test buildings
     engine::Ref<engine::GameObject> buildingObj;    // one test building
-    float val = 0.0f;     // the glow to test (a grey brightness, held to 0..1)
-    bool toggle = false;  // the per-building override is on
+    float val = 0.0f;                               // the glow to test (a grey brightness, held to 0..1)
+    bool toggle = false;                            // the per-building override is on
 
     // Hides the sun; every building's shared material glows grey `val`.
     void LightOn();

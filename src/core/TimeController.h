@@ -15,8 +15,8 @@ public:
     static TimeController* instance;
 
     // --- Scene data ---
-    bool timeDebug = false;    // the day position is not taken from the wall clock
-    bool ligthDebug = false;   // a fixed debug light replaces the day's lighting
+    bool timeDebug = false;   // the day position is not taken from the wall clock
+    bool ligthDebug = false;  // a fixed debug light replaces the day's lighting
     int startSunTime = 5;
     int noonTime = 13;
     engine::Ref<engine::GameObject> lightParent;  // pivot of the sun
@@ -24,23 +24,23 @@ public:
     engine::Ref<engine::GameObject> rigLight;     // light of the animated characters
 
     // --- Clock state ---
-    float time = 0.0f;          // day position t: 0 <= t < 12, one unit is 300 real seconds
+    float time = 0.0f;  // day position t: 0 <= t < 12, one unit is 300 real seconds
     float elapsedTimeToNoon = 8.0f;
-    bool isNight = false;       // game 18:00 to 06:00
+    bool isNight = false;  // game 18:00 to 06:00
     bool isLightControl = false;
-    bool isLampOn = false;      // game 18:00 to 08:00
-    int timeHour = 0;           // shown clock: 0 to 12, then 1 to 11
+    bool isLampOn = false;  // game 18:00 to 08:00
+    int timeHour = 0;       // shown clock: 0 to 12, then 1 to 11
     int timeMinute = 0;
     bool isAM = true;
-    int oldHour = 100;          // 100 until the first shown hour
+    int oldHour = 100;  // 100 until the first shown hour
     bool isGetDailyIncome = false;
-    float elaspedTime = 0.0f;   // seconds since the last one-second step
-    int64_t pastSecond = 0;     // seconds spent away, last computed
+    float elaspedTime = 0.0f;  // seconds since the last one-second step
+    int64_t pastSecond = 0;    // seconds spent away, last computed
     bool nowResearch = false;
     bool bPaused = false;
     int64_t pauseTime = 0;
     int64_t backTime = 0;
-    bool blockInvasion = false; // new invasions are blocked (lifted on the 61st one-second step)
+    bool blockInvasion = false;  // new invasions are blocked (lifted on the 61st one-second step)
     int pastInvasionTime = 0;
     bool nowCheck = false;
 

@@ -140,8 +140,10 @@ namespace {
 // A night city of blocks lit by windows, with one building on fire: what the mayor and the hero defend.
 void BuildSkyline(engine::GameObject* parent) {
     engine::Random rng(20260101);
-    const engine::Color bodies[] = {{0.42f, 0.48f, 0.66f, 1.0f}, {0.50f, 0.52f, 0.70f, 1.0f},
-                                    {0.36f, 0.42f, 0.58f, 1.0f}, {0.56f, 0.54f, 0.68f, 1.0f}};
+    const engine::Color bodies[] = {{0.42f, 0.48f, 0.66f, 1.0f},
+                                    {0.50f, 0.52f, 0.70f, 1.0f},
+                                    {0.36f, 0.42f, 0.58f, 1.0f},
+                                    {0.56f, 0.54f, 0.68f, 1.0f}};
     int index = 0;
     for (int row = 0; row < 3; ++row) {
         float z = 4.0f + 5.0f * static_cast<float>(row);
@@ -233,10 +235,10 @@ void BuildTitleScene() {
                                      9.0f, {9.0f, 3.0f, 2.5f});
     engine::Light* fire2 = MakeLight("FireLight2", lights, engine::LightType::Point, {0.08f, 0.035f, 0.01f, 1.0f},
                                      18.0f, 14.0f, {9.5f, 6.0f, 3.0f});
-    engine::Light* red = MakeLight("PoliceLightRed", lights, engine::LightType::Point, {1.0f, 0.1f, 0.1f, 1.0f},
-                                   0.0f, 8.0f, {-40.0f, 15.0f, -17.0f});
-    engine::Light* blue = MakeLight("PoliceLightBlue", lights, engine::LightType::Point, {0.1f, 0.3f, 1.0f, 1.0f},
-                                    0.0f, 8.0f, {-40.0f, 15.0f, -17.0f});
+    engine::Light* red = MakeLight("PoliceLightRed", lights, engine::LightType::Point, {1.0f, 0.1f, 0.1f, 1.0f}, 0.0f,
+                                   8.0f, {-40.0f, 15.0f, -17.0f});
+    engine::Light* blue = MakeLight("PoliceLightBlue", lights, engine::LightType::Point, {0.1f, 0.3f, 1.0f, 1.0f}, 0.0f,
+                                    8.0f, {-40.0f, 15.0f, -17.0f});
     // The burning building the fire lights play on: flames of three tongues over a dark block.
     engine::GameObject* fire = engine::GameObject::Create("Fire", city);
     fire->transform.localPosition = {9.0f, 0.0f, 3.0f};

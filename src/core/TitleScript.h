@@ -15,9 +15,9 @@ class TitleScript : public engine::Component {
 public:
     engine::Ref<engine::Image> fade;            // full-screen black, faded out at start
     engine::Ref<engine::GameObject> policyObj;  // the terms and privacy page
-    bool touch = false;                // the tap has been taken; later taps are ignored
-    bool isAccecpt = false;            // terms accepted
-    bool isResetServerData = false;    // scene data: wipes the cloud save at each title start
+    bool touch = false;                         // the tap has been taken; later taps are ignored
+    bool isAccecpt = false;                     // terms accepted
+    bool isResetServerData = false;             // scene data: wipes the cloud save at each title start
 
     void Start() override;
     void Update() override;

@@ -18,7 +18,8 @@ engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
     return root;
 }
 
-engine::Image* StretchPanel(engine::GameObject* parent, const std::string& name, engine::Color color, glm::vec4 insets) {
+engine::Image* StretchPanel(engine::GameObject* parent, const std::string& name, engine::Color color,
+                            glm::vec4 insets) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);
     engine::RectTransform::Of(object)->SetStretch(insets.x, insets.y, insets.z, insets.w);
     auto* image = object->AddComponent<engine::Image>();

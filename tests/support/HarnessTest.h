@@ -15,8 +15,8 @@ class HarnessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Settings a developer may have exported would change what the tests see.
-        for (const char* name : {"MAYORHERO_SAVE_KEY", "MAYORHERO_ONLINE", "MAYORHERO_USER_NAME", "MAYORHERO_CLOUD_FAIL",
-                                 "MAYORHERO_SIGN_IN_FAIL", "MAYORHERO_CLOUD_DIR"})
+        for (const char* name : {"MAYORHERO_SAVE_KEY", "MAYORHERO_ONLINE", "MAYORHERO_USER_NAME",
+                                 "MAYORHERO_CLOUD_FAIL", "MAYORHERO_SIGN_IN_FAIL", "MAYORHERO_CLOUD_DIR"})
             unsetenv(name);
         char pattern[] = "/tmp/mayorhero-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -111,8 +111,8 @@ AskInvestment* AskInvestment::Build(LocalMapUIViewController& hud, InvestControl
     const char* names[3] = {"textSaveCash", "textSaveMaterial", "textSaveCrystal"};
     for (int i = 0; i < 3; ++i) {
         const float y = -165.0f - 48.0f * static_cast<float>(i);
-        shellui::Label(root, std::string("caption") + names[i], captions[i], 24.0f, gold, {0.5f, 1.0f},
-                       {120.0f, 40.0f}, {-280.0f, y});
+        shellui::Label(root, std::string("caption") + names[i], captions[i], 24.0f, gold, {0.5f, 1.0f}, {120.0f, 40.0f},
+                       {-280.0f, y});
         *labels[i] = shellui::Label(root, names[i], "0", 26.0f, engine::Colors::white, {0.5f, 1.0f}, {180.0f, 40.0f},
                                     {-140.0f, y});
     }
@@ -121,9 +121,13 @@ AskInvestment* AskInvestment::Build(LocalMapUIViewController& hud, InvestControl
                                          {200.0f, 48.0f}, {250.0f, -213.0f});
     engine::Ref<AskInvestment> self(ask);
     shellui::MakeButton(root, "SaveMoney", "받기", {0.16f, 0.36f, 0.62f, 1.0f}, {0.5f, 0.0f}, {240.0f, 72.0f},
-                        {-190.0f, 60.0f}, [self] { if (self) self->SaveMoney(); });
+                        {-190.0f, 60.0f}, [self] {
+                            if (self) self->SaveMoney();
+                        });
     shellui::MakeButton(root, "Invest", "투자", {0.85f, 0.55f, 0.12f, 1.0f}, {0.5f, 0.0f}, {240.0f, 72.0f},
-                        {190.0f, 60.0f}, [self] { if (self) self->Invest(); });
+                        {190.0f, 60.0f}, [self] {
+                            if (self) self->Invest();
+                        });
     root->SetActive(false);
     ask->popup = root;
     return ask;

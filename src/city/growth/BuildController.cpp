@@ -101,8 +101,8 @@ void BuildController::BuildingDataCSVToJSON() {
         const std::vector<std::string>& row = buildingListCSV[rowIndex];
         const size_t line = rowIndex + 1;
         if (row.size() < static_cast<size_t>(BuildingListColumn::kCount)) {
-            engine::Log::Errorf("{} {}번째 줄: 열이 {}개뿐이라 건물을 읽지 않습니다 ({}개 필요)",
-                                kBuildingTablePath, line, row.size(), BuildingListColumn::kCount);
+            engine::Log::Errorf("{} {}번째 줄: 열이 {}개뿐이라 건물을 읽지 않습니다 ({}개 필요)", kBuildingTablePath,
+                                line, row.size(), BuildingListColumn::kCount);
             continue;
         }
 
@@ -116,8 +116,8 @@ void BuildController::BuildingDataCSVToJSON() {
             continue;
         }
         if (buildingIndex.count(record.key) != 0) {
-            engine::Log::Errorf("{} {}번째 줄: 건물 key {} 가 앞에서 이미 나와 이 줄은 무시합니다",
-                                kBuildingTablePath, line, record.key);
+            engine::Log::Errorf("{} {}번째 줄: 건물 key {} 가 앞에서 이미 나와 이 줄은 무시합니다", kBuildingTablePath,
+                                line, record.key);
             continue;
         }
         const auto readNumber = [&](int column, const char* columnName) {
@@ -132,7 +132,8 @@ void BuildController::BuildingDataCSVToJSON() {
         };
         record.buildPower = readNumber(BuildingListColumn::kBuildPower, "BUILDPOWER");
         record.material = readNumber(BuildingListColumn::kMaterial, "MATERIAL");
-        for (int i = 0; i < 3; ++i) record.effects[static_cast<size_t>(i)] = CellAt(row, BuildingListColumn::kEffect1 + i);
+        for (int i = 0; i < 3; ++i)
+            record.effects[static_cast<size_t>(i)] = CellAt(row, BuildingListColumn::kEffect1 + i);
         record.desc = CellAt(row, BuildingListColumn::kDesc);
         record.enemyKeys[0] = CellAt(row, BuildingListColumn::kEnemy1);
         record.enemyKeys[1] = CellAt(row, BuildingListColumn::kEnemy2);
@@ -168,9 +169,12 @@ void BuildController::BuildingDataCSVToJSON() {
 
         buildingEnemyDic[record.key] = {record.enemyKeys[0], record.enemyKeys[1]};
         buildingStatDic[record.key] = {record.effects[0], record.effects[1], record.effects[2]};
-        buildingScaleDic[record.key] = {record.name, std::to_string(record.buildPower),
-                                        std::to_string(record.material), record.effects[0],
-                                        record.effects[1], record.effects[2]};
+        buildingScaleDic[record.key] = {record.name,
+                                        std::to_string(record.buildPower),
+                                        std::to_string(record.material),
+                                        record.effects[0],
+                                        record.effects[1],
+                                        record.effects[2]};
         buildingIndex.emplace(record.key, buildings.size());
         buildings.push_back(std::move(record));
         buildingEffects.push_back(std::move(effects));
@@ -188,23 +192,25 @@ void BuildController::WaitBuildInitialize() {
     }
 }
 
-WaitBuildScript* BuildController::WaitBuildScriptByKey(std::string_view key) {
-    return districtInfoDic.Find(key);
-}
+WaitBuildScript* BuildController::WaitBuildScriptByKey(std::string_view key) { return districtInfoDic.Find(key); }
 
 bool BuildController::IsSpecialBuilding(std::string_view buildingClass) {
     if (buildingClass.size() != 1) return false;
     switch (buildingClass[0]) {
-        case 'p': case 's': case 'q': case 'b': case 'h': case 'g': case 'f': case 't': case 'd':
-            return true;
-        default:
-            return false;
+        case 'p':
+        case 's':
+        case 'q':
+        case 'b':
+        case 'h':
+        case 'g':
+        case 'f':
+        case 't':
+        case 'd': return true;
+        default: return false;
     }
 }
 
-bool BuildController::CheckKeyExistInBuilidngList(std::string_view key) const {
-    return FindBuilding(key) != nullptr;
-}
+bool BuildController::CheckKeyExistInBuilidngList(std::string_view key) const { return FindBuilding(key) != nullptr; }
 
 std::string BuildController::ConvertBuildingKeyToName(std::string_view key) const {
     const BuildingListRecord* building = FindBuilding(key);

@@ -19,12 +19,12 @@
 
 // Per-key building counter.
 struct WaitBuildScript {
-    std::string buildingType;     // not used
-    int buildingCount = 0;        // finished buildings of this key on the map
-    int buildingCountConst = 0;   // constructions started and not yet placed on a tile
-    int buildingCountUpgrade = 0; // started constructions that upgrade an existing building
-    std::string buildingStat1;    // not used
-    std::string buildingStat2;    // not used
+    std::string buildingType;      // not used
+    int buildingCount = 0;         // finished buildings of this key on the map
+    int buildingCountConst = 0;    // constructions started and not yet placed on a tile
+    int buildingCountUpgrade = 0;  // started constructions that upgrade an existing building
+    std::string buildingStat1;     // not used
+    std::string buildingStat2;     // not used
 };
 
 // String-keyed counters that keep the order in which the keys were added.
@@ -162,11 +162,11 @@ public:
     static std::string CompletionKeyOf(const engine::Json& row);
 
     // --- Unlock offers ---
-    std::vector<std::string> unlockableBuildingList;        // district buildings that can be unlocked next
+    std::vector<std::string> unlockableBuildingList;  // district buildings that can be unlocked next
     std::vector<std::string> unlockableResiBuildingList;
     std::vector<std::string> unlockableCommBuildingList;
     std::vector<std::string> unlockableInduBuildingList;
-    std::vector<std::string> unlockableSpecialBuildingList; // special buildings that can be unlocked next
+    std::vector<std::string> unlockableSpecialBuildingList;  // special buildings that can be unlocked next
     // Rebuilds the offers from the player record's "CONSTRUCTABLE".
     void SetUnlockableBuilding();
     // The same from a "CONSTRUCTABLE" text (keys joined by ":").

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr const char* kStartingSpecialOffers[] = {"p2_0", "s2_0", "q1_0", "b1_0", "h1_0", "g1_0", "f1_0", "t1_0", "d1_0"};
+constexpr const char* kStartingSpecialOffers[] = {"p2_0", "s2_0", "q1_0", "b1_0", "h1_0",
+                                                  "g1_0", "f1_0", "t1_0", "d1_0"};
 
 bool Contains(const std::vector<std::string>& list, const std::string& key) {
     return std::find(list.begin(), list.end(), key) != list.end();
@@ -32,7 +33,8 @@ void BuildController::ResetConstructableTile() {
 
 void BuildController::AddBuildingTileObjList(int x, int y) {
     const glm::vec2 position(static_cast<float>(x), static_cast<float>(y));
-    if (std::find(buildingTileVectorList.begin(), buildingTileVectorList.end(), position) == buildingTileVectorList.end())
+    if (std::find(buildingTileVectorList.begin(), buildingTileVectorList.end(), position) ==
+        buildingTileVectorList.end())
         buildingTileVectorList.push_back(position);
 }
 
@@ -129,7 +131,8 @@ void BuildController::SetUnlockableBuilding(const std::string& constructable) {
         if (size < 0 || size > 9 || variation < 0 || variation > 9) continue;
         const std::string cls(1, letter);
         const auto offer = [&](const std::string& next) {
-            if (!Contains(unlocked, next) && !Contains(unlockableBuildingList, next)) unlockableBuildingList.push_back(next);
+            if (!Contains(unlocked, next) && !Contains(unlockableBuildingList, next))
+                unlockableBuildingList.push_back(next);
         };
         if (letter == 'r' || letter == 'c' || letter == 'i') {
             if (size < 3) offer(cls + std::to_string(size + 1) + "_" + std::to_string(variation));

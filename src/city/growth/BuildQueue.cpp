@@ -115,8 +115,8 @@ void BuildController::ConstructionComplete(float x, float y) {
     const std::string key = CompletionKeyOf(row);
 
     const LocalMapLoader* loader = LocalMapLoader::instance;
-    engine::GameObject* tile = loader ? loader->TileObject(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)))
-                                      : nullptr;
+    engine::GameObject* tile =
+        loader ? loader->TileObject(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))) : nullptr;
     if (WaitBuildScript* counter = districtInfoDic.Find(key)) {
         if (auto* site = tile ? tile->GetComponent<ConstructionTileScript>() : nullptr) site->FinishConstruction();
         else engine::Log::Errorf("{}_{} 에 {} 의 건설 현장이 없어 타일을 바꾸지 못했습니다", x, y, key);

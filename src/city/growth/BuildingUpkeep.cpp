@@ -104,10 +104,10 @@ void BuildController::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
         const int capacity = gm->cityPopulation;
         gm->BuildingStatApply(*this);
         gm->CalcAllTileSatisAndPeace();
-        gm->currentCityPopulation =
-            capacity == 0 ? 0
-                          : RoundHalfEven(static_cast<float>(population) / static_cast<float>(capacity) *
-                                          static_cast<float>(gm->cityPopulation));
+        gm->currentCityPopulation = capacity == 0
+                                        ? 0
+                                        : RoundHalfEven(static_cast<float>(population) / static_cast<float>(capacity) *
+                                                        static_cast<float>(gm->cityPopulation));
         gm->dataJSON["ID"]["TOTAL_POPULATION"] = gm->currentCityPopulation;
     }
     CountAllBuildings();
@@ -129,8 +129,7 @@ void BuildController::RemoveRoad(engine::GameObject* tile) {
     gts->ChangeBuildingObject();
     gts->SaveTileChange();
     auto& list = constructableTile["e"];
-    if (std::none_of(list.begin(), list.end(), [tile](const auto& t) { return t.Get() == tile; }))
-        list.push_back(tile);
+    if (std::none_of(list.begin(), list.end(), [tile](const auto& t) { return t.Get() == tile; })) list.push_back(tile);
 }
 
 int BuildController::CountAllBuildings() {

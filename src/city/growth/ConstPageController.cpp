@@ -17,9 +17,9 @@
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/LocalMapUIViewController.h"
-#include "core/GameText.h"
 #include "core/GameManager.h"
 #include "core/GameMath.h"
+#include "core/GameText.h"
 #include "core/PopUpController.h"
 #include "core/SoundController.h"
 #include "core/TitleWidgets.h"
@@ -86,7 +86,6 @@ engine::Text* ChildText(engine::GameObject* object, size_t index) {
     engine::GameObject* child = object ? object->Child(index) : nullptr;
     return child ? child->GetComponent<engine::Text>() : nullptr;
 }
-
 
 }  // namespace
 
@@ -180,12 +179,13 @@ void ConstPageController::ShowPage(int classNum, int categoryNum) {
         for (size_t i = 0; i < leftBtnGroup->ChildCount(); ++i)
             if (auto* tab = leftBtnGroup->Child(i)->GetComponent<engine::Image>())
                 tab->color = static_cast<int>(i) == classNum ? engine::Color{0.95f, 0.62f, 0.15f, 1.0f}
-                                                              : engine::Color{0.2f, 0.28f, 0.42f, 1.0f};
+                                                             : engine::Color{0.2f, 0.28f, 0.42f, 1.0f};
     }
     if (boxBtnGroup) {
         for (size_t i = 0; i < boxBtnGroup->ChildCount(); ++i)
             if (auto* tab = boxBtnGroup->Child(i)->GetComponent<engine::Image>())
-                tab->color = i == 0 ? engine::Color{0.95f, 0.62f, 0.15f, 1.0f} : engine::Color{0.2f, 0.28f, 0.42f, 1.0f};
+                tab->color =
+                    i == 0 ? engine::Color{0.95f, 0.62f, 0.15f, 1.0f} : engine::Color{0.2f, 0.28f, 0.42f, 1.0f};
     }
     SetBoxBtn(m_classKey, m_categoryKey);
 }
@@ -198,7 +198,7 @@ void ConstPageController::TouchBoxBtn(int n) {
         for (size_t i = 0; i < boxBtnGroup->ChildCount(); ++i)
             if (auto* tab = boxBtnGroup->Child(i)->GetComponent<engine::Image>())
                 tab->color = static_cast<int>(i) == n ? engine::Color{0.95f, 0.62f, 0.15f, 1.0f}
-                                                       : engine::Color{0.2f, 0.28f, 0.42f, 1.0f};
+                                                      : engine::Color{0.2f, 0.28f, 0.42f, 1.0f};
     }
 }
 
@@ -221,10 +221,9 @@ void ConstPageController::SetBoxBtn(const std::string& classKey, const std::stri
         const std::string key = item["KEY"].AsString();
         if (std::find(buildableList.begin(), buildableList.end(), key) == buildableList.end()) continue;
         const int position = static_cast<int>(buildingButtons.size());
-        engine::Image* face = shellui::Panel(m_boxScrollContent.Get(), key, {0.14f, 0.2f, 0.32f, 1.0f}, {0.0f, 1.0f},
-                                             {300.0f, 150.0f},
-                                             {160.0f + 310.0f * static_cast<float>(position % 3),
-                                              -80.0f - 160.0f * static_cast<float>(position / 3)});
+        engine::Image* face = shellui::Panel(
+            m_boxScrollContent.Get(), key, {0.14f, 0.2f, 0.32f, 1.0f}, {0.0f, 1.0f}, {300.0f, 150.0f},
+            {160.0f + 310.0f * static_cast<float>(position % 3), -80.0f - 160.0f * static_cast<float>(position / 3)});
         auto* button = face->gameObject->AddComponent<engine::Button>();
         button->OnClick().AddListener(this, [this, position] { TouchBuildingBtn(position); });
         FillBuildingButton(face->gameObject, item);
@@ -244,8 +243,8 @@ void ConstPageController::FillBuildingButton(engine::GameObject* button, const e
     engine::Image* icon = shellui::Panel(button, "Icon", white, {0.0f, 0.5f}, {60.0f, 60.0f}, {38.0f, 8.0f});
     icon->sprite = "icon_" + key;
     icon->raycastTarget = false;
-    engine::Text* descText =
-        shellui::Label(button, "Desc", desc, 18.0f, {0.85f, 0.88f, 0.92f, 1.0f}, {0.5f, 0.5f}, {210.0f, 70.0f}, {40.0f, 6.0f});
+    engine::Text* descText = shellui::Label(button, "Desc", desc, 18.0f, {0.85f, 0.88f, 0.92f, 1.0f}, {0.5f, 0.5f},
+                                            {210.0f, 70.0f}, {40.0f, 6.0f});
     descText->alignment = engine::Text::Anchor::MiddleLeft;
     engine::Text* powerText = shellui::Label(button, "BuildPower", "건설력 " + std::to_string(power), 20.0f, white,
                                              {0.25f, 0.0f}, {140.0f, 30.0f}, {0.0f, 20.0f});
@@ -319,12 +318,11 @@ void ConstPageController::TouchBuildingBtn(int n, bool fromControl) {
     const std::string key = item["KEY"].AsString();
     engine::Ref<ConstPageController> self(this);
     if (PopUpController* popups = PopUpController::instance) {
-        popups->ShowPopUp(
-            "<color=#ffa500ff>" + item["NAME"].AsString() + "</color>\n건설 하시겠습니까?",
-            [self, key] {
-                if (self) self->ShowConstructableTile(key);
-            },
-            {});
+        popups->ShowPopUp("<color=#ffa500ff>" + item["NAME"].AsString() + "</color>\n건설 하시겠습니까?",
+                          [self, key] {
+                              if (self) self->ShowConstructableTile(key);
+                          },
+                          {});
     } else {
         ShowConstructableTile(key);
     }
@@ -340,7 +338,8 @@ void ConstPageController::SetBuildPowerTextAndGauge() {
         gauge->transform.localScale.x = 0.0f;
         return;
     }
-    const float ratio = std::clamp(static_cast<float>(buildPowerUsage) / static_cast<float>(gm->buildPower), 0.0f, 1.0f);
+    const float ratio =
+        std::clamp(static_cast<float>(buildPowerUsage) / static_cast<float>(gm->buildPower), 0.0f, 1.0f);
     engine::DOScaleX(gauge.Get(), ratio, 1.0f).SetEase(engine::Ease::OutQuint);
     if (auto* image = gauge->GetComponent<engine::Image>()) {
         engine::Ref<engine::Image> target(image);
@@ -361,13 +360,14 @@ void ConstPageController::SetSingleBuildQueue(int order) {
     const std::string key = row["KEY"].AsString();
     const BuildingListRecord* record = build ? build->FindBuilding(key) : nullptr;
     const int position = static_cast<int>(queueEntries.size());
-    engine::Image* entry = shellui::Panel(m_queueContent.Get(), "Queue" + std::to_string(position),
-                                          {0.12f, 0.17f, 0.27f, 1.0f}, {0.5f, 1.0f}, {440.0f, 60.0f},
-                                          {0.0f, -34.0f - 66.0f * static_cast<float>(position)});
+    engine::Image* entry =
+        shellui::Panel(m_queueContent.Get(), "Queue" + std::to_string(position), {0.12f, 0.17f, 0.27f, 1.0f},
+                       {0.5f, 1.0f}, {440.0f, 60.0f}, {0.0f, -34.0f - 66.0f * static_cast<float>(position)});
     engine::GameObject* object = entry->gameObject;
     shellui::Label(object, "Name", record ? record->name : "", 22.0f, engine::Colors::white, {0.0f, 0.5f},
                    {150.0f, 50.0f}, {120.0f, 0.0f});
-    engine::Image* icon = shellui::Panel(object, "Icon", engine::Colors::white, {0.0f, 0.5f}, {44.0f, 44.0f}, {28.0f, 0.0f});
+    engine::Image* icon =
+        shellui::Panel(object, "Icon", engine::Colors::white, {0.0f, 0.5f}, {44.0f, 44.0f}, {28.0f, 0.0f});
     icon->sprite = "icon_" + key;
     icon->raycastTarget = false;
     shellui::Label(object, "Time", QueueTimeText(row["TIME"].AsInt()), 22.0f, {1.0f, 0.85f, 0.3f, 1.0f}, {0.5f, 0.5f},
@@ -393,11 +393,13 @@ void ConstPageController::ShowRemainBuildTime() {
     if (!gm) return;
     const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
     for (size_t i = 0; i < queueEntries.size() && i < queue.Count(); ++i)
-        if (engine::Text* time = ChildText(queueEntries[i].Get(), 2)) time->SetText(QueueTimeText(queue[i]["TIME"].AsInt()));
+        if (engine::Text* time = ChildText(queueEntries[i].Get(), 2))
+            time->SetText(QueueTimeText(queue[i]["TIME"].AsInt()));
 }
 
 void ConstPageController::AskInstantCompletion(int price, std::function<void()> onYes) {
-    std::string text = "<color=#ffD200ff>" + std::to_string(price) + "</color> 자재를 추가로 투입하여\n즉시 건설 하시겠습니까?";
+    std::string text =
+        "<color=#ffD200ff>" + std::to_string(price) + "</color> 자재를 추가로 투입하여\n즉시 건설 하시겠습니까?";
     if (PopUpController::instance) PopUpController::instance->ShowPopUp(text, std::move(onYes), {});
     else onYes();
 }
@@ -452,7 +454,8 @@ void ConstPageController::TouchImmediCompleteAll() {
         const engine::Json rows = game->buildQueue["BUILDQUEUE"];
         for (size_t i = 0; i < rows.Count(); ++i)
             positions.emplace_back(rows[i]["LOCATION_X"].AsFloat(), rows[i]["LOCATION_Y"].AsFloat());
-        for (size_t i = positions.size(); i-- > 0;) build->ConstructionComplete(positions[i].first, positions[i].second);
+        for (size_t i = positions.size(); i-- > 0;)
+            build->ConstructionComplete(positions[i].first, positions[i].second);
     });
 }
 
@@ -588,7 +591,8 @@ engine::GameObject* ConstPageController::BuildPage(engine::GameObject* uiCanvas)
     engine::Image* page = shellui::StretchPanel(uiCanvas, "ConstPage", panel, {60.0f, 30.0f, 60.0f, 30.0f});
     engine::GameObject* root = page->gameObject;
     pageObj = root;
-    shellui::Label(root, "Title", "건설", 36.0f, {1.0f, 0.82f, 0.2f, 1.0f}, {0.0f, 1.0f}, {200.0f, 50.0f}, {110.0f, -34.0f})
+    shellui::Label(root, "Title", "건설", 36.0f, {1.0f, 0.82f, 0.2f, 1.0f}, {0.0f, 1.0f}, {200.0f, 50.0f},
+                   {110.0f, -34.0f})
         ->bold = true;
     engine::Button* close = shellui::MakeButton(root, "TouchToMain", "닫기", {0.6f, 0.2f, 0.2f, 1.0f}, {1.0f, 1.0f},
                                                 {120.0f, 54.0f}, {-72.0f, -36.0f}, nullptr);
@@ -602,9 +606,9 @@ engine::GameObject* ConstPageController::BuildPage(engine::GameObject* uiCanvas)
     leftBtnGroup = classes;
     const char* classCaptions[] = {"인프라", "주거", "상업", "공업", "특수"};
     for (int i = 0; i < 5; ++i) {
-        engine::Button* button = shellui::MakeButton(classes, "TouchCategoryBtn" + std::to_string(i), classCaptions[i],
-                                                     tab, {0.0f, 1.0f}, {150.0f, 70.0f},
-                                                     {100.0f, -110.0f - 82.0f * static_cast<float>(i)}, nullptr);
+        engine::Button* button =
+            shellui::MakeButton(classes, "TouchCategoryBtn" + std::to_string(i), classCaptions[i], tab, {0.0f, 1.0f},
+                                {150.0f, 70.0f}, {100.0f, -110.0f - 82.0f * static_cast<float>(i)}, nullptr);
         button->OnClick().AddListener(this, [this, i] { TouchCategoryBtn(i); });
     }
     // Size tabs over the list.
@@ -613,9 +617,9 @@ engine::GameObject* ConstPageController::BuildPage(engine::GameObject* uiCanvas)
     boxBtnGroup = sizes;
     const char* sizeCaptions[] = {"소형", "중형", "대형"};
     for (int i = 0; i < 3; ++i) {
-        engine::Button* button = shellui::MakeButton(sizes, "TouchBoxBtn" + std::to_string(i), sizeCaptions[i], tab,
-                                                     {0.0f, 1.0f}, {140.0f, 50.0f},
-                                                     {270.0f + 150.0f * static_cast<float>(i), -34.0f}, nullptr);
+        engine::Button* button =
+            shellui::MakeButton(sizes, "TouchBoxBtn" + std::to_string(i), sizeCaptions[i], tab, {0.0f, 1.0f},
+                                {140.0f, 50.0f}, {270.0f + 150.0f * static_cast<float>(i), -34.0f}, nullptr);
         button->OnClick().AddListener(this, [this, i] { TouchBoxBtn(i); });
     }
     // The building list.
@@ -629,8 +633,8 @@ engine::GameObject* ConstPageController::BuildPage(engine::GameObject* uiCanvas)
     m_boxScrollContent = list;
 
     // The queue with its build power.
-    engine::Image* queueBox = shellui::Panel(root, "QueueBox", {0.1f, 0.13f, 0.2f, 1.0f}, {1.0f, 0.5f},
-                                             {460.0f, 560.0f}, {-250.0f, -30.0f});
+    engine::Image* queueBox =
+        shellui::Panel(root, "QueueBox", {0.1f, 0.13f, 0.2f, 1.0f}, {1.0f, 0.5f}, {460.0f, 560.0f}, {-250.0f, -30.0f});
     queueBox->raycastTarget = false;
     shellui::Label(queueBox->gameObject, "Caption", "건설력", 24.0f, engine::Colors::white, {0.0f, 1.0f},
                    {100.0f, 40.0f}, {60.0f, -26.0f});
@@ -653,9 +657,9 @@ engine::GameObject* ConstPageController::BuildPage(engine::GameObject* uiCanvas)
     engine::RectTransform* queueRect = engine::RectTransform::Of(queue);
     queueRect->SetStretch(0.0f, 70.0f, 0.0f, 80.0f);
     m_queueContent = queue;
-    engine::Button* all = shellui::MakeButton(queueBox->gameObject, "TouchImmediCompleteAll", "모두 즉시 완료",
-                                              {0.85f, 0.55f, 0.1f, 1.0f}, {0.5f, 0.0f}, {260.0f, 52.0f},
-                                              {0.0f, 36.0f}, nullptr);
+    engine::Button* all =
+        shellui::MakeButton(queueBox->gameObject, "TouchImmediCompleteAll", "모두 즉시 완료",
+                            {0.85f, 0.55f, 0.1f, 1.0f}, {0.5f, 0.0f}, {260.0f, 52.0f}, {0.0f, 36.0f}, nullptr);
     all->OnClick().AddListener(this, [this] { TouchImmediCompleteAll(); });
 
     root->SetActive(false);

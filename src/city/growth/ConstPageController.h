@@ -35,14 +35,14 @@ class ConstPageController : public engine::Component {
 public:
     static ConstPageController* instance;
 
-    std::vector<std::string> buildableList;        // the unlocked keys, rebuilt at each opening
-    std::string m_classKey, m_categoryKey;         // class and category shown
+    std::vector<std::string> buildableList;                // the unlocked keys, rebuilt at each opening
+    std::string m_classKey, m_categoryKey;                 // class and category shown
     engine::Json buildingJSONArr = engine::Json::Array();  // catalogue items of the shown category
     std::vector<std::string> nowCategoryBuildableList;     // keys of the shown buttons, in order
     engine::Json selectedBuildingJSON = engine::Json::Object();
     int m_needTime = 0, m_needMaterial = 0, m_buildPower = 0;  // of the building last touched
-    int buildPowerUsage = 0;   // build power of the rows listed on the page
-    int buildPowerTotal = 0;   // the city's build power when the page opened
+    int buildPowerUsage = 0;                                   // build power of the rows listed on the page
+    int buildPowerTotal = 0;                                   // the city's build power when the page opened
     int nowMaterial = 0;       // material when the page opened, less what the page spent since
     bool nowTryConst = false;  // a tile was picked in the selection the page returns from
     bool nowViewConstPage = false;

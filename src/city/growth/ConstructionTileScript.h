@@ -12,9 +12,9 @@ std::string ConstructionStageFor(int elapsedSeconds);
 
 class ConstructionTileScript : public engine::Component {
 public:
-    bool nowConst = false;    // the tile is under construction
-    std::string oldState;     // stage now shown ("" for none)
-    std::string newState;     // stage last chosen
+    bool nowConst = false;  // the tile is under construction
+    std::string oldState;   // stage now shown ("" for none)
+    std::string newState;   // stage last chosen
 
     // The tile becomes a running site: stage models from its queue row, the building's influence.
     void StartConstruction();

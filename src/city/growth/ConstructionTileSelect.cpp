@@ -81,7 +81,8 @@ engine::BoxCollider* PickCollider(engine::GameObject* tile) {
     const bool building = tile->GetComponent<BuildingTileScript>() != nullptr;
     engine::GameObject* holder = building && part ? part : model;
     auto* box = holder->AddComponent<engine::BoxCollider>();
-    box->size = building ? glm::vec3(kModelCell * 0.9f, 8.0f, kModelCell * 0.9f) : glm::vec3(kModelCell, 0.6f, kModelCell);
+    box->size =
+        building ? glm::vec3(kModelCell * 0.9f, 8.0f, kModelCell * 0.9f) : glm::vec3(kModelCell, 0.6f, kModelCell);
     box->center = building ? glm::vec3(0.0f, 4.0f, 0.0f) : glm::vec3(0.0f, 0.3f, 0.0f);
     holder->SetLayer(building ? engine::LayerMask::kBuilding : engine::LayerMask::kGround);
     box->SetEnabled(false);
@@ -154,7 +155,8 @@ std::vector<engine::Ref<engine::GameObject>> ConstPageController::FindProperUpgr
             if (!site || !gts || site->nowConst) continue;
             const ParsedTileKey have = ParseTileKey(gts->tileType);
             if (have.tileClass != wanted.tileClass || have.variation != wanted.variation) continue;
-            if (have.detail.size() != 1 || wanted.detail.size() != 1 || have.detail[0] + 1 != wanted.detail[0]) continue;
+            if (have.detail.size() != 1 || wanted.detail.size() != 1 || have.detail[0] + 1 != wanted.detail[0])
+                continue;
             found.emplace_back(tile);
         }
     }
@@ -287,8 +289,9 @@ void SelectConstructionTile::CheckRoadNewBuilidng() {
         const auto* nearGts = near ? near->GetComponent<GeneralTileScript>() : nullptr;
         isRoad[i] = nearGts && !nearGts->tileType.empty() && nearGts->tileType[0] == 'w';
     }
-    const int yaw = PreviewFacing(isRoad, [] { return engine::Random::Game().Range(0, 10); },
-                                  static_cast<int>(preview->transform.localEulerAngles.y));
+    const int yaw = PreviewFacing(
+        isRoad, [] { return engine::Random::Game().Range(0, 10); },
+        static_cast<int>(preview->transform.localEulerAngles.y));
     preview->transform.localEulerAngles.y = static_cast<float>(yaw);
 }
 
@@ -329,7 +332,8 @@ void SelectConstructionTile::BoxBtnOK() {
 
 void SelectConstructionTile::BoxBtnNo() {
     if (boxConstPop) boxConstPop->SetActive(false);
-    if (ConstPageController* page = constPageController.Get()) page->SetGlowConstrucableTile(true, m_buildingKey.substr(0, 1));
+    if (ConstPageController* page = constPageController.Get())
+        page->SetGlowConstrucableTile(true, m_buildingKey.substr(0, 1));
     RemovePreview();
     StartRoutine(ClearRayBlockLater());
     if (btnCancelConst) btnCancelConst->SetActive(true);

@@ -37,18 +37,18 @@ int PreviewFacing(const std::array<bool, 4>& isRoad, Roll&& roll, int initialYaw
 
 class SelectConstructionTile : public engine::Component {
 public:
-    std::string m_buildingKey;                  // the building being placed
-    bool isUpgrade = false;                     // the pick is an existing building to upgrade
+    std::string m_buildingKey;  // the building being placed
+    bool isUpgrade = false;     // the pick is an existing building to upgrade
     engine::Ref<engine::GameObject> selectedTile;
     engine::Ref<engine::GameObject> buildingPreviewObj;
     engine::Ref<engine::GameObject> selectedTileMeshRenderer;  // the ruin model hidden under a preview
-    float Sensitivity = 100.0f;                 // drag threshold of the summed offsets
+    float Sensitivity = 100.0f;                                // drag threshold of the summed offsets
     glm::vec2 _prevMousePosition{0.0f};
     float _tilt = 0.0f;
     float _turn = 0.0f;
     bool nowDrag = false;
-    bool rayBlock = false;    // picking blocked (the box is open, or the tutorial says so)
-    bool blockGround = false; // only buildings can be picked
+    bool rayBlock = false;     // picking blocked (the box is open, or the tutorial says so)
+    bool blockGround = false;  // only buildings can be picked
     engine::Ref<engine::GameObject> boxConstPop, btnOKConst, btnNOConst, btnCancelConst;
     engine::Ref<ConstPageController> constPageController;
 

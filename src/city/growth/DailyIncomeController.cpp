@@ -9,10 +9,10 @@
 #include "city/growth/BuildController.h"
 #include "city/growth/ResearchPage.h"
 #include "city/map/LocalMapUIViewController.h"
-#include "core/GameText.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/GameMath.h"
+#include "core/GameText.h"
 #include "core/MainManager.h"
 #include "core/NoticeController.h"
 #include "core/SaveDataController.h"
@@ -91,7 +91,8 @@ engine::Routine DailyIncomeController::PayAfterStart() {
 // One period at each end of a game day the clock reports while the city runs.
 engine::Routine DailyIncomeController::PayAtDayEnd() {
     for (;;) {
-        co_await engine::WaitUntil([] { return TimeController::instance && TimeController::instance->isGetDailyIncome; });
+        co_await engine::WaitUntil(
+            [] { return TimeController::instance && TimeController::instance->isGetDailyIncome; });
         TimeController::instance->isGetDailyIncome = false;
         GetIncome(1);
     }
@@ -132,9 +133,9 @@ void DailyIncomeController::GetIncome(int days) {
     gm->nowResearchPoint += getResearchPointIncome;
     EventManager::Instance().Broadcast("changeDay");
 
-    if (gm->safetyDemand != 0 &&
-        static_cast<float>(gm->safetySupply) / static_cast<float>(gm->safetyDemand) < 0.5f) {
-        AddNews(WithLineBreaks("도시가 안전하지 않아 치안이 안 좋아지고 있습니다.{0}안전 수치를 올리기 위해 치안 활동을 해주세요."));
+    if (gm->safetyDemand != 0 && static_cast<float>(gm->safetySupply) / static_cast<float>(gm->safetyDemand) < 0.5f) {
+        AddNews(WithLineBreaks(
+            "도시가 안전하지 않아 치안이 안 좋아지고 있습니다.{0}안전 수치를 올리기 위해 치안 활동을 해주세요."));
         if (BuildController::instance) BuildController::instance->ChangeAllBuildingPeace(false, days);
     }
     if (days > 0) AddMessage();
@@ -149,7 +150,8 @@ void DailyIncomeController::AddMessage() {
     first += ", " + std::string(kHighlight) + std::to_string(getMatIncome) + "</color> 자재";
     first += ", " + std::string(kHighlight) + std::to_string(getCrystalIncome) + "</color> 크리스탈";
     AddNews(WithLineBreaks(first));
-    std::string second = n > 1 ? std::to_string(n) + "일 동안 " + kHighlight : std::string("지난 하루 동안 ") + kHighlight;
+    std::string second =
+        n > 1 ? std::to_string(n) + "일 동안 " + kHighlight : std::string("지난 하루 동안 ") + kHighlight;
     second += std::to_string(getResearchPointIncome) + "</color> 연구력을 확보했습니다.";
     AddNews(WithLineBreaks(second));
 }
@@ -170,8 +172,9 @@ void DailyIncomeController::GiveHealpack(int days) {
     AddNews(std::string("시민들이 ") + (medium ? "중형" : "대형") + " 회복약 " + kHighlight + std::to_string(offered) +
             " 개</color>를 후원했습니다.");
     if (refused >= 1) {
-        std::string line = std::string("회복약 창고가 가득 차서 ") + kHighlight + std::to_string(given) + " 개</color>를 받고 " +
-                           kHighlight + std::to_string(refused) + " 개</color>를 받지 못했습니다.";
+        std::string line = std::string("회복약 창고가 가득 차서 ") + kHighlight + std::to_string(given) +
+                           " 개</color>를 받고 " + kHighlight + std::to_string(refused) +
+                           " 개</color>를 받지 못했습니다.";
         if (grade < 2) line += "{0}시장 임명서가 있으면 더 많은 회복약을 보관할 수 있습니다.";
         AddNews(WithLineBreaks(line));
     }

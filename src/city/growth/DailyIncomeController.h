@@ -9,9 +9,9 @@
 
 // Tables by mayor grade ("MAYOR_LEVEL" 0 to 2, 2 the best).
 inline constexpr int kMayorGradeCount = 3;
-inline constexpr std::array<int, kMayorGradeCount> kSafeboxSize{1, 3, 5};        // periods the safe box holds
-inline constexpr std::array<float, kMayorGradeCount> kCashRatio{1.0f, 1.2f, 1.5f}; // tax cash multiplier
-inline constexpr std::array<int, kMayorGradeCount> kHealpackLimit{10, 10, 20};   // heal items kept at most
+inline constexpr std::array<int, kMayorGradeCount> kSafeboxSize{1, 3, 5};           // periods the safe box holds
+inline constexpr std::array<float, kMayorGradeCount> kCashRatio{1.0f, 1.2f, 1.5f};  // tax cash multiplier
+inline constexpr std::array<int, kMayorGradeCount> kHealpackLimit{10, 10, 20};      // heal items kept at most
 // Seconds of one tax period: one real hour, a game day.
 inline constexpr int kTaxPeriodSeconds = 3600;
 // The delay after the city start before the tax is paid, so the city's figures are computed first.

@@ -252,8 +252,8 @@ engine::Text* Caption(engine::GameObject* parent, const std::string& text, float
 
 // A gauge full at an x scale of 100: one hundredth of `width` wide, growing from its left end.
 engine::GameObject* Gauge(engine::GameObject* parent, const std::string& name, float x, float y, float width) {
-    engine::Image* gauge = shellui::Panel(parent, name, engine::Colors::white, {0.0f, 1.0f}, {width / 100.0f, 0.2f},
-                                          {x, y});
+    engine::Image* gauge =
+        shellui::Panel(parent, name, engine::Colors::white, {0.0f, 1.0f}, {width / 100.0f, 0.2f}, {x, y});
     gauge->raycastTarget = false;
     engine::RectTransform::Of(gauge->gameObject)->pivot = {0.0f, 0.5f};
     gauge->gameObject->transform.localScale = {0.0f, 100.0f, 100.0f};
@@ -272,13 +272,14 @@ engine::Image* Icon(engine::GameObject* parent, const std::string& name, const s
 }  // namespace
 
 InformationViewer* InformationViewer::Build(LocalMapUIViewController& hud) {
-    engine::Image* pageImage = shellui::StretchPanel(hud.gameObject, "InformationPage", kPageColor,
-                                                     {60.0f, 40.0f, 60.0f, 90.0f});
+    engine::Image* pageImage =
+        shellui::StretchPanel(hud.gameObject, "InformationPage", kPageColor, {60.0f, 40.0f, 60.0f, 90.0f});
     engine::GameObject* page = pageImage->gameObject;
     page->SetActive(false);
     auto* viewer = page->AddComponent<InformationViewer>();
     viewer->lmuivc = &hud;
-    shellui::Label(page, "Title", "도시 정보", 32.0f, kGold, {0.5f, 1.0f}, {300.0f, 50.0f}, {0.0f, -30.0f})->bold = true;
+    shellui::Label(page, "Title", "도시 정보", 32.0f, kGold, {0.5f, 1.0f}, {300.0f, 50.0f}, {0.0f, -30.0f})->bold =
+        true;
 
     // Supply and demand, then the three percentages.
     Caption(page, "수요", 190.0f, -80.0f, 110.0f);

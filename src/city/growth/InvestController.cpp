@@ -59,8 +59,8 @@ std::array<int, kInvestSectors> InvestShares(const std::array<int, kInvestSector
     for (int level : levels) total += defaultNeedInvestMaterial[static_cast<size_t>(LevelIndex(level))];
     if (total <= 0) return shares;
     for (size_t s = 0; s < shares.size(); ++s) {
-        const float share =
-            static_cast<float>(defaultNeedInvestMaterial[static_cast<size_t>(LevelIndex(levels[s]))]) / static_cast<float>(total);
+        const float share = static_cast<float>(defaultNeedInvestMaterial[static_cast<size_t>(LevelIndex(levels[s]))]) /
+                            static_cast<float>(total);
         shares[s] = RoundHalfEven(share * static_cast<float>(mat));
     }
     return shares;
@@ -73,7 +73,8 @@ int NextInvestLevel(int sector, int level) {
 }
 
 const char* InvestName(int sector, int level) {
-    return nameTextArr[static_cast<size_t>(std::clamp(sector, 0, kInvestSectors - 1))][static_cast<size_t>(LevelIndex(level))];
+    return nameTextArr[static_cast<size_t>(std::clamp(sector, 0, kInvestSectors - 1))]
+                      [static_cast<size_t>(LevelIndex(level))];
 }
 
 // --- The controller ---
@@ -228,7 +229,9 @@ InvestController* InvestController::Build(LocalMapUIViewController& hud) {
         engine::Button* sector = shellui::MakeButton(root, std::string("ChangeInvestlevel") + std::to_string(s), "",
                                                      button, {0.5f, 0.5f}, {320.0f, 360.0f}, {x, -30.0f}, nullptr);
         engine::Ref<InvestController> self(controller);
-        sector->OnClick().AddListener(controller, [self, s] { if (self) self->ChangeInvestlevel(s); });
+        sector->OnClick().AddListener(controller, [self, s] {
+            if (self) self->ChangeInvestlevel(s);
+        });
         engine::GameObject* face = sector->gameObject;
         shellui::Label(face, "textInvestName", InvestName(s, 0), 32.0f, engine::Colors::white, {0.5f, 1.0f},
                        {300.0f, 60.0f}, {0.0f, -50.0f});
@@ -240,8 +243,8 @@ InvestController* InvestController::Build(LocalMapUIViewController& hud) {
                        {70.0f, 110.0f});
         shellui::Panel(face, "gaugeBack", {0.0f, 0.0f, 0.0f, 0.5f}, {0.5f, 0.0f}, {280.0f, 24.0f}, {0.0f, 60.0f})
             ->raycastTarget = false;
-        engine::Image* gauge =
-            shellui::Panel(face, "gaugeParent", {0.95f, 0.75f, 0.2f, 1.0f}, {0.5f, 0.0f}, {280.0f, 24.0f}, {-140.0f, 60.0f});
+        engine::Image* gauge = shellui::Panel(face, "gaugeParent", {0.95f, 0.75f, 0.2f, 1.0f}, {0.5f, 0.0f},
+                                              {280.0f, 24.0f}, {-140.0f, 60.0f});
         gauge->raycastTarget = false;
         engine::RectTransform::Of(gauge->gameObject)->pivot = {0.0f, 0.5f};
         gauge->gameObject->transform.localScale.x = 0.0f;

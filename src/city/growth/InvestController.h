@@ -38,8 +38,8 @@ const char* InvestName(int sector, int level);
 
 class InvestController : public engine::Component {
 public:
-    std::array<int, kInvestSectors> investAffiArr{};    // sector levels (preferences)
-    std::array<int, kInvestSectors> investedMatArr{};   // material gathered (save "INVEST_MAT")
+    std::array<int, kInvestSectors> investAffiArr{};   // sector levels (preferences)
+    std::array<int, kInvestSectors> investedMatArr{};  // material gathered (save "INVEST_MAT")
     std::array<engine::Ref<engine::GameObject>, kInvestSectors> btnInvestArr;
     engine::Ref<InvestLocationFinder> investLocationFinder;
 

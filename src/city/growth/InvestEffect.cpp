@@ -5,12 +5,12 @@
 #include "engine/core/Random.h"
 #include "engine/render/QuadVisual.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 
 namespace {
 
-constexpr float kScatter = 2.0f;                  // icons scatter within this many units of the middle
+constexpr float kScatter = 2.0f;  // icons scatter within this many units of the middle
 constexpr float kFlightSeconds = 0.5f;
 const glm::vec3 kCounterPosition{0.9f, -4.5f, 0.0f};  // where the material counter is
 

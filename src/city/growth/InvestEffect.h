@@ -7,7 +7,7 @@
 
 class InvestEffect : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> matGroup;      // its children are the icons
+    engine::Ref<engine::GameObject> matGroup;  // its children are the icons
     std::vector<engine::Ref<engine::GameObject>> matObj;
 
     void Start() override;

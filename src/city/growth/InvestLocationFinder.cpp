@@ -46,9 +46,9 @@ void InvestLocationFinder::SetInit() {
 }
 
 void InvestLocationFinder::SplitContructableBuilding() {
-    for (auto* list : {&constructableResi_1, &constructableResi_2, &constructableResi_3, &constructableComm_1,
-                       &constructableComm_2, &constructableComm_3, &constructableIndu_1, &constructableIndu_2,
-                       &constructableIndu_3})
+    for (auto* list :
+         {&constructableResi_1, &constructableResi_2, &constructableResi_3, &constructableComm_1, &constructableComm_2,
+          &constructableComm_3, &constructableIndu_1, &constructableIndu_2, &constructableIndu_3})
         list->clear();
     const GameManager* gm = GameManager::instance;
     if (!gm) return;
@@ -61,10 +61,9 @@ void InvestLocationFinder::SplitContructableBuilding() {
 }
 
 const std::vector<std::string>* InvestLocationFinder::SizeList(char buildingClass, int size) const {
-    const std::vector<std::string>* lists[3][3] = {
-        {&constructableResi_1, &constructableResi_2, &constructableResi_3},
-        {&constructableComm_1, &constructableComm_2, &constructableComm_3},
-        {&constructableIndu_1, &constructableIndu_2, &constructableIndu_3}};
+    const std::vector<std::string>* lists[3][3] = {{&constructableResi_1, &constructableResi_2, &constructableResi_3},
+                                                   {&constructableComm_1, &constructableComm_2, &constructableComm_3},
+                                                   {&constructableIndu_1, &constructableIndu_2, &constructableIndu_3}};
     const int row = buildingClass == 'r' ? 0 : (buildingClass == 'c' ? 1 : (buildingClass == 'i' ? 2 : -1));
     if (row < 0 || size < 1 || size > 3) return nullptr;
     return lists[row][size - 1];
@@ -129,7 +128,7 @@ engine::GameObject* InvestLocationFinder::SelectBuildTile(const std::string& bui
     if (buildingClass == "infra") {
         const int draw = engine::Random::Game().Range(0, 100);
         const auto* pick = draw <= 90 && !properRoadStTileList.empty() ? SelectRandomItemInList(properRoadStTileList)
-                                                                        : SelectRandomItemInList(properRoadTileList);
+                                                                       : SelectRandomItemInList(properRoadTileList);
         return pick ? pick->Get() : nullptr;
     }
     for (const auto* band : {&proper75OverList, &proper50OverList, &proper25OverList, &proper0OverList})

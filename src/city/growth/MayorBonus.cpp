@@ -75,7 +75,8 @@ void MayorBonus::CheckCanReceive() {
         button->SetActive(isReceivable);
         // The best grade claims without a video.
         if (engine::GameObject* caption = button->Child(0))
-            if (auto* text = caption->GetComponent<engine::Text>()) text->SetText(grade == 2 ? "받기" : "광고 보고 받기");
+            if (auto* text = caption->GetComponent<engine::Text>())
+                text->SetText(grade == 2 ? "받기" : "광고 보고 받기");
     }
     if (engine::Text* cant = textCantReceive.Get()) cant->gameObject->SetActive(!isReceivable);
 }
@@ -111,12 +112,12 @@ void MayorBonus::GetItem() {
     if (!gm || !isReceivable) return;  // one bundle a claim, however often the button is reached
     for (int i = 0; i < kBonusHealpacks[grade]; ++i)
         SaveDataController::AddInventoryItem("restoreHPLarge", 3, std::nullopt, true);
-    for (int i = 0; i < kBonusLottery[grade]; ++i) SaveDataController::AddInventoryItem("lottery", 1, std::nullopt, true);
+    for (int i = 0; i < kBonusLottery[grade]; ++i)
+        SaveDataController::AddInventoryItem("lottery", 1, std::nullopt, true);
     gm->nowCrystal += kBonusCrystals[grade];
     if (LocalMapUIViewController* hud = lmuivc ? lmuivc.Get() : LocalMapUIViewController::instance)
         hud->SetCashMaterialCrystal();
-    else
-        gm->dataJSON["ID"]["CRYSTAL"] = gm->nowCrystal;
+    else gm->dataJSON["ID"]["CRYSTAL"] = gm->nowCrystal;
     isReceivable = false;
     CheckCanReceive();
     getTime = engine::Clock::Current().EpochSeconds();
@@ -130,7 +131,8 @@ MayorBonus* MayorBonus::Build(LocalMapUIViewController& hud) {
     engine::GameObject* root =
         shellui::StretchPanel(hud.gameObject, "MayorBonusPage", panel, {360.0f, 90.0f, 360.0f, 90.0f})->gameObject;
     root->SetActive(false);  // the page's own start runs each time the HUD shows it
-    shellui::Label(root, "Title", "시장 보너스", 36.0f, gold, {0.0f, 1.0f}, {260.0f, 50.0f}, {150.0f, -34.0f})->bold = true;
+    shellui::Label(root, "Title", "시장 보너스", 36.0f, gold, {0.0f, 1.0f}, {260.0f, 50.0f}, {150.0f, -34.0f})->bold =
+        true;
     engine::Button* close = shellui::MakeButton(root, "TouchToMain", "닫기", {0.6f, 0.2f, 0.2f, 1.0f}, {1.0f, 1.0f},
                                                 {120.0f, 54.0f}, {-72.0f, -36.0f}, nullptr);
     auto* page = root->AddComponent<MayorBonus>();
@@ -153,10 +155,10 @@ MayorBonus* MayorBonus::Build(LocalMapUIViewController& hud) {
                         {"크리스탈", "textCrystal", &MayorBonus::textCrystal}};
     float y = -100.0f;
     for (const Row& row : rows) {
-        shellui::Label(root, std::string(row.name) + "Caption", row.caption, 26.0f, gold, {0.5f, 1.0f},
-                       {260.0f, 44.0f}, {-150.0f, y});
-        page->*row.field =
-            shellui::Label(root, row.name, "", 28.0f, engine::Colors::white, {0.5f, 1.0f}, {200.0f, 44.0f}, {150.0f, y});
+        shellui::Label(root, std::string(row.name) + "Caption", row.caption, 26.0f, gold, {0.5f, 1.0f}, {260.0f, 44.0f},
+                       {-150.0f, y});
+        page->*row.field = shellui::Label(root, row.name, "", 28.0f, engine::Colors::white, {0.5f, 1.0f},
+                                          {200.0f, 44.0f}, {150.0f, y});
         y -= 50.0f;
     }
     page->textRemainTime = shellui::Label(root, "textRemainTime", "", 26.0f, engine::Colors::white, {0.5f, 0.0f},

@@ -26,8 +26,8 @@ int64_t MayorBonusRemaining(int64_t getTime, int64_t now);
 
 class MayorBonus : public engine::Component {
 public:
-    int grade = 0;           // "MAYOR_LEVEL" when the page opened
-    int64_t getTime = 0;     // epoch seconds of the last claim ("MAYOR_BONUS"); 0: never claimed
+    int grade = 0;        // "MAYOR_LEVEL" when the page opened
+    int64_t getTime = 0;  // epoch seconds of the last claim ("MAYOR_BONUS"); 0: never claimed
     bool isReceivable = false;
     float countTime = 0.0f;  // seconds since the last countdown refresh
 

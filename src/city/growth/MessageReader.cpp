@@ -7,8 +7,8 @@
 #include "core/GameManager.h"
 #include "core/MainManager.h"
 #include "core/TitleWidgets.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -91,12 +91,12 @@ void MessageReader::MoveText(float y, float alpha, float duration) {
         }
         engine::Ref<engine::CanvasGroup> ref(group);
         textFade = engine::DOFade(
-            ref, [ref] { return ref ? ref->alpha : 0.0f; },
-            [ref](const float& a) {
-                if (ref) ref->alpha = a;
-            },
-            alpha, duration)
-            .SetEase(engine::Ease::OutQuint);
+                       ref, [ref] { return ref ? ref->alpha : 0.0f; },
+                       [ref](const float& a) {
+                           if (ref) ref->alpha = a;
+                       },
+                       alpha, duration)
+                       .SetEase(engine::Ease::OutQuint);
     }
 }
 
@@ -202,8 +202,8 @@ MessageReader* MessageReader::Build(LocalMapUIViewController& hud) {
     engine::GameObject* group = engine::GameObject::Create("messageBoxGroup", ticker);
     engine::RectTransform::Of(group)->SetStretch();
     reader->messageBoxGroup = group;
-    engine::Image* box = shellui::Panel(group, "messageBox", {0.05f, 0.07f, 0.12f, 0.85f}, {0.5f, 0.5f},
-                                        {496.0f, 196.0f});
+    engine::Image* box =
+        shellui::Panel(group, "messageBox", {0.05f, 0.07f, 0.12f, 0.85f}, {0.5f, 0.5f}, {496.0f, 196.0f});
     box->raycastTarget = false;
     box->gameObject->transform.localScale = {0.01f, 0.01f, 1.0f};
     reader->messageBox = box->gameObject;
@@ -216,8 +216,8 @@ MessageReader* MessageReader::Build(LocalMapUIViewController& hud) {
     group->SetActive(false);
 
     // The notice page over the HUD.
-    engine::Image* page = shellui::Panel(root, "NoticePage", {0.04f, 0.05f, 0.1f, 0.95f}, {0.5f, 0.5f},
-                                         {960.0f, 560.0f});
+    engine::Image* page =
+        shellui::Panel(root, "NoticePage", {0.04f, 0.05f, 0.1f, 0.95f}, {0.5f, 0.5f}, {960.0f, 560.0f});
     auto* notice = page->gameObject->AddComponent<NoticeScript>();
     notice->page = page->gameObject;
     shellui::Label(page->gameObject, "Title", "알림", 32.0f, {1.0f, 0.82f, 0.2f, 1.0f}, {0.5f, 1.0f}, {300.0f, 56.0f},
@@ -231,8 +231,8 @@ MessageReader* MessageReader::Build(LocalMapUIViewController& hud) {
                         {200.0f, 60.0f}, {-120.0f, 46.0f}, [noticeRef] {
                             if (noticeRef) noticeRef->ConfirmAllMessage();
                         });
-    shellui::MakeButton(page->gameObject, "ClosePage", "닫기", {0.3f, 0.3f, 0.36f, 1.0f}, {0.5f, 0.0f},
-                        {200.0f, 60.0f}, {120.0f, 46.0f}, [noticeRef] {
+    shellui::MakeButton(page->gameObject, "ClosePage", "닫기", {0.3f, 0.3f, 0.36f, 1.0f}, {0.5f, 0.0f}, {200.0f, 60.0f},
+                        {120.0f, 46.0f}, [noticeRef] {
                             if (noticeRef) noticeRef->ClosePage();
                         });
     page->gameObject->SetActive(false);

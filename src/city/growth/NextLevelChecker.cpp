@@ -19,8 +19,8 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteVisual.h"
 #include "engine/scene/Scene.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -80,8 +80,8 @@ void NextLevelChecker::OnDestroy() {
 }
 
 void NextLevelChecker::Start() {
-    EventManager::Instance().Listen("checkEvent", this,
-                                    [this](const std::string&, engine::Object*, const EventParam&) { SetUIAndCheckReady(); });
+    EventManager::Instance().Listen(
+        "checkEvent", this, [this](const std::string&, engine::Object*, const EventParam&) { SetUIAndCheckReady(); });
     const MainBattleManager* battle = MainBattleManager::instance;
     CheckShowVillainGauge(battle && battle->isAfterBattle);
     StartRoutine(FirstCheck());
@@ -216,7 +216,8 @@ void NextLevelChecker::SetRewardIcon(int childNum, const std::string& rewardKey,
         else SetLabel(slot->Child(1), std::to_string(rewardValue), false);
         return;
     }
-    if (auto* image = slot->GetComponent<engine::Image>()) image->SetSprite("icon_" + rewardKey);  // as the construction page shows it
+    if (auto* image = slot->GetComponent<engine::Image>())
+        image->SetSprite("icon_" + rewardKey);  // as the construction page shows it
     std::string name = rewardKey;
     if (const BuildController* builds = BuildController::instance) {
         const auto found = builds->buildingScaleDic.find(rewardKey);
@@ -351,8 +352,8 @@ engine::GameObject* BuildLevelUpPopup(engine::GameObject* parent) {
     shellui::Label(popup->gameObject, "Title", "도시 레벨 업!", 34.0f, kGold, {0.5f, 1.0f}, {400.0f, 60.0f},
                    {0.0f, -44.0f})
         ->bold = true;
-    shellui::MakeButton(popup->gameObject, "BtnOK", "확인", {0.16f, 0.36f, 0.62f, 1.0f}, {0.5f, 0.0f},
-                        {180.0f, 56.0f}, {0.0f, 44.0f}, nullptr);
+    shellui::MakeButton(popup->gameObject, "BtnOK", "확인", {0.16f, 0.36f, 0.62f, 1.0f}, {0.5f, 0.0f}, {180.0f, 56.0f},
+                        {0.0f, 44.0f}, nullptr);
     shellui::Label(popup->gameObject, "TextLevel", "0", 44.0f, engine::Colors::white, {0.5f, 1.0f}, {200.0f, 60.0f},
                    {0.0f, -100.0f});
     engine::GameObject* slots = engine::GameObject::Create("Rewards", popup->gameObject);
@@ -377,12 +378,14 @@ NextLevelChecker* NextLevelChecker::Build(LocalMapUIViewController& hud) {
     auto* checker = root->AddComponent<NextLevelChecker>();
 
     // The next level's needs, under the HP bar.
-    engine::Image* box = shellui::Panel(root, "boxObject", kBoxColor, {0.0f, 1.0f}, {300.0f, 196.0f}, {160.0f, -230.0f});
+    engine::Image* box =
+        shellui::Panel(root, "boxObject", kBoxColor, {0.0f, 1.0f}, {300.0f, 196.0f}, {160.0f, -230.0f});
     box->raycastTarget = false;
     checker->boxObject = box->gameObject;
     engine::GameObject* b = box->gameObject;
     shellui::Label(b, "Caption", "다음 레벨", 22.0f, kGold, {0.5f, 1.0f}, {280.0f, 30.0f}, {0.0f, -18.0f});
-    shellui::Label(b, "PopulCaption", "인구", 20.0f, engine::Colors::white, {0.0f, 1.0f}, {70.0f, 28.0f}, {44.0f, -52.0f});
+    shellui::Label(b, "PopulCaption", "인구", 20.0f, engine::Colors::white, {0.0f, 1.0f}, {70.0f, 28.0f},
+                   {44.0f, -52.0f});
     checker->textPopul = shellui::Label(b, "textPopul", "", 20.0f, engine::Colors::white, {0.0f, 1.0f}, {170.0f, 28.0f},
                                         {165.0f, -52.0f});
     checker->iconPopulClear =
@@ -396,7 +399,8 @@ NextLevelChecker* NextLevelChecker::Build(LocalMapUIViewController& hud) {
         shellui::Label(b, "iconBuildingClear", "✔", 20.0f, kTickColor, {1.0f, 1.0f}, {28.0f, 28.0f}, {-20.0f, -84.0f})
             ->gameObject;
     auto ratioIcon = [&](const char* name, const char* caption, float x) {
-        engine::Image* icon = shellui::Panel(b, name, engine::Colors::black, {0.0f, 1.0f}, {86.0f, 28.0f}, {x, -116.0f});
+        engine::Image* icon =
+            shellui::Panel(b, name, engine::Colors::black, {0.0f, 1.0f}, {86.0f, 28.0f}, {x, -116.0f});
         icon->raycastTarget = false;
         shellui::Label(icon->gameObject, "Caption", caption, 18.0f, engine::Colors::white, {0.5f, 0.5f},
                        {86.0f, 28.0f});
@@ -418,8 +422,8 @@ NextLevelChecker* NextLevelChecker::Build(LocalMapUIViewController& hud) {
     checker->boxVillainGauge = gaugeBox->gameObject;
     shellui::Label(gaugeBox->gameObject, "Caption", "빌런 게이지", 18.0f, kGold, {0.0f, 1.0f}, {120.0f, 24.0f},
                    {70.0f, -14.0f});
-    engine::Image* bar = shellui::Panel(gaugeBox->gameObject, "gaugeVillain", {0.75f, 0.15f, 0.55f, 1.0f},
-                                        {0.0f, 0.0f}, {280.0f, 22.0f}, {10.0f, 18.0f});
+    engine::Image* bar = shellui::Panel(gaugeBox->gameObject, "gaugeVillain", {0.75f, 0.15f, 0.55f, 1.0f}, {0.0f, 0.0f},
+                                        {280.0f, 22.0f}, {10.0f, 18.0f});
     bar->raycastTarget = false;
     engine::RectTransform::Of(bar->gameObject)->pivot = {0.0f, 0.5f};
     bar->gameObject->transform.localScale.x = 0.0f;

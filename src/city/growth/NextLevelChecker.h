@@ -24,8 +24,9 @@ using LevelUpRewards = std::vector<std::pair<std::string, int>>;
 // for a battle at level n, the enemy count that earns the full gauge gain.
 inline constexpr std::array<int, 11> kNeedPopul{0, 400, 800, 2000, 4000, 8000, 16000, 24000, 40000, 60000, 80000};
 inline constexpr std::array<int, 11> kNeedBuildingCount{0, 32, 60, 80, 120, 160, 240, 320, 440, 600, 800};
-inline constexpr std::array<int, 11> kLevelMaterial{0, 1000, 2000, 5000, 5000, 10000, 10000, 20000, 20000, 40000, 50000};
-inline constexpr std::array<const char*, 11> kSpecialBuilding{"", "q2_0", "b1_0", "h1_0", "t2_0", "g2_0",
+inline constexpr std::array<int, 11> kLevelMaterial{0,     1000,  2000,  5000,  5000, 10000,
+                                                    10000, 20000, 20000, 40000, 50000};
+inline constexpr std::array<const char*, 11> kSpecialBuilding{"",     "q2_0", "b1_0", "h1_0", "t2_0", "g2_0",
                                                               "f2_0", "d2_0", "q3_0", "b2_0", "h2_0"};
 inline constexpr std::array<int, 10> kAverageEnemyCount{9, 12, 15, 19, 23, 27, 31, 35, 40, 46};
 // Research points of an even new level, by new level / 2.

@@ -9,9 +9,9 @@
 #include "city/growth/BuildController.h"
 #include "city/growth/ConstPageController.h"
 #include "city/map/LocalMapUIViewController.h"
-#include "core/GameText.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/GameText.h"
 #include "core/PopUpController.h"
 #include "core/TimeController.h"
 #include "core/TitleWidgets.h"
@@ -88,10 +88,9 @@ std::string ToRoman(int number) {
         engine::Log::Error("insert value betwheen 1 and 3999");
         return {};
     }
-    static const std::pair<int, const char*> numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"},
-                                                           {100, "C"},  {90, "XC"},  {50, "L"},  {40, "XL"},
-                                                           {10, "X"},   {9, "IX"},   {5, "V"},   {4, "IV"},
-                                                           {1, "I"}};
+    static const std::pair<int, const char*> numerals[] = {
+        {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+        {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
     std::string text;
     for (const auto& [value, numeral] : numerals)
         while (number >= value) {
@@ -117,8 +116,7 @@ void ResearchPage::OnDestroy() {
 void ResearchPage::Start() {
     if (!GameManager::instance) return;
     if (GameManager::instance->researchData.size() <= kResearchLineCount)
-        engine::Log::Error(fmt::format("연구 표(dataCSV/researchList)에 연구 {}줄이 없습니다",
-                                       kResearchLineCount));
+        engine::Log::Error(fmt::format("연구 표(dataCSV/researchList)에 연구 {}줄이 없습니다", kResearchLineCount));
     NormalizeResearchRecord();
     if (BuildController::instance) BuildController::instance->SetUnlockableBuilding();
     SetBtnText();
@@ -193,7 +191,8 @@ void ResearchPage::SetBtnText() {
         const std::string description = WithLineBreaks(Cell(line, 2));
         if (engine::Text* name = ChildText(button, 1)) name->SetText(m_researchName[order]);
         if (engine::Text* desc = ChildText(button, 2)) desc->SetText(description);
-        if (engine::Text* cost = ChildText(button, 3)) cost->SetText(price[order] > 0 ? std::to_string(price[order]) : "");
+        if (engine::Text* cost = ChildText(button, 3))
+            cost->SetText(price[order] > 0 ? std::to_string(price[order]) : "");
         SetButtonState(order, open && !running && gm->nowResearchPoint >= price[order]);
     }
     if (!running) CheckRemainUnlockBuilding();
@@ -217,8 +216,8 @@ void ResearchPage::CheckRemainUnlockBuilding() {
                                                bc ? &bc->unlockableInduBuildingList : nullptr};
     for (int i = 0; i < 3; ++i) {
         const int order = kResiButton + i;
-        SetButtonState(order, lists[i] && !lists[i]->empty() && LineInTable(order + 1) &&
-                                  gm->nowResearchPoint >= price[order]);
+        SetButtonState(
+            order, lists[i] && !lists[i]->empty() && LineInTable(order + 1) && gm->nowResearchPoint >= price[order]);
     }
 }
 
@@ -230,12 +229,11 @@ void ResearchPage::TouchBtn(int order) {
     const std::string question =
         WithLineBreaks(std::string(kHighlight) + m_researchName[order] + "</color>{0}연구하시겠습니까?");
     engine::Ref<ResearchPage> self(this);
-    PopUpController::instance->ShowPopUp(
-        question,
-        [self] {
-            if (self) self->Research();
-        },
-        {});
+    PopUpController::instance->ShowPopUp(question,
+                                         [self] {
+                                             if (self) self->Research();
+                                         },
+                                         {});
 }
 
 void ResearchPage::Research() {
@@ -271,7 +269,8 @@ void ResearchPage::ResearchComplete() {
     if (order < 0 || order >= kResearchLineCount) {
         engine::Log::Error(fmt::format("진행 중인 연구 번호가 잘못되었습니다: {}", order));
     } else {
-        std::string message = std::string(kHighlight) + research["NOW_RESEARCH_NAME"].AsString() + "</color> 연구가 완료되었습니다.";
+        std::string message =
+            std::string(kHighlight) + research["NOW_RESEARCH_NAME"].AsString() + "</color> 연구가 완료되었습니다.";
         const std::string key = std::to_string(order + 1);
         research[key] = std::min(research[key].AsInt() + 1, IntCell(order + 1, 3));
         switch (order) {
@@ -390,7 +389,8 @@ ResearchPage* ResearchPage::Build(LocalMapUIViewController& hud) {
     engine::GameObject* holder = engine::GameObject::Create("ResearchPageController", canvas);
     auto* page = holder->AddComponent<ResearchPage>();
 
-    engine::GameObject* root = shellui::StretchPanel(canvas, "ResearchPage", panel, {60.0f, 30.0f, 60.0f, 30.0f})->gameObject;
+    engine::GameObject* root =
+        shellui::StretchPanel(canvas, "ResearchPage", panel, {60.0f, 30.0f, 60.0f, 30.0f})->gameObject;
     page->researchPageObj = root;
     shellui::Label(root, "Title", "연구", 36.0f, gold, {0.0f, 1.0f}, {200.0f, 50.0f}, {110.0f, -34.0f})->bold = true;
     shellui::Label(root, "CaptionRP", "연구력", 24.0f, gold, {0.5f, 1.0f}, {110.0f, 50.0f}, {-380.0f, -34.0f});
@@ -399,7 +399,8 @@ ResearchPage* ResearchPage::Build(LocalMapUIViewController& hud) {
     shellui::Label(root, "CaptionRPPerHour", "시간당", 24.0f, gold, {0.5f, 1.0f}, {110.0f, 50.0f}, {-130.0f, -34.0f});
     page->textRPPerHour = shellui::Label(root, "textRPPerHour", "0", 28.0f, engine::Colors::white, {0.5f, 1.0f},
                                          {110.0f, 50.0f}, {-20.0f, -34.0f});
-    shellui::Label(root, "CaptionRemainTime", "남은 시간", 24.0f, gold, {0.5f, 1.0f}, {130.0f, 50.0f}, {140.0f, -34.0f});
+    shellui::Label(root, "CaptionRemainTime", "남은 시간", 24.0f, gold, {0.5f, 1.0f}, {130.0f, 50.0f},
+                   {140.0f, -34.0f});
     page->textRemainTime = shellui::Label(root, "textRemainTime", "00:00:00", 28.0f, engine::Colors::white,
                                           {0.5f, 1.0f}, {180.0f, 50.0f}, {300.0f, -34.0f});
     engine::Button* close = shellui::MakeButton(root, "TouchToMain", "닫기", {0.6f, 0.2f, 0.2f, 1.0f}, {1.0f, 1.0f},
@@ -426,8 +427,8 @@ ResearchPage* ResearchPage::Build(LocalMapUIViewController& hud) {
         cost->alignment = engine::Text::Anchor::MiddleRight;
         page->btnObjectArr[order] = face;
     }
-    engine::Image* marker = shellui::Panel(root, "nowResearchObj", {1.0f, 0.82f, 0.2f, 0.25f}, {0.5f, 1.0f},
-                                           {700.0f, 96.0f});
+    engine::Image* marker =
+        shellui::Panel(root, "nowResearchObj", {1.0f, 0.82f, 0.2f, 0.25f}, {0.5f, 1.0f}, {700.0f, 96.0f});
     marker->raycastTarget = false;
     marker->gameObject->SetActive(false);
     page->nowResearchObj = marker->gameObject;

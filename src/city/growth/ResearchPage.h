@@ -30,14 +30,14 @@ class ResearchPage : public engine::Component {
 public:
     static ResearchPage* instance;
 
-    std::array<int, kResearchLineCount> price{};             // current price per button, 0 for a finished line
-    std::array<std::string, kResearchLineCount> m_researchName; // names shown on the buttons, numeral included
+    std::array<int, kResearchLineCount> price{};                 // current price per button, 0 for a finished line
+    std::array<std::string, kResearchLineCount> m_researchName;  // names shown on the buttons, numeral included
     int selectedBtnNum = 0;
 
     // Button n: child 1 the name label, child 2 the description, child 3 the price; a Button and a CanvasGroup.
     std::array<engine::Ref<engine::GameObject>, kResearchLineCount> btnObjectArr;
-    engine::Ref<engine::GameObject> nowResearchObj;  // the marker over the running line's button
-    engine::Ref<engine::GameObject> researchPageObj; // the visible page the HUD shows and hides
+    engine::Ref<engine::GameObject> nowResearchObj;   // the marker over the running line's button
+    engine::Ref<engine::GameObject> researchPageObj;  // the visible page the HUD shows and hides
     engine::Ref<engine::Text> textRemainTime, textRP, textRPPerHour;
 
     void Awake() override;

@@ -20,8 +20,9 @@ const SpecialBuildingEffectData* SpecialBuildingEffectScript::Standing(int place
 void SpecialBuildingEffectScript::Hospital(SpecialBonusHero& hero) const {
     const SpecialBuildingEffectData* data = Standing(hospital);
     if (!data) return;
-    const float healed = hero.health + static_cast<float>(RoundHalfEven(
-                                           static_cast<float>(std::clamp(data->buildingLevel, 1, 5)) * 0.05f * hero.health100));
+    const float healed =
+        hero.health + static_cast<float>(RoundHalfEven(static_cast<float>(std::clamp(data->buildingLevel, 1, 5)) *
+                                                       0.05f * hero.health100));
     const int health = static_cast<int>(std::clamp(healed, 0.0f, hero.health100));
     hero.health = static_cast<float>(health);
     if (GameManager* gm = GameManager::instance) gm->characterStat.Set("health", static_cast<float>(health));
@@ -32,7 +33,8 @@ void SpecialBuildingEffectScript::Plant(SpecialBonusHero& hero) const {
     if (!data) return;
     const GameManager* gm = GameManager::instance;
     const int attack = gm ? static_cast<int>(gm->characterStat.Get("attack")) : 0;
-    hero.power = RoundHalfEven((plantAttackFactor[LevelIndex(data->buildingLevel)] + 1.0f) * static_cast<float>(attack));
+    hero.power =
+        RoundHalfEven((plantAttackFactor[LevelIndex(data->buildingLevel)] + 1.0f) * static_cast<float>(attack));
     hero.originPower = hero.power;
 }
 

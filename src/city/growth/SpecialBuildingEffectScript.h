@@ -10,8 +10,8 @@
 // One special building as the scene knows it.
 struct SpecialBuildingEffectData {
     std::string buildingName;
-    std::string buildingClass;   // class letter
-    int buildingLevel = 1;       // 1 to 5
+    std::string buildingClass;  // class letter
+    int buildingLevel = 1;      // 1 to 5
     glm::vec2 buildingPosition{0.0f};
     bool isConstructed = false;  // it stands in the city
 };
@@ -21,7 +21,7 @@ struct SpecialBonusHero {
     float health = 0.0f;     // current health
     float health100 = 0.0f;  // full health
     int power = 0;
-    int originPower = 0;     // base power
+    int originPower = 0;  // base power
     float m_criticalRate = 0.0f;
     float m_dodgeRate = 0.0f;
 };

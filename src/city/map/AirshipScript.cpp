@@ -119,12 +119,11 @@ void AirshipScript::CheckShowAD() {
     std::string text = kAdQuestion;
     if (GameManager* gm = GameManager::instance) text = gm->ConvertColoredText(kAdReward, kAdQuestion, false);
     engine::Ref<AirshipScript> self(this);
-    popups->ShowPopUp(
-        text,
-        [self] {
-            if (self) self->ShowAD();
-        },
-        {});
+    popups->ShowPopUp(text,
+                      [self] {
+                          if (self) self->ShowAD();
+                      },
+                      {});
 }
 
 void AirshipScript::ShowAD() {

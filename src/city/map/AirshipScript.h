@@ -26,7 +26,7 @@ public:
 
     engine::Ref<engine::GameObject> airshipObj;  // the model the turns rotate
     engine::Ref<engine::Rigidbody> rb;
-    engine::Ref<engine::Visual> airshipMat;      // the lamp, whose emission is its light
+    engine::Ref<engine::Visual> airshipMat;  // the lamp, whose emission is its light
     engine::Ref<engine::Collider> airshipCollider;
     float speed = 0.6f;
     bool nowOutMap = false;         // outside the pan area

@@ -27,7 +27,8 @@ void BattleLocationCalculator::ShowRoadPeaceAverage() {
         for (int y = 0; y < loader->maxMapY; ++y) {
             for (int x = 0; x < loader->maxMapX; ++x) {
                 engine::GameObject* tile = loader->TileObject(x, y);
-                if (auto* road = tile ? tile->GetComponent<RoadTileScript>() : nullptr) road->CalculateSingleRoadPeace();
+                if (auto* road = tile ? tile->GetComponent<RoadTileScript>() : nullptr)
+                    road->CalculateSingleRoadPeace();
             }
         }
     }

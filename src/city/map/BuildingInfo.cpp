@@ -13,8 +13,8 @@
 #include "city/map/LocalMapLoader.h"
 #include "city/map/LocalMapUIViewController.h"
 #include "city/map/RoadTileScript.h"
-#include "core/GameText.h"
 #include "core/GameManager.h"
+#include "core/GameText.h"
 #include "core/PopUpController.h"
 #include "core/TitleWidgets.h"
 #include "engine/input/Input.h"
@@ -52,7 +52,8 @@ engine::BoxCollider* InfoCollider(engine::GameObject* tile, bool create) {
     if (!create) return nullptr;
     const bool building = tile->GetComponent<BuildingTileScript>() != nullptr;
     auto* box = part->AddComponent<engine::BoxCollider>();
-    box->size = building ? glm::vec3(kModelCell * 0.9f, 8.0f, kModelCell * 0.9f) : glm::vec3(kModelCell, 0.6f, kModelCell);
+    box->size =
+        building ? glm::vec3(kModelCell * 0.9f, 8.0f, kModelCell * 0.9f) : glm::vec3(kModelCell, 0.6f, kModelCell);
     box->center = building ? glm::vec3(0.0f, 4.0f, 0.0f) : glm::vec3(0.0f, 0.3f, 0.0f);
     part->SetLayer(engine::LayerMask::kBuilding);
     return box;
@@ -167,9 +168,7 @@ void BuildingInfo::EnableBoxCollider(bool enable) {
     }
 }
 
-void BuildingInfo::ClearSelectionGlow() {
-    ClearTileGlow(selectedTile.Get());
-}
+void BuildingInfo::ClearSelectionGlow() { ClearTileGlow(selectedTile.Get()); }
 
 // --- Taps ---
 
@@ -374,31 +373,30 @@ void BuildingInfo::TouchBtnDestroy() {
     const bool isRoad = gts->m_tileClass == "w";
     engine::Ref<BuildingInfo> self(this);
     engine::Ref<engine::GameObject> picked(tile);
-    popups->ShowPopUp(
-        isRoad ? kRoadQuestion : kBuildingQuestion,
-        [self, picked, isRoad] {
-            BuildingInfo* info = self.Get();
-            engine::GameObject* target = picked.Get();
-            BuildController* build = BuildController::instance;
-            if (!info || !target || !build) return;
-            if (isRoad) {
-                const auto* road = target->GetComponent<RoadTileScript>();
-                if (road && !road->CheckThisRoadDestroyable()) {
-                    if (PopUpController::instance) PopUpController::instance->ShowSinglePop(kRoadInUse);
-                    return;
-                }
-                info->DeselectBuilding();
-                build->RemoveRoad(target);
-                info->selectedTile = nullptr;
-                // The neighbouring roads get new models, whose colliders come back after a moment.
-                info->StartRoutine(info->EnableBoxColliderLater());
-            } else {
-                info->DeselectBuilding();
-                build->RemoveBuilding(target, false);
-                info->selectedTile = nullptr;
-            }
-        },
-        {});
+    popups->ShowPopUp(isRoad ? kRoadQuestion : kBuildingQuestion,
+                      [self, picked, isRoad] {
+                          BuildingInfo* info = self.Get();
+                          engine::GameObject* target = picked.Get();
+                          BuildController* build = BuildController::instance;
+                          if (!info || !target || !build) return;
+                          if (isRoad) {
+                              const auto* road = target->GetComponent<RoadTileScript>();
+                              if (road && !road->CheckThisRoadDestroyable()) {
+                                  if (PopUpController::instance) PopUpController::instance->ShowSinglePop(kRoadInUse);
+                                  return;
+                              }
+                              info->DeselectBuilding();
+                              build->RemoveRoad(target);
+                              info->selectedTile = nullptr;
+                              // The neighbouring roads get new models, whose colliders come back after a moment.
+                              info->StartRoutine(info->EnableBoxColliderLater());
+                          } else {
+                              info->DeselectBuilding();
+                              build->RemoveBuilding(target, false);
+                              info->selectedTile = nullptr;
+                          }
+                      },
+                      {});
 }
 
 // --- The mode's objects ---
@@ -444,8 +442,8 @@ BuildingInfo* BuildingInfo::Build(LocalMapUIViewController& hud) {
     label("ExpCaption", 22.0f, kGold, {120.0f, 30.0f}, {-150.0f, -246.0f})->SetText("경험치");
     shellui::Panel(boxObject, "ExpBack", {0.2f, 0.2f, 0.25f, 1.0f}, {0.5f, 1.0f}, {300.0f, 22.0f}, {60.0f, -246.0f})
         ->raycastTarget = false;
-    engine::Image* bar = shellui::Panel(boxObject, "barObj", {0.35f, 0.8f, 0.45f, 1.0f}, {0.5f, 1.0f}, {3.0f, 18.0f},
-                                        {-90.0f, -246.0f});
+    engine::Image* bar =
+        shellui::Panel(boxObject, "barObj", {0.35f, 0.8f, 0.45f, 1.0f}, {0.5f, 1.0f}, {3.0f, 18.0f}, {-90.0f, -246.0f});
     bar->raycastTarget = false;
     engine::RectTransform::Of(bar->gameObject)->pivot = {0.0f, 0.5f};
     bar->gameObject->transform.localScale.x = 0.0f;

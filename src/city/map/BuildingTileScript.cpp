@@ -169,8 +169,14 @@ void BuildingTileScript::AddRemoveConstructableTile(bool isRemove) {
     for (size_t i = 0; i < 4; ++i) {
         const int x = self->posX + kNeighbourSteps[i].x;
         const int y = self->posY + kNeighbourSteps[i].y;
-        if (x < 0 || x >= loader->maxMapX) { passDirectionX = static_cast<int>(i); continue; }
-        if (y < 0 || y >= loader->maxMapY) { passDirectionY = static_cast<int>(i); continue; }
+        if (x < 0 || x >= loader->maxMapX) {
+            passDirectionX = static_cast<int>(i);
+            continue;
+        }
+        if (y < 0 || y >= loader->maxMapY) {
+            passDirectionY = static_cast<int>(i);
+            continue;
+        }
         neighbours[i] = loader->TileObject(x, y);
         auto* near = neighbours[i] ? neighbours[i]->GetComponent<GeneralTileScript>() : nullptr;
         if (!near) continue;
@@ -210,7 +216,8 @@ void BuildingTileScript::RefindContructableTileAtNearTile() {
         } else if (kind == 'w') {
             if (auto* road = neighbour->GetComponent<RoadTileScript>()) road->CheckNearConstruct(here, false);
         } else if (kind != 'W') {
-            if (auto* building = neighbour->GetComponent<BuildingTileScript>()) building->AddRemoveConstructableTile(false);
+            if (auto* building = neighbour->GetComponent<BuildingTileScript>())
+                building->AddRemoveConstructableTile(false);
         }
     }
 }
@@ -244,7 +251,8 @@ void BuildingTileScript::ChangePeace(int satis) {
         self->buildingPeace = p;
     }
     if (loader)
-        if (nlohmann::ordered_json* record = loader->RecordAt(self->posX, self->posY)) (*record)["peace"] = self->SavedPeace();
+        if (nlohmann::ordered_json* record = loader->RecordAt(self->posX, self->posY))
+            (*record)["peace"] = self->SavedPeace();
     if (p <= kMinPeace) {
         const bool wasInvaded = nowInvasion;
         self->DestroyThisBuilding();
@@ -338,13 +346,14 @@ void BuildingTileScript::ChangePeaceBySafety(int pastDay) {
     GeneralTileScript* self = Gts();
     GameManager* gm = GameManager::instance;
     if (!self || !gm) return;
-    const float ratio = gm->safetyDemand == 0 ? 1.0f
-                                              : static_cast<float>(gm->safetySupply) / static_cast<float>(gm->safetyDemand);
+    const float ratio =
+        gm->safetyDemand == 0 ? 1.0f : static_cast<float>(gm->safetySupply) / static_cast<float>(gm->safetyDemand);
     int p = self->buildingPeace;
     if (ratio < 0.25f) p -= 2 * pastDay;
     else if (ratio < 0.5f) p -= pastDay;
     p = std::max(p, kMinPeace + 1);
     self->buildingPeace = p;
     if (LocalMapLoader* loader = LocalMapLoader::instance)
-        if (nlohmann::ordered_json* record = loader->RecordAt(self->posX, self->posY)) (*record)["peace"] = self->SavedPeace();
+        if (nlohmann::ordered_json* record = loader->RecordAt(self->posX, self->posY))
+            (*record)["peace"] = self->SavedPeace();
 }

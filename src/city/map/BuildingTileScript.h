@@ -30,7 +30,8 @@ int ExpUpperLimitOfSize(int buildingSize);
 int ExpChangeForSatisfaction(int satisfaction);
 
 // The news line of a villain invasion; {0} becomes a line break.
-inline constexpr const char* kInvasionNews = "빌런이 도시를 습격했습니다.{0}건물이 파괴되기 전에 해당 지역으로 출동해주세요.";
+inline constexpr const char* kInvasionNews =
+    "빌런이 도시를 습격했습니다.{0}건물이 파괴되기 전에 해당 지역으로 출동해주세요.";
 // Seconds between two invasion rolls of one building: uniform in this range.
 inline constexpr float kInvasionRollMinSeconds = 10.0f;
 inline constexpr float kInvasionRollMaxSeconds = 20.0f;
@@ -48,17 +49,17 @@ public:
     engine::Ref<LocalMapLoader> localMapLoader;
     engine::Ref<ConstPageController> constPageController;
     engine::Ref<GeneralTileScript> gts;
-    int nearRoadCount = 0;          // neighbours that are finished roads
-    std::string a_tileType;         // the key as last read
-    std::string buildingType;       // class letter
+    int nearRoadCount = 0;     // neighbours that are finished roads
+    std::string a_tileType;    // the key as last read
+    std::string buildingType;  // class letter
     int buildingSize = 0;
     int buildingVariation = 0;
     std::array<std::string, 4> nearTileType;
-    int passDirectionX = 100;       // a neighbour direction outside the columns; 100 none
+    int passDirectionX = 100;  // a neighbour direction outside the columns; 100 none
     int passDirectionY = 100;
-    bool nowInvasion = false;       // the building is invaded
-    int affectAffi = 1;             // +1 while influence is added, -1 while it is taken away
-    bool isNearRoad = false;        // a neighbour is a finished road
+    bool nowInvasion = false;  // the building is invaded
+    int affectAffi = 1;        // +1 while influence is added, -1 while it is taken away
+    bool isNearRoad = false;   // a neighbour is a finished road
     bool isGrow = false;
 
     void Start() override;

@@ -8,8 +8,8 @@
 #include "engine/render/SpriteVisual.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 
 namespace {
 

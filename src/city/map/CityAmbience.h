@@ -18,7 +18,7 @@ class LocalMapUIViewController;
 // and is then destroyed.
 class CloudController : public engine::Component {
 public:
-    int cloudTime = 60;        // seconds before the fade
+    int cloudTime = 60;  // seconds before the fade
     int spriteNum = 0;
     float cloudSpeed = 0.01f;  // distance per frame
     glm::vec3 createPosition{0.0f};

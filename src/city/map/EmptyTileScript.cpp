@@ -40,7 +40,8 @@ void EmptyTileScript::AddConstructRoadTile(glm::vec2 direction, bool open) {
 
 void EmptyTileScript::RemoveConstructableTile() {
     for (const char* name : {"e", "ew", "ewSt"}) {
-        if (auto* list = ListOf(name)) std::erase_if(*list, [this](const auto& t) { return t.Get() == gameObject || !t; });
+        if (auto* list = ListOf(name))
+            std::erase_if(*list, [this](const auto& t) { return t.Get() == gameObject || !t; });
     }
 }
 
@@ -62,7 +63,8 @@ void EmptyTileScript::StartConstructRoad() {
     if (!road) road = gameObject->AddComponent<RoadTileScript>();
     road->GetTileData();
     road->CheckOpenDirectionConst(m_originRoadDirection);
-    if (auto* gts = gameObject->GetComponent<GeneralTileScript>()) road->CheckNearConstruct(TileCell{gts->posX, gts->posY}, false);
+    if (auto* gts = gameObject->GetComponent<GeneralTileScript>())
+        road->CheckNearConstruct(TileCell{gts->posX, gts->posY}, false);
 }
 
 void EmptyTileScript::ChangeTileObjectToRoadConst() {
@@ -123,7 +125,8 @@ void EmptyTileScript::CheckNearTile(bool isBuilding, OptionalCell callTile) {
 void EmptyTileScript::ChoiceOneDirection() {
     engine::Random& random = engine::Random::Game();
     if (!roadVectorList.empty()) {
-        m_originRoadDirection = roadVectorList[static_cast<size_t>(random.Range(0, static_cast<int>(roadVectorList.size())))];
+        m_originRoadDirection =
+            roadVectorList[static_cast<size_t>(random.Range(0, static_cast<int>(roadVectorList.size())))];
     } else if (!buildingVectorList.empty()) {
         m_originRoadDirection =
             buildingVectorList[static_cast<size_t>(random.Range(0, static_cast<int>(buildingVectorList.size())))];

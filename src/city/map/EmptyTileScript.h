@@ -13,10 +13,10 @@
 
 class EmptyTileScript : public engine::Component {
 public:
-    std::array<bool, 4> openDirectionBool{};  // the new road's open flags: up, right, down, left
-    std::string roadType;                     // those flags as "1"/"0"
-    glm::vec2 m_originRoadDirection{0.0f};    // toward the road or building that last offered this tile
-    std::vector<glm::vec2> roadVectorList;    // facing candidates toward neighbouring roads
+    std::array<bool, 4> openDirectionBool{};    // the new road's open flags: up, right, down, left
+    std::string roadType;                       // those flags as "1"/"0"
+    glm::vec2 m_originRoadDirection{0.0f};      // toward the road or building that last offered this tile
+    std::vector<glm::vec2> roadVectorList;      // facing candidates toward neighbouring roads
     std::vector<glm::vec2> buildingVectorList;  // facing directions of neighbouring buildings
 
     // Joins list "e" (a building may be placed) if not in it.

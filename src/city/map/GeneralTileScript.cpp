@@ -84,7 +84,8 @@ void GeneralTileScript::RemoveBuildingObject() {
 
 void GeneralTileScript::RotateBuilding(engine::GameObject* model) {
     if (originRoadDirection != glm::vec2(0.0f)) {
-        m_rotateAngle = AngleFromDirection({static_cast<int>(originRoadDirection.x), static_cast<int>(originRoadDirection.y)});
+        m_rotateAngle =
+            AngleFromDirection({static_cast<int>(originRoadDirection.x), static_cast<int>(originRoadDirection.y)});
     } else {
         posX = static_cast<int>(std::lround(myPosition.x));
         posY = static_cast<int>(std::lround(myPosition.y));

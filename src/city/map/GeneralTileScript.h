@@ -10,21 +10,21 @@
 
 class GeneralTileScript : public engine::Component {
 public:
-    bool isContructable = true;         // false outside the part of the map the city level opened
-    glm::vec2 myPosition{0.0f};         // x the column, y the row
-    int posX = 0;                       // myPosition rounded
+    bool isContructable = true;  // false outside the part of the map the city level opened
+    glm::vec2 myPosition{0.0f};  // x the column, y the row
+    int posX = 0;                // myPosition rounded
     int posY = 0;
-    std::string tileType;               // the tile key as live on the map
+    std::string tileType;                 // the tile key as live on the map
     glm::vec2 originRoadDirection{0.0f};  // unit step to what the model faces; (0,0) unset
     std::string m_tileClass;
     std::string m_tileClassDetail;
     std::string m_tileClassVariation;
-    int m_rotateAngle = 180;            // yaw of the model, saved as "rotation"
-    int rSatis = 0;                     // satisfactions the neighbours give (live only)
+    int m_rotateAngle = 180;  // yaw of the model, saved as "rotation"
+    int rSatis = 0;           // satisfactions the neighbours give (live only)
     int cSatis = 0;
     int iSatis = 0;
-    int buildingPeace = 0;              // live peace, including what peace-giving neighbours add
-    int minBuildingPeace = -50;         // the peace floor that peace-giving neighbours raise
+    int buildingPeace = 0;       // live peace, including what peace-giving neighbours add
+    int minBuildingPeace = -50;  // the peace floor that peace-giving neighbours raise
     int exp = 0;
     // The part of buildingPeace that the neighbours' peace influence added (after the clamps). It is
     // spread again at every city load, so the saved "peace" leaves it out.

@@ -49,7 +49,8 @@ void LocalMapCameraController::Start() {
     if (!cameraObject) cameraObject = gameObject;
     if (!cameraViewPoint && gameObject->Parent()) cameraViewPoint = gameObject->Parent();
     if (MainManager* main = MainManager::instance) {
-        if (engine::GameObject* uiCamera = engine::World::Current()->Find("UICamera")) main->letterCanvasCamera = uiCamera;
+        if (engine::GameObject* uiCamera = engine::World::Current()->Find("UICamera"))
+            main->letterCanvasCamera = uiCamera;
     }
     SetCameraInit();
     if (isStartGame) StartRoutine(ZoomCameraFirstStart());
@@ -117,8 +118,7 @@ namespace {
 engine::Tween DOFieldOfView(engine::Camera* camera, float to, float duration) {
     engine::Ref<engine::Camera> ref(camera);
     return engine::TweenFloat(
-        engine::Ref<engine::Object>(camera),
-        [ref] { return ref ? ref->fieldOfView : 0.0f; },
+        engine::Ref<engine::Object>(camera), [ref] { return ref ? ref->fieldOfView : 0.0f; },
         [ref](const float& value) {
             if (ref) ref->fieldOfView = value;
         },

@@ -30,19 +30,19 @@ public:
     engine::Ref<engine::GameObject> cameraViewPoint;  // the pivot that pans and flies; this object's parent
     engine::Ref<engine::GameObject> cameraObject;     // this object, set back from the pivot
     engine::Camera* thisCamera = nullptr;
-    glm::vec3 firstTouchPosi{0.0f};       // world point under the finger at the last drag sample
-    glm::vec3 _prevMousePosition{0.0f};   // screen point of the press and the sampling depth
-    float perspectiveZoomSpeed = 0.02f;   // degrees of field of view per pixel of pinch
-    glm::vec3 viewLocation{0.0f};         // the last battle location flown to
-    float cameraMoveTime = 2.0f;          // seconds of the flights
-    float cameraRotateTime = 60.0f;       // seconds of each half turn of the orbit
-    float dx = 0.0f;                      // the drag's screen offset from the press point
+    glm::vec3 firstTouchPosi{0.0f};      // world point under the finger at the last drag sample
+    glm::vec3 _prevMousePosition{0.0f};  // screen point of the press and the sampling depth
+    float perspectiveZoomSpeed = 0.02f;  // degrees of field of view per pixel of pinch
+    glm::vec3 viewLocation{0.0f};        // the last battle location flown to
+    float cameraMoveTime = 2.0f;         // seconds of the flights
+    float cameraRotateTime = 60.0f;      // seconds of each half turn of the orbit
+    float dx = 0.0f;                     // the drag's screen offset from the press point
     float dy = 0.0f;
-    float sensitivity = 5.0f;             // pixels a drag must pass before the map moves
-    float touchtime = 0.0f;               // seconds the press has lasted
-    glm::vec3 initAngle{50.0f, -30.0f, 0.0f};        // pivot's local angles in the city view
-    glm::vec3 initPos{0.0f, 0.0f, -12.0f};           // camera's local position in the city view
-    glm::vec3 initPosViewPoint{3.4f, 5.5f, -8.0f};   // pivot's world position in the city view
+    float sensitivity = 5.0f;                       // pixels a drag must pass before the map moves
+    float touchtime = 0.0f;                         // seconds the press has lasted
+    glm::vec3 initAngle{50.0f, -30.0f, 0.0f};       // pivot's local angles in the city view
+    glm::vec3 initPos{0.0f, 0.0f, -12.0f};          // camera's local position in the city view
+    glm::vec3 initPosViewPoint{3.4f, 5.5f, -8.0f};  // pivot's world position in the city view
     // Scene data: play the opening zoom when the city starts (cleared once it played).
     bool isStartGame = false;
     // The post-processing layer of this camera is on.

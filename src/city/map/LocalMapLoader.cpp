@@ -161,21 +161,25 @@ void LocalMapLoader::MapBuild() {
     OrderedJson* firstRow = MemberAt(rows, 0);
     const int savedColumns = firstRow && firstRow->is_object() ? static_cast<int>(firstRow->size()) : 0;
     if (savedRows > maxY || savedColumns > maxX) {
-        engine::Log::Errorf("저장된 지도가 {}행 {}열로 도시 크기({}행 {}열)를 넘어, 넘는 타일은 건너뜁니다",
-                            savedRows, savedColumns, maxY, maxX);
+        engine::Log::Errorf("저장된 지도가 {}행 {}열로 도시 크기({}행 {}열)를 넘어, 넘는 타일은 건너뜁니다", savedRows,
+                            savedColumns, maxY, maxX);
     }
     maxMapY = std::min(savedRows, maxY);
     maxMapX = std::min(savedColumns, maxX);
     gridLayout = nullptr;
-    if (engine::GameObject* grid = engine::World::Get().Find("Grid", true)) gridLayout = grid->GetComponent<TileGridLayout>();
+    if (engine::GameObject* grid = engine::World::Get().Find("Grid", true))
+        gridLayout = grid->GetComponent<TileGridLayout>();
     if (gm) gm->cityTiles = this;
 
-    const auto isBuildingKey = [build](std::string_view key) { return build && build->CheckKeyExistInBuilidngList(key); };
+    const auto isBuildingKey = [build](std::string_view key) {
+        return build && build->CheckKeyExistInBuilidngList(key);
+    };
     for (int y = 0; y < maxMapY; ++y) {
         OrderedJson* row = MemberAt(rows, y);
         const int rowColumns = row && row->is_object() ? static_cast<int>(row->size()) : 0;
         if (rowColumns > maxMapX) {
-            engine::Log::Errorf("저장된 지도 {}행에 칸이 {}개 있어 {}열 뒤의 기록은 건너뜁니다", y, rowColumns, maxMapX);
+            engine::Log::Errorf("저장된 지도 {}행에 칸이 {}개 있어 {}열 뒤의 기록은 건너뜁니다", y, rowColumns,
+                                maxMapX);
         }
         for (int x = 0; x < maxMapX; ++x) {
             OrderedJson* record = MemberAt(row, x);
@@ -273,7 +277,8 @@ engine::Routine LocalMapLoader::LateStep() {
 void LocalMapLoader::CheckMapLimit() {
     GameManager* gm = GameManager::instance;
     const int level = gm ? gm->dataJSON["ID"]["CITY_LEVEL"].AsInt() : 0;
-    if (level < 0 || level > 10) engine::Log::Errorf("도시 레벨 {} 은 0에서 10 사이가 아니라 가까운 레벨로 지도를 엽니다", level);
+    if (level < 0 || level > 10)
+        engine::Log::Errorf("도시 레벨 {} 은 0에서 10 사이가 아니라 가까운 레벨로 지도를 엽니다", level);
     openArea = OpenAreaForLevel(level, maxMapX, maxMapY);
     for (int y = 0; y < maxMapY; ++y) {
         for (int x = 0; x < maxMapX; ++x) {

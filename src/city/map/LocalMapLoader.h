@@ -32,7 +32,7 @@ public:
     static constexpr int maxY = kMaxMapY;
     int maxMapX = 0;  // columns and rows of the saved map (held to the grid's capacity)
     int maxMapY = 0;
-    OpenArea openArea;  // minLimitMapX..maxLimitMapX, minLimitMapY..maxLimitMapY
+    OpenArea openArea;                             // minLimitMapX..maxLimitMapX, minLimitMapY..maxLimitMapY
     std::vector<std::string> invadedBuildingList;  // invaded tiles as "x_y"
     int totalInvadedBuilding = 0;
     bool lateStepDone = false;  // the 0.1 s step has run in this visit

@@ -44,8 +44,11 @@ void Show(engine::GameObject* object, bool show) {
 engine::Tween FadeImage(engine::Image* image, float alpha, float seconds) {
     engine::Ref<engine::Image> ref(image);
     return engine::DOFade(
-        ref, [ref] { return ref ? ref->Alpha() : 0.0f; }, [ref](const float& a) { if (ref) ref->SetAlpha(a); }, alpha,
-        seconds);
+        ref, [ref] { return ref ? ref->Alpha() : 0.0f; },
+        [ref](const float& a) {
+            if (ref) ref->SetAlpha(a);
+        },
+        alpha, seconds);
 }
 
 }  // namespace
@@ -73,7 +76,8 @@ void LocalMapUIViewController::SelectBattleLocation() {
             if (auto* button = start->GetComponent<engine::Button>()) button->interactable = true;
     const MainBattleManager* battle = MainBattleManager::instance;
     if (!battle) return;
-    if (LocalMapCameraController* camera = CityCamera()) camera->SetCameraToBattleLocation(battle->realBattleLocationVector);
+    if (LocalMapCameraController* camera = CityCamera())
+        camera->SetCameraToBattleLocation(battle->realBattleLocationVector);
     if (engine::GameObject* zone = battleZoneObj.Get()) {
         zone->SetActive(true);
         zone->transform.SetPosition(
@@ -165,14 +169,16 @@ void BuildBattleFlow(LocalMapUIViewController& hud) {
     LocalMapUIViewController* self = &hud;
 
     // The picker: a banner over the map with its way back.
-    engine::Image* picker = shellui::Panel(canvas, "SelectBattleLocation", kPanelColor, {0.5f, 1.0f}, {700.0f, 90.0f},
-                                           {0.0f, -130.0f});
+    engine::Image* picker =
+        shellui::Panel(canvas, "SelectBattleLocation", kPanelColor, {0.5f, 1.0f}, {700.0f, 90.0f}, {0.0f, -130.0f});
     shellui::Label(picker->gameObject, "textGuide", "출동할 지역을 선택하세요", 30.0f, engine::Colors::white,
                    {0.5f, 0.5f}, {480.0f, 80.0f}, {-90.0f, 0.0f});
     auto* select = picker->gameObject->AddComponent<SelectBattleLocation>();
     engine::Ref<SelectBattleLocation> selectRef(select);
     shellui::MakeButton(picker->gameObject, "TouchBack", "돌아가기", kButtonColor, {1.0f, 0.5f}, {150.0f, 64.0f},
-                        {-90.0f, 0.0f}, [selectRef] { if (selectRef) selectRef->TouchBack(); });
+                        {-90.0f, 0.0f}, [selectRef] {
+                            if (selectRef) selectRef->TouchBack();
+                        });
     picker->gameObject->SetActive(false);
     hud.selectBattleLocation = picker->gameObject;
 
@@ -205,11 +211,12 @@ void BuildBattleFlow(LocalMapUIViewController& hud) {
     engine::RectTransform::Of(warning)->SetStretch();
     engine::Image* red = shellui::StretchPanel(warning, "redSpr", {1.0f, 0.0f, 0.0f, 0.0f});
     red->raycastTarget = false;
-    engine::Image* band = shellui::Panel(warning, "warningSpr", {0.1f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.5f},
-                                         {1600.0f, 160.0f});
+    engine::Image* band =
+        shellui::Panel(warning, "warningSpr", {0.1f, 0.0f, 0.0f, 0.0f}, {0.5f, 0.5f}, {1600.0f, 160.0f});
     band->raycastTarget = false;
     shellui::Label(band->gameObject, "textWarning", "WARNING", 72.0f, {1.0f, 0.85f, 0.2f, 1.0f}, {0.5f, 0.5f},
-                   {800.0f, 140.0f})->raycastTarget = false;
+                   {800.0f, 140.0f})
+        ->raycastTarget = false;
     warning->SetActive(false);
     hud.warningGroup = warning;
     hud.warningSpr = band;

@@ -8,8 +8,8 @@
 #include "city/CityPages.h"
 #include "city/growth/ConstPageController.h"
 #include "city/growth/ConstructionTileSelect.h"
-#include "city/map/LocalMapCameraController.h"
 #include "city/map/GeneralTileScript.h"
+#include "city/map/LocalMapCameraController.h"
 #include "city/map/LocalMapLoader.h"
 #include "core/CheckNetwork.h"
 #include "core/EventManager.h"
@@ -21,8 +21,8 @@
 #include "core/TimeController.h"
 #include "core/TitleWidgets.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TransformTweens.h"
@@ -68,9 +68,8 @@ void LocalMapUIViewController::Start() {
         SetPopulation();
         SetCityLevel();
     });
-    EventManager::Instance().Listen("getMoney", this, [this](const std::string&, engine::Object*, const EventParam&) {
-        SetCashMaterialCrystal();
-    });
+    EventManager::Instance().Listen(
+        "getMoney", this, [this](const std::string&, engine::Object*, const EventParam&) { SetCashMaterialCrystal(); });
 }
 
 engine::Routine LocalMapUIViewController::LateDisplay() {
@@ -277,14 +276,13 @@ void LocalMapUIViewController::TouchSubStory() {
     PopUpController* popups = PopUpController::instance;
     if (!gm || !popups) return;
     const int chapter = gm->dataJSON["ID"]["NORMAL_EVENT"].AsInt() + 1;
-    popups->ShowPopUp(
-        "챕터 " + std::to_string(chapter) + "의 서브 스토리를 보시겠습니까?",
-        [] {
-            if (GameManager::instance) GameManager::instance->isIlsangStory = true;
-            if (LoadingPageScript::instance)
-                LoadingPageScript::instance->StartLoading("DialogueScene", "시 나 리 오", "SCENARIO");
-        },
-        {});
+    popups->ShowPopUp("챕터 " + std::to_string(chapter) + "의 서브 스토리를 보시겠습니까?",
+                      [] {
+                          if (GameManager::instance) GameManager::instance->isIlsangStory = true;
+                          if (LoadingPageScript::instance)
+                              LoadingPageScript::instance->StartLoading("DialogueScene", "시 나 리 오", "SCENARIO");
+                      },
+                      {});
 }
 
 // --- HP recovery for a rewarded video ---
@@ -322,8 +320,7 @@ void LocalMapUIViewController::OnRestoreVideoEnd(bool completed) {
     auto& platform = engine::Platform::Get();
     platform.analytics.LogEvent("Ads_Recovery");
     platform.analytics.LogEvent("Ads_Complete");
-    if (GameManager* gm = GameManager::instance)
-        gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"] = 0;
+    if (GameManager* gm = GameManager::instance) gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"] = 0;
     const int remain = platform.prefs.GetInt("remainRestoreAds");
     if (remain == kRestoreAdsPerWindow)
         platform.prefs.SetInt("restoreFirstAdsTime", static_cast<int>(engine::Clock::Current().EpochSeconds()));
@@ -354,9 +351,8 @@ engine::GameObject* CurrencyButton(engine::GameObject* parent, const std::string
                                    engine::Color tint, float x) {
     engine::Image* face = shellui::Panel(parent, name, kBarColor, {0.0f, 1.0f}, {220.0f, 52.0f}, {x, -34.0f});
     face->gameObject->AddComponent<engine::Button>();
-    engine::Text* amount =
-        shellui::Label(face->gameObject, "Amount", "0", 26.0f, engine::Colors::white, {0.5f, 0.5f}, {115.0f, 48.0f},
-                       {47.5f, 0.0f});
+    engine::Text* amount = shellui::Label(face->gameObject, "Amount", "0", 26.0f, engine::Colors::white, {0.5f, 0.5f},
+                                          {115.0f, 48.0f}, {47.5f, 0.0f});
     amount->alignment = engine::Text::Anchor::MiddleRight;
     engine::Text* label =
         shellui::Label(face->gameObject, "Caption", caption, 22.0f, tint, {0.0f, 0.5f}, {92.0f, 48.0f}, {49.0f, 0.0f});
@@ -384,7 +380,8 @@ LocalMapUIViewController* LocalMapUIViewController::Build() {
     engine::Button* population = shellui::MakeButton(root, "TouchBtnPopulation", "", kBarColor, {1.0f, 1.0f},
                                                      {300.0f, 56.0f}, {-170.0f, -34.0f}, nullptr);
     population->OnClick().AddListener(hud, [hud] { hud->TouchBtnPopulation(); });
-    shellui::Label(population->gameObject, "Caption", "인구", 22.0f, kGold, {0.0f, 0.5f}, {70.0f, 50.0f}, {40.0f, 0.0f});
+    shellui::Label(population->gameObject, "Caption", "인구", 22.0f, kGold, {0.0f, 0.5f}, {70.0f, 50.0f},
+                   {40.0f, 0.0f});
     hud->textPopulation = shellui::Label(population->gameObject, "textPopulation", "0", 28.0f, engine::Colors::white,
                                          {1.0f, 0.5f}, {200.0f, 50.0f}, {-110.0f, 0.0f});
     hud->textPopulation->alignment = engine::Text::Anchor::MiddleRight;
@@ -405,21 +402,22 @@ LocalMapUIViewController* LocalMapUIViewController::Build() {
     // Battle, recovery, challenge and sub story on the right side.
     auto sideButton = [&](engine::GameObject* parent, const std::string& name, const std::string& caption, float y,
                           void (LocalMapUIViewController::*operation)()) {
-        engine::Button* button = shellui::MakeButton(parent, name, caption, kButtonColor, {1.0f, 0.5f},
-                                                     {170.0f, 64.0f}, {-100.0f, y}, nullptr);
+        engine::Button* button = shellui::MakeButton(parent, name, caption, kButtonColor, {1.0f, 0.5f}, {170.0f, 64.0f},
+                                                     {-100.0f, y}, nullptr);
         button->OnClick().AddListener(hud, [hud, operation] { (hud->*operation)(); });
         return button->gameObject;
     };
     engine::GameObject* side = engine::GameObject::Create("sideUI", root);
     engine::RectTransform::Of(side)->SetStretch();
     hud->sideUI = side;
-    hud->btnBattleStart = sideButton(side, "TouchBtnBattleLocation", "전투", 120.0f,
-                                     &LocalMapUIViewController::TouchBtnBattleLocation);
+    hud->btnBattleStart =
+        sideButton(side, "TouchBtnBattleLocation", "전투", 120.0f, &LocalMapUIViewController::TouchBtnBattleLocation);
     hud->btnFullRecover = sideButton(side, "NeedRestore", "즉시 회복", 120.0f, &LocalMapUIViewController::NeedRestore);
     hud->btnFullRecover->SetActive(false);
-    hud->heroChallengeBtnObj = sideButton(side, "TouchHeroChallengePage", "도전", 40.0f,
-                                          &LocalMapUIViewController::TouchHeroChallengePage);
-    hud->btnSubStory = sideButton(side, "TouchSubStory", "서브 스토리", -40.0f, &LocalMapUIViewController::TouchSubStory);
+    hud->heroChallengeBtnObj =
+        sideButton(side, "TouchHeroChallengePage", "도전", 40.0f, &LocalMapUIViewController::TouchHeroChallengePage);
+    hud->btnSubStory =
+        sideButton(side, "TouchSubStory", "서브 스토리", -40.0f, &LocalMapUIViewController::TouchSubStory);
 
     // The page buttons along the bottom.
     engine::GameObject* group = engine::GameObject::Create("uIBtnGroup", root);

@@ -45,20 +45,20 @@ public:
     engine::Ref<engine::GameObject> boxPopulationDetail, boxCityDetail;
     // The pages. One that is not set is not in the game yet: its button shows kPageNotReadyNotice.
     engine::Ref<engine::GameObject> informationObj, storePageObj, inventoryPageObj, constPageObj, boxConstPage,
-        researchPageObj, settingPageObj, mayorBonusObj, investPageObj, heroChallengeObj, villainPageObj,
-        missionBoxObj, selectBattleLocation, buildingInfo;
+        researchPageObj, settingPageObj, mayorBonusObj, investPageObj, heroChallengeObj, villainPageObj, missionBoxObj,
+        selectBattleLocation, buildingInfo;
 
     bool returnMain = false;  // back on the map through TouchToMain; false while the inventory is open
 
     // --- The battle flow from the map ---
     engine::Ref<BattleLocationCalculator> battleLocationCalculator;
     engine::Ref<EventLoader> eventLoader;
-    engine::Ref<engine::GameObject> battleZoneObj;   // the marker over the chosen location
+    engine::Ref<engine::GameObject> battleZoneObj;  // the marker over the chosen location
     engine::Ref<engine::QuadVisual> battleZoneSpr;
-    engine::Ref<engine::GameObject> warningGroup;    // the boss warning
+    engine::Ref<engine::GameObject> warningGroup;  // the boss warning
     engine::Ref<engine::Image> warningSpr, redSpr;
-    float delay = 1.0f;       // fade time of the boss warning
-    float brightValue = 0.0f; // the battle area's blink
+    float delay = 1.0f;        // fade time of the boss warning
+    float brightValue = 0.0f;  // the battle area's blink
     int sign = 1;
 
     void Awake() override;

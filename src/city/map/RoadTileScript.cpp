@@ -109,7 +109,8 @@ void RoadTileScript::MergeRoad(int directionInt) {
     const int k = directionInt > 3 ? directionInt - 4 : directionInt;
     if (k < 0 || k > 3) return;
     openDirectionBool[static_cast<size_t>(k)] = true;
-    GeneralTileScript* gts = generalTileScript ? generalTileScript.Get() : gameObject->GetComponent<GeneralTileScript>();
+    GeneralTileScript* gts =
+        generalTileScript ? generalTileScript.Get() : gameObject->GetComponent<GeneralTileScript>();
     if (!gts) return;
     generalTileScript = gts;
     const std::string key = "w" + FlagText();
@@ -140,7 +141,8 @@ void RoadTileScript::EnableLight() {
 engine::Routine RoadTileScript::LampRoutine() {
     const auto lampOn = [] { return TimeController::instance && TimeController::instance->isLampOn; };
     const auto show = [this](bool on) {
-        GeneralTileScript* gts = generalTileScript ? generalTileScript.Get() : gameObject->GetComponent<GeneralTileScript>();
+        GeneralTileScript* gts =
+            generalTileScript ? generalTileScript.Get() : gameObject->GetComponent<GeneralTileScript>();
         engine::GameObject* model = gts ? gts->Model() : nullptr;
         if (!model) return;
         if (engine::GameObject* lamps = model->Child(1)) lamps->SetActive(on);

@@ -11,7 +11,8 @@
 namespace {
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r')) text.remove_prefix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
+        text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
     return text;
 }
@@ -44,9 +45,7 @@ ParsedTileKey ParseTileKey(std::string_view key) {
     return parsed;
 }
 
-std::string CatalogueKeyOf(std::string_view tileKey) {
-    return std::string(tileKey.substr(0, tileKey.find(':')));
-}
+std::string CatalogueKeyOf(std::string_view tileKey) { return std::string(tileKey.substr(0, tileKey.find(':'))); }
 
 int AngleFromDirection(glm::ivec2 direction) {
     const int dx = direction.x;

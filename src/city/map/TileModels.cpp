@@ -57,11 +57,16 @@ BoxVisual* AddBox(GameObject* object, glm::vec3 size, glm::vec3 center, const Ma
 }
 
 // Nine greens of the ground, and the plain one under buildings and sites.
-constexpr std::array<Color, 10> kGroundGreens{{
-    {0.42f, 0.62f, 0.33f, 1.0f}, {0.40f, 0.64f, 0.31f, 1.0f}, {0.45f, 0.66f, 0.34f, 1.0f},
-    {0.38f, 0.60f, 0.30f, 1.0f}, {0.47f, 0.63f, 0.36f, 1.0f}, {0.41f, 0.67f, 0.35f, 1.0f},
-    {0.36f, 0.58f, 0.29f, 1.0f}, {0.44f, 0.60f, 0.30f, 1.0f}, {0.39f, 0.65f, 0.37f, 1.0f},
-    {0.46f, 0.68f, 0.32f, 1.0f}}};
+constexpr std::array<Color, 10> kGroundGreens{{{0.42f, 0.62f, 0.33f, 1.0f},
+                                               {0.40f, 0.64f, 0.31f, 1.0f},
+                                               {0.45f, 0.66f, 0.34f, 1.0f},
+                                               {0.38f, 0.60f, 0.30f, 1.0f},
+                                               {0.47f, 0.63f, 0.36f, 1.0f},
+                                               {0.41f, 0.67f, 0.35f, 1.0f},
+                                               {0.36f, 0.58f, 0.29f, 1.0f},
+                                               {0.44f, 0.60f, 0.30f, 1.0f},
+                                               {0.39f, 0.65f, 0.37f, 1.0f},
+                                               {0.46f, 0.68f, 0.32f, 1.0f}}};
 
 GameObject* MakeGround(int variation, GameObject* parent) {
     GameObject* model = GameObject::Create("ground", parent);
@@ -73,7 +78,8 @@ GameObject* MakeGround(int variation, GameObject* parent) {
 
 GameObject* MakeRuin(GameObject* parent) {
     GameObject* model = GameObject::Create("ruin", parent);
-    AddQuad(model, {kGroundSize, kGroundSize}, {}, SharedMaterial("ruinGround", {0.45f, 0.40f, 0.33f, 1.0f}), kGroundBias);
+    AddQuad(model, {kGroundSize, kGroundSize}, {}, SharedMaterial("ruinGround", {0.45f, 0.40f, 0.33f, 1.0f}),
+            kGroundBias);
     const MaterialPtr& rubble = SharedMaterial("rubble", {0.52f, 0.48f, 0.44f, 1.0f});
     AddBox(GameObject::Create("rubble", model), {2.2f, 0.8f, 1.6f}, {-1.2f, 0.4f, 0.8f}, rubble);
     AddBox(GameObject::Create("rubble", model), {1.4f, 1.3f, 1.8f}, {1.3f, 0.65f, -1.0f}, rubble);
@@ -101,8 +107,9 @@ GameObject* MakeConstructionStage(int stage, GameObject* parent) {
     const MaterialPtr& frame = SharedMaterial("constFrame", {0.93f, 0.72f, 0.20f, 1.0f});
     const MaterialPtr& concrete = SharedMaterial("constConcrete", {0.70f, 0.68f, 0.64f, 1.0f});
     AddBox(model, {5.0f, 0.6f, 5.0f}, {0.0f, 0.3f, 0.0f}, concrete);
-    if (stage >= 1) AddBox(GameObject::Create("frame", model), {4.2f, 2.5f + 2.0f * stage, 4.2f},
-                           {0.0f, 0.6f + (2.5f + 2.0f * stage) * 0.5f, 0.0f}, frame);
+    if (stage >= 1)
+        AddBox(GameObject::Create("frame", model), {4.2f, 2.5f + 2.0f * stage, 4.2f},
+               {0.0f, 0.6f + (2.5f + 2.0f * stage) * 0.5f, 0.0f}, frame);
     return model;
 }
 
@@ -116,7 +123,8 @@ GameObject* MakeRoad(const std::string& flags, GameObject* parent) {
     const float arm = (kModelCell - kRoadWidth) * 0.5f;
     const float armCenter = kRoadWidth * 0.5f + arm * 0.5f;
     // Flag order: up (row - 1, world +z), right (+x), down (-z), left (-x).
-    const std::array<glm::vec3, 4> centers{{{0, 0, armCenter}, {armCenter, 0, 0}, {0, 0, -armCenter}, {-armCenter, 0, 0}}};
+    const std::array<glm::vec3, 4> centers{
+        {{0, 0, armCenter}, {armCenter, 0, 0}, {0, 0, -armCenter}, {-armCenter, 0, 0}}};
     for (size_t i = 0; i < 4 && i + 1 < flags.size() + 1; ++i) {
         if (i >= flags.size() || flags[i] != '1') continue;
         const bool vertical = i % 2 == 0;
@@ -128,7 +136,8 @@ GameObject* MakeRoad(const std::string& flags, GameObject* parent) {
     GameObject* lamps = GameObject::Create("lamp", model);
     lamps->SetActive(false);
     const glm::vec3 corner{kRoadWidth * 0.5f + 0.5f, 0.0f, kRoadWidth * 0.5f + 0.5f};
-    AddBox(lamps, {0.25f, 2.2f, 0.25f}, corner + glm::vec3(0.0f, 1.1f, 0.0f), SharedMaterial("lampPole", {0.2f, 0.2f, 0.22f, 1.0f}));
+    AddBox(lamps, {0.25f, 2.2f, 0.25f}, corner + glm::vec3(0.0f, 1.1f, 0.0f),
+           SharedMaterial("lampPole", {0.2f, 0.2f, 0.22f, 1.0f}));
     AddBox(GameObject::Create("lampHead", lamps), {0.7f, 0.35f, 0.7f}, corner + glm::vec3(0.0f, 2.3f, 0.0f),
            SharedMaterial("lampHead", {1.0f, 0.92f, 0.6f, 1.0f}, {0.9f, 0.75f, 0.3f, 1.0f}));
     GameObject* light = GameObject::Create("light", model);
@@ -157,7 +166,8 @@ GameObject* MakeBuilding(const std::string& tileClass, int size, int variation, 
     const float shade = 1.0f - 0.09f * static_cast<float>(variation);
     const Color body = ClassColor(letter) * glm::vec4(shade, shade, shade, 1.0f);
     const std::string key = tileClass + std::to_string(size) + "_" + std::to_string(variation);
-    auto* box = AddBox(model, {footprint, height, footprint}, {0.0f, height * 0.5f, 0.0f}, SharedMaterial("body" + key, body));
+    auto* box =
+        AddBox(model, {footprint, height, footprint}, {0.0f, height * 0.5f, 0.0f}, SharedMaterial("body" + key, body));
     box->topColor = Color(body.r * 0.78f, body.g * 0.78f, body.b * 0.78f, 1.0f);
     // The door on the front (+z of the model, which the turn points at the road).
     AddBox(GameObject::Create("door", model), {1.1f, 1.6f, 0.3f}, {0.0f, 0.8f, footprint * 0.5f + 0.1f},
@@ -222,8 +232,6 @@ void SetLampLight(GameObject* roadModel, float range, float intensity) {
     }
 }
 
-const MaterialPtr& InactiveGroundMaterial() {
-    return SharedMaterial("inactiveGround", {0.20f, 0.26f, 0.20f, 1.0f});
-}
+const MaterialPtr& InactiveGroundMaterial() { return SharedMaterial("inactiveGround", {0.20f, 0.26f, 0.20f, 1.0f}); }
 
 }  // namespace TileModels

@@ -5,6 +5,6 @@
 
 class AIAction : public engine::Component {
 public:
-    bool isBind = false;     // true while the unit is bound and may not act
-    float originPower = 0;   // base attack power, to which power returns after temporary changes
+    bool isBind = false;    // true while the unit is bound and may not act
+    float originPower = 0;  // base attack power, to which power returns after temporary changes
 };

@@ -53,7 +53,8 @@ const AnimationData* Skeleton::Require(std::string_view name) const {
     const AnimationData* animation = FindAnimation(name);
     if (!animation) {
         std::string owner = gameObject ? gameObject->name : std::string("?");
-        Log::Errorf("{}의 스켈레톤({})에 애니메이션 '{}'이(가) 없습니다", owner, data ? data->key : "데이터 없음", name);
+        Log::Errorf("{}의 스켈레톤({})에 애니메이션 '{}'이(가) 없습니다", owner, data ? data->key : "데이터 없음",
+                    name);
     }
     return animation;
 }
@@ -247,7 +248,8 @@ void Skeleton::NotifyEvent(const TrackEntry& entry, const AnimationEvent& event)
 void Skeleton::Update() { Advance(Time::deltaTime); }
 
 void Skeleton::Advance(float seconds) {
-    double step = std::isfinite(seconds) && seconds > 0.0f ? static_cast<double>(seconds) * std::max(timeScale, 0.0f) : 0.0;
+    double step =
+        std::isfinite(seconds) && seconds > 0.0f ? static_cast<double>(seconds) * std::max(timeScale, 0.0f) : 0.0;
     for (size_t i = 0; i < tracks.size(); ++i) AdvanceTrack(static_cast<int>(i), step);
     for (auto& t : tracks)
         if (t.mixingFrom) {
@@ -376,8 +378,7 @@ std::vector<Skeleton::DrawnSlot> Skeleton::Pose() const {
             int bone = data->FindBone(timeline.bone);
             if (bone < 0) continue;
             if (!timeline.rotate.empty()) turn[bone] += (Sample(timeline.rotate, time).x - turn[bone]) * weight;
-            if (!timeline.translate.empty())
-                offset[bone] += (Sample(timeline.translate, time) - offset[bone]) * weight;
+            if (!timeline.translate.empty()) offset[bone] += (Sample(timeline.translate, time) - offset[bone]) * weight;
         }
         if (!entry.animation->tint.empty()) tint += (SampleTint(entry.animation->tint, time) - tint) * weight;
     };

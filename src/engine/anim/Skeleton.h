@@ -41,9 +41,9 @@ public:
 private:
     friend class Skeleton;
     double trackTime = 0.0;
-    float delayLeft = 0.0f;     // an entry added to an empty track waits this long
-    bool applied = false;       // its first step ran (events at its very start fired)
-    int64_t madeInFrame = -1;   // a new entry does not move in the frame it was made
+    float delayLeft = 0.0f;    // an entry added to an empty track waits this long
+    bool applied = false;      // its first step ran (events at its very start fired)
+    int64_t madeInFrame = -1;  // a new entry does not move in the frame it was made
 };
 
 // A listener's owner may be given: once the owner is destroyed the listener is no longer called.

@@ -79,8 +79,9 @@ public:
         if (n.is_string()) {
             std::string text = n.get<std::string>();
             if (!text.empty() && text[0] == '#') text.erase(0, 1);
-            bool hex = (text.size() == 6 || text.size() == 8) &&
-                       std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+            bool hex = (text.size() == 6 || text.size() == 8) && std::all_of(text.begin(), text.end(), [](char c) {
+                           return std::isxdigit(static_cast<unsigned char>(c));
+                       });
             if (hex) {
                 glm::vec4 c(1.0f);
                 for (size_t i = 0; i * 2 < text.size(); ++i)
@@ -169,8 +170,9 @@ std::vector<BoneKey> ReadKeys(Reader& r, const Node& keys, bool twoValues, float
     }
     size_t values = twoValues ? 2 : 1;
     for (const Node& k : keys) {
-        bool ok = k.is_array() && k.size() == values + 1 &&
-                  std::all_of(k.begin(), k.end(), [](const Node& v) { return v.is_number() && std::isfinite(v.get<double>()); });
+        bool ok = k.is_array() && k.size() == values + 1 && std::all_of(k.begin(), k.end(), [](const Node& v) {
+                      return v.is_number() && std::isfinite(v.get<double>());
+                  });
         if (!ok) {
             r.Problem(where + "의 키가 올바르지 않습니다 ([시간, 값" + std::string(twoValues ? ", 값]" : "]") + ")");
             continue;
@@ -252,7 +254,8 @@ void ReadAnimation(Reader& r, const std::string& name, const Node& a, SkeletonDa
                     r.Problem(where + "의 색 키가 올바르지 않습니다 ([시간, 색])");
                     continue;
                 }
-                if (auto c = r.Color(k[1], where)) anim.tint.push_back({std::clamp(k[0].get<float>(), 0.0f, anim.duration), *c});
+                if (auto c = r.Color(k[1], where))
+                    anim.tint.push_back({std::clamp(k[0].get<float>(), 0.0f, anim.duration), *c});
             }
         std::stable_sort(anim.tint.begin(), anim.tint.end(),
                          [](const TintKey& x, const TintKey& y) { return x.time < y.time; });

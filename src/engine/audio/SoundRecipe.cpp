@@ -99,8 +99,8 @@ void AppendSteps(const std::string& text, float transpose, std::vector<NoteStep>
 
 VoiceRecipe ParseVoice(const Json& voice) {
     CheckKeys(voice,
-              {"wave", "volume", "envelope", "duty", "slide", "vibrato", "cutoff", "cutoffEnd", "gate",
-               "notes", "repeat", "transpose"},
+              {"wave", "volume", "envelope", "duty", "slide", "vibrato", "cutoff", "cutoffEnd", "gate", "notes",
+               "repeat", "transpose"},
               "성부");
     VoiceRecipe out;
     out.wave = ParseWave(voice);
@@ -214,8 +214,13 @@ float NoteFrequency(std::string_view name) {
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return 0.0f;
     int semitone = kSemitoneOfLetter[name[0] - 'A'];
     size_t at = 1;
-    if (name[at] == '#') { ++semitone; ++at; }
-    else if (name[at] == 'b') { --semitone; ++at; }
+    if (name[at] == '#') {
+        ++semitone;
+        ++at;
+    } else if (name[at] == 'b') {
+        --semitone;
+        ++at;
+    }
     int octave = 0;
     auto [end, ec] = std::from_chars(name.data() + at, name.data() + name.size(), octave);
     if (ec != std::errc() || end != name.data() + name.size() || at == name.size() || octave < 0 || octave > 9)
@@ -241,8 +246,9 @@ std::vector<SoundRecipe> ParseSoundRecipes(std::string_view text, std::string_vi
     std::string group(kGroupEffect);
     if (auto it = document.find("group"); it != document.end()) {
         if (!it->is_string() || (*it != kGroupEffect && *it != kGroupMusic && *it != kGroupCityMusic)) {
-            Log::Errorf("사운드 레시피 파일 {} 을(를) 읽을 수 없음: 'group' 은 \"sfx\", \"bgm\", \"cityBgm\" 중 하나여야 함",
-                        sourceName);
+            Log::Errorf(
+                "사운드 레시피 파일 {} 을(를) 읽을 수 없음: 'group' 은 \"sfx\", \"bgm\", \"cityBgm\" 중 하나여야 함",
+                sourceName);
             return recipes;
         }
         group = it->get<std::string>();

@@ -33,14 +33,14 @@ struct VoiceRecipe {
     Waveform wave = Waveform::Sine;
     float volume = 1.0f;
     Envelope envelope;
-    float duty = 0.5f;           // pulse width of the square wave
-    float slide = 0.0f;          // semitones the pitch glides over each note
-    float vibratoRate = 0.0f;    // Hz
-    float vibratoDepth = 0.0f;   // semitones
-    float cutoff = 0.0f;         // low-pass cutoff in Hz at the start of each note (0: none)
-    float cutoffEnd = 0.0f;      // cutoff at the end of each note (0: same as cutoff)
-    float gate = 1.0f;           // share of each step the note is held before its release
-    std::vector<NoteStep> notes; // the sequence, already repeated
+    float duty = 0.5f;            // pulse width of the square wave
+    float slide = 0.0f;           // semitones the pitch glides over each note
+    float vibratoRate = 0.0f;     // Hz
+    float vibratoDepth = 0.0f;    // semitones
+    float cutoff = 0.0f;          // low-pass cutoff in Hz at the start of each note (0: none)
+    float cutoffEnd = 0.0f;       // cutoff at the end of each note (0: same as cutoff)
+    float gate = 1.0f;            // share of each step the note is held before its release
+    std::vector<NoteStep> notes;  // the sequence, already repeated
 };
 
 // Which of the game's sound tables a clip belongs to.

@@ -101,8 +101,8 @@ std::vector<float> RenderTone(const VoiceRecipe& voice, float frequency, float h
 
     std::vector<float> out(count, 0.0f);
     float phase = 0.0f;
-    float noiseValue = 0.0f;          // sample-and-hold value of the noise
-    float lowA = 0.0f, lowB = 0.0f;   // two one-pole low-pass stages
+    float noiseValue = 0.0f;         // sample-and-hold value of the noise
+    float lowA = 0.0f, lowB = 0.0f;  // two one-pole low-pass stages
     float alpha = filtered ? LowPassAlpha(cutoffStart, dtSeconds) : 1.0f;
     float step = std::min(frequency, maxHz) * dtSeconds;
     float level = 0.0f, levelStep = 0.0f;
@@ -132,15 +132,9 @@ std::vector<float> RenderTone(const VoiceRecipe& voice, float frequency, float h
 
         float value = 0.0f;
         switch (voice.wave) {
-            case Waveform::Sine:
-                value = sine(phase);
-                break;
-            case Waveform::Triangle:
-                value = 4.0f * std::abs(phase - 0.5f) - 1.0f;
-                break;
-            case Waveform::Saw:
-                value = 2.0f * phase - 1.0f - PolyBlep(phase, step);
-                break;
+            case Waveform::Sine: value = sine(phase); break;
+            case Waveform::Triangle: value = 4.0f * std::abs(phase - 0.5f) - 1.0f; break;
+            case Waveform::Saw: value = 2.0f * phase - 1.0f - PolyBlep(phase, step); break;
             case Waveform::Square: {
                 value = phase < voice.duty ? 1.0f : -1.0f;
                 value += PolyBlep(phase, step);
@@ -149,9 +143,7 @@ std::vector<float> RenderTone(const VoiceRecipe& voice, float frequency, float h
                 value -= PolyBlep(falling, step);
                 break;
             }
-            case Waveform::Noise:
-                value = noiseValue;
-                break;
+            case Waveform::Noise: value = noiseValue; break;
         }
         phase += step;
         if (phase >= 1.0f) {

@@ -11,8 +11,8 @@ namespace engine {
 struct AutomationCommand {
     enum class Kind { Wait, Frames, Tap, TapXY, Drag, Key, Screenshot, Log, Quit };
     Kind kind;
-    int line = 0;            // line in the script, from 1
-    std::string text;        // object path, key name, file or log text
+    int line = 0;      // line in the script, from 1
+    std::string text;  // object path, key name, file or log text
     std::vector<float> numbers;
 };
 

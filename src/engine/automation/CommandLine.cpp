@@ -41,7 +41,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             c.help = true;
         } else if (a == "--frames") {
             int64_t n;
-            if (!value(v) || !ParseInt64(v, n) || n < 0 || n > 100000000) return fail("--frames 뒤에는 0 이상의 프레임 수가 와야 합니다");
+            if (!value(v) || !ParseInt64(v, n) || n < 0 || n > 100000000)
+                return fail("--frames 뒤에는 0 이상의 프레임 수가 와야 합니다");
             c.frames = static_cast<int>(n);
         } else if (a == "--screenshot") {
             if (!value(c.screenshot)) return fail("--screenshot 뒤에는 PNG 파일 경로가 와야 합니다");

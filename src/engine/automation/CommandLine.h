@@ -10,12 +10,12 @@ namespace engine {
 
 struct CommandLine {
     bool headless = false;
-    int frames = -1;                  // -1: run until quit
-    std::string screenshot;           // PNG of the last frame, rendered off-screen
-    std::string saveDir;              // empty: the default save directory
-    std::optional<int64_t> clock;     // epoch seconds the game's clock starts at
+    int frames = -1;               // -1: run until quit
+    std::string screenshot;        // PNG of the last frame, rendered off-screen
+    std::string saveDir;           // empty: the default save directory
+    std::optional<int64_t> clock;  // epoch seconds the game's clock starts at
     std::optional<uint64_t> seed;
-    std::string play;                 // automation script
+    std::string play;  // automation script
     bool checkData = false;
     bool help = false;
 };

@@ -21,8 +21,8 @@
 namespace engine {
 
 struct HarnessOptions {
-    std::filesystem::path saveDir;        // required: all player data goes here
-    std::optional<int64_t> clock;         // fake clock at these epoch seconds, following the frames
+    std::filesystem::path saveDir;  // required: all player data goes here
+    std::optional<int64_t> clock;   // fake clock at these epoch seconds, following the frames
     uint64_t seed = 1;
     float frameSeconds = 1.0f / 60.0f;
 };

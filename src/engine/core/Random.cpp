@@ -11,7 +11,8 @@ int Random::Range(int a, int b) {
     // Rejection sampling keeps every value equally likely.
     uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
     uint64_t x;
-    do x = engine(); while (x >= limit);
+    do x = engine();
+    while (x >= limit);
     return static_cast<int>(a + static_cast<int64_t>(x % span));
 }
 
@@ -28,7 +29,8 @@ Random& Random::Game() {
     return r;
 }
 Random& Random::Cosmetic() {
-    static Random r(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ 0x9e3779b97f4a7c15ULL);
+    static Random r(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                    0x9e3779b97f4a7c15ULL);
     return r;
 }
 void Random::SeedAll(uint64_t seed) {

@@ -4,7 +4,7 @@
 namespace engine {
 
 struct Screen {
-    static inline int width = 1600;   // the low preset of a 2400 x 1080 phone
+    static inline int width = 1600;  // the low preset of a 2400 x 1080 phone
     static inline int height = 720;
     static inline int targetFrameRate = 60;
     // The display the game runs on (a 2400 x 1080 phone unless the platform says otherwise).

@@ -15,27 +15,74 @@ struct KeyNameEntry {
 };
 
 constexpr KeyNameEntry kKeyNames[] = {
-    {Key::A, "a"}, {Key::B, "b"}, {Key::C, "c"}, {Key::D, "d"}, {Key::E, "e"}, {Key::F, "f"},
-    {Key::G, "g"}, {Key::H, "h"}, {Key::I, "i"}, {Key::J, "j"}, {Key::K, "k"}, {Key::L, "l"},
-    {Key::M, "m"}, {Key::N, "n"}, {Key::O, "o"}, {Key::P, "p"}, {Key::Q, "q"}, {Key::R, "r"},
-    {Key::S, "s"}, {Key::T, "t"}, {Key::U, "u"}, {Key::V, "v"}, {Key::W, "w"}, {Key::X, "x"},
-    {Key::Y, "y"}, {Key::Z, "z"},
-    {Key::Num0, "0"}, {Key::Num1, "1"}, {Key::Num2, "2"}, {Key::Num3, "3"}, {Key::Num4, "4"},
-    {Key::Num5, "5"}, {Key::Num6, "6"}, {Key::Num7, "7"}, {Key::Num8, "8"}, {Key::Num9, "9"},
-    {Key::Left, "left"}, {Key::Right, "right"}, {Key::Up, "up"}, {Key::Down, "down"},
-    {Key::Escape, "escape"}, {Key::Space, "space"}, {Key::Enter, "enter"},
-    {Key::Backspace, "backspace"}, {Key::Tab, "tab"}, {Key::Delete, "delete"},
-    {Key::LeftShift, "leftshift"}, {Key::RightShift, "rightshift"},
-    {Key::LeftControl, "leftcontrol"}, {Key::RightControl, "rightcontrol"},
-    {Key::F1, "f1"}, {Key::F2, "f2"}, {Key::F3, "f3"}, {Key::F4, "f4"}, {Key::F5, "f5"},
-    {Key::F6, "f6"}, {Key::F7, "f7"}, {Key::F8, "f8"}, {Key::F9, "f9"}, {Key::F10, "f10"},
-    {Key::F11, "f11"}, {Key::F12, "f12"},
+    {Key::A, "a"},
+    {Key::B, "b"},
+    {Key::C, "c"},
+    {Key::D, "d"},
+    {Key::E, "e"},
+    {Key::F, "f"},
+    {Key::G, "g"},
+    {Key::H, "h"},
+    {Key::I, "i"},
+    {Key::J, "j"},
+    {Key::K, "k"},
+    {Key::L, "l"},
+    {Key::M, "m"},
+    {Key::N, "n"},
+    {Key::O, "o"},
+    {Key::P, "p"},
+    {Key::Q, "q"},
+    {Key::R, "r"},
+    {Key::S, "s"},
+    {Key::T, "t"},
+    {Key::U, "u"},
+    {Key::V, "v"},
+    {Key::W, "w"},
+    {Key::X, "x"},
+    {Key::Y, "y"},
+    {Key::Z, "z"},
+    {Key::Num0, "0"},
+    {Key::Num1, "1"},
+    {Key::Num2, "2"},
+    {Key::Num3, "3"},
+    {Key::Num4, "4"},
+    {Key::Num5, "5"},
+    {Key::Num6, "6"},
+    {Key::Num7, "7"},
+    {Key::Num8, "8"},
+    {Key::Num9, "9"},
+    {Key::Left, "left"},
+    {Key::Right, "right"},
+    {Key::Up, "up"},
+    {Key::Down, "down"},
+    {Key::Escape, "escape"},
+    {Key::Space, "space"},
+    {Key::Enter, "enter"},
+    {Key::Backspace, "backspace"},
+    {Key::Tab, "tab"},
+    {Key::Delete, "delete"},
+    {Key::LeftShift, "leftshift"},
+    {Key::RightShift, "rightshift"},
+    {Key::LeftControl, "leftcontrol"},
+    {Key::RightControl, "rightcontrol"},
+    {Key::F1, "f1"},
+    {Key::F2, "f2"},
+    {Key::F3, "f3"},
+    {Key::F4, "f4"},
+    {Key::F5, "f5"},
+    {Key::F6, "f6"},
+    {Key::F7, "f7"},
+    {Key::F8, "f8"},
+    {Key::F9, "f9"},
+    {Key::F10, "f10"},
+    {Key::F11, "f11"},
+    {Key::F12, "f12"},
 };
 
 // Other spellings scripts may use.
 constexpr KeyNameEntry kKeyAliases[] = {
-    {Key::Escape, "back"}, {Key::Escape, "esc"}, {Key::Enter, "return"},
-    {Key::Left, "leftarrow"}, {Key::Right, "rightarrow"}, {Key::Up, "uparrow"}, {Key::Down, "downarrow"},
+    {Key::Escape, "back"},      {Key::Escape, "esc"}, {Key::Enter, "return"},   {Key::Left, "leftarrow"},
+    {Key::Right, "rightarrow"}, {Key::Up, "uparrow"}, {Key::Down, "downarrow"},
 };
 
 const Touch kNoTouch{};
@@ -128,11 +175,10 @@ void Input::LatchFrame() {
     typedText.clear();
 
     // Fingers that lifted last frame are gone; the others are still until they move.
-    touches.erase(std::remove_if(touches.begin(), touches.end(),
-                                 [](const Touch& t) {
-                                     return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-                                 }),
-                  touches.end());
+    touches.erase(
+        std::remove_if(touches.begin(), touches.end(),
+                       [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+        touches.end());
     for (Touch& t : touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);

@@ -18,11 +18,68 @@ namespace engine {
 // The keys the game reads. Escape is the device's back key.
 enum class Key : uint8_t {
     None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Left, Right, Up, Down,
-    Escape, Space, Enter, Backspace, Tab, Delete, LeftShift, RightShift, LeftControl, RightControl,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Left,
+    Right,
+    Up,
+    Down,
+    Escape,
+    Space,
+    Enter,
+    Backspace,
+    Tab,
+    Delete,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -63,9 +120,9 @@ public:
     void LatchFrame();
 
     // --- Primary pointer: mouse button 0, or the first finger ---
-    bool PointerDown() const { return pointerDown; }   // went down this frame
-    bool PointerHeld() const { return pointerHeld; }   // is down now
-    bool PointerUp() const { return pointerUp; }       // was released this frame
+    bool PointerDown() const { return pointerDown; }  // went down this frame
+    bool PointerHeld() const { return pointerHeld; }  // is down now
+    bool PointerUp() const { return pointerUp; }      // was released this frame
     glm::vec2 PointerPosition() const { return pointerPosition; }
     // Where the current (or last) press started.
     glm::vec2 PressPosition() const { return pressPosition; }

@@ -92,12 +92,9 @@ bool NestingWithinLimit(std::string_view text) {
     bool escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -220,10 +217,8 @@ std::string Json::PathText() const {
     if (path.empty()) return "(루트)";
     std::string text;
     for (const Step& step : path) {
-        if (step.isIndex)
-            text += fmt::format("[{}]", step.index);
-        else
-            text += fmt::format("[\"{}\"]", step.key);
+        if (step.isIndex) text += fmt::format("[{}]", step.index);
+        else text += fmt::format("[\"{}\"]", step.key);
     }
     return text;
 }
@@ -249,25 +244,21 @@ int64_t Json::AsLong() const {
     const Value* v = Find();
     if (!v) return 0;
     switch (v->type()) {
-        case Value::value_t::number_integer:
-            return v->get<int64_t>();
+        case Value::value_t::number_integer: return v->get<int64_t>();
         case Value::value_t::number_unsigned: {
             uint64_t u = v->get<uint64_t>();
             return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
                                                                                   : static_cast<int64_t>(u);
         }
-        case Value::value_t::number_float:
-            return DoubleToLong(v->get<double>());
-        case Value::value_t::boolean:
-            return v->get<bool>() ? 1 : 0;
+        case Value::value_t::number_float: return DoubleToLong(v->get<double>());
+        case Value::value_t::boolean: return v->get<bool>() ? 1 : 0;
         case Value::value_t::string: {
             const auto& s = v->get_ref<const std::string&>();
             if (auto i = TextToInt(s)) return *i;
             if (auto d = TextToDouble(s)) return DoubleToLong(*d);
             return 0;
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -284,14 +275,10 @@ double Json::AsDouble() const {
     switch (v->type()) {
         case Value::value_t::number_integer:
         case Value::value_t::number_unsigned:
-        case Value::value_t::number_float:
-            return v->get<double>();
-        case Value::value_t::boolean:
-            return v->get<bool>() ? 1.0 : 0.0;
-        case Value::value_t::string:
-            return TextToDouble(v->get_ref<const std::string&>()).value_or(0.0);
-        default:
-            return 0.0;
+        case Value::value_t::number_float: return v->get<double>();
+        case Value::value_t::boolean: return v->get<bool>() ? 1.0 : 0.0;
+        case Value::value_t::string: return TextToDouble(v->get_ref<const std::string&>()).value_or(0.0);
+        default: return 0.0;
     }
 }
 
@@ -301,8 +288,7 @@ bool Json::AsBool() const {
     const Value* v = Find();
     if (!v) return false;
     switch (v->type()) {
-        case Value::value_t::boolean:
-            return v->get<bool>();
+        case Value::value_t::boolean: return v->get<bool>();
         case Value::value_t::number_integer:
         case Value::value_t::number_unsigned:
         case Value::value_t::number_float: {
@@ -316,8 +302,7 @@ bool Json::AsBool() const {
             auto d = TextToDouble(s);
             return d && *d != 0.0 && !std::isnan(*d);
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -325,18 +310,12 @@ std::string Json::AsString() const {
     const Value* v = Find();
     if (!v) return {};
     switch (v->type()) {
-        case Value::value_t::string:
-            return v->get<std::string>();
-        case Value::value_t::number_integer:
-            return std::to_string(v->get<int64_t>());
-        case Value::value_t::number_unsigned:
-            return std::to_string(v->get<uint64_t>());
-        case Value::value_t::number_float:
-            return fmt::format("{}", v->get<double>());
-        case Value::value_t::boolean:
-            return v->get<bool>() ? "true" : "false";
-        default:
-            return {};
+        case Value::value_t::string: return v->get<std::string>();
+        case Value::value_t::number_integer: return std::to_string(v->get<int64_t>());
+        case Value::value_t::number_unsigned: return std::to_string(v->get<uint64_t>());
+        case Value::value_t::number_float: return fmt::format("{}", v->get<double>());
+        case Value::value_t::boolean: return v->get<bool>() ? "true" : "false";
+        default: return {};
     }
 }
 

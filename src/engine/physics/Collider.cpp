@@ -57,7 +57,9 @@ Bounds Collider::bounds() const {
     return WorldShapeNow(shape) ? shape.bounds : Bounds{};
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject ? gameObject->GetComponentInParent<Rigidbody>() : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject ? gameObject->GetComponentInParent<Rigidbody>() : nullptr;
+}
 
 bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
     float length = glm::length(ray.direction);

@@ -29,8 +29,8 @@ struct RaycastHit {
 // One point where two solid colliders touch, as seen by the receiver of the callback.
 struct ContactPoint {
     glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f};    // points from the other collider toward the receiver
-    float separation = 0.0f;   // negative while they overlap
+    glm::vec3 normal{0.0f};   // points from the other collider toward the receiver
+    float separation = 0.0f;  // negative while they overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };

@@ -197,8 +197,7 @@ void PhysicsWorld::FindCandidates() {
         Candidate candidate{a, b, trigger, {}};
         bool touching = trigger ? shapes::Overlap(ea.shape, eb.shape, nullptr)
                                 : shapes::Overlap(ea.shape, eb.shape, &candidate.penetration, kContactOffset);
-        if (touching)
-            candidates.push_back(candidate);
+        if (touching) candidates.push_back(candidate);
     };
     for (size_t i : order) {
         float minX = entries[i].shape.bounds.min.x;
@@ -286,8 +285,8 @@ void PhysicsWorld::CollectEvents() {
     size_t i = 0, j = 0;
     while (i < contacts.size() || j < now.size()) {
         bool takeOld = j == now.size() ||
-                       (i < contacts.size() && (contacts[i].idA != now[j].idA ? contacts[i].idA < now[j].idA
-                                                                              : contacts[i].idB < now[j].idB));
+                       (i < contacts.size() &&
+                        (contacts[i].idA != now[j].idA ? contacts[i].idA < now[j].idA : contacts[i].idB < now[j].idB));
         bool same = !takeOld && i < contacts.size() && contacts[i].idA == now[j].idA && contacts[i].idB == now[j].idB;
         if (takeOld) {
             exitOf(contacts[i++]);
@@ -322,8 +321,8 @@ void PhysicsWorld::Deliver(const Event& event) {
             collision.collider = other;
             collision.rigidbody = otherBody;
             collision.gameObject = other->gameObject;
-            collision.relativeVelocity = (otherBody ? otherBody->velocity : glm::vec3(0.0f)) -
-                                         (selfBody ? selfBody->velocity : glm::vec3(0.0f));
+            collision.relativeVelocity =
+                (otherBody ? otherBody->velocity : glm::vec3(0.0f)) - (selfBody ? selfBody->velocity : glm::vec3(0.0f));
             if (event.hasContact)
                 collision.contacts.push_back(
                     {event.penetration.point, normalTowardSelf, -event.penetration.depth, self, other});

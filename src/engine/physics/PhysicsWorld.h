@@ -44,9 +44,7 @@ public:
     // The direction need not be of length 1; a zero direction hits nothing. A ray starting
     // inside a collider does not hit that collider. Triggers are hit unless hitTriggers is false.
     bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit, bool hitTriggers = true) const;
-    bool Raycast(const Ray& ray, RaycastHit& hit) const {
-        return Raycast(ray, INFINITY, kDefaultRaycastLayers, hit);
-    }
+    bool Raycast(const Ray& ray, RaycastHit& hit) const { return Raycast(ray, INFINITY, kDefaultRaycastLayers, hit); }
     // Every collider the ray enters, nearest first.
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = INFINITY,
                                        uint32_t layerMask = kDefaultRaycastLayers, bool hitTriggers = true) const;
@@ -75,7 +73,7 @@ private:
         Rigidbody* body;  // attached body, or null
         WorldShape shape;
         int layer;
-        bool dynamic;     // attached to a body that moves and can be pushed
+        bool dynamic;  // attached to a body that moves and can be pushed
     };
     struct Contact {
         uint64_t idA, idB;  // idA < idB
@@ -111,7 +109,7 @@ private:
     std::vector<Rigidbody*> bodies;
     bool listsDirty = false;
     uint64_t nextId = 1;
-    std::array<uint32_t, 32> layerMatrix{};    // bit b of row a: layers a and b meet
+    std::array<uint32_t, 32> layerMatrix{};  // bit b of row a: layers a and b meet
     std::array<uint32_t, 32> layerMatrix2D{};
     std::vector<Contact> contacts;  // sorted by (idA, idB)
 

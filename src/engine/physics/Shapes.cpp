@@ -168,8 +168,8 @@ void WorldShape::Translate(const glm::vec3& delta) {
 
 namespace shapes {
 
-void ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2,
-                           float& s, float& t, glm::vec3& c1, glm::vec3& c2) {
+void ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2, float& s,
+                           float& t, glm::vec3& c1, glm::vec3& c2) {
     glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
     float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
     if (a <= kEpsilon && e <= kEpsilon) {

@@ -26,8 +26,8 @@ struct WorldShape {
     glm::vec3 center{0.0f};
     glm::vec3 p0{0.0f}, p1{0.0f};
     float radius = 0.0f;
-    glm::mat3 axes{1.0f};    // box axes as columns, each of length 1
-    glm::vec3 half{0.0f};    // box half extents along its axes
+    glm::mat3 axes{1.0f};  // box axes as columns, each of length 1
+    glm::vec3 half{0.0f};  // box half extents along its axes
     Bounds bounds;
 
     bool Rounded() const { return kind != ShapeKind::Box; }
@@ -39,7 +39,7 @@ struct WorldShape {
 struct Penetration {
     glm::vec3 normal{0.0f, 1.0f, 0.0f};  // from B toward A, length 1
     float depth = 0.0f;
-    glm::vec3 point{0.0f};               // a point of the touching region
+    glm::vec3 point{0.0f};  // a point of the touching region
 };
 
 namespace shapes {
@@ -52,8 +52,8 @@ bool Overlap(const WorldShape& a, const WorldShape& b, Penetration* out, float m
 bool Raycast(const WorldShape& s, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
              float& distance, glm::vec3& normal);
 // Closest points of segments p1-q1 and p2-q2 (parameters s and t along them).
-void ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2,
-                           float& s, float& t, glm::vec3& c1, glm::vec3& c2);
+void ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2, float& s,
+                           float& t, glm::vec3& c1, glm::vec3& c2);
 
 }  // namespace shapes
 }  // namespace engine

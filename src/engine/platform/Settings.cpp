@@ -77,10 +77,8 @@ std::string Settings::EnvironmentName(std::string_view key) {
             (std::islower(static_cast<unsigned char>(key[i - 1])) ||
              std::isdigit(static_cast<unsigned char>(key[i - 1]))))
             name.push_back('_');
-        if (std::isalnum(c))
-            name.push_back(static_cast<char>(std::toupper(c)));
-        else
-            name.push_back('_');
+        if (std::isalnum(c)) name.push_back(static_cast<char>(std::toupper(c)));
+        else name.push_back('_');
     }
     return name;
 }

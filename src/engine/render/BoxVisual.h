@@ -12,7 +12,7 @@ namespace engine {
 class BoxVisual : public Visual {
 public:
     glm::vec3 size{1.0f};
-    glm::vec3 center{0.0f};       // local offset of the box's middle
+    glm::vec3 center{0.0f};         // local offset of the box's middle
     std::optional<Color> topColor;  // colour of the +y face; the material colour otherwise
 
     void Collect(ScenePass& pass) override;

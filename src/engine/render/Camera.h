@@ -22,11 +22,11 @@ public:
     ~Camera() override;
 
     bool orthographic = false;
-    float fieldOfView = 60.0f;        // vertical, degrees
-    float orthographicSize = 5.0f;    // half the view's height in world units
+    float fieldOfView = 60.0f;      // vertical, degrees
+    float orthographicSize = 5.0f;  // half the view's height in world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
-    float depth = 0.0f;               // lower depths draw first
+    float depth = 0.0f;  // lower depths draw first
     CameraClear clearFlags = CameraClear::SolidColor;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit n: objects of layer n are seen

@@ -146,8 +146,10 @@ void DrawList::AddRoundedRectFilled(const Rect& rect, float radius, Color color)
     const int perCorner = std::clamp(static_cast<int>(r * 0.3f) + 3, 3, 16);
     std::vector<glm::vec2> points;
     points.reserve(perCorner * 4 + 4);
-    const glm::vec2 centers[4] = {{rect.xMax() - r, rect.y + r}, {rect.xMax() - r, rect.yMax() - r},
-                                  {rect.x + r, rect.yMax() - r}, {rect.x + r, rect.y + r}};
+    const glm::vec2 centers[4] = {{rect.xMax() - r, rect.y + r},
+                                  {rect.xMax() - r, rect.yMax() - r},
+                                  {rect.x + r, rect.yMax() - r},
+                                  {rect.x + r, rect.y + r}};
     for (int corner = 0; corner < 4; ++corner) {
         float start = -std::numbers::pi_v<float> * 0.5f + corner * std::numbers::pi_v<float> * 0.5f;
         for (int i = 0; i <= perCorner; ++i) {

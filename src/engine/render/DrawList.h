@@ -44,18 +44,18 @@ struct TextSpan {
 
 // A block of text laid out in a rect.
 struct TextItem {
-    std::string text;                 // UTF-8; "\n" breaks a line
-    std::vector<TextSpan> spans;      // when not empty, drawn instead of `text` / `color`
-    float fontSize = 24.0f;           // pixels
+    std::string text;             // UTF-8; "\n" breaks a line
+    std::vector<TextSpan> spans;  // when not empty, drawn instead of `text` / `color`
+    float fontSize = 24.0f;       // pixels
     Color color = Colors::white;
-    std::optional<Color> outline;     // outlined when set
-    float outlineWidth = 2.0f;        // pixels
+    std::optional<Color> outline;  // outlined when set
+    float outlineWidth = 2.0f;     // pixels
     Rect rect;
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
-    bool wrap = false;                // break lines at the rect's width (between words, or anywhere in Hangul)
+    bool wrap = false;  // break lines at the rect's width (between words, or anywhere in Hangul)
     bool bold = false;
-    float lineSpacing = 1.0f;         // multiplies the font's line height
+    float lineSpacing = 1.0f;  // multiplies the font's line height
 };
 
 class DrawList {
@@ -63,10 +63,10 @@ public:
     enum class CommandKind { Triangles, Text, PushClip, PopClip };
     struct Command {
         CommandKind kind = CommandKind::Triangles;
-        uint32_t first = 0;   // Triangles: first index; Text: index into Texts()
-        uint32_t count = 0;   // Triangles: number of indices
-        bool opaque = true;   // Triangles: every vertex has alpha 255
-        Rect clip;            // PushClip: the clip in force after the push (already intersected)
+        uint32_t first = 0;  // Triangles: first index; Text: index into Texts()
+        uint32_t count = 0;  // Triangles: number of indices
+        bool opaque = true;  // Triangles: every vertex has alpha 255
+        Rect clip;           // PushClip: the clip in force after the push (already intersected)
     };
 
     void Clear();

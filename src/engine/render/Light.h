@@ -19,7 +19,7 @@ public:
     LightType type = LightType::Directional;
     Color color = Colors::white;
     float intensity = 1.0f;
-    float range = 10.0f;  // point lights only
+    float range = 10.0f;                 // point lights only
     uint32_t cullingMask = 0xFFFFFFFFu;  // layers this light shines on
 
     // Every live light, in creation order.

@@ -15,7 +15,7 @@ public:
     explicit Material(Color color, std::string name = "") : name(std::move(name)), color(color) {}
 
     std::string name;
-    Color color = Colors::white;   // "_Color"
+    Color color = Colors::white;     // "_Color"
     Color emission = Colors::clear;  // "_EmissionColor" (and the game's "_EmissionColor2"); rgb added after lighting
 
     // Colour properties by the names the game uses; an unknown name reads as clear and sets nothing.

@@ -12,10 +12,10 @@ namespace engine {
 
 class ParticleEmitter : public Visual {
 public:
-    int maxParticles = 30;       // alive at once; also the size of a burst
-    float lifetime = 1.0f;       // seconds
-    float speed = 2.0f;          // world units per second, in a random direction
-    float size = 0.2f;           // diameter, world units
+    int maxParticles = 30;  // alive at once; also the size of a burst
+    float lifetime = 1.0f;  // seconds
+    float speed = 2.0f;     // world units per second, in a random direction
+    float size = 0.2f;      // diameter, world units
     Color color = Colors::white;
     float emissionRate = 10.0f;  // particles per second while looping
     float gravity = 0.0f;        // world units per second squared, downwards
@@ -23,8 +23,8 @@ public:
     bool playOnAwake = true;
 
     void Play();
-    void Stop();                 // no new particles; live ones fade out
-    void Clear();                // removes every live particle
+    void Stop();   // no new particles; live ones fade out
+    void Clear();  // removes every live particle
     void Emit(int count);
     bool IsPlaying() const { return playing; }
     int ParticleCount() const { return static_cast<int>(particles.size()); }

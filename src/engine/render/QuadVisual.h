@@ -11,7 +11,7 @@ enum class QuadFacing { Up, Back };
 
 class QuadVisual : public Visual {
 public:
-    glm::vec2 size{1.0f};         // x by z (Up) or x by y (Back), local units
+    glm::vec2 size{1.0f};  // x by z (Up) or x by y (Back), local units
     glm::vec3 center{0.0f};
     QuadFacing facing = QuadFacing::Up;
     bool doubleSided = false;

@@ -141,7 +141,9 @@ void ScenePass::RunCamera(const Camera& cam, DrawList& list) {
                 list.AddCircleFilled(d.center, d.radius, FromColor32(item.color), d.radius < 6.0f ? 8 : 0);
                 break;
             }
-            case ItemKind::Sprite: SpriteShapes::DrawQuad(list, sprites[item.index].corners, sprites[item.index].look); break;
+            case ItemKind::Sprite:
+                SpriteShapes::DrawQuad(list, sprites[item.index].corners, sprites[item.index].look);
+                break;
             case ItemKind::Text: list.AddText(texts[item.index]); break;
         }
     }
@@ -165,7 +167,8 @@ void ScenePass::BuildLightGrid() {
     float longestRange = 0.0f;
     int pointLights = 0;
     for (ActiveLight& l : lights) {
-        l.gridded = !l.directional && std::isfinite(l.position.x) && std::isfinite(l.position.z) && std::isfinite(l.range);
+        l.gridded =
+            !l.directional && std::isfinite(l.position.x) && std::isfinite(l.position.z) && std::isfinite(l.range);
         if (!l.gridded) continue;
         ++pointLights;
         lo = glm::min(lo, glm::vec2(l.position.x, l.position.z));
@@ -180,7 +183,8 @@ void ScenePass::BuildLightGrid() {
     // Cells a little wider than the longest range, and no more than 256 a side.
     constexpr int kMaxCellsPerSide = 256;
     const glm::vec2 extent = hi - lo;
-    const float cell = std::max({longestRange * 1.01f, extent.x / (kMaxCellsPerSide - 1), extent.y / (kMaxCellsPerSide - 1), 1e-3f});
+    const float cell =
+        std::max({longestRange * 1.01f, extent.x / (kMaxCellsPerSide - 1), extent.y / (kMaxCellsPerSide - 1), 1e-3f});
     LightGrid& grid = lightGrid;
     grid.used = true;
     grid.origin = lo;
@@ -230,7 +234,8 @@ Color ScenePass::Shade(const glm::vec3& point, const glm::vec3& normal, Color ba
         if (std::isfinite(point.x) && std::isfinite(point.z)) {
             const float fx = std::floor((point.x - grid.origin.x) / grid.cellSize);
             const float fz = std::floor((point.z - grid.origin.y) / grid.cellSize);
-            if (fx >= -1.0f && fz >= -1.0f && fx <= static_cast<float>(grid.columns) && fz <= static_cast<float>(grid.rows)) {
+            if (fx >= -1.0f && fz >= -1.0f && fx <= static_cast<float>(grid.columns) &&
+                fz <= static_cast<float>(grid.rows)) {
                 const int cx = static_cast<int>(fx), cz = static_cast<int>(fz);
                 for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, grid.rows - 1); ++z)
                     for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, grid.columns - 1); ++x) {

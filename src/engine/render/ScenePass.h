@@ -20,16 +20,16 @@ class Visual;
 // Counts of the last pass, for tests and the benchmark.
 struct ScenePassStats {
     int cameras = 0;
-    int visuals = 0;         // visuals collected (after the view and layer tests)
-    int faces = 0;           // faces drawn
-    int culledFaces = 0;     // faces turned away or outside the view
-    int items = 0;           // everything sorted (faces, sprites, discs, texts)
+    int visuals = 0;      // visuals collected (after the view and layer tests)
+    int faces = 0;        // faces drawn
+    int culledFaces = 0;  // faces turned away or outside the view
+    int items = 0;        // everything sorted (faces, sprites, discs, texts)
 };
 
 // How a sprite looks: the key picks a procedural shape and colour; the label is drawn on it.
 struct SpriteLook {
     std::string key;
-    std::string label;   // empty: the key's own short label
+    std::string label;  // empty: the key's own short label
     Color tint = Colors::white;
     bool flipX = false, flipY = false;
 };
@@ -78,7 +78,7 @@ private:
         const Light* light;
         glm::vec3 direction;  // towards the light (directional)
         glm::vec3 position;
-        glm::vec3 color;      // colour times intensity
+        glm::vec3 color;  // colour times intensity
         bool directional = true;
         float range = 0.0f;
         uint32_t cullingMask = 0xFFFFFFFFu;
@@ -117,7 +117,7 @@ private:
     std::vector<ActiveLight> lights;
     std::vector<uint32_t> directionalLights;  // indices of the lights outside the grid
     LightGrid lightGrid;
-    std::vector<uint32_t> nearLights;          // scratch of Shade
+    std::vector<uint32_t> nearLights;  // scratch of Shade
     std::vector<Item> items;
     std::vector<glm::vec2> points;
     std::vector<SpriteItem> sprites;

@@ -133,7 +133,8 @@ SpriteStyle SpriteShapes::StyleFor(std::string_view key) {
     char previous = 0;
     for (char ch : std::string(key) + "_") {
         bool letter = std::isalpha(static_cast<unsigned char>(ch));
-        bool capitalAfterSmall = std::isupper(static_cast<unsigned char>(ch)) && std::islower(static_cast<unsigned char>(previous));
+        bool capitalAfterSmall =
+            std::isupper(static_cast<unsigned char>(ch)) && std::islower(static_cast<unsigned char>(previous));
         if ((!letter || capitalAfterSmall) && !part.empty()) {
             parts.push_back(part);
             part.clear();
@@ -188,7 +189,8 @@ void SpriteShapes::DrawQuad(DrawList& list, const glm::vec2 corners[4], const Sp
     const std::string& label = look.label.empty() ? style.label : look.label;
     float width = glm::length(c[1] - c[0]), height = glm::length(c[3] - c[0]);
     if (label.empty() || height < 14.0f || width < 14.0f) return;
-    float size = std::clamp(std::min(height * 0.34f, width * 0.8f / std::max<size_t>(1, label.size() / 3)), 8.0f, 64.0f);
+    float size =
+        std::clamp(std::min(height * 0.34f, width * 0.8f / std::max<size_t>(1, label.size() / 3)), 8.0f, 64.0f);
     list.AddTextAt(label, Bilinear(c, {0.5f, 0.5f}), size, {1.0f, 1.0f, 1.0f, color.a}, HAlign::Center, VAlign::Middle,
                    Color{0.0f, 0.0f, 0.0f, 0.8f * color.a});
 }

@@ -18,7 +18,7 @@ public:
     Color color = Colors::white;  // tint; its alpha fades the sprite
     bool flipX = false, flipY = false;
     bool billboard = true;
-    bool doubleSided = true;      // flat sprites only
+    bool doubleSided = true;  // flat sprites only
 
     float Alpha() const { return color.a; }
     void SetAlpha(float alpha) { color.a = alpha; }

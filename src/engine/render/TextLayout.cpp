@@ -75,18 +75,16 @@ std::vector<Piece> CutPieces(const std::vector<TextSpan>& spans) {
         while (at < text.size()) {
             size_t start = at;
             char32_t cp = NextCodePoint(text, at);
-            PieceKind kind = cp == U'\n' ? PieceKind::Break
+            PieceKind kind = cp == U'\n'                   ? PieceKind::Break
                              : (cp == U' ' || cp == U'\t') ? PieceKind::Space
-                             : IsWideCodePoint(cp) ? PieceKind::Wide
-                                                   : PieceKind::Word;
+                             : IsWideCodePoint(cp)         ? PieceKind::Wide
+                                                           : PieceKind::Word;
             if (cp == U'\r') continue;
             std::string_view piece = text.substr(start, at - start);
             bool joins = !pieces.empty() && pieces.back().span == s && pieces.back().kind == kind &&
                          (kind == PieceKind::Word || kind == PieceKind::Space);
-            if (joins)
-                pieces.back().text.append(piece);
-            else
-                pieces.push_back({kind, std::string(cp == U'\t' ? std::string_view(" ") : piece), s});
+            if (joins) pieces.back().text.append(piece);
+            else pieces.push_back({kind, std::string(cp == U'\t' ? std::string_view(" ") : piece), s});
         }
     }
     return pieces;
@@ -169,8 +167,7 @@ TextLayout LayoutText(const TextItem& item, const TextMeasurer& measurer) {
         float y = top + layout.lineHeight * static_cast<float>(l);
         for (const Piece* p : lines[l]) {
             const Color& color = (*spans)[p->span].color;
-            if (!layout.runs.empty() && layout.runs.back().position.y == y &&
-                layout.runs.back().color == color) {
+            if (!layout.runs.empty() && layout.runs.back().position.y == y && layout.runs.back().color == color) {
                 layout.runs.back().text += p->text;
                 layout.runs.back().width += p->width;
             } else {
@@ -180,9 +177,7 @@ TextLayout LayoutText(const TextItem& item, const TextMeasurer& measurer) {
         }
     }
     // Runs of only spaces draw nothing.
-    std::erase_if(layout.runs, [](const TextRun& run) {
-        return run.text.find_first_not_of(' ') == std::string::npos;
-    });
+    std::erase_if(layout.runs, [](const TextRun& run) { return run.text.find_first_not_of(' ') == std::string::npos; });
     return layout;
 }
 

@@ -14,9 +14,9 @@ namespace engine {
 struct RoutineWait {
     enum class Kind { Start, Seconds, Realtime, Until, NextFrame, Fixed };
     Kind kind = Kind::Start;
-    double wakeTime = 0.0;          // scaled (Seconds) or unscaled (Realtime) time to wake at
-    int64_t requestFrame = -1;      // never resumes in the frame it started waiting
-    std::function<bool()> until;    // condition of Until
+    double wakeTime = 0.0;        // scaled (Seconds) or unscaled (Realtime) time to wake at
+    int64_t requestFrame = -1;    // never resumes in the frame it started waiting
+    std::function<bool()> until;  // condition of Until
 };
 
 class Routine {
@@ -26,8 +26,8 @@ public:
 
     struct promise_type {
         RoutineWait wait;
-        promise_type* root = this;     // outermost routine of a chain of nested ones
-        promise_type* leaf = this;     // on the root: the innermost routine now waiting
+        promise_type* root = this;  // outermost routine of a chain of nested ones
+        promise_type* leaf = this;  // on the root: the innermost routine now waiting
         promise_type* parent = nullptr;
         std::coroutine_handle<> continuation;
         bool finished = false;

@@ -158,9 +158,7 @@ GameObject* GameObject::FindDescendant(std::string_view target, bool includeInac
     return nullptr;
 }
 
-std::string GameObject::Path() const {
-    return parent ? parent->Path() + "/" + name : name;
-}
+std::string GameObject::Path() const { return parent ? parent->Path() + "/" + name : name; }
 
 void GameObject::Walk(const std::function<void(GameObject&)>& visit) {
     visit(*this);

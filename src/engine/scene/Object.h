@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -68,7 +68,10 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return slot == other.slot && generation == other.generation; }
     bool operator==(const T* other) const { return Get() == other; }
-    void Reset() { slot = UINT32_MAX; generation = 0; }
+    void Reset() {
+        slot = UINT32_MAX;
+        generation = 0;
+    }
 
     uint32_t RawSlot() const { return slot; }
     uint32_t RawGeneration() const { return generation; }

@@ -20,7 +20,8 @@ std::map<std::string, Prefabs::Builder, std::less<>>& PrefabBuilders() {
 
 GameObject* Scene::FindRoot(std::string_view rootName, bool includeInactive) const {
     for (const auto& root : roots)
-        if (root->name == rootName && !root->IsDestroying() && (includeInactive || root->ActiveSelf())) return root.get();
+        if (root->name == rootName && !root->IsDestroying() && (includeInactive || root->ActiveSelf()))
+            return root.get();
     return nullptr;
 }
 

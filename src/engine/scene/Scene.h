@@ -42,8 +42,8 @@ public:
 // Progress of a scene loaded in the background.
 struct AsyncSceneLoad {
     std::string sceneName;
-    float progress = 0.0f;              // 0 to 0.9 while loading, 1 when done
-    bool allowSceneActivation = true;   // while false the load holds at 0.9
+    float progress = 0.0f;             // 0 to 0.9 while loading, 1 when done
+    bool allowSceneActivation = true;  // while false the load holds at 0.9
     bool isDone = false;
     int framesLoading = 0;
 };

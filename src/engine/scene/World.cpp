@@ -423,13 +423,12 @@ void World::ResumeRoutines(bool fixedPhase) {
         }
         if (!Wakes(e, fixedPhase)) continue;
         const RoutineWait& w = e.handle.promise().root->leaf->wait;
-        double key = (w.kind == RoutineWait::Kind::Seconds || w.kind == RoutineWait::Kind::Realtime) ? w.wakeTime
-                                                                                                     : Time::time;
+        double key =
+            (w.kind == RoutineWait::Kind::Seconds || w.kind == RoutineWait::Kind::Realtime) ? w.wakeTime : Time::time;
         ready.push_back({e.id, key});
     }
-    std::stable_sort(ready.begin(), ready.end(), [](const Ready& a, const Ready& b) {
-        return a.key != b.key ? a.key < b.key : a.id < b.id;
-    });
+    std::stable_sort(ready.begin(), ready.end(),
+                     [](const Ready& a, const Ready& b) { return a.key != b.key ? a.key < b.key : a.id < b.id; });
     for (const Ready& r : ready) {
         // Entries may be appended while resuming, so find each by id (ids rise with position).
         auto it = std::lower_bound(routines.begin(), routines.end(), r.id,
@@ -451,8 +450,8 @@ void World::ResumeRoutines(bool fixedPhase) {
 // --- Delayed calls by name ---
 
 void World::AddInvoke(Component* owner, std::string_view name, float delay, float rate) {
-    invokes.push_back({Ref<Component>(owner), std::string(name), Time::time + std::max(delay, 0.0f), rate,
-                       nextInvokeOrder++});
+    invokes.push_back(
+        {Ref<Component>(owner), std::string(name), Time::time + std::max(delay, 0.0f), rate, nextInvokeOrder++});
 }
 
 void World::CancelInvokes(Component* owner, std::string_view name, bool all) {
@@ -506,7 +505,10 @@ void World::MakePersistent(GameObject* object) {
     if (it == from.roots.end()) return;
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.roots.erase(it);
-    owned->Walk([&to](GameObject& o) { o.scene = &to; o.persistent = true; });
+    owned->Walk([&to](GameObject& o) {
+        o.scene = &to;
+        o.persistent = true;
+    });
     to.roots.push_back(std::move(owned));
 }
 }  // namespace engine

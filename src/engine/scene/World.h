@@ -20,11 +20,11 @@ namespace engine {
 class Subsystem {
 public:
     virtual ~Subsystem() = default;
-    virtual void BeginFrame() {}                  // before Start and Update: input, UI events
-    virtual void FixedStep() {}                   // after FixedUpdate of each fixed step
-    virtual void Update() {}                      // after Update, delayed calls and routines
-    virtual void LateUpdate() {}                  // after LateUpdate
-    virtual void EndFrame() {}                    // after destruction and scene loads: drawing
+    virtual void BeginFrame() {}  // before Start and Update: input, UI events
+    virtual void FixedStep() {}   // after FixedUpdate of each fixed step
+    virtual void Update() {}      // after Update, delayed calls and routines
+    virtual void LateUpdate() {}  // after LateUpdate
+    virtual void EndFrame() {}    // after destruction and scene loads: drawing
     virtual void OnObjectDestroyed(Object* /*object*/) {}
 };
 

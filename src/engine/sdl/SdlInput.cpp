@@ -77,7 +77,7 @@ void PumpSdlEvents(World& world) {
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
                 TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                                 : e.type == SDL_FINGERUP   ? TouchPhase::Ended
+                                   : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
                 // Finger positions come as 0 to 1 of the window.
                 input->InjectTouch(static_cast<int>(e.tfinger.fingerId), phase,

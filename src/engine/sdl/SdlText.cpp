@@ -43,7 +43,9 @@ std::unique_ptr<SdlFonts> SdlFonts::Open(const std::string& settingPath, std::st
                 break;
             }
         if (path.empty()) {
-            error = "한글 글꼴을 찾을 수 없습니다 (fonts-nanum 패키지를 설치하거나 MAYORHERO_FONT로 글꼴 파일을 지정하세요)";
+            error =
+                "한글 글꼴을 찾을 수 없습니다 (fonts-nanum 패키지를 설치하거나 MAYORHERO_FONT로 글꼴 파일을 "
+                "지정하세요)";
             return nullptr;
         }
     }

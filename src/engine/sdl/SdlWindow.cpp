@@ -22,8 +22,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(std::string& error, c
         error = fmt::format("창을 만들 수 없습니다: {}", SDL_GetError());
         return nullptr;
     }
-    backend->renderer =
-        SDL_CreateRenderer(backend->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    backend->renderer = SDL_CreateRenderer(backend->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!backend->renderer) backend->renderer = SDL_CreateRenderer(backend->window, -1, SDL_RENDERER_SOFTWARE);
     if (!backend->renderer) {
         error = fmt::format("창의 렌더러를 만들 수 없습니다: {}", SDL_GetError());

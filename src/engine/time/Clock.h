@@ -41,7 +41,10 @@ public:
     int64_t UtcOffsetSeconds() const override { return offset; }
     void Advance(double realSeconds) override;
 
-    void SetEpochSeconds(int64_t seconds) { millis = seconds * 1000; subMillis = 0.0; }
+    void SetEpochSeconds(int64_t seconds) {
+        millis = seconds * 1000;
+        subMillis = 0.0;
+    }
     void AddSeconds(double seconds);
     // When false the clock stands still unless a test moves it.
     void SetFollowFrames(bool follow) { followFrames = follow; }

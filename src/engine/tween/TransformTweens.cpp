@@ -115,8 +115,8 @@ Tween DOShakePosition(GameObject* object, float duration, const glm::vec3& stren
     if (!object) return Inactive();
     return DOShake(
         Ref<Object>(object), [object] { return object->transform.localPosition; },
-        [object](const glm::vec3& v) { object->transform.localPosition = v; }, duration, strength, vibrato,
-        randomness, fadeOut);
+        [object](const glm::vec3& v) { object->transform.localPosition = v; }, duration, strength, vibrato, randomness,
+        fadeOut);
 }
 
 Tween DOShakeRotation(GameObject* object, float duration, const glm::vec3& strength, int vibrato, float randomness,

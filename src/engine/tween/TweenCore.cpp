@@ -9,7 +9,7 @@
 
 namespace engine::detail {
 namespace {
-constexpr double kTimeEpsilon = 1e-6;  // float frame steps summed in double may fall a hair short
+constexpr double kTimeEpsilon = 1e-6;     // float frame steps summed in double may fall a hair short
 constexpr int kMaxPassesPerStep = 10000;  // a very short looping sequence in a long frame
 }  // namespace
 
@@ -129,9 +129,7 @@ int TweenCore::KillTarget(const Object* object, bool complete) {
     return 1;
 }
 
-bool TweenCore::UsesTarget(const Object* object) const {
-    return IsActive() && hasTarget && target.Get() == object;
-}
+bool TweenCore::UsesTarget(const Object* object) const { return IsActive() && hasTarget && target.Get() == object; }
 
 double TweenCore::FullDuration() const {
     return static_cast<double>(delay) + static_cast<double>(duration) * std::max(loops, 1);
@@ -182,9 +180,8 @@ void SequenceCore::AddCallback(double at, std::function<void()> callback) {
 
 void SequenceCore::Startup() {
     locked = true;
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return a.at != b.at ? a.at < b.at : a.order < b.order;
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
 }
 
 void SequenceCore::Evaluate(int loopIndex, double local, bool final) {

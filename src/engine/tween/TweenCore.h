@@ -39,7 +39,7 @@ public:
     std::function<void()> onUpdate;
 
     // --- State ---
-    bool active = true;    // false once completed or killed
+    bool active = true;  // false once completed or killed
     bool completed = false;
     bool paused = false;
     bool started = false;  // the delay is over and the start values are taken
@@ -79,11 +79,11 @@ protected:
     // Forward progress of pass `loopIndex` at `local` seconds (a yoyo pass runs backward).
     float ForwardProgress(int loopIndex, double local) const;
 
-    double position = 0.0;      // seconds played after the delay, across passes
+    double position = 0.0;  // seconds played after the delay, across passes
     double delayElapsed = 0.0;
     bool evaluating = false;
     bool completing = false;
-    int pendingKill = 0;        // kill asked for during Evaluate: 1 plain, 2 complete
+    int pendingKill = 0;  // kill asked for during Evaluate: 1 plain, 2 complete
 
 private:
     void EvaluateAt(double pos);
@@ -123,11 +123,11 @@ private:
 class SequenceCore : public TweenCore {
 public:
     struct Item {
-        double at = 0.0;                    // start on the timeline
-        std::shared_ptr<TweenCore> tween;   // or
+        double at = 0.0;                   // start on the timeline
+        std::shared_ptr<TweenCore> tween;  // or
         std::function<void()> callback;
         size_t order = 0;
-        bool done = false;                  // finished (or fired) in this pass
+        bool done = false;  // finished (or fired) in this pass
     };
     std::vector<Item> items;
     double lastAppendStart = 0.0;  // where Join places the next tween

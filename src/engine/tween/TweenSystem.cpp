@@ -76,8 +76,8 @@ bool TweenSystem::IsTweening(const Object* target) {
 }
 
 size_t TweenSystem::ActiveCount() const {
-    return static_cast<size_t>(std::count_if(tweens.begin(), tweens.end(),
-                                             [](const auto& t) { return !t->nested && t->IsActive(); }));
+    return static_cast<size_t>(
+        std::count_if(tweens.begin(), tweens.end(), [](const auto& t) { return !t->nested && t->IsActive(); }));
 }
 
 }  // namespace engine

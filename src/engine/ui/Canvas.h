@@ -37,9 +37,9 @@ public:
 
 class CanvasGroup : public Component {
 public:
-    float alpha = 1.0f;           // multiplies the alpha of everything below
-    bool interactable = true;     // false: controls below do not react (they still take touches)
-    bool blocksRaycasts = true;   // false: touches pass through everything below
+    float alpha = 1.0f;          // multiplies the alpha of everything below
+    bool interactable = true;    // false: controls below do not react (they still take touches)
+    bool blocksRaycasts = true;  // false: touches pass through everything below
     bool ignoreParentGroups = false;
 
     // The combined group state of an object and its parents.

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "engine/render/SpriteShapes.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/RichText.h"
-#include "engine/render/SpriteShapes.h"
 
 namespace engine {
 

@@ -17,10 +17,10 @@ namespace engine {
 // What the UI pass hands an element to draw itself.
 struct UIDrawContext {
     DrawList& list;
-    UIFrame frame;     // the element's layout
-    Rect rect;         // its screen rect
-    float alpha = 1.0f;                 // canvas groups above it
-    Color tint = Colors::white;         // a control's state colour (pressed, disabled)
+    UIFrame frame;               // the element's layout
+    Rect rect;                   // its screen rect
+    float alpha = 1.0f;          // canvas groups above it
+    Color tint = Colors::white;  // a control's state colour (pressed, disabled)
 };
 
 // A component the UI pass draws and hit-tests (graphics and controls with a look of their own).
@@ -64,8 +64,17 @@ public:
 
 class Text : public Graphic {
 public:
-    enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+    enum class Anchor {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
 
     Text() { raycastTarget = false; }  // labels let touches through to the control under them
 
@@ -73,7 +82,7 @@ public:
     Anchor alignment = Anchor::UpperLeft;
     bool richText = true;
     bool bold = false;
-    bool wrap = true;        // break lines at the rect's width
+    bool wrap = true;  // break lines at the rect's width
     float lineSpacing = 1.0f;
     std::optional<Color> outlineColor;  // drawn with an outline when set
     float outlineWidth = 2.0f;          // canvas units

@@ -11,13 +11,13 @@
 namespace engine {
 
 struct PointerEventData {
-    glm::vec2 position{0.0f};       // screen pixels, origin top left, y down
-    glm::vec2 delta{0.0f};          // movement since the last event
-    glm::vec2 pressPosition{0.0f};  // where the press began
-    Ref<GameObject> pointerPress;   // the object the press landed on (the hit graphic's object)
-    Ref<GameObject> pointerCurrent; // the object under the pointer now
+    glm::vec2 position{0.0f};        // screen pixels, origin top left, y down
+    glm::vec2 delta{0.0f};           // movement since the last event
+    glm::vec2 pressPosition{0.0f};   // where the press began
+    Ref<GameObject> pointerPress;    // the object the press landed on (the hit graphic's object)
+    Ref<GameObject> pointerCurrent;  // the object under the pointer now
     bool dragging = false;
-    bool eligibleForClick = true;   // turns false once the press became a drag
+    bool eligibleForClick = true;  // turns false once the press became a drag
 };
 
 // Implemented by components that answer pointer events. The UI finds, from the touched graphic

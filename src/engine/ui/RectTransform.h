@@ -19,9 +19,9 @@ class Canvas;
 // Where an object lies in canvas units: its pivot point, the total scale down to it, and its own
 // rect relative to its pivot (before that scale).
 struct UIFrame {
-    glm::vec2 origin{0.0f};    // the pivot, in canvas units (y up)
-    glm::vec2 scale{1.0f};     // product of the local scales from the canvas down
-    glm::vec2 rectMin{0.0f};   // own rect relative to the pivot, own units
+    glm::vec2 origin{0.0f};   // the pivot, in canvas units (y up)
+    glm::vec2 scale{1.0f};    // product of the local scales from the canvas down
+    glm::vec2 rectMin{0.0f};  // own rect relative to the pivot, own units
     glm::vec2 rectSize{0.0f};
     float pixelsPerUnit = 1.0f;  // the canvas scale factor
     float screenHeight = 0.0f;   // pixels, to turn y around

@@ -23,10 +23,17 @@ std::optional<Color> NamedOrHexColor(std::string_view value) {
         Color color;
     };
     static const Named kNames[] = {
-        {"white", Colors::white}, {"black", Colors::black},   {"red", Colors::red},
-        {"green", {0.0f, 0.5f, 0.0f, 1.0f}}, {"blue", Colors::blue}, {"yellow", {1.0f, 1.0f, 0.0f, 1.0f}},
-        {"orange", {1.0f, 0.65f, 0.0f, 1.0f}}, {"grey", Colors::gray}, {"gray", Colors::gray},
-        {"cyan", {0.0f, 1.0f, 1.0f, 1.0f}}, {"magenta", {1.0f, 0.0f, 1.0f, 1.0f}},
+        {"white", Colors::white},
+        {"black", Colors::black},
+        {"red", Colors::red},
+        {"green", {0.0f, 0.5f, 0.0f, 1.0f}},
+        {"blue", Colors::blue},
+        {"yellow", {1.0f, 1.0f, 0.0f, 1.0f}},
+        {"orange", {1.0f, 0.65f, 0.0f, 1.0f}},
+        {"grey", Colors::gray},
+        {"gray", Colors::gray},
+        {"cyan", {0.0f, 1.0f, 1.0f, 1.0f}},
+        {"magenta", {1.0f, 0.0f, 1.0f, 1.0f}},
         {"lime", {0.0f, 1.0f, 0.0f, 1.0f}},
     };
     for (const Named& n : kNames)

@@ -80,8 +80,8 @@ std::vector<UISystem::Element> UISystem::CollectElements() const {
     return out;
 }
 
-void UISystem::CollectTree(GameObject* object, const UIFrame& frame, std::optional<Rect> clip, float alpha,
-                           bool blocks, std::vector<Element>& out) const {
+void UISystem::CollectTree(GameObject* object, const UIFrame& frame, std::optional<Rect> clip, float alpha, bool blocks,
+                           std::vector<Element>& out) const {
     if (object->IsDestroying()) return;
     // Groups on this object (the canvas's own were counted by the caller).
     if (!object->GetComponent<Canvas>() || !object->GetComponent<Canvas>()->IsRootCanvas())
@@ -103,7 +103,9 @@ void UISystem::CollectTree(GameObject* object, const UIFrame& frame, std::option
         Color tint = Colors::white;
         if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && control) tint = control->TintFor(graphic);
         else if (auto* own = dynamic_cast<Selectable*>(c.get()))
-            tint = !own->IsInteractable() ? own->disabledColor : own->IsPressed() ? own->pressedColor : own->normalColor;
+            tint = !own->IsInteractable() ? own->disabledColor
+                   : own->IsPressed()     ? own->pressedColor
+                                          : own->normalColor;
         out.push_back({element, c.get(), object, frame, rect, clip, alpha, blocks, tint});
     }
     if (const ScrollView* scroll = object->GetComponent<ScrollView>(); scroll && scroll->clipContent) {
@@ -142,8 +144,9 @@ UISystem::Target UISystem::FindTarget(GameObject* hit, Need need) {
             if (c->IsDestroying() || !c->IsActiveAndEnabled()) continue;
             auto* t = dynamic_cast<PointerTarget*>(c.get());
             if (!t) continue;
-            bool handles = need == Need::Press ? t->HandlesPress() : need == Need::Drag ? t->HandlesDrag()
-                                                                                       : t->HandlesClick();
+            bool handles = need == Need::Press  ? t->HandlesPress()
+                           : need == Need::Drag ? t->HandlesDrag()
+                                                : t->HandlesClick();
             if (handles) return {Ref<Component>(c.get()), t};
         }
     return {};
@@ -191,7 +194,8 @@ void UISystem::PointerDown(glm::vec2 position) {
         if (auto* s = o->GetComponent<Selectable>(); s && s->IsInteractable()) newSelected = o;
     selected = newSelected;
 
-    if (InputField* field = FocusedField(); field && field->gameObject != newSelected) Guarded([&] { field->EndEdit(); });
+    if (InputField* field = FocusedField(); field && field->gameObject != newSelected)
+        Guarded([&] { field->EndEdit(); });
 
     if (PointerTarget* t = pressTarget.Get()) Guarded([&] { t->OnPointerDown(eventData); });
     if (PointerTarget* t = dragTarget.Get(); t && !t->UsesDragThreshold()) {
@@ -267,7 +271,8 @@ void UISystem::FeedFocusedField() {
 // --- Drawing ---
 
 void UISystem::Draw(DrawList& list, int screenWidth, int screenHeight) {
-    if (blur) list.AddRectFilled({0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight)}, blurColor);
+    if (blur)
+        list.AddRectFilled({0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight)}, blurColor);
     for (const Element& e : CollectElements()) {
         if (e.alpha <= 0.0f) continue;
         if (e.clip) {

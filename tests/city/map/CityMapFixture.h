@@ -34,11 +34,12 @@ protected:
             for (int x = 0; x < columns; ++x) {
                 engine::Json record = map[std::to_string(y)][std::to_string(x)];
                 record["tileType"] = "e0";
-                for (const char* field : {"tileClass", "tileSize", "tileVariation", "rotation", "peace", "satis", "exp",
-                                          "oldTileKey"})
+                for (const char* field :
+                     {"tileClass", "tileSize", "tileVariation", "rotation", "peace", "satis", "exp", "oldTileKey"})
                     record[field] = engine::Json::Null();
             }
-        for (const PlacedTile& tile : placed) map[std::to_string(tile.y)][std::to_string(tile.x)]["tileType"] = tile.key;
+        for (const PlacedTile& tile : placed)
+            map[std::to_string(tile.y)][std::to_string(tile.x)]["tileType"] = tile.key;
         return map;
     }
 

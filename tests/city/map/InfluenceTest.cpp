@@ -42,7 +42,12 @@ TEST_F(CityMapTest, AHouseGivesItsSquareSatisfactionInTheMiddleAndAtACorner) {
 }
 
 TEST_F(CityMapTest, InfluenceOfTheTableAndItsRemovalRestoreTheSquareExactly) {
-    struct Case { const char* key; Satis satis; int peace; int reach; };
+    struct Case {
+        const char* key;
+        Satis satis;
+        int peace;
+        int reach;
+    };
     for (const Case& c : std::vector<Case>{{"r3_2", {0, 20, 10}, 0, 2},
                                            {"c2_1", {10, -2, 2}, 0, 2},
                                            {"i1_0", {-5, -1, 5}, 0, 2},
@@ -72,10 +77,19 @@ TEST_F(CityMapTest, InfluenceOfTheTableAndItsRemovalRestoreTheSquareExactly) {
 }
 
 TEST_F(CityMapTest, HourlyStepMovesPeaceAndExperienceBySatisfaction) {
-    struct Case { int satis; bool invaded; int peaceChange; int expChange; };
+    struct Case {
+        int satis;
+        bool invaded;
+        int peaceChange;
+        int expChange;
+    };
     const engine::Json map = MakeMap(10, 10, {{5, 5, "r1_0"}});
-    for (const Case& c : std::vector<Case>{{-25, false, -1, -1}, {-26, false, -2, -2}, {0, false, 0, 1},
-                                           {25, false, 0, 2}, {24, false, 0, 1}, {-1, false, -1, -1},
+    for (const Case& c : std::vector<Case>{{-25, false, -1, -1},
+                                           {-26, false, -2, -2},
+                                           {0, false, 0, 1},
+                                           {25, false, 0, 2},
+                                           {24, false, 0, 1},
+                                           {-1, false, -1, -1},
                                            {-30, true, -5, -2}}) {
         EnterCity(&map);
         GeneralTileScript* tile = Gts(5, 5);
@@ -119,7 +133,8 @@ TEST_F(CityMapTest, PeaceAtMinusFiftyCollapsesTheBuildingWithOneNewsLine) {
     EXPECT_NE(Tile(2, 2)->GetComponent<EmptyTileScript>(), nullptr);
     EXPECT_NE(Building(8, 2), nullptr);
     EXPECT_EQ(std::count(GameManager::instance->messageList.begin(), GameManager::instance->messageList.end(),
-                         std::string(kCollapseNews)), 1);
+                         std::string(kCollapseNews)),
+              1);
     // The ruin is cleared for 40 % to 49 % of the house's material.
     const int material = BuildController::instance->FindBuilding("r1_0")->material;
     const int refund = Gts(2, 2)->ChangeThisTileToEmptyTile();
@@ -161,10 +176,16 @@ TEST_F(CityMapTest, ExperienceAtTheLimitQueuesTheNextSizeForFree) {
 }
 
 TEST_F(CityMapTest, DailySafetyLossFollowsTheSafetyRatio) {
-    struct Case { int supply; int demand; int days; int startPeace; int endPeace; };
+    struct Case {
+        int supply;
+        int demand;
+        int days;
+        int startPeace;
+        int endPeace;
+    };
     const engine::Json map = MakeMap(10, 10, {{5, 5, "r1_0"}});
-    for (const Case& c : std::vector<Case>{{30, 100, 2, 0, -2}, {20, 100, 2, 0, -4}, {60, 100, 2, 0, 0},
-                                           {10, 100, 1, -48, -49}, {0, 0, 3, 5, 5}}) {
+    for (const Case& c : std::vector<Case>{
+             {30, 100, 2, 0, -2}, {20, 100, 2, 0, -4}, {60, 100, 2, 0, 0}, {10, 100, 1, -48, -49}, {0, 0, 3, 5, 5}}) {
         EnterCity(&map);
         GameManager::instance->safetySupply = c.supply;
         GameManager::instance->safetyDemand = c.demand;
@@ -178,18 +199,24 @@ TEST_F(CityMapTest, DailySafetyLossFollowsTheSafetyRatio) {
 
 TEST_F(CityMapTest, EnteringTheCityAgainChangesNoSavedFigure) {
     // Houses beside peace-giving buildings, a road and a site: everything spread again at each load.
-    engine::Json map = MakeMap(30, 50, {{20, 12, "g2_0"}, {22, 12, "r1_0"}, {23, 12, "g1_0"}, {21, 13, "w0000"},
-                                        {22, 13, "w0000"}, {24, 12, "c1_0"}, {25, 12, "i2_0"}});
+    engine::Json map = MakeMap(30, 50,
+                               {{20, 12, "g2_0"},
+                                {22, 12, "r1_0"},
+                                {23, 12, "g1_0"},
+                                {21, 13, "w0000"},
+                                {22, 13, "w0000"},
+                                {24, 12, "c1_0"},
+                                {25, 12, "i2_0"}});
     map["12"]["22"]["peace"] = 12;
     map["12"]["24"]["peace"] = -30;
     map["12"]["25"]["peace"] = 45;
     EnterCity(&map);
-    EXPECT_EQ(Gts(22, 12)->buildingPeace, 50);  // 12 + 30 + 10, held at 50
+    EXPECT_EQ(Gts(22, 12)->buildingPeace, 50);   // 12 + 30 + 10, held at 50
     EXPECT_EQ(Gts(24, 12)->buildingPeace, -20);  // -30 + 10: the large one is four columns away
     const auto figures = [] {
         GameManager* gm = GameManager::instance;
-        return std::vector<int>{gm->peaceSupply, gm->satisfactionSum, gm->satisfactionAll, gm->cityPopulation,
-                                gm->electricDemand, gm->jobSupply};
+        return std::vector<int>{gm->peaceSupply,    gm->satisfactionSum, gm->satisfactionAll,
+                                gm->cityPopulation, gm->electricDemand,  gm->jobSupply};
     };
     const auto records = [] {
         nlohmann::ordered_json map = GameManager::instance->mapDataJSON.Raw();

@@ -6,7 +6,8 @@
 #include "engine/render/Visual.h"
 
 TEST_F(CityMapTest, TilesAreNamedByCellInRowMajorOrderWithTheComponentsOfTheirKind) {
-    const engine::Json map = MakeMap(30, 50, {{3, 4, "e0_4"}, {5, 5, "w0110"}, {8, 8, "r2_0:90"}, {12, 12, "edestroy"}});
+    const engine::Json map =
+        MakeMap(30, 50, {{3, 4, "e0_4"}, {5, 5, "w0110"}, {8, 8, "r2_0:90"}, {12, 12, "edestroy"}});
     LocalMapLoader* loader = EnterCity(&map);
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->maxMapX, 50);
@@ -48,10 +49,20 @@ TEST_F(CityMapTest, BuildingsFaceTheSavedRotationOrTheDefault) {
 
 TEST_F(CityMapTest, OpenAreaLocksTheTilesOutsideIt) {
     const engine::Json map = MakeMap(30, 50);
-    struct Case { int level; int x; int y; bool open; };
-    for (const Case& c : std::vector<Case>{{0, 20, 10, true}, {0, 30, 20, true}, {0, 31, 15, false},
-                                           {0, 25, 9, false}, {3, 12, 6, true}, {3, 11, 6, false},
-                                           {9, 0, 0, true}, {9, 49, 29, true}}) {
+    struct Case {
+        int level;
+        int x;
+        int y;
+        bool open;
+    };
+    for (const Case& c : std::vector<Case>{{0, 20, 10, true},
+                                           {0, 30, 20, true},
+                                           {0, 31, 15, false},
+                                           {0, 25, 9, false},
+                                           {3, 12, 6, true},
+                                           {3, 11, 6, false},
+                                           {9, 0, 0, true},
+                                           {9, 49, 29, true}}) {
         EnterCity(&map, c.level);
         EXPECT_EQ(Gts(c.x, c.y)->isContructable, c.open) << c.level << " " << c.x << "," << c.y;
         const auto* visual = Gts(c.x, c.y)->Model()->GetComponent<engine::Visual>();
@@ -76,7 +87,13 @@ TEST_F(CityMapTest, NeighbouringRoadsJoinLiveWhileTheirRecordsKeepTheSavedKeys) 
 TEST_F(CityMapTest, GroundBesideRoadsIsListedByWhetherTheRoadOpensTowardIt) {
     const engine::Json map = MakeMap(10, 10, {{3, 3, "w0100"}, {4, 3, "w0001"}, {3, 6, "r1_0"}, {3, 7, "w1000"}});
     EnterCity(&map);
-    struct Case { int x; int y; bool e; bool ew; bool ewSt; };
+    struct Case {
+        int x;
+        int y;
+        bool e;
+        bool ew;
+        bool ewSt;
+    };
     for (const Case& c : std::vector<Case>{{2, 3, true, true, false},   // left of the left road: closed side
                                            {5, 3, true, true, false},   // right of the right road
                                            {3, 2, true, true, false},   // above
@@ -138,7 +155,8 @@ TEST_F(CityMapTest, QueueAndInvasionRecordsOutsideTheMapAreSkipped) {
     engine::Log::Clear();
     LocalMapLoader* loader = EnterCity(&map);
     EXPECT_TRUE(engine::Log::Contains("지도 밖"));
-    EXPECT_EQ(loader->totalInvadedBuilding, static_cast<int>(GameManager::instance->invadedBuilding["INVADED"].Count()));
+    EXPECT_EQ(loader->totalInvadedBuilding,
+              static_cast<int>(GameManager::instance->invadedBuilding["INVADED"].Count()));
     EXPECT_EQ(loader->invadedBuildingList.back(), "99_99");
     EXPECT_TRUE(loader->lateStepDone);
 }

@@ -4,7 +4,13 @@
 #include "city/map/TileKey.h"
 
 TEST(TileKey, ParsesGroundRoadsRuinsAndUpgradedBuildings) {
-    struct Case { const char* key; const char* cls; const char* detail; const char* variation; bool hasVariation; };
+    struct Case {
+        const char* key;
+        const char* cls;
+        const char* detail;
+        const char* variation;
+        bool hasVariation;
+    };
     for (const Case& c : std::vector<Case>{{"w0101", "w", "0101", "0", false},
                                            {"edestroy", "e", "destroy", "0", false},
                                            {"r2_0:90", "r", "2", "0", true},
@@ -22,7 +28,10 @@ TEST(TileKey, ParsesGroundRoadsRuinsAndUpgradedBuildings) {
 }
 
 TEST(TileKey, ModelTurnFollowsTheRoadDirectionBothWays) {
-    struct Case { glm::ivec2 direction; int angle; };
+    struct Case {
+        glm::ivec2 direction;
+        int angle;
+    };
     for (const Case& c : std::vector<Case>{{{0, -1}, 0}, {{1, 0}, 90}, {{0, 1}, 180}, {{-1, 0}, 270}}) {
         EXPECT_EQ(AngleFromDirection(c.direction), c.angle);
         ASSERT_TRUE(DirectionFromAngle(c.angle).has_value());
@@ -38,9 +47,16 @@ TEST(TileKey, RuinRefundIsFortyToFortyNinePercent) {
 }
 
 TEST(TileKey, OpenAreaGrowsWithTheCityLevel) {
-    struct Case { int level; OpenArea area; };
-    for (const Case& c : std::vector<Case>{{0, {20, 30, 10, 20}}, {3, {12, 38, 6, 24}}, {9, {0, 50, 0, 30}},
-                                           {10, {0, 50, 0, 30}}, {-3, {20, 30, 10, 20}}, {42, {0, 50, 0, 30}}}) {
+    struct Case {
+        int level;
+        OpenArea area;
+    };
+    for (const Case& c : std::vector<Case>{{0, {20, 30, 10, 20}},
+                                           {3, {12, 38, 6, 24}},
+                                           {9, {0, 50, 0, 30}},
+                                           {10, {0, 50, 0, 30}},
+                                           {-3, {20, 30, 10, 20}},
+                                           {42, {0, 50, 0, 30}}}) {
         const OpenArea area = OpenAreaForLevel(c.level, 50, 30);
         EXPECT_EQ(area.minX, c.area.minX) << c.level;
         EXPECT_EQ(area.maxX, c.area.maxX) << c.level;

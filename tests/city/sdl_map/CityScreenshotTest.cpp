@@ -9,8 +9,8 @@
 #include <SDL_image.h>
 
 #include "city/map/CityScenes.h"
-#include "city/map/LocalMapLoader.h"
 #include "city/map/GeneralTileScript.h"
+#include "city/map/LocalMapLoader.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -55,8 +55,8 @@ TEST_F(CityScreenshot, NewCityShowsGroundRoadsAndBuildings) {
     const std::filesystem::path shot = saveDir / "city.png";
     renderer->RenderFrame();
     ASSERT_TRUE(renderer->Screenshot(shot.string()));
-    if (const char* keep = std::getenv("MAYORHERO_CITY_SHOT")) std::filesystem::copy_file(shot, keep,
-                                                                                       std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("MAYORHERO_CITY_SHOT"))
+        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
     SDL_Surface* image = IMG_Load(shot.string().c_str());
     ASSERT_NE(image, nullptr) << IMG_GetError();
     EXPECT_EQ(image->w, 1600);
@@ -74,10 +74,10 @@ TEST_F(CityScreenshot, NewCityShowsGroundRoadsAndBuildings) {
         return PixelOf(image, std::clamp(px, 0, image->w - 1), std::clamp(py, 0, image->h - 1));
     };
     const engine::Color32 sky = engine::ToColor32(camera->backgroundColor);
-    const engine::Color32 road = pixelAt(24, 15);       // the crossing of the first map's streets
+    const engine::Color32 road = pixelAt(24, 15);  // the crossing of the first map's streets
     const engine::Color32 openGround = pixelAt(21, 12);
     const engine::Color32 lockedGround = pixelAt(12, 14);
-    const engine::Color32 house = pixelAt(23, 14);      // a house north of the main street
+    const engine::Color32 house = pixelAt(23, 14);  // a house north of the main street
     EXPECT_FALSE(Near(road, sky, 20));
     EXPECT_LT(std::abs(road.r - road.b), 25) << "asphalt is grey";
     EXPECT_GT(openGround.g, openGround.r + 25) << "ground is green";

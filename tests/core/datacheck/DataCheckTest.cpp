@@ -56,11 +56,13 @@ TEST(DataCheck, CatchesBrokenItemTablesNamingFileAndLine) {
         {"unknown item type", [](ShippedItemTables& t) { t.itemList[RowOf(t.itemList, "muffler", 1)][3] = "scarf"; },
          "\"scarf\" 는 없는 아이템 종류"},
         {"class that does not match the type",
-         [](ShippedItemTables& t) { t.itemList[RowOf(t.itemList, "lottery", 1)][4] = "CONSUMABLE"; }, "lottery 의 분류 CONSUMABLE"},
+         [](ShippedItemTables& t) { t.itemList[RowOf(t.itemList, "lottery", 1)][4] = "CONSUMABLE"; },
+         "lottery 의 분류 CONSUMABLE"},
         {"price that is not a whole number",
-         [](ShippedItemTables& t) { t.itemList[RowOf(t.itemList, "cape", 1)][6] = "12.5"; }, "\"12.5\" 은(는) 0 이상의 정수가 아닙니다"},
-        {"duplicate item key",
-         [](ShippedItemTables& t) { t.itemList[RowOf(t.itemList, "goggle", 1)][1] = "muffler"; }, "muffler 가 두 번"},
+         [](ShippedItemTables& t) { t.itemList[RowOf(t.itemList, "cape", 1)][6] = "12.5"; },
+         "\"12.5\" 은(는) 0 이상의 정수가 아닙니다"},
+        {"duplicate item key", [](ShippedItemTables& t) { t.itemList[RowOf(t.itemList, "goggle", 1)][1] = "muffler"; },
+         "muffler 가 두 번"},
         {"missing set piece",
          [](ShippedItemTables& t) { t.itemList.erase(t.itemList.begin() + RowOf(t.itemList, "tacticalGlove", 1)); },
          "세트 tactical 에 종류 glove 의 tacticalGlove 가 없습니다"},
@@ -78,18 +80,24 @@ TEST(DataCheck, CatchesBrokenItemTablesNamingFileAndLine) {
          "세트 powerSuit 의 세트 효과"},
         {"skill level that is not a number",
          [](ShippedItemTables& t) { t.skillData[RowOf(t.skillData, "poison", 1)][8] = "많이"; }, "poison 의 LEVEL_3"},
-        {"skill columns moved",
-         [](ShippedItemTables& t) { t.skillData[0][5] = "TEXT"; }, "dataCSV/skillData.csv 1번째 줄: 6번째 칸이 DESC"},
+        {"skill columns moved", [](ShippedItemTables& t) { t.skillData[0][5] = "TEXT"; },
+         "dataCSV/skillData.csv 1번째 줄: 6번째 칸이 DESC"},
         {"stat range upside down",
          [](ShippedItemTables& t) { t.itemStatCode[RowOf(t.itemStatCode, "attack", 0)][2] = "99"; },
          "attack 의 1등급 최솟값 99"},
         {"stat code that is not a whole number",
-         [](ShippedItemTables& t) { t.itemStatCode[RowOf(t.itemStatCode, "DEF", 0)][5] = "x"; }, "DEF 의 rank2max 값 \"x\""},
+         [](ShippedItemTables& t) { t.itemStatCode[RowOf(t.itemStatCode, "DEF", 0)][5] = "x"; },
+         "DEF 의 rank2max 값 \"x\""},
         {"equipment stat outside the first seventeen rows",
-         [](ShippedItemTables& t) { std::swap(t.itemStatCode[3], t.itemStatCode[20]); }, "장비 능력치 CON 가 1~17번째 행에 없습니다"},
+         [](ShippedItemTables& t) { std::swap(t.itemStatCode[3], t.itemStatCode[20]); },
+         "장비 능력치 CON 가 1~17번째 행에 없습니다"},
         {"rank column in the unread last place",
-         [](ShippedItemTables& t) { for (auto& row : t.itemStatCode) row.pop_back(); }, "마지막 칸 앞에 rank5max 칸이 없습니다"},
-        {"healing shares", [](ShippedItemTables& t) { t.itemStatCode[RowOf(t.itemStatCode, "restoreHp", 0)][6] = "90"; },
+         [](ShippedItemTables& t) {
+             for (auto& row : t.itemStatCode) row.pop_back();
+         },
+         "마지막 칸 앞에 rank5max 칸이 없습니다"},
+        {"healing shares",
+         [](ShippedItemTables& t) { t.itemStatCode[RowOf(t.itemStatCode, "restoreHp", 0)][6] = "90"; },
          "restoreHp 의 3등급 최솟값이 100"},
     };
     for (const Case& c : cases) {
@@ -105,7 +113,8 @@ TEST(DataCheck, CatchesBrokenItemTablesNamingFileAndLine) {
     tables.itemList[row][10] = "luck";
     std::vector<std::string> problems;
     CheckItemTables(tables.itemList, tables.itemStatCode, tables.skillData, problems);
-    EXPECT_TRUE(AnyContains(problems, "dataCSV/itemList.csv " + std::to_string(row + 1) + "번째 줄")) << Joined(problems);
+    EXPECT_TRUE(AnyContains(problems, "dataCSV/itemList.csv " + std::to_string(row + 1) + "번째 줄"))
+        << Joined(problems);
 }
 
 TEST(DataCheck, EveryTableFileIsReadAsATable) {

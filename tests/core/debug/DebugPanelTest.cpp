@@ -52,13 +52,17 @@ TEST_F(DebugPanel, CityLevelTakesOnlyAWholeNumber) {
         const int count = Record()["SAVE_COUNT"].AsInt();
         panel->inputFieldcityLevel->SetText("");
         panel->inputFieldcityLevel->Type(c.text);
-        if (c.level < 0 && std::string(c.text) == "abc") ASSERT_EQ(panel->inputFieldcityLevel->GetText(), "");
+        if (c.level < 0 && std::string(c.text) == "abc") {
+            ASSERT_EQ(panel->inputFieldcityLevel->GetText(), "");
+        }
         Click("SetCityLevel");
         const int expected = c.level < 0 ? 1 : c.level;
         for (const char* key : {"CITY_LEVEL", "STORY_EVENT", "CLEAR_BOSS", "NORMAL_EVENT"})
             EXPECT_EQ(Record()[key].AsInt(), expected) << key;
         EXPECT_EQ(Record()["SAVE_COUNT"].AsInt(), c.level < 0 ? count : count + 1);
-        if (c.level >= 0) EXPECT_EQ(SavedRecord()["CITY_LEVEL"].AsInt(), c.level);
+        if (c.level >= 0) {
+            EXPECT_EQ(SavedRecord()["CITY_LEVEL"].AsInt(), c.level);
+        }
     }
 }
 
@@ -68,9 +72,9 @@ TEST_F(DebugPanel, GaugeAndHpButtonsSaveLocally) {
         const char* key;
         float value;
     };
-    for (const Case c : {Case{"SetVillainGauge100", "VILLAIN_GAUGE", 100.0f}, Case{"SetVillainGauge0", "VILLAIN_GAUGE", 0.0f},
-                         Case{"SetHPHalf", "HPRATIO", 0.5f}, Case{"SetHP0", "HPRATIO", 0.0f},
-                         Case{"SetHPFull", "HPRATIO", 1.0f}}) {
+    for (const Case c :
+         {Case{"SetVillainGauge100", "VILLAIN_GAUGE", 100.0f}, Case{"SetVillainGauge0", "VILLAIN_GAUGE", 0.0f},
+          Case{"SetHPHalf", "HPRATIO", 0.5f}, Case{"SetHP0", "HPRATIO", 0.0f}, Case{"SetHPFull", "HPRATIO", 1.0f}}) {
         SCOPED_TRACE(c.button);
         Click(c.button);
         EXPECT_FLOAT_EQ(Record()[c.key].AsFloat(), c.value);
@@ -112,13 +116,15 @@ TEST_F(DebugPanel, ResetGamedataEmptiesStoresAndKeepsTheMap) {
     gm->buildQueue["BUILDQUEUE"].Add(engine::Json::Object());
     gm->mapDataJSON["3"]["3"]["tileType"] = "r1_0";
     platform.prefs.SetString("localData", "저장된 글");
-    for (const char* key : {"clearTutorial", "betaBonus", "initSkill", "SAVE_DB", "policy"}) platform.cloud.SetString(key, "x");
+    for (const char* key : {"clearTutorial", "betaBonus", "initSkill", "SAVE_DB", "policy"})
+        platform.cloud.SetString(key, "x");
     MainManager::instance->isDataExist = true;
 
     Click("ResetGamedata");
     EXPECT_TRUE(platform.cloud.Keys().empty());
     EXPECT_FALSE(MainManager::instance->isDataExist);
-    EXPECT_EQ(Record()["CASH"].AsInt(), SaveDataController::LoadJSONFromResources("CharacterData")["ID"]["CASH"].AsInt());
+    EXPECT_EQ(Record()["CASH"].AsInt(),
+              SaveDataController::LoadJSONFromResources("CharacterData")["ID"]["CASH"].AsInt());
     EXPECT_EQ(gm->buildQueue, SaveDataController::LoadJSONFromResources("BuildQueue"));
     EXPECT_EQ(gm->mapDataJSON["3"]["3"]["tileType"].AsString(), "r1_0");
     // The local save that followed is the only local data now.
@@ -154,8 +160,9 @@ TEST_F(DebugPanel, AMissingPresetChangesNothing) {
     const std::filesystem::path data = saveDir / "data";
     std::filesystem::create_directories(data / "JSON" / "preset");
     for (const char* name : {"CharacterData", "InventoryData", "BuildQueue", "InvadedBuilding"})
-        std::filesystem::copy_file(std::filesystem::path(MAYORHERO_SOURCE_DATA_DIR) / "JSON" / "preset" / (std::string(name) + ".json"),
-                                   data / "JSON" / "preset" / (std::string(name) + ".json"));
+        std::filesystem::copy_file(
+            std::filesystem::path(MAYORHERO_SOURCE_DATA_DIR) / "JSON" / "preset" / (std::string(name) + ".json"),
+            data / "JSON" / "preset" / (std::string(name) + ".json"));
     const std::filesystem::path shipped = engine::Resources::DataDir();
     engine::Resources::SetDataDir(data);
     Record()["CASH"] = 4321;

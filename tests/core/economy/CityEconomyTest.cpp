@@ -71,9 +71,19 @@ public:
 }  // namespace
 
 TEST(GameMath, RoundingAndRatios) {
-    struct Case { float value; int rounded; int ceiling; };
-    for (const Case c : std::vector<Case>{{2.5f, 2, 3}, {3.5f, 4, 4}, {-2.5f, -2, -2}, {0.5f, 0, 1},
-                                          {1.49f, 1, 2}, {7.0f, 7, 7}, {NAN, 0, 0}, {1e20f, INT32_MAX, INT32_MAX}}) {
+    struct Case {
+        float value;
+        int rounded;
+        int ceiling;
+    };
+    for (const Case c : std::vector<Case>{{2.5f, 2, 3},
+                                          {3.5f, 4, 4},
+                                          {-2.5f, -2, -2},
+                                          {0.5f, 0, 1},
+                                          {1.49f, 1, 2},
+                                          {7.0f, 7, 7},
+                                          {NAN, 0, 0},
+                                          {1e20f, INT32_MAX, INT32_MAX}}) {
         EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
         EXPECT_EQ(CeilToInt(c.value), c.ceiling) << c.value;
     }
@@ -85,16 +95,18 @@ TEST(GameMath, RoundingAndRatios) {
 
 // Supply factor of the city economy, for the cases that matter.
 TEST(CityEconomy, SupplyFactor) {
-    struct Case { float electric, water, safety, peace, factor; };
-    for (const Case c : std::vector<Case>{
-             {0.0f, 1.0f, 1.0f, 1.0f, 0.2f},   // no electricity
-             {1.0f, 0.0f, 1.0f, 1.0f, 0.2f},   // no water
-             {1.0f, 1.0f, 1.0f, 1.0f, 1.0f},   // every need met
-             {2.0f, 3.0f, 0.8f, 0.8f, 1.0f},   // over-supply and the +0.2 terms saturate
-             {0.5f, 1.0f, 0.3f, 0.8f, 0.5f},
-             {1.0f, 1.0f, 0.0f, 0.0f, 0.36f},  // no safety, no peace: only the two +0.2 terms
-             {-1.0f, 1.0f, 1.0f, 1.0f, 0.2f},
-             {NAN, 1.0f, 1.0f, 1.0f, 0.2f}}) {
+    struct Case {
+        float electric, water, safety, peace, factor;
+    };
+    for (const Case c :
+         std::vector<Case>{{0.0f, 1.0f, 1.0f, 1.0f, 0.2f},  // no electricity
+                           {1.0f, 0.0f, 1.0f, 1.0f, 0.2f},  // no water
+                           {1.0f, 1.0f, 1.0f, 1.0f, 1.0f},  // every need met
+                           {2.0f, 3.0f, 0.8f, 0.8f, 1.0f},  // over-supply and the +0.2 terms saturate
+                           {0.5f, 1.0f, 0.3f, 0.8f, 0.5f},
+                           {1.0f, 1.0f, 0.0f, 0.0f, 0.36f},  // no safety, no peace: only the two +0.2 terms
+                           {-1.0f, 1.0f, 1.0f, 1.0f, 0.2f},
+                           {NAN, 1.0f, 1.0f, 1.0f, 0.2f}}) {
         EXPECT_FLOAT_EQ(SupplyFactor(c.electric, c.water, c.safety, c.peace), c.factor)
             << c.electric << " " << c.water << " " << c.safety << " " << c.peace;
     }
@@ -109,12 +121,12 @@ TEST(CityEconomy, IncomesFollowTheSupplyFactor) {
         int income, mat, crystal, power;
     };
     // Totals: gold 1001, material 333, crystal 7, build power 101.
-    for (const Case c : std::vector<Case>{
-             {"no electricity", 0, 100, 100, 100, 100, 100, 100, 100, 201, 67, 2, 21},
-             {"every need met", 100, 100, 100, 100, 100, 100, 100, 100, 1001, 333, 7, 101},
-             {"half electricity", 50, 100, 100, 100, 30, 100, 80, 100, 501, 167, 4, 51},
-             {"an empty city: every ratio 0 / 0", 0, 0, 0, 0, 0, 0, 0, 0, 201, 67, 2, 21},
-             {"supply without demand is covered", 10, 0, 10, 0, 10, 0, 10, 0, 1001, 333, 7, 101}}) {
+    for (const Case c :
+         std::vector<Case>{{"no electricity", 0, 100, 100, 100, 100, 100, 100, 100, 201, 67, 2, 21},
+                           {"every need met", 100, 100, 100, 100, 100, 100, 100, 100, 1001, 333, 7, 101},
+                           {"half electricity", 50, 100, 100, 100, 30, 100, 80, 100, 501, 167, 4, 51},
+                           {"an empty city: every ratio 0 / 0", 0, 0, 0, 0, 0, 0, 0, 0, 201, 67, 2, 21},
+                           {"supply without demand is covered", 10, 0, 10, 0, 10, 0, 10, 0, 1001, 333, 7, 101}}) {
         GameManager game;
         game.totalDailyIncome = 1001;
         game.totalDailyMatIncome = 333;
@@ -137,7 +149,9 @@ TEST(CityEconomy, IncomesFollowTheSupplyFactor) {
 }
 
 TEST(CityEconomy, JobDemandIsHalfThePopulationRoundedToEven) {
-    struct Case { int population, jobs; };
+    struct Case {
+        int population, jobs;
+    };
     for (const Case c : std::vector<Case>{{0, 0}, {1, 0}, {3, 2}, {5, 2}, {7, 4}, {100, 50}}) {
         GameManager game;
         game.currentCityPopulation = c.population;
@@ -150,7 +164,11 @@ TEST(CityEconomy, JobDemandIsHalfThePopulationRoundedToEven) {
 }
 
 TEST(CityEconomy, FixedNeedsByClassAndSize) {
-    struct Case { const char* key; int count; int jobs, electric, water, peace, safety; };
+    struct Case {
+        const char* key;
+        int count;
+        int jobs, electric, water, peace, safety;
+    };
     for (const Case c : std::vector<Case>{{"r2_0", 3, 0, 60, 135, 300, 30},
                                           {"r1_4", 1, 0, 5, 10, 100, 3},
                                           {"c3_1", 2, 320, 700, 300, 200, 100},
@@ -173,21 +191,26 @@ TEST(CityEconomy, FixedNeedsByClassAndSize) {
 }
 
 TEST(CityEconomy, EffectsRoundHalvesToEven) {
-    struct Case { const char* stat; float value; int count; int GameManager::*figure; int expected; };
-    for (const Case c : std::vector<Case>{
-             {"cashIncome", 2.5f, 1, &GameManager::totalDailyIncome, 2},
-             {"cashIncome", 2.5f, 3, &GameManager::totalDailyIncome, 8},
-             {"matIncome", 0.5f, 5, &GameManager::totalDailyMatIncome, 2},
-             {"crystalIncome", 0.5f, 7, &GameManager::totalDailyCryIncome, 4},
-             {"buildPower", 4.0f, 3, &GameManager::totalBuildPower, 12},
-             {"research", 50.0f, 2, &GameManager::dailyRPIncome, 100},
-             {"electric", 200.0f, 2, &GameManager::electricSupply, 400},
-             {"water", 250.0f, 1, &GameManager::waterSupply, 250},
-             {"safety", 1.5f, 1, &GameManager::safetyFromBuilding, 2},
-             {"population", 12.0f, 3, &GameManager::cityPopulation, 36},
-             {"hospital", 1.0f, 3, &GameManager::cityPopulation, 0},
-             {"rSatis", 10.0f, 3, &GameManager::cityPopulation, 0},
-             {"unknownStat", 10.0f, 3, &GameManager::cityPopulation, 0}}) {
+    struct Case {
+        const char* stat;
+        float value;
+        int count;
+        int GameManager::*figure;
+        int expected;
+    };
+    for (const Case c : std::vector<Case>{{"cashIncome", 2.5f, 1, &GameManager::totalDailyIncome, 2},
+                                          {"cashIncome", 2.5f, 3, &GameManager::totalDailyIncome, 8},
+                                          {"matIncome", 0.5f, 5, &GameManager::totalDailyMatIncome, 2},
+                                          {"crystalIncome", 0.5f, 7, &GameManager::totalDailyCryIncome, 4},
+                                          {"buildPower", 4.0f, 3, &GameManager::totalBuildPower, 12},
+                                          {"research", 50.0f, 2, &GameManager::dailyRPIncome, 100},
+                                          {"electric", 200.0f, 2, &GameManager::electricSupply, 400},
+                                          {"water", 250.0f, 1, &GameManager::waterSupply, 250},
+                                          {"safety", 1.5f, 1, &GameManager::safetyFromBuilding, 2},
+                                          {"population", 12.0f, 3, &GameManager::cityPopulation, 36},
+                                          {"hospital", 1.0f, 3, &GameManager::cityPopulation, 0},
+                                          {"rSatis", 10.0f, 3, &GameManager::cityPopulation, 0},
+                                          {"unknownStat", 10.0f, 3, &GameManager::cityPopulation, 0}}) {
         GameManager game;
         game.BuildingStatKeyToStatData(c.stat, c.value, 1, c.count);
         EXPECT_EQ(game.*c.figure, c.expected) << c.stat << " " << c.value << " x" << c.count;
@@ -195,7 +218,12 @@ TEST(CityEconomy, EffectsRoundHalvesToEven) {
 }
 
 TEST(CityEconomy, PopulationResearchRaisesTheRoomWithACeiling) {
-    struct Case { int level; int count; float value; int population; };
+    struct Case {
+        int level;
+        int count;
+        float value;
+        int population;
+    };
     for (const Case c : std::vector<Case>{{2, 3, 12.0f, 44}, {0, 3, 12.0f, 36}, {1, 1, 12.0f, 14}, {5, 2, 10.0f, 30}}) {
         GameManager game;
         game.dataJSON["ID"]["RESEARCH"]["6"] = c.level;
@@ -261,9 +289,9 @@ TEST(CityEconomy, BuildingStatApplyWithoutElectricityPaysAFifth) {
     game.peaceSupply = 1000;
     game.BuildingStatApply(controller);
     EXPECT_EQ(game.totalDailyIncome, 80);
-    EXPECT_EQ(game.dailyIncome, 16);        // ceiling(0.2 x 80)
-    EXPECT_EQ(game.dailyMatIncome, 9);      // ceiling(0.2 x 45)
-    EXPECT_EQ(game.buildPower, 23);         // ceiling(0.2 x 112)
+    EXPECT_EQ(game.dailyIncome, 16);    // ceiling(0.2 x 80)
+    EXPECT_EQ(game.dailyMatIncome, 9);  // ceiling(0.2 x 45)
+    EXPECT_EQ(game.buildPower, 23);     // ceiling(0.2 x 112)
 }
 
 TEST(CityEconomy, TileSatisfactionAndPeaceFromTheSavedMap) {
@@ -293,7 +321,8 @@ TEST(CityEconomy, TileSatisfactionFromTheLiveTiles) {
     game.mapDataJSON = MapTree({{{"r1_0", 4}, {"c1_0", 0}, {"i1_0", 0}, {"t1_0", 0}}});
     FakeTiles tiles;
     // The live peace of each building comes from its tile, not from the saved map.
-    tiles.cells = {{{"r1_0", 70, 0, 0, 4}, {"c1_0", 0, -20, 0, 0}, {"i1_0", 0, 0, -80, 0}, {"t1_0", -100, -100, -100, 0}}};
+    tiles.cells = {
+        {{"r1_0", 70, 0, 0, 4}, {"c1_0", 0, -20, 0, 0}, {"i1_0", 0, 0, -80, 0}, {"t1_0", -100, -100, -100, 0}}};
     game.cityTiles = &tiles;
     game.CalcAllTileSatisAndPeace();
     EXPECT_EQ(game.satisfactionAll, 400);
@@ -302,7 +331,8 @@ TEST(CityEconomy, TileSatisfactionFromTheLiveTiles) {
 }
 
 TEST(CityEconomy, AMapWithoutBuildingsHasNoGrowthAndNoNaN) {
-    for (const engine::Json& map : {MapTree({{{"e0_1", 0}, {"w0000", 0}}}), engine::Json::Object(), engine::Json::Null()}) {
+    for (const engine::Json& map :
+         {MapTree({{{"e0_1", 0}, {"w0000", 0}}}), engine::Json::Object(), engine::Json::Null()}) {
         GameManager game;
         game.mapDataJSON = map;
         game.populGrowthRate = 5.0f;
@@ -315,7 +345,9 @@ TEST(CityEconomy, AMapWithoutBuildingsHasNoGrowthAndNoNaN) {
 }
 
 TEST(CityEconomy, AddPeaceSupplyStaysWithinDemand) {
-    struct Case { int start, demand, change, result; };
+    struct Case {
+        int start, demand, change, result;
+    };
     for (const Case c : std::vector<Case>{{50, 100, 30, 80}, {90, 100, 30, 100}, {10, 100, -30, 0}, {10, 0, 5, 0}}) {
         GameManager game;
         game.peaceSupply = c.start;
@@ -326,7 +358,10 @@ TEST(CityEconomy, AddPeaceSupplyStaysWithinDemand) {
 }
 
 TEST(CityEconomy, MapLimitsFollowTheCityLevel) {
-    struct Case { int level; float a, maxX, minX, maxZ, minZ; };
+    struct Case {
+        int level;
+        float a, maxX, minX, maxZ, minZ;
+    };
     for (const Case c : std::vector<Case>{{3, 2.0f, 9.9f, -3.6f, -3.0f, -12.5f},
                                           {0, 0.0f, 5.9f, 0.4f, -5.0f, -10.5f},
                                           {1, 1.0f, 7.9f, -1.6f, -4.0f, -11.5f},

@@ -114,7 +114,8 @@ TEST(RoutineManagerCalls, DelaysChainsWaitsAndStopAll) {
     ran.clear();
     double firstAt = -1, secondAt = -1;
     double start = Time::time;
-    manager->DelayCallSequence({{[&] { firstAt = Time::time - start; }, 1.0f}, {[&] { secondAt = Time::time - start; }, 2.0f}});
+    manager->DelayCallSequence(
+        {{[&] { firstAt = Time::time - start; }, 1.0f}, {[&] { secondAt = Time::time - start; }, 2.0f}});
     world.RunSeconds(3.2f);
     EXPECT_NEAR(firstAt, 1.0, 0.02);
     EXPECT_NEAR(secondAt, 3.0, 0.04);

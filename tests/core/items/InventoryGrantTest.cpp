@@ -77,7 +77,7 @@ TEST_F(Inventory, MergingAndItsLimits) {
     };
     for (const Case& c : std::vector<Case>{
              {"lottery", "BOX", "box", 3, true, {3}},
-             {"lottery", "BOX", "box", 12, true, {12}},              // a lottery stack has no limit
+             {"lottery", "BOX", "box", 12, true, {12}},  // a lottery stack has no limit
              {"atkBooster", "CONSUMABLE", "booster", 7, true, {5, 2}},
              {"atkBooster", "CONSUMABLE", "booster", 3, false, {1, 1, 1}},  // no merging: always new records
              {"heroCharge", "SKILL", "normal", 2, false, {1, 1}},
@@ -99,9 +99,8 @@ TEST_F(Inventory, AGrantWithoutMergingLeavesRoomyStacksAlone) {
 TEST_F(Inventory, NewRecordHoldsItsFieldsInOrderAndIsALiveHandle) {
     const ItemStatMap stats = {{"POW", 12}, {"criticalRate", 3}};
     engine::Json record = SaveDataController::AddInventoryItem("redHeroUp", 4, stats, false);
-    EXPECT_EQ(record.Dump(),
-              R"({"KEY":"redHeroUp","RATING":4,"COUNT":1,"STAT":{"POW":12,"criticalRate":3},)"
-              R"("GETTIME":1767225600,"GETORDER":1,"ISNEW":true})");
+    EXPECT_EQ(record.Dump(), R"({"KEY":"redHeroUp","RATING":4,"COUNT":1,"STAT":{"POW":12,"criticalRate":3},)"
+                             R"("GETTIME":1767225600,"GETORDER":1,"ISNEW":true})");
     engine::Json plain = Grant("goggle", false, 2);
     EXPECT_FALSE(plain.Has("STAT"));
     EXPECT_EQ(plain["GETORDER"].AsInt(), 2);
@@ -124,12 +123,19 @@ TEST_F(Inventory, ItemClassesByType) {
         const char* key;
         const char* itemClass;
     };
-    for (const Case& c : std::vector<Case>{{"semiHeroUp", "EQUIPMENT"}, {"tacticalDown", "EQUIPMENT"},
-                                           {"powerSuitGlove", "EQUIPMENT"}, {"magicalFrillShoes", "EQUIPMENT"},
-                                           {"muffler", "EQUIPMENT"}, {"restoreHPMedium", "CONSUMABLE"},
-                                           {"villainStop", "CONSUMABLE"}, {"bind", "SKILL"},
-                                           {"oneShotOneKill", "SKILL"}, {"specialEquipBox", "BOX"},
-                                           {"lottery", "BOX"}, {"cash", ""}, {"noSuchItem", ""}}) {
+    for (const Case& c : std::vector<Case>{{"semiHeroUp", "EQUIPMENT"},
+                                           {"tacticalDown", "EQUIPMENT"},
+                                           {"powerSuitGlove", "EQUIPMENT"},
+                                           {"magicalFrillShoes", "EQUIPMENT"},
+                                           {"muffler", "EQUIPMENT"},
+                                           {"restoreHPMedium", "CONSUMABLE"},
+                                           {"villainStop", "CONSUMABLE"},
+                                           {"bind", "SKILL"},
+                                           {"oneShotOneKill", "SKILL"},
+                                           {"specialEquipBox", "BOX"},
+                                           {"lottery", "BOX"},
+                                           {"cash", ""},
+                                           {"noSuchItem", ""}}) {
         EXPECT_EQ(SaveDataController::CheckItemCategory(c.key), c.itemClass) << c.key;
     }
     EXPECT_TRUE(engine::Log::Contains("cash 에 해당하는 class를 설정할 수 없음!"));
@@ -146,7 +152,8 @@ TEST_F(Inventory, UnknownKeyChangesNothing) {
 
 TEST_F(Inventory, ADamagedInventoryNodeIsNeitherOverwrittenNorCounted) {
     engine::Log::SetQuiet(true);
-    for (const char* damaged : {R"({"TOTAL":2,"CONSUMABLE":{"restore":{"KEY":"x"}}})", R"({"TOTAL":2,"CONSUMABLE":7})"}) {
+    for (const char* damaged :
+         {R"({"TOTAL":2,"CONSUMABLE":{"restore":{"KEY":"x"}}})", R"({"TOTAL":2,"CONSUMABLE":7})"}) {
         game.inventoryJSON = *engine::Json::Parse(damaged);
         EXPECT_TRUE(Grant("restoreHPSmall").IsNull()) << damaged;
         EXPECT_EQ(game.inventoryJSON.Dump(), damaged);

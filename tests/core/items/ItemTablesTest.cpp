@@ -43,7 +43,8 @@ TEST(ItemTables, ShippedTablesFillTheCatalogueStatCodesAndSkills) {
     // Equipment keys in table order, and nothing else among them.
     ASSERT_FALSE(game.equipItemKeyList.empty());
     EXPECT_EQ(game.equipItemKeyList.front(), "semiHeroUp");
-    for (const std::string& key : game.equipItemKeyList) EXPECT_TRUE(IsEquipmentType(game.allItem.at(key).itemType)) << key;
+    for (const std::string& key : game.equipItemKeyList)
+        EXPECT_TRUE(IsEquipmentType(game.allItem.at(key).itemType)) << key;
 
     EXPECT_EQ(game.itemStatCodeJSON["ItemStatCode"]["restoreHp"]["rank2min"].AsInt(), 50);
     EXPECT_NE(game.itemStatCodeDic.at("criticalRate").find("{0}"), std::string::npos);
@@ -147,16 +148,32 @@ TEST(EquipmentSet, DetectionAndMinimumRating) {
         int minSetRating;
     };
     for (const Case& c : std::vector<Case>{
-             {"red hero 3/2/4/3", {{{"redHeroUp", 3}, {"redHeroDown", 2}, {"redHeroShoes", 4}, {"redHeroGlove", 3}}},
-              true, "redHero", 2},
+             {"red hero 3/2/4/3",
+              {{{"redHeroUp", 3}, {"redHeroDown", 2}, {"redHeroShoes", 4}, {"redHeroGlove", 3}}},
+              true,
+              "redHero",
+              2},
              {"the rating-2 piece replaced by a 5",
-              {{{"redHeroUp", 3}, {"redHeroDown", 5}, {"redHeroShoes", 4}, {"redHeroGlove", 3}}}, true, "redHero", 3},
+              {{{"redHeroUp", 3}, {"redHeroDown", 5}, {"redHeroShoes", 4}, {"redHeroGlove", 3}}},
+              true,
+              "redHero",
+              3},
              {"one slot empty", {{{"redHeroUp", 3}, {"", 0}, {"redHeroShoes", 4}, {"redHeroGlove", 3}}}, false, "", 3},
              {"mixed sets",
-              {{{"tacticalUp", 1}, {"tacticalDown", 1}, {"tacticalShoes", 1}, {"powerSuitGlove", 5}}}, false, "", 1},
-             {"a set of another name still counts", {{{"xyUp", 2}, {"xyDown", 2}, {"xyShoes", 2}, {"xyGlove", 2}}},
-              true, "xy", 2},
-             {"a one-letter set name does not", {{{"xUp", 2}, {"xDown", 2}, {"xShoes", 2}, {"xGlove", 2}}}, false, "", 2},
+              {{{"tacticalUp", 1}, {"tacticalDown", 1}, {"tacticalShoes", 1}, {"powerSuitGlove", 5}}},
+              false,
+              "",
+              1},
+             {"a set of another name still counts",
+              {{{"xyUp", 2}, {"xyDown", 2}, {"xyShoes", 2}, {"xyGlove", 2}}},
+              true,
+              "xy",
+              2},
+             {"a one-letter set name does not",
+              {{{"xUp", 2}, {"xDown", 2}, {"xShoes", 2}, {"xGlove", 2}}},
+              false,
+              "",
+              2},
              {"keys no longer than their suffix", {{{"Up", 1}, {"Down", 1}, {"Shoes", 1}, {"Glove", 1}}}, false, "", 1},
              {"nothing worn", {{{"", 0}, {"", 0}, {"", 0}, {"", 0}}}, false, "", 0},
          }) {
@@ -191,12 +208,12 @@ TEST(HeroPower, FromFinalStatsAndHealthShare) {
         int power;
     };
     for (const Case& c : std::vector<Case>{
-             {1000, 20, 50, 10, 50, 0.5f, 180000},  // h 500, b 600, c 300
-             {1000, 20, 50, 10, 50, 0.0f, 0},        // an injured hero has no power
-             {5, 0, 10, 0, 0, 0.5f, 20},              // h = 2.5 rounds to 2
-             {7, 0, 10, 0, 0, 0.5f, 40},              // h = 3.5 rounds to 4
-             {100, 0, 2.5f, 0, 0, 1.0f, 200},         // c = 2.5 rounds to 2
-             {1e9f, 0, 1e9f, 0, 0, 1.0f, 2147483647}, // held at the int range instead of wrapping
+             {1000, 20, 50, 10, 50, 0.5f, 180000},     // h 500, b 600, c 300
+             {1000, 20, 50, 10, 50, 0.0f, 0},          // an injured hero has no power
+             {5, 0, 10, 0, 0, 0.5f, 20},               // h = 2.5 rounds to 2
+             {7, 0, 10, 0, 0, 0.5f, 40},               // h = 3.5 rounds to 4
+             {100, 0, 2.5f, 0, 0, 1.0f, 200},          // c = 2.5 rounds to 2
+             {1e9f, 0, 1e9f, 0, 0, 1.0f, 2147483647},  // held at the int range instead of wrapping
          }) {
         GameManager game;
         game.CopyStatKey();

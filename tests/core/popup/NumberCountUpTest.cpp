@@ -8,7 +8,10 @@
 #include "core/NumberCountUp.h"
 
 TEST(NumberFormat, ThousandsSeparatorsAndZeroForNothing) {
-    struct Case { int32_t number; const char* text; };
+    struct Case {
+        int32_t number;
+        const char* text;
+    };
     for (const Case& c : std::vector<Case>{{0, "0"},
                                            {-5, "0"},
                                            {7, "7"},
@@ -22,9 +25,18 @@ TEST(NumberFormat, ThousandsSeparatorsAndZeroForNothing) {
 }
 
 TEST(NumberFormat, ShownNumberReadsTheLabelBack) {
-    struct Case { const char* text; int32_t number; };
-    for (const Case& c : std::vector<Case>{{"12,345", 12345}, {"0", 0}, {"", 0}, {"1,000,000", 1000000},
-                                           {"-30", -30}, {"골드", 0}, {"12a", 0}, {"99999999999", 0}})
+    struct Case {
+        const char* text;
+        int32_t number;
+    };
+    for (const Case& c : std::vector<Case>{{"12,345", 12345},
+                                           {"0", 0},
+                                           {"", 0},
+                                           {"1,000,000", 1000000},
+                                           {"-30", -30},
+                                           {"골드", 0},
+                                           {"12a", 0},
+                                           {"99999999999", 0}})
         EXPECT_EQ(ShownNumber(c.text), c.number) << c.text;
 }
 

@@ -75,7 +75,9 @@ TEST_F(PopupTest, EachButtonRunsOnlyItsOwnCallbackOnce) {
         SCOPED_TRACE(c.name);
         int ok = 0, no = 0;
         if (c.kind == 0) popups->ShowSinglePop("건물이 완성되었습니다.", [&] { ++no; });
-        if (c.kind == 1) popups->ShowPopUp("건설하시겠습니까?", [&] { ++ok; }, [&] { ++no; });
+        if (c.kind == 1)
+            popups->ShowPopUp(
+                "건설하시겠습니까?", [&] { ++ok; }, [&] { ++no; });
         if (c.kind == 2) popups->ShowPopUpAD([&] { ++ok; }, 3);
         harness->RunFrames(1);
         Tap(c.button);
@@ -106,17 +108,20 @@ TEST_F(PopupTest, InjuredHeroQuestionShowsTheRemainingRecoveries) {
 
 TEST_F(PopupTest, ButtonsOfAnEarlierPopupActOnItsOwnCallbacksAfterAnotherOpened) {
     std::vector<std::string> ran;
-    popups->ShowPopUp("첫 번째", [&] { ran.push_back("first ok"); }, [&] { ran.push_back("first no"); });
+    popups->ShowPopUp(
+        "첫 번째", [&] { ran.push_back("first ok"); }, [&] { ran.push_back("first no"); });
     harness->RunFrames(1);
     engine::Ref<engine::GameObject> first = popups->popupCanvas;
-    popups->ShowPopUp("두 번째", [&] { ran.push_back("second ok"); }, [&] { ran.push_back("second no"); });
+    popups->ShowPopUp(
+        "두 번째", [&] { ran.push_back("second ok"); }, [&] { ran.push_back("second no"); });
     harness->RunFrames(1);
     engine::Ref<engine::GameObject> second = popups->popupCanvas;
     ASSERT_TRUE(first && second && !(first == second));
     EXPECT_EQ(TextOf(second.Get(), "textMessage"), "두 번째");
 
     // The second popup draws over the first one.
-    EXPECT_GT(second->GetComponent<engine::Canvas>()->sortingOrder, first->GetComponent<engine::Canvas>()->sortingOrder);
+    EXPECT_GT(second->GetComponent<engine::Canvas>()->sortingOrder,
+              first->GetComponent<engine::Canvas>()->sortingOrder);
 
     first->FindDescendant("btnOK")->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(ran, (std::vector<std::string>{"first ok"}));
@@ -170,7 +175,8 @@ TEST_F(PopupTest, DuringTheTutorialOkRunsThePopupFirstThenAdvancesTheTutorial) {
     main->isTutorial = true;
     std::vector<std::string> ran;
     popups->tutorialOkNext = [&] { ran.push_back("tutorial next"); };
-    popups->ShowPopUp("질문", [&] { ran.push_back("ok"); }, [&] { ran.push_back("no"); });
+    popups->ShowPopUp(
+        "질문", [&] { ran.push_back("ok"); }, [&] { ran.push_back("no"); });
     harness->RunFrames(1);
     Tap("btnOK");
     EXPECT_EQ(ran, (std::vector<std::string>{"ok", "tutorial next"}));
@@ -228,7 +234,11 @@ TEST_F(PopupTest, FailingCallbackIsLoggedAndTheGameGoesOn) {
 }
 
 TEST(PopupText, ItemStatLines) {
-    struct Case { const char* key; const char* value; const char* line; };
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* line;
+    };
     for (const Case& c : std::vector<Case>{{"hp", "7", "체력 7 증가"},
                                            {"hpRatio", "5", "체력 5 % 증가"},
                                            {"health", "120", "최대생명력 120 증가"},

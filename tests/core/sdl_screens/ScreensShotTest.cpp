@@ -68,7 +68,6 @@ protected:
         EXPECT_NE(png, nullptr) << IMG_GetError();
         return png;
     }
-
 };
 
 }  // namespace
@@ -76,7 +75,8 @@ protected:
 TEST_F(ScreensShot, QuestionPopupOverTheScene) {
     PopUpController* popups = PopUpController::Create();
     harness->RunFrames(1);
-    popups->ShowPopUp("건물을 철거하시겠습니까?\n철거한 건물은 되돌릴 수 없습니다.", [] {}, [] {});
+    popups->ShowPopUp(
+        "건물을 철거하시겠습니까?\n철거한 건물은 되돌릴 수 없습니다.", [] {}, [] {});
     harness->RunFrames(2);
     SDL_Surface* png = Shoot("popup");
     ASSERT_NE(png, nullptr);
@@ -93,7 +93,8 @@ TEST_F(ScreensShot, QuestionPopupOverTheScene) {
     EXPECT_GT(inMessage.size(), 8u) << "the message's glyphs and their soft edges";
     for (const char* name : {"btnOK", "btnNo"}) {
         engine::Rect button = engine::RectTransform::Of(canvas->FindDescendant(name))->ScreenRect();
-        engine::Color32 edge = PixelOf(png, static_cast<int>(button.x + button.width * 0.1f), static_cast<int>(button.y + button.height * 0.5f));
+        engine::Color32 edge = PixelOf(png, static_cast<int>(button.x + button.width * 0.1f),
+                                       static_cast<int>(button.y + button.height * 0.5f));
         EXPECT_FALSE(edge.r > 230 && edge.g > 230 && edge.b > 220) << name << " is drawn over the panel";
         EXPECT_GT(ColoursIn(png, button).size(), 4u) << name << " has its label";
     }
@@ -120,8 +121,10 @@ TEST_F(ScreensShot, LoadingPageWithTipAndBar) {
             if (c.r == 89 && c.g == 140 && c.b == 89) ++sceneGreen;
         }
     EXPECT_EQ(sceneGreen, 0);
-    EXPECT_GT(ColoursIn(png, page->tipText->gameObject->GetComponent<engine::RectTransform>()->ScreenRect()).size(), 5u);
-    EXPECT_GT(ColoursIn(png, page->textloading->gameObject->GetComponent<engine::RectTransform>()->ScreenRect()).size(), 5u);
+    EXPECT_GT(ColoursIn(png, page->tipText->gameObject->GetComponent<engine::RectTransform>()->ScreenRect()).size(),
+              5u);
+    EXPECT_GT(ColoursIn(png, page->textloading->gameObject->GetComponent<engine::RectTransform>()->ScreenRect()).size(),
+              5u);
     // The bar is filled to half: its colour left of the middle, the track right of it.
     engine::Rect track = engine::RectTransform::Of(page->loadingBar->gameObject->Parent())->ScreenRect();
     const int y = static_cast<int>(track.y + track.height * 0.5f);
@@ -142,6 +145,7 @@ TEST_F(ScreensShot, InjuredHeroQuestionShowsBothLines) {
     engine::GameObject* canvas = popups->popupCanvas.Get();
     ASSERT_NE(canvas, nullptr);
     for (const char* name : {"textMessage", "remainMessage"})
-        EXPECT_GT(ColoursIn(png, engine::RectTransform::Of(canvas->FindDescendant(name))->ScreenRect()).size(), 8u) << name;
+        EXPECT_GT(ColoursIn(png, engine::RectTransform::Of(canvas->FindDescendant(name))->ScreenRect()).size(), 8u)
+            << name;
     SDL_FreeSurface(png);
 }

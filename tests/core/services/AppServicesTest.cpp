@@ -111,7 +111,8 @@ TEST_F(AppServices, AnalyticsEventsWithTheirParameter) {
     EXPECT_EQ(events[1]["params"]["n"].AsInt(), 3);
     EXPECT_FLOAT_EQ(events[2]["params"]["attack"].AsFloat(), 12.5f);
     EXPECT_EQ(events[3]["params"]["VIP"].AsString(), "item_01");
-    for (const char* line : {"int 로그 전송", "float 로그 전송", "string 로그 전송"}) EXPECT_TRUE(engine::Log::Contains(line));
+    for (const char* line : {"int 로그 전송", "float 로그 전송", "string 로그 전송"})
+        EXPECT_TRUE(engine::Log::Contains(line));
 
     // Not kept across scenes: the next scene makes its own.
     engine::SceneRegistry::Register("Empty", [] {});
@@ -126,7 +127,7 @@ TEST_F(AppServices, VaultNotificationReplacesWhatWasScheduled) {
 
     auto* notice = engine::GameObject::Create("NoticeController")->AddComponent<NoticeController>();
     EXPECT_TRUE(notifications.Pending().empty());  // cancelled as it was created
-    world->RunFrames(1);                            // its start: 10 s ahead
+    world->RunFrames(1);                           // its start: 10 s ahead
     ASSERT_EQ(notifications.Pending().size(), 1u);
     const auto& vault = notifications.Pending()[0];
     EXPECT_EQ(vault.title, "Quorvale");

@@ -37,8 +37,8 @@ TEST_F(ResetToTitle, TheTitleAsksAboutTheTutorialAgain) {
     }
 
     // The title removes the game state; the next tap asks about the tutorial.
-    ASSERT_TRUE(h.RunUntil(
-        [&] { return h.world().Find("TitleScript") != nullptr && GameManager::instance == nullptr; }, 10.0f));
+    ASSERT_TRUE(h.RunUntil([&] { return h.world().Find("TitleScript") != nullptr && GameManager::instance == nullptr; },
+                           10.0f));
     EXPECT_FALSE(MainManager::instance->isTryInit);
     EXPECT_EQ(platform.cloud.GetString("clearTutorial"), "");
     EXPECT_FALSE(platform.cloud.Has("SAVE_DB"));

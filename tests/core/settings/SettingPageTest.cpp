@@ -203,8 +203,12 @@ TEST_F(SettingPageScene, ResetReplacesTheTreesAndLeavesForTheTitle) {
     EXPECT_EQ(gm->invadedBuilding, SaveDataController::LoadJSONFromResources("InvadedBuilding"));
     EXPECT_EQ(gm->buildQueue["BUILDQUEUE"].Count(), 1u);
     EXPECT_EQ(gm->mapDataJSON["3"]["3"]["tileType"].AsString(), "e0");
-    for (auto [row, column, peace] : {std::tuple{"14", "23", 50}, {"14", "24", 50}, {"16", "23", 50},
-                                      {"16", "24", 50}, {"14", "27", -40}, {"16", "27", -40}})
+    for (auto [row, column, peace] : {std::tuple{"14", "23", 50},
+                                      {"14", "24", 50},
+                                      {"16", "23", 50},
+                                      {"16", "24", 50},
+                                      {"14", "27", -40},
+                                      {"16", "27", -40}})
         EXPECT_EQ(gm->mapDataJSON[row][column]["peace"].AsInt(), peace) << row << "," << column;
     EXPECT_EQ(gm->mapDataJSON.Count(), 30u);
 

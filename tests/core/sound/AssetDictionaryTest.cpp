@@ -32,7 +32,11 @@ TEST(SerializableDictionary, KeepsOrderAndRefusesADuplicateKey) {
 }
 
 TEST(BuildingLights, GlowValues) {
-    struct Case { float t; bool night; float glow; };
+    struct Case {
+        float t;
+        bool night;
+        float glow;
+    };
     for (const Case& c : std::vector<Case>{{0.5f, false, 0.35f},
                                            {6.5f, true, 0.35f},
                                            {3.0f, false, 0.0f},
@@ -92,7 +96,6 @@ protected:
         clock->isLightControl = lightControl;
         return clock;
     }
-
 };
 
 }  // namespace
@@ -127,7 +130,8 @@ TEST_F(SpriteDictionaryTest, MaterialsComeFromTheThirdClassOnAndGlowWithTheClock
 
     // Quitting turns every building dark.
     harness->world().NotifyQuit();
-    for (const auto& [key, material] : sprites->buildingMaterial) EXPECT_EQ(material->emission, engine::Colors::black) << key;
+    for (const auto& [key, material] : sprites->buildingMaterial)
+        EXPECT_EQ(material->emission, engine::Colors::black) << key;
 }
 
 TEST_F(SpriteDictionaryTest, FewerThanThreeClassesCollectNothing) {
@@ -161,5 +165,6 @@ TEST_F(SpriteDictionaryTest, PictureTablesAndRunTimeIcons) {
     EXPECT_EQ(sprites->itemSpr.Find("glove")->Count(), 1u);
     EXPECT_EQ(sprites->ItemIcon("glove", "redHeroGlove"), "Sprite/itemIcon/redHeroGlove") << "asked twice, stored once";
     EXPECT_EQ(sprites->itemSpr.Find("glove")->Count(), 1u);
-    EXPECT_EQ(SpriteDictionary::AddIcon(sprites->buildingSpr, "Sprite/buildingIcon/", "r1_0"), "Sprite/buildingIcon/r1_0");
+    EXPECT_EQ(SpriteDictionary::AddIcon(sprites->buildingSpr, "Sprite/buildingIcon/", "r1_0"),
+              "Sprite/buildingIcon/r1_0");
 }

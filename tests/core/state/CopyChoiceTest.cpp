@@ -50,9 +50,9 @@ TEST_F(CopyChoice, ChoosesByUserAndSaveCount) {
 TEST_F(CopyChoice, UnreadableLocalCopyIsKeptAsideAndCountsAsNone) {
     CloudDataSynchronizer* sync = MakeSynchronizer("player");
     auto& prefs = engine::Platform::Get().prefs;
-    for (const std::string& broken : {std::string("not base64 at all!"),
-                                      DataEncryptDecrypInitial::encryData("{ this is not json"),
-                                      std::string("QUJDRA==")}) {
+    for (const std::string& broken :
+         {std::string("not base64 at all!"), DataEncryptDecrypInitial::encryData("{ this is not json"),
+          std::string("QUJDRA==")}) {
         prefs.SetString("localData", broken);
         prefs.DeleteKey("localDataCorrupt");
         engine::Log::Clear();

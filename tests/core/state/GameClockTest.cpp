@@ -38,9 +38,8 @@ TEST_F(GameClock, TwentyFourHourlyStepsInARealHourNoneOnTheFirstFrameAndInOrder)
     std::vector<std::string> order;
     int changeTime = 0;
     EventManager& bus = EventManager::Instance();
-    bus.Listen("checkEvent", listener, [&](const std::string&, engine::Object*, const EventParam& p) {
-        order.push_back(EventParamString(p));
-    });
+    bus.Listen("checkEvent", listener,
+               [&](const std::string&, engine::Object*, const EventParam& p) { order.push_back(EventParamString(p)); });
     bus.Listen("changeTime", listener, [&](const std::string&, engine::Object*, const EventParam&) {
         order.push_back("changeTime");
         ++changeTime;
@@ -126,7 +125,8 @@ TEST_F(GameClock, ResearchCountsDownAndCompletesWithItsNewsLine) {
     EXPECT_EQ(heard, (std::vector<std::string>{"changeResearchTime0", "researchComplete after news"}));
     EXPECT_FALSE(tc->nowResearch);
     ASSERT_FALSE(gm->messageList.empty());
-    EXPECT_NE(gm->messageList.back().find("<color=#ffD200ff>건물 내구도</color> 연구가\n완료되었습니다."), std::string::npos);
+    EXPECT_NE(gm->messageList.back().find("<color=#ffD200ff>건물 내구도</color> 연구가\n완료되었습니다."),
+              std::string::npos);
     bus.UnlistenAll(listener);
 }
 

@@ -51,8 +51,8 @@ TEST_F(SaveGame, SaveThenLoadInANewRunGivesEqualTrees) {
     MakeSynchronizer();
     CloudDataSynchronizer::instance->Load();
     GameManager* loaded = StartGame(MainManager::instance->loadedData);
-    EXPECT_EQ(loaded->mapDataJSON, saved["MapData"]) << loaded->mapDataJSON["14"]["23"].Dump() << " vs "
-                                                     << saved["MapData"]["14"]["23"].Dump();
+    EXPECT_EQ(loaded->mapDataJSON, saved["MapData"])
+        << loaded->mapDataJSON["14"]["23"].Dump() << " vs " << saved["MapData"]["14"]["23"].Dump();
     EXPECT_EQ(loaded->inventoryJSON, saved["InventoryData"]);
     EXPECT_EQ(loaded->buildQueue, saved["BuildQueue"]);
     EXPECT_EQ(loaded->invadedBuilding, saved["InvadedBuilding"]);

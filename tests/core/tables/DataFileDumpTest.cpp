@@ -48,7 +48,8 @@ TEST(DataFileDump, WritesTheFivePartsOnlyForALivingCity) {
         GameManager::instance = nullptr;
 
         for (const char* part : {"MapData", "BuildQueue", "CharacterData", "InventoryData", "InvadedBuilding"})
-            EXPECT_EQ(std::filesystem::exists(folder / (std::string(part) + ".json")), c.written) << c.name << " " << part;
+            EXPECT_EQ(std::filesystem::exists(folder / (std::string(part) + ".json")), c.written)
+                << c.name << " " << part;
         for (const char* line : c.logged) EXPECT_TRUE(engine::Log::Contains(line)) << c.name << " " << line;
         if (c.written) {
             EXPECT_EQ(ReadFile(folder / "MapData.json"), R"({"map":{"0":{"0":{"tileType":"e0"}}}})");

@@ -34,12 +34,12 @@ TEST(TableFormat, SplitsCutsAndDropsTheTextAfterTheLastLineFeed) {
         CsvTable rows;
     };
     for (const Case& c : std::vector<Case>{
-             {"a,b\n1,2,3\n", {{"a", "b"}, {"1", "2"}}},                       // extra cells are cut
-             {"a,b\n1,2", {{"a", "b"}}},                                        // no final line feed: last row lost
-             {"a,b\r\n1,2\r\n", {{"a", "b\r"}, {"1", "2\r"}}},                 // carriage returns stay
+             {"a,b\n1,2,3\n", {{"a", "b"}, {"1", "2"}}},        // extra cells are cut
+             {"a,b\n1,2", {{"a", "b"}}},                        // no final line feed: last row lost
+             {"a,b\r\n1,2\r\n", {{"a", "b\r"}, {"1", "2\r"}}},  // carriage returns stay
              {"key,text\nhello,first@second\n", {{"key", "text"}, {"hello", "first\nsecond"}}},
-             {"a,,c\n,,\n", {{"a", "", "c"}, {"", "", ""}}},                   // empty cells are cells
-             {"a,b", {}},                                                       // fewer than two lines: no rows
+             {"a,,c\n,,\n", {{"a", "", "c"}, {"", "", ""}}},  // empty cells are cells
+             {"a,b", {}},                                     // fewer than two lines: no rows
              {"", {}},
          }) {
         std::optional<CsvTable> table = SaveDataController::ParseCsvTable(c.text, "test");
@@ -76,7 +76,8 @@ TEST_F(TableFixtures, TemplatesAreFreshCopiesAndAMissingOneIsEmpty) {
     engine::Json missing = SaveDataController::LoadJSONFromResources("NoSuchTemplate");
     EXPECT_TRUE(missing.IsObject());
     EXPECT_EQ(missing.Count(), 0u);
-    for (const engine::LogLine& line : engine::Log::Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    for (const engine::LogLine& line : engine::Log::Lines())
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }
 
 TEST(MapTemplate, EmptyMapHasRowsOfCellsWithNineNullFields) {

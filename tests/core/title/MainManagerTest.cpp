@@ -47,7 +47,8 @@ TEST_F(MainManagerRun, BackKeyHeldAsksOnceThenClosesThenAsksAgain) {
 
     // So the next press closes whatever popup is open, as No.
     int noRuns = 0, okRuns = 0;
-    popups->ShowPopUp("다른 질문", [&] { ++okRuns; }, [&] { ++noRuns; });
+    popups->ShowPopUp(
+        "다른 질문", [&] { ++okRuns; }, [&] { ++noRuns; });
     h.RunFrames(1);
     HoldBack(h, 3);
     EXPECT_TRUE(popups->OpenPopups().empty());
@@ -142,7 +143,12 @@ TEST_F(MainManagerRun, ButtonsClickOutsideBattlesAndTutorialBlockers) {
     engine::Harness& h = Services(NewRun());
     engine::GameObject::Create("MainBattleManager")->AddComponent<MainBattleManager>();
     engine::GameObject* canvas = shellui::MakeCanvas("TestCanvas", 0);
-    struct Case { const char* name; const char* tag; bool inBattle; bool clicks; };
+    struct Case {
+        const char* name;
+        const char* tag;
+        bool inBattle;
+        bool clicks;
+    };
     for (const Case& c : std::vector<Case>{{"btnStore", "Untagged", false, true},
                                            {"block", "Untagged", false, false},
                                            {"btnNext", "tutorialBlock", false, false},

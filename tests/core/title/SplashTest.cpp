@@ -31,9 +31,13 @@ TEST_F(Splash, ProgressShowsAsPercentAndBar) {
     h.world().LoadSceneNow("Splash");
     auto* splash = h.world().Find("SplashScript")->GetComponent<SplashScript>();
     splash->StopAllRoutines();
-    struct Case { float progress; const char* text; float bar; };
-    for (const Case& c : std::vector<Case>{{0.45f, "50 %", 0.5f}, {0.0f, "0 %", 0.0f}, {0.9f, "100 %", 1.0f},
-                                           {0.1f, "11 %", 0.1111f}}) {
+    struct Case {
+        float progress;
+        const char* text;
+        float bar;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0.45f, "50 %", 0.5f}, {0.0f, "0 %", 0.0f}, {0.9f, "100 %", 1.0f}, {0.1f, "11 %", 0.1111f}}) {
         splash->ShowLoadProgress(c.progress);
         EXPECT_EQ(splash->textPercentage->GetText(), c.text) << c.progress;
         h.RunSeconds(0.15f);

@@ -34,7 +34,8 @@ TEST_F(TitleTap, LeadsOnByTutorialProgressAndAnswer) {
               "Tutorial_resume"},
              {"OK, city management", "tutorial_cityManagement", Answer::Ok, "DialogueScene", true,
               "tutorial_cityManagement", true, "Tutorial_resume"},
-             {"No", "tutorial_cityManagement", Answer::No, "LocalMap", false, "tutorial_complete", false, "Tutorial_No"},
+             {"No", "tutorial_cityManagement", Answer::No, "LocalMap", false, "tutorial_complete", false,
+              "Tutorial_No"},
          }) {
         SCOPED_TRACE(c.name);
         engine::Harness& h = SignedInTitle();

@@ -36,7 +36,8 @@ protected:
         StartHarness(options);
         RegisterGameScenes();
         for (const char* scene : {"LocalMap", "DialogueScene"})
-            engine::SceneRegistry::Register(scene, [scene] { engine::GameObject::Create(std::string("Reached") + scene); });
+            engine::SceneRegistry::Register(scene,
+                                            [scene] { engine::GameObject::Create(std::string("Reached") + scene); });
         return *harness;
     }
 
@@ -77,5 +78,4 @@ protected:
         const PopUpController::Popup* top = PopUpController::instance ? PopUpController::instance->Top() : nullptr;
         return top ? top->message : std::string();
     }
-
 };

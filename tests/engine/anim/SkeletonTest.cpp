@@ -41,10 +41,15 @@ struct Recorder {
         skeleton->AddEventListener([this](const TrackEntry&, const AnimationEvent& e) {
             heard.push_back({"event:" + e.name, Time::unscaledTime});
         });
-        skeleton->AddStartListener([this](const TrackEntry& t) { heard.push_back({"start:" + t.AnimationName(), Time::unscaledTime}); });
-        skeleton->AddCompleteListener(
-            [this](const TrackEntry& t) { heard.push_back({"complete:" + t.AnimationName(), Time::unscaledTime}); });
-        skeleton->AddEndListener([this](const TrackEntry& t) { heard.push_back({"end:" + t.AnimationName(), Time::unscaledTime}); });
+        skeleton->AddStartListener([this](const TrackEntry& t) {
+            heard.push_back({"start:" + t.AnimationName(), Time::unscaledTime});
+        });
+        skeleton->AddCompleteListener([this](const TrackEntry& t) {
+            heard.push_back({"complete:" + t.AnimationName(), Time::unscaledTime});
+        });
+        skeleton->AddEndListener([this](const TrackEntry& t) {
+            heard.push_back({"end:" + t.AnimationName(), Time::unscaledTime});
+        });
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -63,9 +68,7 @@ struct Recorder {
     }
 };
 
-Skeleton* MakeSkeleton(const char* name = "Unit") {
-    return GameObject::Create(name)->AddComponent<Skeleton>(Walker());
-}
+Skeleton* MakeSkeleton(const char* name = "Unit") { return GameObject::Create(name)->AddComponent<Skeleton>(Walker()); }
 }  // namespace
 
 TEST(SkeletonData, ReadsAnimationsEventsSkinsAndMixes) {
@@ -125,10 +128,29 @@ TEST(SkeletonData, ShippedHeroHasTheAnimationsAndSkinsTheGameNames) {
     auto hero = SkeletonData::Parse(*text, "hero", &problems);
     ASSERT_TRUE(hero);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    for (const char* name : {"idle", "run", "attack_normal", "attack_normal2", "attack_normal3", "dashStart", "dashEnd",
-                             "defense_idle", "defense_action", "charging_ready", "charging_action", "attack_skill",
-                             "skillProjectile", "skillShoot", "skillEnergy", "skillSmash", "emission", "hit",
-                             "hitBlink", "noneHit", "resetColor", "finish", "heroLanding"})
+    for (const char* name : {"idle",
+                             "run",
+                             "attack_normal",
+                             "attack_normal2",
+                             "attack_normal3",
+                             "dashStart",
+                             "dashEnd",
+                             "defense_idle",
+                             "defense_action",
+                             "charging_ready",
+                             "charging_action",
+                             "attack_skill",
+                             "skillProjectile",
+                             "skillShoot",
+                             "skillEnergy",
+                             "skillSmash",
+                             "emission",
+                             "hit",
+                             "hitBlink",
+                             "noneHit",
+                             "resetColor",
+                             "finish",
+                             "heroLanding"})
         EXPECT_NE(hero->FindAnimation(name), nullptr) << name;
     for (const char* name : {"hair/noviceHeroHair", "fullSkin/onlyHead", "accesary/none", "clothesUp/defaultUp",
                              "clothesDown/defaultDown"})
@@ -150,7 +172,9 @@ TEST(SkeletonData, ShippedHeroHasTheAnimationsAndSkinsTheGameNames) {
 
 // Events fire in the frame their time is reached, in real time stretched by both speeds.
 TEST(Skeleton, EventsFireAtTheirTimesUnderSkeletonAndGlobalSpeeds) {
-    struct Case { float skeletonSpeed, globalScale; };
+    struct Case {
+        float skeletonSpeed, globalScale;
+    };
     for (auto c : std::vector<Case>{{2.0f, 0.5f}, {1.0f, 1.0f}, {2.0f, 1.0f}, {0.5f, 0.5f}}) {
         World world;
         Skeleton* skeleton = MakeSkeleton();
@@ -163,9 +187,11 @@ TEST(Skeleton, EventsFireAtTheirTimesUnderSkeletonAndGlobalSpeeds) {
         skeleton->SetAnimation(0, "attack", false);
         world.RunSeconds(0.6f / (c.skeletonSpeed * c.globalScale) + 0.1f);
         double rate = c.skeletonSpeed * c.globalScale;  // animation seconds per real second
-        for (auto [name, time] : std::vector<std::pair<std::string, double>>{
-                 {"event:attackSet", 0.1}, {"event:swing", 0.25}, {"event:attack", 0.5}, {"event:end", 0.6},
-                 {"complete:attack", 0.6}}) {
+        for (auto [name, time] : std::vector<std::pair<std::string, double>>{{"event:attackSet", 0.1},
+                                                                             {"event:swing", 0.25},
+                                                                             {"event:attack", 0.5},
+                                                                             {"event:end", 0.6},
+                                                                             {"complete:attack", 0.6}}) {
             double expected = startedAt + time / rate;
             ASSERT_EQ(recorder.Count(name), 1) << name;
             EXPECT_GE(recorder.At(name), expected - 1e-6) << name << " speed " << c.skeletonSpeed;

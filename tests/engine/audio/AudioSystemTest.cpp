@@ -112,7 +112,9 @@ TEST(AudioSystem, OneShotsOverlapAndEndOnTheirOwn) {
 
 TEST(AudioSystem, VolumesMultiplyAndStayInRange) {
     Fixture f;
-    struct Case { float master, music, effects, deviceMusic, deviceEffects; };
+    struct Case {
+        float master, music, effects, deviceMusic, deviceEffects;
+    };
     for (auto c : std::vector<Case>{{1.0f, 0.5f, 1.0f, 0.5f, 1.0f},
                                     {0.5f, 0.5f, 0.8f, 0.25f, 0.4f},
                                     {0.0f, 1.0f, 1.0f, 0.0f, 0.0f},
@@ -154,7 +156,9 @@ TEST(AudioSystem, NameTakenKeepsTheFirstClip) {
 
 TEST(AudioSystem, ClipsOfAGroupInLoadOrder) {
     AudioSystem audio;
-    auto recipes = ParseSoundRecipes(R"({"group":"cityBgm","clips":{"day":{"loop":true,"notes":"A3:1"},"night":{"loop":true,"notes":"A3:1"}}})", "city.json");
+    auto recipes = ParseSoundRecipes(
+        R"({"group":"cityBgm","clips":{"day":{"loop":true,"notes":"A3:1"},"night":{"loop":true,"notes":"A3:1"}}})",
+        "city.json");
     for (auto& r : recipes) audio.AddClip(std::make_shared<AudioClip>(r));
     audio.AddClip(Clip("hit", 0.1f));
     auto city = audio.ClipsOfGroup("cityBgm");

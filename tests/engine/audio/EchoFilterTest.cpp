@@ -8,8 +8,8 @@ using namespace engine;
 TEST(EchoFilter, ImpulseReturnsAfterEachDelayAtHalfLevel) {
     EchoFilter echo(100, 2, 0.5f);
     std::vector<int16_t> stereo(2 * 400, 0);
-    stereo[0] = 16000;   // left
-    stereo[1] = -8000;   // right
+    stereo[0] = 16000;  // left
+    stereo[1] = -8000;  // right
     // processed in uneven pieces, as the device hands them over
     echo.Process(stereo.data(), 333);
     echo.Process(stereo.data() + 333, stereo.size() - 333);

@@ -37,20 +37,22 @@ int Crossings(const std::vector<int16_t>& pcm, size_t from, size_t to) {
 // Every waveform sounds at the pitch asked for, a slide ends an octave up, chords too.
 TEST(Synthesizer, PitchOfEachWaveform) {
     for (const char* wave : {"sine", "triangle", "square", "saw"}) {
-        auto pcm = Synthesize(Parse(std::string(R"({"wave":")") + wave + R"(","notes":"A4:1","envelope":{"sustain":1}})"));
+        auto pcm =
+            Synthesize(Parse(std::string(R"({"wave":")") + wave + R"(","notes":"A4:1","envelope":{"sustain":1}})"));
         // 0.2 s to 0.8 s of a 440 Hz tone
         EXPECT_NEAR(Crossings(pcm, 8820, 35280), 264, 2) << wave;
     }
     auto slid = Synthesize(Parse(R"({"notes":"A3:1","slide":12,"envelope":{"sustain":1}})"));
-    EXPECT_NEAR(Crossings(slid, 0, 4410), 22, 2);               // starts near 220 Hz
-    EXPECT_NEAR(Crossings(slid, 39690, 44100), 43, 2);          // ends near 440 Hz
+    EXPECT_NEAR(Crossings(slid, 0, 4410), 22, 2);       // starts near 220 Hz
+    EXPECT_NEAR(Crossings(slid, 39690, 44100), 43, 2);  // ends near 440 Hz
 }
 
 TEST(Synthesizer, LevelFollowsVolumeAndStaysUnderFullScale) {
     auto quiet = Synthesize(Parse(R"({"volume":0.25,"notes":"A4:0.5","envelope":{"sustain":1}})"));
     EXPECT_NEAR(Peak(quiet), 0.25 * 32767, 400);
     // five loud voices mixed: scaled down, never clipped
-    auto loud = Synthesize(Parse(R"({"volume":1,"voices":[{"wave":"square","notes":"A2:0.5"},{"wave":"square","notes":"A2:0.5"},
+    auto loud =
+        Synthesize(Parse(R"({"volume":1,"voices":[{"wave":"square","notes":"A2:0.5"},{"wave":"square","notes":"A2:0.5"},
         {"wave":"saw","notes":"A2:0.5"},{"wave":"noise","notes":"22050:0.5"},{"wave":"square","notes":"A2:0.5"}]})"));
     EXPECT_LE(Peak(loud), 0.96 * 32767);
     EXPECT_GE(Peak(loud), 0.9 * 32767);
@@ -61,7 +63,8 @@ TEST(Synthesizer, LevelFollowsVolumeAndStaysUnderFullScale) {
 }
 
 TEST(Synthesizer, NotesStartAndEndWithoutAClick) {
-    auto pcm = Synthesize(Parse(R"({"wave":"square","volume":1,"notes":"A4:0.2 r:0.1 A4:0.2","envelope":{"attack":0,"release":0,"sustain":1}})"));
+    auto pcm = Synthesize(Parse(
+        R"({"wave":"square","volume":1,"notes":"A4:0.2 r:0.1 A4:0.2","envelope":{"attack":0,"release":0,"sustain":1}})"));
     EXPECT_LT(std::abs(pcm.front()), 1000);
     EXPECT_LT(std::abs(pcm.back()), 1000);
     // the rest between the notes is silent once the shortest release has passed
@@ -91,12 +94,40 @@ TEST(Synthesizer, ShippedRecipesCoverTheGame) {
     EXPECT_GT(audio.LoadClips(std::string(MAYORHERO_SOURCE_DATA_DIR) + "/sound"), 0);
     for (const auto& line : Log::Lines()) ADD_FAILURE() << line.text;
 
-    const std::set<std::string> effects = {
-        "clickBtn", "buildStart", "buyItem", "fullCharging", "dash", "finishAttack", "attack0", "attack1",
-        "attack2", "attack3", "explode", "charging", "energyExplosion", "enemyBuff", "moratoriumRange",
-        "thunderKnightKnockBack", "shadowRunnerShadowHide", "smallExplosion", "rangeMini", "consume",
-        "summonEnergyBall", "swing", "heartBeat", "equip", "dequip", "showItem", "defense", "parrying",
-        "buildingHit", "hit1", "hit2", "hit3", "hit4", "demolition"};
+    const std::set<std::string> effects = {"clickBtn",
+                                           "buildStart",
+                                           "buyItem",
+                                           "fullCharging",
+                                           "dash",
+                                           "finishAttack",
+                                           "attack0",
+                                           "attack1",
+                                           "attack2",
+                                           "attack3",
+                                           "explode",
+                                           "charging",
+                                           "energyExplosion",
+                                           "enemyBuff",
+                                           "moratoriumRange",
+                                           "thunderKnightKnockBack",
+                                           "shadowRunnerShadowHide",
+                                           "smallExplosion",
+                                           "rangeMini",
+                                           "consume",
+                                           "summonEnergyBall",
+                                           "swing",
+                                           "heartBeat",
+                                           "equip",
+                                           "dequip",
+                                           "showItem",
+                                           "defense",
+                                           "parrying",
+                                           "buildingHit",
+                                           "hit1",
+                                           "hit2",
+                                           "hit3",
+                                           "hit4",
+                                           "demolition"};
     const std::set<std::string> music = {"titleBGM", "bossMeet", "bossBattle", "battleBGM1"};
     for (const auto& name : effects) {
         auto clip = audio.FindClip(name);

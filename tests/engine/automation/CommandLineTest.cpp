@@ -22,9 +22,13 @@ TEST(CommandLine, ParsesEveryOption) {
 }
 
 TEST(CommandLine, RefusesBadOptions) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--frames"}, {"--frames", "-3"}, {"--frames", "ten"}, {"--clock", "x"}, {"--unknown"},
-             {"--save-dir", "--headless"}, {"--seed", "1.5"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--frames"},
+                                                                  {"--frames", "-3"},
+                                                                  {"--frames", "ten"},
+                                                                  {"--clock", "x"},
+                                                                  {"--unknown"},
+                                                                  {"--save-dir", "--headless"},
+                                                                  {"--seed", "1.5"}}) {
         std::string error;
         EXPECT_FALSE(ParseCommandLine(args, &error)) << args[0];
         EXPECT_FALSE(error.empty());

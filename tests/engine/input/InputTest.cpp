@@ -24,7 +24,7 @@ TEST(Input, KeyDownHeldUpAcrossFrames) {
         bool down, held, up;
     };
     const std::vector<Step> steps{
-        {true, true, true, false},   {{}, false, true, false}, {{}, false, true, false},
+        {true, true, true, false},   {{}, false, true, false},  {{}, false, true, false},
         {false, false, false, true}, {{}, false, false, false},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -114,7 +114,7 @@ TEST(Input, FirstFingerDrivesPrimaryPointer) {
     world.Step(1.0f / 60.0f);
     ASSERT_EQ(input.TouchCount(), 1);
     EXPECT_EQ(input.GetTouch(0).fingerId, 9);
-    EXPECT_FALSE(input.PointerHeld());  // the second finger does not become the pointer
+    EXPECT_FALSE(input.PointerHeld());         // the second finger does not become the pointer
     EXPECT_EQ(input.GetTouch(5).fingerId, 0);  // out of range reads as an empty touch
 }
 

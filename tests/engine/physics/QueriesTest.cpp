@@ -47,9 +47,11 @@ TEST(PhysicsQueries, LayerNamesGiveTheMasksTheCityUses) {
     auto* building = s.Make<BoxCollider>("Model", {2, 1, 0}, LayerMask::NameToLayer("Building"));
     auto* ignored = s.Make<SphereCollider>("Ignored", {-2, 5, 0}, LayerMask::NameToLayer("Ignore Raycast"));
     RaycastHit hit;
-    ASSERT_TRUE(s.physics->Raycast({{2, 10, 0}, {0, -1, 0}}, INFINITY, LayerMask::GetMask({"Ground", "Building"}), hit));
+    ASSERT_TRUE(
+        s.physics->Raycast({{2, 10, 0}, {0, -1, 0}}, INFINITY, LayerMask::GetMask({"Ground", "Building"}), hit));
     EXPECT_EQ(hit.collider, building);
-    ASSERT_TRUE(s.physics->Raycast({{-3, 10, 0}, {0, -1, 0}}, INFINITY, LayerMask::GetMask({"Ground", "Building"}), hit));
+    ASSERT_TRUE(
+        s.physics->Raycast({{-3, 10, 0}, {0, -1, 0}}, INFINITY, LayerMask::GetMask({"Ground", "Building"}), hit));
     EXPECT_EQ(hit.collider, ground);
     EXPECT_FALSE(s.physics->Raycast({{-3, 10, 0}, {0, -1, 0}}, INFINITY, LayerMask::GetMask({"Building"}), hit));
     // "Ignore Raycast" is outside the default layers.
@@ -79,7 +81,9 @@ TEST(PhysicsQueries, RaysEnterEveryShapeAtTheRightPointAndNormal) {
              auto* c = s.Make<SphereCollider>("Ball", {0, 0, 5}, 0, parent);  // world (0, 0, 10), radius 1
              return c;
          },
-         {{0, 0, 0}, {0, 0, 1}}, 9.0f, {0, 0, -1}},
+         {{0, 0, 0}, {0, 0, 1}},
+         9.0f,
+         {0, 0, -1}},
         {"box turned 90 degrees about y with its centre offset",
          [](PhysicsScene& s) {
              auto* c = s.Make<BoxCollider>("Box", {10, 0, 0});
@@ -88,16 +92,30 @@ TEST(PhysicsQueries, RaysEnterEveryShapeAtTheRightPointAndNormal) {
              c->transform().localEulerAngles = {0, 90, 0};
              return c;
          },
-         {{10, 0, -10}, {0, 0, 1}}, 7.0f, {0, 0, -1}},  // spans z -3 to 1 around (10, 0, -1)
+         {{10, 0, -10}, {0, 0, 1}},
+         7.0f,
+         {0, 0, -1}},  // spans z -3 to 1 around (10, 0, -1)
         {"box hit from below",
-         [](PhysicsScene& s) { return s.Make<BoxCollider>("Box", {0, 5, 0}); },
-         {{0, 0, 0}, {0, 2, 0}}, 4.5f, {0, -1, 0}},
+         [](PhysicsScene& s) {
+             return s.Make<BoxCollider>("Box", {0, 5, 0});
+         },
+         {{0, 0, 0}, {0, 2, 0}},
+         4.5f,
+         {0, -1, 0}},
         {"upright capsule hit on its side",
-         [](PhysicsScene& s) { return s.Make<CapsuleCollider>("Capsule", {5, 0, 0}); },
-         {{0, 0.3f, 0}, {1, 0, 0}}, 4.5f, {-1, 0, 0}},
+         [](PhysicsScene& s) {
+             return s.Make<CapsuleCollider>("Capsule", {5, 0, 0});
+         },
+         {{0, 0.3f, 0}, {1, 0, 0}},
+         4.5f,
+         {-1, 0, 0}},
         {"upright capsule hit on its top cap",
-         [](PhysicsScene& s) { return s.Make<CapsuleCollider>("Capsule", {0, 0, 0}); },
-         {{0, 10, 0}, {0, -1, 0}}, 9.0f, {0, 1, 0}},
+         [](PhysicsScene& s) {
+             return s.Make<CapsuleCollider>("Capsule", {0, 0, 0});
+         },
+         {{0, 10, 0}, {0, -1, 0}},
+         9.0f,
+         {0, 1, 0}},
         {"capsule along x hit on its end",
          [](PhysicsScene& s) {
              auto* c = s.Make<CapsuleCollider>("Capsule", {0, 0, 0});
@@ -105,7 +123,9 @@ TEST(PhysicsQueries, RaysEnterEveryShapeAtTheRightPointAndNormal) {
              c->height = 4.0f;
              return c;
          },
-         {{-10, 0, 0}, {1, 0, 0}}, 8.0f, {-1, 0, 0}},
+         {{-10, 0, 0}, {1, 0, 0}},
+         8.0f,
+         {-1, 0, 0}},
     };
     for (const Case& c : cases) {
         PhysicsScene s;
@@ -150,9 +170,9 @@ TEST(PhysicsQueries, RaycastAllListsEveryHitNearestFirst) {
 
 TEST(PhysicsQueries, OverlapSphereFindsTouchingCollidersOfTheMask) {
     PhysicsScene s;
-    s.Make<SphereCollider>("Touching", {1.4f, 0, 0});           // radius 0.5: 0.1 into the query
+    s.Make<SphereCollider>("Touching", {1.4f, 0, 0});  // radius 0.5: 0.1 into the query
     s.Make<SphereCollider>("Apart", {1.6f, 0, 0.2f});
-    s.Make<BoxCollider>("BoxCorner", {1.2f, 1.2f, 0});         // nearest corner at (0.7, 0.7): inside r 1
+    s.Make<BoxCollider>("BoxCorner", {1.2f, 1.2f, 0});  // nearest corner at (0.7, 0.7): inside r 1
     s.Make<CapsuleCollider>("OtherLayer", {0, 0, 0}, 9);
     auto* flat = s.Make<SphereCollider>("Flat2D", {0, 0, 0});
     flat->is2D = true;

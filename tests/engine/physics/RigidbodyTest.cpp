@@ -23,16 +23,20 @@ TEST(PhysicsRigidbody, FallsAndRestsOnABox) {
     };
     std::vector<Case> cases{
         {"sphere", [](GameObject* go) { go->AddComponent<SphereCollider>(); }, 0.5f},
-        {"box turned about y", [](GameObject* go) {
+        {"box turned about y",
+         [](GameObject* go) {
              go->AddComponent<BoxCollider>()->size = {1, 2, 1};
              go->transform.localEulerAngles = {0, 30, 0};
-         }, 1.0f},
+         },
+         1.0f},
         {"capsule", [](GameObject* go) { go->AddComponent<CapsuleCollider>(); }, 1.0f},
-        {"sphere on a scaled child", [](GameObject* go) {
+        {"sphere on a scaled child",
+         [](GameObject* go) {
              GameObject* child = GameObject::Create("Shape", go);
              child->transform.localScale = {2, 2, 2};
              child->AddComponent<SphereCollider>();
-         }, 1.0f},
+         },
+         1.0f},
     };
     for (const Case& c : cases) {
         PhysicsScene s;

@@ -63,7 +63,9 @@ TEST(Color, HexTextsAndBytes) {
 
 TEST(TextLayout, Utf8IsReadByCodePointsAndMalformedBytesCountAsOne) {
     EXPECT_EQ(CodePointCount("시장과 영웅"), 6u);
-    EXPECT_EQ(CodePointCount("ab\xff" "c"), 4u);
+    EXPECT_EQ(CodePointCount("ab\xff"
+                             "c"),
+              4u);
     EXPECT_EQ(CodePointCount("\xec\x8b"), 2u);  // a cut-off sequence
     size_t at = 0;
     EXPECT_EQ(NextCodePoint("영", at), U'영');
@@ -83,7 +85,7 @@ TEST(TextLayout, LinesBreakAtNewlinesAndWrapWidthAndAlign) {
     EXPECT_FLOAT_EQ(layout.size.y, 3 * 25.0f);
 
     item.text = "one two three";
-    item.fontSize = 10;       // words of 3*5.5, 3*5.5 and 5*5.5 px, spaces 5.5
+    item.fontSize = 10;  // words of 3*5.5, 3*5.5 and 5*5.5 px, spaces 5.5
     item.rect = {10, 0, 40, 100};
     layout = LayoutText(item, m);
     ASSERT_EQ(layout.lineCount, 2);

@@ -49,9 +49,11 @@ std::optional<Color32> ColourAt(const DrawList& list, glm::vec2 p) {
         if (cmd.kind != DrawList::CommandKind::Triangles) continue;
         for (uint32_t i = cmd.first; i < cmd.first + cmd.count; i += 3) {
             glm::vec2 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
-            auto side = [&](glm::vec2 p0, glm::vec2 p1) { return (p1.x - p0.x) * (p.y - p0.y) - (p1.y - p0.y) * (p.x - p0.x); };
+            auto side = [&](glm::vec2 p0, glm::vec2 p1) {
+                return (p1.x - p0.x) * (p.y - p0.y) - (p1.y - p0.y) * (p.x - p0.x);
+            };
             float d0 = side(a, b), d1 = side(b, c), d2 = side(c, a);
-            bool hasNeg = d0 < 0 || d1 < 0 || d2 < 0, hasPos = d0 > 0 || d1 > 0 || d2 > 0;
+            bool hasNeg = d0 < 0 || d1 < 0 || d2<0, hasPos = d0> 0 || d1 > 0 || d2 > 0;
             if (!(hasNeg && hasPos)) found = v[idx[i]].color;
         }
     }
@@ -67,7 +69,7 @@ TEST(ScenePass, BoxShowsThreeLitFacesWhereTheCameraSeesIt) {
     s.Box({0, 0, 0}, Colors::red);
     s.renderer->RenderFrame();
     const ScenePassStats& stats = s.renderer->LastStats();
-    EXPECT_EQ(stats.faces, 3);        // top, -z and +x face this camera
+    EXPECT_EQ(stats.faces, 3);  // top, -z and +x face this camera
     EXPECT_EQ(stats.culledFaces, 3);
     glm::vec3 centre = s.camera->WorldToScreenPoint({0, 0, 0});
     auto colour = ColourAt(s.renderer->LastFrame(), {centre.x, centre.y});

@@ -76,8 +76,8 @@ TEST(Routines, NestedRoutineRunsInsideAndReturns) {
     world.RunSeconds(0.45f);
     EXPECT_EQ(log.size(), 2u);
     world.RunSeconds(0.1f);
-    EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer after inner",
-                                             "outer end"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"outer start", "inner start", "inner end", "outer after inner", "outer end"}));
 }
 
 TEST(Routines, StoppingDisablingAndDestroyingEndRoutines) {

@@ -14,8 +14,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextLayout.h"
-#include "engine/sdl/SdlOffscreen.h"
 #include "engine/scene/World.h"
+#include "engine/sdl/SdlOffscreen.h"
 
 using namespace engine;
 
@@ -102,7 +102,8 @@ TEST(Screenshot, SceneWithKoreanLabelAndBoxIsWrittenAsPng) {
         }
     EXPECT_GT(goldInside, 2000);
     EXPECT_GT(other, 100);
-    for (auto [x, y] : {std::pair{50, 50}, {750, 100}, {400, 300}, {100, 650}}) EXPECT_EQ(PixelOf(png, x, y), background);
+    for (auto [x, y] : {std::pair{50, 50}, {750, 100}, {400, 300}, {100, 650}})
+        EXPECT_EQ(PixelOf(png, x, y), background);
 
     // The box is red where the camera sees its centre.
     glm::vec3 centre = camera->WorldToScreenPoint({3, 0, 0});

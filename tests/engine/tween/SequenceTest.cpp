@@ -45,7 +45,7 @@ TEST(Sequences, CallbacksAndTweensRunAtTheirTimes) {
     ASSERT_EQ(marks.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(marks[i].name, expected[i].name);
-        EXPECT_GE(marks[i].time, expected[i].time - 1e-5) << marks[i].name;  // never early
+        EXPECT_GE(marks[i].time, expected[i].time - 1e-5) << marks[i].name;    // never early
         EXPECT_LT(marks[i].time, expected[i].time + kFrame) << marks[i].name;  // within the frame it falls in
     }
     EXPECT_FALSE(s.IsActive());
@@ -75,7 +75,8 @@ TEST(Sequences, JoinRunsTogetherWithTheLastAppended) {
     float alpha = 0.0f;
     Sequence s = Sequence::Create();
     s.Append(DOScaleX(box, 1.0f, 1.0f).SetEase(Ease::OutQuint))
-        .Join(DOFade(box, [&] { return alpha; }, [&](const float& a) { alpha = a; }, 1.0f, 0.5f));
+        .Join(DOFade(
+            box, [&] { return alpha; }, [&](const float& a) { alpha = a; }, 1.0f, 0.5f));
     world.RunSeconds(0.55f);
     EXPECT_EQ(alpha, 1.0f);
     EXPECT_LT(box->transform.localScale.x, 1.0f);

@@ -17,10 +17,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kSlack = 1e-5;
 
 const std::vector<Ease>& AllEases() {
-    static const std::vector<Ease> eases{
-        Ease::Linear,   Ease::InQuad,   Ease::OutQuad,    Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
-        Ease::InOutCubic, Ease::InQuint, Ease::OutQuint, Ease::InOutQuint, Ease::InSine, Ease::OutSine,
-        Ease::InOutSine, Ease::InExpo,  Ease::OutExpo,    Ease::InOutExpo};
+    static const std::vector<Ease> eases{Ease::Linear,    Ease::InQuad,     Ease::OutQuad,    Ease::InOutQuad,
+                                         Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic, Ease::InQuint,
+                                         Ease::OutQuint,  Ease::InOutQuint, Ease::InSine,     Ease::OutSine,
+                                         Ease::InOutSine, Ease::InExpo,     Ease::OutExpo,    Ease::InOutExpo};
     return eases;
 }
 
@@ -41,10 +41,18 @@ TEST(Ease, CurvesStartAtZeroEndAtOneAndRiseInBetween) {
             previous = v;
         }
     }
-    struct Case { Ease ease; float half; };
-    for (auto c : std::vector<Case>{{Ease::Linear, 0.5f}, {Ease::InQuad, 0.25f}, {Ease::OutQuad, 0.75f},
-                                    {Ease::InCubic, 0.125f}, {Ease::OutQuint, 1.0f - 1.0f / 32.0f},
-                                    {Ease::InOutSine, 0.5f}, {Ease::InOutExpo, 0.5f}, {Ease::InOutQuint, 0.5f}})
+    struct Case {
+        Ease ease;
+        float half;
+    };
+    for (auto c : std::vector<Case>{{Ease::Linear, 0.5f},
+                                    {Ease::InQuad, 0.25f},
+                                    {Ease::OutQuad, 0.75f},
+                                    {Ease::InCubic, 0.125f},
+                                    {Ease::OutQuint, 1.0f - 1.0f / 32.0f},
+                                    {Ease::InOutSine, 0.5f},
+                                    {Ease::InOutExpo, 0.5f},
+                                    {Ease::InOutQuint, 0.5f}})
         EXPECT_NEAR(EaseValue(c.ease, 0.5f), c.half, 1e-6f);
     EXPECT_EQ(EaseFromName("OutQuint"), Ease::OutQuint);
     EXPECT_FALSE(EaseFromName("outquint").has_value());
@@ -62,7 +70,8 @@ TEST(Tweens, EveryEaseLandsExactlyOnItsTarget) {
         objects.push_back(o);
     }
     float alpha = 0.9f;
-    Tween fade = DOFade(nullptr, [&] { return alpha; }, [&](const float& a) { alpha = a; }, 0.123f, 0.29f)
+    Tween fade = DOFade(
+                     nullptr, [&] { return alpha; }, [&](const float& a) { alpha = a; }, 0.123f, 0.29f)
                      .SetEase(Ease::InOutExpo);
     world.RunSeconds(0.2f);
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -80,14 +89,18 @@ TEST(Tweens, EveryEaseLandsExactlyOnItsTarget) {
 
 TEST(Tweens, LoopsEndWhereTheirLastPassEnds) {
     World world;
-    struct Case { int loops; LoopType type; float end; };
-    std::vector<Case> cases{{1, LoopType::Yoyo, 5.0f}, {2, LoopType::Yoyo, -1.5f}, {3, LoopType::Yoyo, 5.0f},
-                            {3, LoopType::Restart, 5.0f}};
+    struct Case {
+        int loops;
+        LoopType type;
+        float end;
+    };
+    std::vector<Case> cases{
+        {1, LoopType::Yoyo, 5.0f}, {2, LoopType::Yoyo, -1.5f}, {3, LoopType::Yoyo, 5.0f}, {3, LoopType::Restart, 5.0f}};
     std::vector<float> values(cases.size(), -1.5f);
     std::vector<int> completions(cases.size(), 0);
     for (size_t i = 0; i < cases.size(); ++i)
-        TweenFloat(nullptr, [&values, i] { return values[i]; }, [&values, i](const float& v) { values[i] = v; }, 5.0f,
-                   0.25f)
+        TweenFloat(
+            nullptr, [&values, i] { return values[i]; }, [&values, i](const float& v) { values[i] = v; }, 5.0f, 0.25f)
             .SetLoops(cases[i].loops, cases[i].type)
             .SetEase(Ease::InOutSine)
             .OnComplete([&completions, i] { ++completions[i]; });
@@ -102,7 +115,8 @@ TEST(Tweens, EndlessLoopRunsUntilKilledAndYoyoComesBack) {
     World world;
     float value = 0.0f;
     bool completed = false;
-    Tween tween = TweenFloat(nullptr, [&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 0.5f)
+    Tween tween = TweenFloat(
+                      nullptr, [&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 0.5f)
                       .SetLoops(-1, LoopType::Yoyo)
                       .SetEase(Ease::Linear)
                       .OnComplete([&] { completed = true; });
@@ -124,7 +138,7 @@ TEST(Tweens, DelayWaitsAndTakesTheStartValueWhenItBegins) {
     world.RunSeconds(0.25f);
     EXPECT_EQ(o->transform.localPosition.x, 0.0f);
     o->transform.localPosition = glm::vec3(4.0f, 3.0f, 0.0f);  // moved by someone else during the delay
-    world.RunSeconds(0.75f);                                    // half way through the motion
+    world.RunSeconds(0.75f);                                   // half way through the motion
     EXPECT_NEAR(o->transform.localPosition.x, 7.0f, 0.15f);
     EXPECT_EQ(o->transform.localPosition.y, 3.0f);  // a one-axis move leaves the other axes alone
     world.RunSeconds(0.6f);
@@ -286,10 +300,11 @@ TEST(Tweens, ShakeMovesAroundAndComesBackExactly) {
 TEST(Tweens, BadArgumentsGiveInactiveTweensNotCrashes) {
     World world;
     EXPECT_FALSE(DOMove(nullptr, glm::vec3(1.0f), 1.0f).IsActive());
-    Tween noSetter = TweenFloat(nullptr, [] { return 0.0f; }, nullptr, 1.0f, 1.0f);
+    Tween noSetter = TweenFloat(
+        nullptr, [] { return 0.0f; }, nullptr, 1.0f, 1.0f);
     EXPECT_FALSE(noSetter.IsActive());
     GameObject* o = GameObject::Create("Mover");
-    Tween zero = DOLocalMoveX(o, 4.0f, 0.0f);     // "at once": lands on the next frame
+    Tween zero = DOLocalMoveX(o, 4.0f, 0.0f);  // "at once": lands on the next frame
     Tween nan = DOLocalMoveY(o, 2.0f, std::nanf(""));
     world.RunFrames(1);
     EXPECT_EQ(o->transform.localPosition, glm::vec3(4.0f, 2.0f, 0.0f));

@@ -13,8 +13,8 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-const std::vector<std::string> kHeader{"KEY", "NAME", "class", "category", "BUILDPOWER", "MATERIAL", "EFFECT1",
-                                       "EFFECT2", "EFFECT3", "DESC", "ENEMY1", "ENEMY2"};
+const std::vector<std::string> kHeader{"KEY",     "NAME",    "class",   "category", "BUILDPOWER", "MATERIAL",
+                                       "EFFECT1", "EFFECT2", "EFFECT3", "DESC",     "ENEMY1",     "ENEMY2"};
 
 engine::Json CatalogueTemplate() {
     return *engine::Json::Parse(
@@ -116,9 +116,9 @@ TEST_F(CatalogueRows, HeaderOnlyGivesAnEmptyCatalogue) {
 
 TEST_F(CatalogueRows, EmptyNumbersReadAsZeroAndUnknownKeysHaveNoName) {
     BuildController controller;
-    Load(controller, {kHeader,
-                      {"r1_0", "단독주택", "resi", "small", "", "", "population_12", "", "", "집", "experimental",
-                       "drone\r"}});
+    Load(controller,
+         {kHeader,
+          {"r1_0", "단독주택", "resi", "small", "", "", "population_12", "", "", "집", "experimental", "drone\r"}});
     const BuildingListRecord* house = controller.FindBuilding("r1_0");
     ASSERT_NE(house, nullptr);
     EXPECT_EQ(house->buildPower, 0);
@@ -139,8 +139,7 @@ TEST_F(CatalogueRows, BrokenRowsAreLoggedWithTheirLineAndTheRestLoads) {
          {kHeader,
           {"r1_0", "단독주택", "resi", "small", "10", "150", "population_12", "", "", "집", "experimental", "drone"},
           {"r1_0", "중복", "resi", "small", "10", "150", "", "", "", "집", "experimental", "drone"},
-          {"c1_0", "편의점", "comm", "small", "12", "많이", "cashIncome_20", "", "", "가게", "experimental",
-           "turret"},
+          {"c1_0", "편의점", "comm", "small", "12", "많이", "cashIncome_20", "", "", "가게", "experimental", "turret"},
           {"i1_0", "공방", "indu"},
           {"x1_0", "이상한 건물", "nowhere", "small", "1", "1", "", "", "", "", "drone", "drone"},
           {"i2_0", "공장", "indu", "medium", "30", "900", "matIncome", "buildPower_x", "POW_0.5", "공장", "poison",
@@ -167,8 +166,9 @@ TEST_F(CatalogueRows, BrokenRowsAreLoggedWithTheirLineAndTheRestLoads) {
 
 TEST_F(CatalogueRows, AMissingTemplateLeavesTheLookupsWorking) {
     BuildController controller;
-    controller.buildingListCSV = {kHeader, {"r1_0", "단독주택", "resi", "small", "10", "150", "population_12", "", "",
-                                            "집", "experimental", "drone"}};
+    controller.buildingListCSV = {
+        kHeader,
+        {"r1_0", "단독주택", "resi", "small", "10", "150", "population_12", "", "", "집", "experimental", "drone"}};
     controller.buildingListJSON = engine::Json::Object();
     controller.BuildingDataCSVToJSON();
     controller.WaitBuildInitialize();
@@ -178,7 +178,12 @@ TEST_F(CatalogueRows, AMissingTemplateLeavesTheLookupsWorking) {
 }
 
 TEST(BuildingEffect, ParsesKeyAndNumber) {
-    struct Case { const char* text; bool ok; const char* key; float value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* key;
+        float value;
+    };
     for (const Case c : std::vector<Case>{{"population_12", true, "population", 12.0f},
                                           {"HP_0.5", true, "HP", 0.5f},
                                           {"cashIncome_-3", true, "cashIncome", -3.0f},
@@ -197,10 +202,18 @@ TEST(BuildingEffect, ParsesKeyAndNumber) {
 }
 
 TEST(BuildingKeys, ClassAndCategoryOfAKey) {
-    struct Case { const char* key; const char* classKey; const char* category; };
-    for (const Case c : std::vector<Case>{{"w", "infra", "infra"}, {"r1_0", "resi", "small"},
-                                          {"c2_3", "comm", "medium"}, {"i3_4", "indu", "large"},
-                                          {"g2_0", "special", "special"}, {"x1_0", "", ""}, {"r9_0", "resi", ""}}) {
+    struct Case {
+        const char* key;
+        const char* classKey;
+        const char* category;
+    };
+    for (const Case c : std::vector<Case>{{"w", "infra", "infra"},
+                                          {"r1_0", "resi", "small"},
+                                          {"c2_3", "comm", "medium"},
+                                          {"i3_4", "indu", "large"},
+                                          {"g2_0", "special", "special"},
+                                          {"x1_0", "", ""},
+                                          {"r9_0", "resi", ""}}) {
         EXPECT_EQ(BuildController::ClassKeyOf(c.key), c.classKey) << c.key;
         EXPECT_EQ(BuildController::CategoryKeyOf(c.key), c.category) << c.key;
     }
@@ -224,17 +237,22 @@ TEST_F(CatalogueRows, DataCheckFindsEachKindOfFault) {
         return size_t{0};
     };
 
-    struct Case { const char* what; std::string key; size_t column; std::string cell; std::string expected; };
-    for (const Case& c : std::vector<Case>{
-             {"unknown enemy", "r1_0", 10, "dragon", "dragon"},
-             {"unknown effect", "r1_0", 6, "luck_5", "luck_5"},
-             {"broken number", "c1_0", 5, "abc", "MATERIAL"},
-             {"negative build power", "c1_0", 4, "-5", "BUILDPOWER"},
-             {"wrong category", "r2_0", 3, "small", "r2_0"},
-             {"bad key", "r3_4", 0, "r3_9", "r3_9"},
-             {"missing building", "i3_4", 0, "i3_3", "i3_4 이 없습니다"},
-             {"road not first", "w", 0, "r1_0", "도로 w"},
-             {"no electricity", "p1_0", 6, "", "전기"}}) {
+    struct Case {
+        const char* what;
+        std::string key;
+        size_t column;
+        std::string cell;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{{"unknown enemy", "r1_0", 10, "dragon", "dragon"},
+                                           {"unknown effect", "r1_0", 6, "luck_5", "luck_5"},
+                                           {"broken number", "c1_0", 5, "abc", "MATERIAL"},
+                                           {"negative build power", "c1_0", 4, "-5", "BUILDPOWER"},
+                                           {"wrong category", "r2_0", 3, "small", "r2_0"},
+                                           {"bad key", "r3_4", 0, "r3_9", "r3_9"},
+                                           {"missing building", "i3_4", 0, "i3_3", "i3_4 이 없습니다"},
+                                           {"road not first", "w", 0, "r1_0", "도로 w"},
+                                           {"no electricity", "p1_0", 6, "", "전기"}}) {
         Rows rows = good;
         const size_t row = rowOf(c.key);
         ASSERT_NE(row, 0u) << c.key;

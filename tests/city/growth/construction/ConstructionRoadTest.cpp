@@ -129,10 +129,10 @@ TEST(TileSelection, UpgradeFiguresAndThePreviewFacing) {
         int yaw;
     };
     for (const Case& c : std::vector<Case>{
-             {{false, false, false, true}, {9}, 270},       // a road only to the west
-             {{true, true, true, true}, {2}, 0},            // stops at the first road with a low roll
-             {{true, true, true, true}, {7, 3}, 90},        // goes on once, then stops
-             {{true, true, true, true}, {7, 7, 7, 7}, 270}, // the last takes the rest
+             {{false, false, false, true}, {9}, 270},        // a road only to the west
+             {{true, true, true, true}, {2}, 0},             // stops at the first road with a low roll
+             {{true, true, true, true}, {7, 3}, 90},         // goes on once, then stops
+             {{true, true, true, true}, {7, 7, 7, 7}, 270},  // the last takes the rest
              {{false, false, false, false}, {}, 180},
          }) {
         size_t next = 0;

@@ -115,8 +115,8 @@ TEST_F(TaxTest, CashFollowsTheGradeRatioRoundedHalfToEven) {
     struct Case {
         int grade, days, income, cash;
     };
-    for (const Case c : {Case{1, 3, 101, 364}, Case{0, 1, 100, 100}, Case{2, 2, 101, 303}, Case{2, 1, 5, 8},
-                         Case{2, 1, 3, 4}}) {
+    for (const Case c :
+         {Case{1, 3, 101, 364}, Case{0, 1, 100, 100}, Case{2, 2, 101, 303}, Case{2, 1, 5, 8}, Case{2, 1, 3, 4}}) {
         Record()["MAYOR_LEVEL"] = c.grade;
         gm->dailyIncome = c.income;
         gm->dailyMatIncome = 7;
@@ -204,7 +204,8 @@ TEST_F(TaxTest, LowSafetyWarnsAndRunsThePeaceLossAtEveryStart) {
         int supply, demand, days;
         bool warned;
     };
-    for (const Case c : {Case{40, 100, 0, true}, Case{50, 100, 2, false}, Case{0, 0, 1, false}, Case{10, 100, 3, true}}) {
+    for (const Case c :
+         {Case{40, 100, 0, true}, Case{50, 100, 2, false}, Case{0, 0, 1, false}, Case{10, 100, 3, true}}) {
         gm->safetySupply = c.supply;
         gm->safetyDemand = c.demand;
         gm->messageList.clear();

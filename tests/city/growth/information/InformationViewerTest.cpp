@@ -10,11 +10,17 @@
 #include "engine/ui/Graphic.h"
 
 TEST(InformationFormats, NumbersPercentagesAndShares) {
-    struct Number { int value; const char* text; };
+    struct Number {
+        int value;
+        const char* text;
+    };
     for (const Number c : {Number{0, "0"}, Number{30, "30"}, Number{-50, "-50"}, Number{12345, "12,345"},
                            Number{-1234567, "-1,234,567"}})
         EXPECT_EQ(GroupedNumber(c.value), c.text);
-    struct Share { int current, total; const char* text; };
+    struct Share {
+        int current, total;
+        const char* text;
+    };
     for (const Share c : {Share{80, 120, "66.7%"}, Share{130, 100, "100%"}, Share{1, 3, "33.3%"}, Share{0, 50, "0%"},
                           Share{5, 0, "0%"}})
         EXPECT_EQ(PercentText(CurrentShare(c.current, c.total)), c.text) << c.current << "/" << c.total;
@@ -51,9 +57,9 @@ TEST_F(InformationPage, ShowsTheCityFiguresWhenOpenedAndAtEachHour) {
 
     engine::GameObject* listener = engine::GameObject::Create("Listener");
     std::vector<std::string> checks;
-    EventManager::Instance().Listen("checkEvent", listener, [&](const std::string&, engine::Object*, const EventParam& p) {
-        checks.push_back(EventParamString(p));
-    });
+    EventManager::Instance().Listen(
+        "checkEvent", listener,
+        [&](const std::string&, engine::Object*, const EventParam& p) { checks.push_back(EventParamString(p)); });
 
     gm->electricDemand = 0;
     gm->electricSupply = 30;

@@ -19,7 +19,10 @@ TEST(Investment, OfferSplitThresholdAndLevels) {
     EXPECT_EQ(InvestThreshold(1, 1, 4), 26);
     EXPECT_EQ(InvestThreshold(3, 3, 2), 236);
     EXPECT_EQ(InvestThreshold(0, 1, 9), 10);
-    struct Case { int sector; std::vector<int> levels; };
+    struct Case {
+        int sector;
+        std::vector<int> levels;
+    };
     for (const Case& c : {Case{0, {1, 0, 1}}, Case{2, {1, 2, 3, 0, 1}}}) {
         int level = 0;
         for (int expected : c.levels) {
@@ -34,9 +37,12 @@ TEST(Investment, OfferSplitThresholdAndLevels) {
 class InvestScene : public CityMapTest {
 protected:
     static AskInvestment* Ask() {
-        return LocalMapUIViewController::instance->gameObject->FindChild("AskInvestment")->GetComponent<AskInvestment>();
+        return LocalMapUIViewController::instance->gameObject->FindChild("AskInvestment")
+            ->GetComponent<AskInvestment>();
     }
-    static InvestController* Page() { return LocalMapUIViewController::instance->investPageObj->GetComponent<InvestController>(); }
+    static InvestController* Page() {
+        return LocalMapUIViewController::instance->investPageObj->GetComponent<InvestController>();
+    }
     static void SetLevels(std::array<int, 4> levels) {
         auto& prefs = engine::Platform::Get().prefs;
         for (size_t s = 0; s < 4; ++s) prefs.SetInt(kInvestPrefKeys[s], levels[s]);
@@ -57,7 +63,12 @@ protected:
 };
 
 TEST_F(InvestScene, TheOfferComesOnlyAfterABattleFoughtToItsEndWithLootAndBankingCreditsIt) {
-    struct Case { int cash; float hp; bool escape; bool offered; };
+    struct Case {
+        int cash;
+        float hp;
+        bool escape;
+        bool offered;
+    };
     for (const Case c : {Case{1000, 0.5f, false, true}, Case{1000, 0.0f, false, false}, Case{1000, 0.5f, true, false},
                          Case{0, 0.5f, false, false}}) {
         NewRun(true);
@@ -150,7 +161,10 @@ TEST_F(InvestScene, ALargeSectorFallsBackToTheSizesUnlocked) {
     EnterCity();
     GameManager* gm = GameManager::instance;
     InvestLocationFinder* finder = Page()->investLocationFinder.Get();
-    struct Case { const char* unlocked; const char* key; };
+    struct Case {
+        const char* unlocked;
+        const char* key;
+    };
     for (const Case c : {Case{"r1_0", "r1_0"}, Case{"r1_0:r2_0", "r2_0"}, Case{"r1_0:r2_0:r3_0", "r3_0"}}) {
         gm->dataJSON["ID"]["CONSTRUCTABLE"] = c.unlocked;
         finder->SplitContructableBuilding();

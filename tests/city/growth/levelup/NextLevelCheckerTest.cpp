@@ -11,7 +11,10 @@
 #include "engine/ui/Selectable.h"
 
 TEST(LevelTexts, GroupedValuesAndRatios) {
-    struct Case { int value; const char* text; };
+    struct Case {
+        int value;
+        const char* text;
+    };
     for (const Case c : {Case{0, ""}, Case{7, "7"}, Case{400, "400"}, Case{1000, "1,000"}, Case{80000, "80,000"},
                          Case{1234567, "1,234,567"}})
         EXPECT_EQ(GroupedOrEmpty(c.value), c.text) << c.value;
@@ -22,7 +25,12 @@ TEST(LevelTexts, GroupedValuesAndRatios) {
 }
 
 TEST(LevelTexts, GaugeGain) {
-    struct Case { int enemies, level; float rank; bool boost; float gain; };
+    struct Case {
+        int enemies, level;
+        float rank;
+        bool boost;
+        float gain;
+    };
     for (const Case c : {Case{9, 0, 0.0f, false, 10.0f}, Case{30, 0, 0.0f, false, 10.0f}, Case{6, 1, 0.0f, false, 5.0f},
                          Case{12, 1, 0.5f, false, 5.0f}, Case{12, 1, 0.0f, true, 20.0f}, Case{0, 3, 0.0f, true, 0.0f}})
         EXPECT_FLOAT_EQ(VillainGaugeGain(c.enemies, c.level, c.rank, c.boost), c.gain) << c.enemies << " " << c.level;
@@ -226,8 +234,8 @@ TEST_F(LevelUpScene, AFullGaugeAfterABattleTurnsTheNextBattleIntoTheStoryBattle)
     EXPECT_TRUE(checker->CheckBossBattle());
 
     // The next boss's name comes from the story-event rows; past the last boss there is none.
-    GameEventManager::instance->storyEventList = {{"num", "key", "name"}, {"1", "doctorBoss", "닥터"},
-                                                  {"2", "twinBoss", "쌍둥이"}};
+    GameEventManager::instance->storyEventList = {
+        {"num", "key", "name"}, {"1", "doctorBoss", "닥터"}, {"2", "twinBoss", "쌍둥이"}};
     checker->SetUIAndCheckReady();
     EXPECT_EQ(checker->textBossName->GetText(), "쌍둥이");
     EXPECT_EQ(NextLevelChecker::SetBossName(11), "");
@@ -244,7 +252,9 @@ TEST_F(LevelUpScene, TheVillainMarkPulsesWithTheAdditiveSpriteAtTwiceTheMainAlph
     world->RunFrames(3);
     EXPECT_LT(mainSprite->Alpha(), 0.05f);
     EXPECT_LT(additiveSprite->Alpha(), 0.1f);
-    struct Case { float seconds, mainAlpha; };
+    struct Case {
+        float seconds, mainAlpha;
+    };
     for (const Case c : {Case{3.0f, 0.5f}, Case{3.0f, 0.15f}, Case{3.0f, 0.5f}}) {
         world->RunSeconds(c.seconds);
         EXPECT_NEAR(mainSprite->Alpha(), c.mainAlpha, 0.03f);

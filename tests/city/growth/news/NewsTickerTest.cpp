@@ -31,7 +31,9 @@ protected:
     }
     static std::string Shown(MessageReader* reader) { return reader->textMessage->GetText(); }
     static std::string Badge(MessageReader* reader) { return reader->textMessageCount->GetText(); }
-    static engine::GameObject* NoticePage() { return LocalMapUIViewController::instance->gameObject->FindChild("NoticePage"); }
+    static engine::GameObject* NoticePage() {
+        return LocalMapUIViewController::instance->gameObject->FindChild("NoticePage");
+    }
 };
 
 TEST_F(NewsTicker, LinesRunOneAtATimeInTheOpenBoxAndTheBoxClosesAfterTheLast) {

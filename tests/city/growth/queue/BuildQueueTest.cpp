@@ -30,10 +30,9 @@ TEST_F(BuildQueueTest, ARowOfFiveSecondsCompletesRightAfterTheSixthTick) {
     EnterRoadCity();
     std::vector<std::string> checked;
     engine::GameObject* listener = engine::GameObject::Create("Listener");
-    EventManager::Instance().Listen("checkEvent", listener,
-                                    [&](const std::string&, engine::Object*, const EventParam& p) {
-                                        checked.push_back(std::get<std::string>(p));
-                                    });
+    EventManager::Instance().Listen(
+        "checkEvent", listener,
+        [&](const std::string&, engine::Object*, const EventParam& p) { checked.push_back(std::get<std::string>(p)); });
     const int material = GameManager::instance->nowMaterial;
     ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 5, 150, 10, Tile(1, 0), false));
     EXPECT_EQ(GameManager::instance->nowMaterial, material - 150);
@@ -175,17 +174,17 @@ TEST_F(BuildQueueTest, ARetiredSpecialKeyCompletesAsSizeTwo) {
     EnterRoadCity();
     std::vector<std::string> checked;
     engine::GameObject* listener = engine::GameObject::Create("Listener");
-    EventManager::Instance().Listen("checkEvent", listener,
-                                    [&](const std::string&, engine::Object*, const EventParam& p) {
-                                        checked.push_back(std::get<std::string>(p));
-                                    });
+    EventManager::Instance().Listen(
+        "checkEvent", listener,
+        [&](const std::string&, engine::Object*, const EventParam& p) { checked.push_back(std::get<std::string>(p)); });
     ASSERT_TRUE(ConstPageController::StartConstruction("s2_0", 0, 0, 0, Tile(1, 0), false));
     Queue()[0]["KEY"] = "s3_0";
     Tick();
     EXPECT_EQ(BuildController::instance->districtInfoDic.Find("s2_0")->buildingCount, 1);
     EXPECT_EQ(checked, std::vector<std::string>{"s2_0"});
-    EXPECT_NE(GameManager::instance->messageList.back().find(BuildController::instance->ConvertBuildingKeyToName("s2_0")),
-              std::string::npos);
+    EXPECT_NE(
+        GameManager::instance->messageList.back().find(BuildController::instance->ConvertBuildingKeyToName("s2_0")),
+        std::string::npos);
     EventManager::Instance().UnlistenAll(listener);
 }
 

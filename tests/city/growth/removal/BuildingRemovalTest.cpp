@@ -25,10 +25,11 @@ public:
     int heard = 0;
     int capacitySeen = -1;
     void Start() override {
-        EventManager::Instance().Listen("changeTime", this, [this](const std::string&, engine::Object*, const EventParam&) {
-            ++heard;
-            capacitySeen = GameManager::instance->cityPopulation;
-        });
+        EventManager::Instance().Listen("changeTime", this,
+                                        [this](const std::string&, engine::Object*, const EventParam&) {
+                                            ++heard;
+                                            capacitySeen = GameManager::instance->cityPopulation;
+                                        });
     }
     void OnDestroy() override { EventManager::Instance().UnlistenAll(this); }
 };

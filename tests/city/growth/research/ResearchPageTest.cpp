@@ -53,9 +53,9 @@ TEST(ResearchText, RomanNumeralsAndTimeLabels) {
         int number;
         const char* roman;
     };
-    for (const RomanCase c : {RomanCase{0, ""}, RomanCase{1, "I"}, RomanCase{3, "III"}, RomanCase{4, "IV"},
-                              RomanCase{5, "V"}, RomanCase{9, "IX"}, RomanCase{14, "XIV"}, RomanCase{1994, "MCMXCIV"},
-                              RomanCase{3999, "MMMCMXCIX"}})
+    for (const RomanCase c :
+         {RomanCase{0, ""}, RomanCase{1, "I"}, RomanCase{3, "III"}, RomanCase{4, "IV"}, RomanCase{5, "V"},
+          RomanCase{9, "IX"}, RomanCase{14, "XIV"}, RomanCase{1994, "MCMXCIV"}, RomanCase{3999, "MMMCMXCIX"}})
         EXPECT_EQ(ToRoman(c.number), c.roman) << c.number;
     engine::Log::Clear();
     EXPECT_EQ(ToRoman(4000), "");
@@ -87,13 +87,13 @@ TEST_F(ResearchTest, ButtonsShowNameNumeralPriceAndStateByLevel) {
         int storedAfter;
     };
     const std::vector<Case> cases{
-        {1, 2, rows[1][1] + " III", rows[1][6], true, 2},   // maximum 5 at level 2: price of level 3
-        {1, 5, rows[1][1] + " V", "", false, 5},            // maximum 5 reached
-        {1, 7, rows[1][1] + " V", "", false, 5},            // stored above the maximum: written back
-        {2, 3, rows[2][1], "350", true, 3},                 // maximum 8 at level 3: 50 + 300
-        {2, 8, rows[2][1] + " V", "", false, 8},            // maximum 8 reached
-        {6, 0, rows[6][1] + " V", "", false, 3},            // maximum 3: complete at once
-        {10, 4, rows[10][1], rows[10][4], true, 4},         // maximum 0: offered for ever
+        {1, 2, rows[1][1] + " III", rows[1][6], true, 2},  // maximum 5 at level 2: price of level 3
+        {1, 5, rows[1][1] + " V", "", false, 5},           // maximum 5 reached
+        {1, 7, rows[1][1] + " V", "", false, 5},           // stored above the maximum: written back
+        {2, 3, rows[2][1], "350", true, 3},                // maximum 8 at level 3: 50 + 300
+        {2, 8, rows[2][1] + " V", "", false, 8},           // maximum 8 reached
+        {6, 0, rows[6][1] + " V", "", false, 3},           // maximum 3: complete at once
+        {10, 4, rows[10][1], rows[10][4], true, 4},        // maximum 0: offered for ever
     };
     for (const Case& c : cases) {
         Research()[std::to_string(c.line)] = c.level;
@@ -266,8 +266,8 @@ TEST_F(ResearchTest, ARecordOutOfOrderIsPutBackSoPositionsMatchTheLines) {
 TEST_F(ResearchTest, AShortOrBrokenTableLeavesItsMissingLinesClosed) {
     StartGame("");
     GameManager* gm = GameManager::instance;
-    gm->researchData.resize(4);         // the header and three lines
-    gm->researchData[2][4] = "비쌈";     // a price that is no number
+    gm->researchData.resize(4);       // the header and three lines
+    gm->researchData[2][4] = "비쌈";  // a price that is no number
     gm->nowResearchPoint = 10000;
     engine::Log::Clear();
     ResearchPage* page = EnterWithPage();

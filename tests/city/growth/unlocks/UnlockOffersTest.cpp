@@ -19,15 +19,19 @@ protected:
 
 TEST_F(UnlockOffers, DistrictAndSpecialOffersFollowTheUnlockedKeys) {
     const Keys specialStart{"p2_0", "s2_0", "q1_0", "b1_0", "h1_0", "g1_0", "f1_0", "t1_0", "d1_0"};
-    struct Case { const char* constructable; Keys district; Keys special; };
-    for (const Case& c : std::vector<Case>{
-             {"w:s1_0:p1_0:r1_0", {"r2_0", "r1_1"}, specialStart},
-             {"r1_0:r2_0", {"r1_1", "r3_0"}, specialStart},
-             {"r3_4", {}, specialStart},
-             {"r3_2", {"r1_3"}, specialStart},
-             {"c1_0::i2_3", {"c2_0", "c1_1", "i3_3", "i1_4"}, specialStart},
-             {"s2_0:q1_0", {}, {"p2_0", "h1_0", "b1_0", "g1_0", "f1_0", "t1_0", "d1_0", "q2_0"}},
-             {"", {}, specialStart}}) {
+    struct Case {
+        const char* constructable;
+        Keys district;
+        Keys special;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"w:s1_0:p1_0:r1_0", {"r2_0", "r1_1"}, specialStart},
+                           {"r1_0:r2_0", {"r1_1", "r3_0"}, specialStart},
+                           {"r3_4", {}, specialStart},
+                           {"r3_2", {"r1_3"}, specialStart},
+                           {"c1_0::i2_3", {"c2_0", "c1_1", "i3_3", "i1_4"}, specialStart},
+                           {"s2_0:q1_0", {}, {"p2_0", "h1_0", "b1_0", "g1_0", "f1_0", "t1_0", "d1_0", "q2_0"}},
+                           {"", {}, specialStart}}) {
         build.SetUnlockableBuilding(c.constructable);
         EXPECT_EQ(build.unlockableBuildingList, c.district) << c.constructable;
         Keys special = build.unlockableSpecialBuildingList;

@@ -87,7 +87,8 @@ TEST_F(Airship, ATapAsksAboutTheAdvertExceptInTheTutorialAndOfflineNoAdvertStart
     camera->gameObject->GetComponent<LocalMapCameraController>()->SetEnabled(false);
     airship->speed = 0.0f;
     // Bring it in front of the camera.
-    airship->transform().localPosition = camera->gameObject->transform.Position() + camera->gameObject->transform.Forward() * 20.0f;
+    airship->transform().localPosition =
+        camera->gameObject->transform.Position() + camera->gameObject->transform.Forward() * 20.0f;
     world->RunFrames(2);
     const glm::vec3 screen = camera->WorldToScreenPoint(airship->transform().Position());
     PopUpController* popups = PopUpController::instance;
@@ -206,8 +207,8 @@ TEST_F(CityMapTest, TheGraphicsLiftAndTheMapPickup) {
         bool collected;
         float scale;
     };
-    for (const Case c : {Case{"heal", "heal", true, 1.4f}, Case{"money", "money", false, 0.0f},
-                         Case{"other", "keep", false, 0.0f}}) {
+    for (const Case c :
+         {Case{"heal", "heal", true, 1.4f}, Case{"money", "money", false, 0.0f}, Case{"other", "keep", false, 0.0f}}) {
         engine::GameObject* object = engine::GameObject::Create("MapItem");
         object->AddComponent<engine::SpriteVisual>()->spriteKey = "keep";
         auto* item = object->AddComponent<MapItemScript>();

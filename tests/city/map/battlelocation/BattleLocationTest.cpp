@@ -11,18 +11,20 @@
 #include "core/LoadingPageScript.h"
 #include "core/TimeController.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Visual.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/Camera.h"
-#include "engine/scene/Scene.h"
 
 TEST(BattleLocationRule, AreaAndMeanPeace) {
-    struct Area { int x, y, minX, maxX, minY, maxY; };
+    struct Area {
+        int x, y, minX, maxX, minY, maxY;
+    };
     for (const Area c : {Area{1, 0, 0, 3, 0, 2}, Area{10, 10, 8, 12, 8, 12}, Area{49, 29, 47, 49, 27, 29}}) {
         const BattleArea area = BattleAreaAround(c.x, c.y, 50, 30);
         EXPECT_EQ(area.minX, c.minX);
@@ -30,9 +32,11 @@ TEST(BattleLocationRule, AreaAndMeanPeace) {
         EXPECT_EQ(area.minY, c.minY);
         EXPECT_EQ(area.maxY, c.maxY);
     }
-    struct Mean { int total, count, mean; };
-    for (const Mean c : {Mean{133, 3, 44}, Mean{136, 3, 45}, Mean{89, 2, 44}, Mean{91, 2, 46}, Mean{0, 0, 0},
-                         Mean{-5, 2, -2}})
+    struct Mean {
+        int total, count, mean;
+    };
+    for (const Mean c :
+         {Mean{133, 3, 44}, Mean{136, 3, 45}, Mean{89, 2, 44}, Mean{91, 2, 46}, Mean{0, 0, 0}, Mean{-5, 2, -2}})
         EXPECT_EQ(PeaceAverage(c.total, c.count), c.mean) << c.total << "/" << c.count;
     EXPECT_TRUE(IsBattleAreaBuilding("r1_0"));
     EXPECT_FALSE(IsBattleAreaBuilding("edestroy"));
@@ -54,7 +58,8 @@ protected:
         for (const Block& b : blocks) {
             const int offsets[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
             for (size_t i = 0; i < b.peaces.size(); ++i) {
-                engine::Json record = map[std::to_string(b.roadY + offsets[i][1])][std::to_string(b.roadX + offsets[i][0])];
+                engine::Json record =
+                    map[std::to_string(b.roadY + offsets[i][1])][std::to_string(b.roadX + offsets[i][0])];
                 record["tileType"] = "r1_0";
                 record["peace"] = b.peaces[i];
             }
@@ -93,10 +98,14 @@ protected:
 };
 
 TEST_F(BattleLocationScene, RoadsGlowByTheMeanPeaceOfTheirBlockOrAnInvadedBuilding) {
-    struct Case { Block block; bool invade; bool glows; int mean; };
+    struct Case {
+        Block block;
+        bool invade;
+        bool glows;
+        int mean;
+    };
     const std::vector<Case> cases{
-        {{2, 2, "w0101", {40, 45, 48}}, false, true, 44},
-        {{8, 2, "w0101", {45, 45, 46}}, false, false, 45},
+        {{2, 2, "w0101", {40, 45, 48}}, false, true, 44}, {{8, 2, "w0101", {45, 45, 46}}, false, false, 45},
         {{14, 2, "w0101", {45, 45, 46}}, true, true, 45},  // an invaded building calls for a battle
         {{20, 2, "w0101", {44, 45}}, false, true, 44},     // 44.5 rounds to the even 44
         {{26, 2, "w0101", {45, 46}}, false, false, 46},    // 45.5 rounds to 46
@@ -251,7 +260,11 @@ TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheStand
 }
 
 TEST_F(BattleLocationScene, AfterABattleTheAreaGainsOrLosesPeaceAndGainsExperience) {
-    struct Case { float hpRatio; bool escape; int change; };
+    struct Case {
+        float hpRatio;
+        bool escape;
+        int change;
+    };
     for (const Case c : {Case{0.5f, false, 10}, Case{0.0f, false, -10}, Case{0.8f, true, -10}}) {
         NewRun(true);
         RegisterCityScenes();

@@ -23,13 +23,22 @@ TEST(BuildingInfoRules, NeighbourInfluenceByClassAndSize) {
         char selected, neighbour, size;
         int r, c, i, sp;
     };
-    for (const Case k : std::vector<Case>{
-             {'r', 'r', '3', 5, 0, 0, 0},   {'r', 'c', '2', 0, 10, 0, 0},  {'r', 'i', '1', 0, 0, -5, 0},
-             {'r', 'q', '3', 0, 0, 0, 50},  {'r', 'b', '1', 0, 0, 0, 0},   {'c', 'r', '1', 5, 0, 0, 0},
-             {'c', 'c', '3', 0, -5, 0, 0},  {'c', 'i', '2', 0, 0, -2, 0},  {'c', 'b', '3', 0, 0, 0, 0},
-             {'c', 'b', '2', 0, 0, 0, 50},  {'i', 'r', '2', -2, 0, 0, 0},  {'i', 'i', '3', 0, 0, 20, 0},
-             {'i', 'h', '1', 0, 0, 0, 20},  {'w', 'r', '3', 0, 0, 0, 0},   {'q', 'c', '1', 0, 0, 0, 0},
-             {'r', 'e', '0', 0, 0, 0, 0}}) {
+    for (const Case k : std::vector<Case>{{'r', 'r', '3', 5, 0, 0, 0},
+                                          {'r', 'c', '2', 0, 10, 0, 0},
+                                          {'r', 'i', '1', 0, 0, -5, 0},
+                                          {'r', 'q', '3', 0, 0, 0, 50},
+                                          {'r', 'b', '1', 0, 0, 0, 0},
+                                          {'c', 'r', '1', 5, 0, 0, 0},
+                                          {'c', 'c', '3', 0, -5, 0, 0},
+                                          {'c', 'i', '2', 0, 0, -2, 0},
+                                          {'c', 'b', '3', 0, 0, 0, 0},
+                                          {'c', 'b', '2', 0, 0, 0, 50},
+                                          {'i', 'r', '2', -2, 0, 0, 0},
+                                          {'i', 'i', '3', 0, 0, 20, 0},
+                                          {'i', 'h', '1', 0, 0, 0, 20},
+                                          {'w', 'r', '3', 0, 0, 0, 0},
+                                          {'q', 'c', '1', 0, 0, 0, 0},
+                                          {'r', 'e', '0', 0, 0, 0, 0}}) {
         const AffectPreview add = AffectOfNeighbour(k.selected, k.neighbour, k.size);
         EXPECT_EQ(add.fromR, k.r) << k.selected << " by " << k.neighbour << k.size;
         EXPECT_EQ(add.fromC, k.c) << k.selected << " by " << k.neighbour << k.size;
@@ -290,8 +299,9 @@ TEST_F(RuinClearing, ATapClearsARuinForPartOfItsMaterialEvenAtTheEndOfAPan) {
     int moneyEvents = 0;
     auto* listener = engine::GameObject::Create("Listener")->AddComponent<DestroyedRemover>();
     listener->SetEnabled(false);
-    EventManager::Instance().Listen("getMoney", listener,
-                                    [&moneyEvents](const std::string&, engine::Object*, const EventParam&) { ++moneyEvents; });
+    EventManager::Instance().Listen(
+        "getMoney", listener,
+        [&moneyEvents](const std::string&, engine::Object*, const EventParam&) { ++moneyEvents; });
     // A drag that ends over the ruin (the camera held still, so the ruin stays where the finger ends).
     engine::Camera::main()->gameObject->GetComponent<LocalMapCameraController>()->SetEnabled(false);
     const glm::vec2 at = ScreenOf(25, 15);

@@ -14,21 +14,22 @@ TEST(VillainInvasion, RollOddsAndConditions) {
         int clearBoss;
         bool tutorial, expected;
     };
-    for (const Case c : std::vector<Case>{
-             {0.0100f, 50, 0, 0, false, 0, false, true},    // 1/99 at peace 50
-             {0.0102f, 50, 0, 0, false, 0, false, false},
-             {0.0199f, 0, 0, 0, false, 0, false, true},     // 1/50 at peace 0
-             {0.0200f, 0, 0, 0, false, 0, false, false},
-             {0.999f, -49, 0, 0, false, 0, false, true},    // every time at -49 or lower
-             {1.0f, -60, 0, 0, false, 0, false, false},     // except u exactly 1
-             {0.0f, 0, 5, 0, false, 0, false, true},        // at most 5 x level + 5 invaded already
-             {0.0f, 0, 6, 0, false, 0, false, false},
-             {0.0f, 0, 15, 2, false, 0, false, true},
-             {0.0f, 0, 0, 0, true, 0, false, false},        // city-wide block
-             {0.0f, 0, 0, 0, false, 9, false, true},
-             {0.0f, 0, 0, 0, false, 10, false, false},      // every boss beaten
-             {0.0f, 0, 0, 0, false, 0, true, false}}) {     // tutorial
-        EXPECT_EQ(InvasionRollSucceeds(c.u, c.peace, c.invaded, c.level, c.blocked, c.clearBoss, c.tutorial), c.expected)
+    for (const Case c :
+         std::vector<Case>{{0.0100f, 50, 0, 0, false, 0, false, true},  // 1/99 at peace 50
+                           {0.0102f, 50, 0, 0, false, 0, false, false},
+                           {0.0199f, 0, 0, 0, false, 0, false, true},  // 1/50 at peace 0
+                           {0.0200f, 0, 0, 0, false, 0, false, false},
+                           {0.999f, -49, 0, 0, false, 0, false, true},  // every time at -49 or lower
+                           {1.0f, -60, 0, 0, false, 0, false, false},   // except u exactly 1
+                           {0.0f, 0, 5, 0, false, 0, false, true},      // at most 5 x level + 5 invaded already
+                           {0.0f, 0, 6, 0, false, 0, false, false},
+                           {0.0f, 0, 15, 2, false, 0, false, true},
+                           {0.0f, 0, 0, 0, true, 0, false, false},  // city-wide block
+                           {0.0f, 0, 0, 0, false, 9, false, true},
+                           {0.0f, 0, 0, 0, false, 10, false, false},   // every boss beaten
+                           {0.0f, 0, 0, 0, false, 0, true, false}}) {  // tutorial
+        EXPECT_EQ(InvasionRollSucceeds(c.u, c.peace, c.invaded, c.level, c.blocked, c.clearBoss, c.tutorial),
+                  c.expected)
             << c.u << " " << c.peace << " " << c.invaded;
     }
 }
