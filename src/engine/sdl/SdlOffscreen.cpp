@@ -45,6 +45,7 @@ bool SdlOffscreenBackend::Resize(int width, int height, std::string& error) {
         return false;
     }
     painter = std::make_unique<SdlDrawListPainter>(renderer, *fonts);
+    painter->FillStraightInto(surface);
     return true;
 }
 

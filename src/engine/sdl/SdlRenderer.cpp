@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/render/TextLayout.h"
+#include "engine/sdl/SdlTriangleFill.h"
 
 namespace engine {
 
@@ -58,6 +59,7 @@ void SdlDrawListPainter::Paint(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    sdlPending = true;
 
     // A vertex with a NaN or infinite coordinate (a layout gone wrong) is drawn at the origin as a
     // degenerate point instead of reaching the rasteriser.
@@ -78,7 +80,11 @@ void SdlDrawListPainter::Paint(const DrawList& list) {
             case DrawList::CommandKind::Triangles: {
                 if (command.count == 0 || vertices.empty()) break;
                 SDL_SetRenderDrawBlendMode(renderer, command.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                PaintTriangles(vertices, indices, command.first, command.count);
+                blending = !command.opaque;
+                if (directSurface)
+                    PaintTrianglesDirect(vertices, indices, command.first, command.count);
+                else
+                    PaintTriangles(vertices, indices, command.first, command.count);
                 break;
             }
             case DrawList::CommandKind::Text: PaintText(list.Texts()[command.first]); break;
@@ -181,6 +187,59 @@ void SdlDrawListPainter::PaintTriangles(const std::vector<DrawVertex>& vertices,
     geometry(pending, end);
 }
 
+void SdlDrawListPainter::FlushSdl() {
+    if (!sdlPending) return;
+    SDL_RenderFlush(renderer);
+    sdlPending = false;
+}
+
+void SdlDrawListPainter::PaintTrianglesDirect(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices,
+                                              uint32_t first, uint32_t count) {
+    // Plain rects go to SDL's rect fill (as SDL itself would turn them into one), triangles with
+    // colours changing across them to SDL's geometry, the flat ones (most of a city) to our fill.
+    const DrawVertex* v = vertices.data();
+    const int vertexCount = static_cast<int>(vertices.size());
+    SDL_Rect area;
+    if (!DrawArea(area)) return;
+    const uint32_t end = std::min<uint64_t>(uint64_t{first} + count, indices.size());
+    uint32_t shaded = first, shadedEnd = first;  // a run of SDL-drawn triangles waiting
+    const auto drawShaded = [&] {
+        if (shadedEnd > shaded) {
+            SDL_RenderGeometryRaw(renderer, nullptr, &v->position.x, sizeof(DrawVertex),
+                                  reinterpret_cast<const SDL_Color*>(&v->color), sizeof(DrawVertex), nullptr, 0,
+                                  vertexCount, indices.data() + shaded, static_cast<int>(shadedEnd - shaded),
+                                  sizeof(int));
+            sdlPending = true;
+        }
+    };
+    for (uint32_t at = first; at + 3 <= end; at += 3) {
+        const int* t = indices.data() + at;
+        if (t[0] < 0 || t[0] >= vertexCount || t[1] < 0 || t[1] >= vertexCount || t[2] < 0 || t[2] >= vertexCount)
+            continue;  // a broken index drops its triangle only
+        SDL_FRect rect;
+        if (at + 6 <= end && t[0] + 3 < vertexCount && IsPlainRect(vertices, t, rect)) {
+            drawShaded();
+            shaded = shadedEnd = at + 6;
+            const Color32& c = v[t[0]].color;
+            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer, &rect);
+            sdlPending = true;
+            at += 3;
+            continue;
+        }
+        const DrawVertex &a = v[t[0]], &b = v[t[1]], &c = v[t[2]];
+        if (!(a.color == b.color && a.color == c.color)) {
+            shadedEnd = at + 3;
+            continue;
+        }
+        drawShaded();
+        shaded = shadedEnd = at + 3;
+        FlushSdl();
+        FillFlatTriangle(directSurface, area, a.position, b.position, c.position, a.color, blending);
+    }
+    drawShaded();
+}
+
 void SdlDrawListPainter::PaintTriangleInBands(const std::vector<DrawVertex>& vertices, const int* triangle,
                                               const SDL_Rect& area) {
     const DrawVertex* v = vertices.data();
@@ -238,11 +297,13 @@ void SdlDrawListPainter::PaintText(const TextItem& item) {
             SDL_QueryTexture(entry->outline, nullptr, nullptr, &w, &h);
             SDL_Rect dst{x - entry->outlinePad, y - entry->outlinePad, w, h};
             SDL_RenderCopy(renderer, entry->outline, nullptr, &dst);
+            sdlPending = true;
         }
         SDL_SetTextureColorMod(entry->fill, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(entry->fill, color.a);
         SDL_Rect dst{x, y, entry->width, entry->height};
         SDL_RenderCopy(renderer, entry->fill, nullptr, &dst);
+        sdlPending = true;
     }
 }
 

@@ -19,8 +19,16 @@ public:
     // Clears to black and draws every command of `list` in order.
     void Paint(const DrawList& list);
     SdlTextCache& TextCache() { return textCache; }
+    // Flat-colour triangles are then filled by our own scanline fill straight into `surface` (the
+    // renderer's own target, ARGB8888) instead of SDL's; null goes back to SDL for everything.
+    void FillStraightInto(SDL_Surface* surface) { directSurface = surface; }
 
 private:
+    // The triangles of one command with flat-colour ones filled into directSurface.
+    void PaintTrianglesDirect(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices,
+                              uint32_t first, uint32_t count);
+    // Runs SDL's queued drawing before pixels are written past it.
+    void FlushSdl();
     void PaintTriangles(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices, uint32_t first,
                         uint32_t count);
     // Draws one large triangle band by band under clip rects hugging it, so a software renderer
@@ -35,6 +43,9 @@ private:
 
     SDL_Renderer* renderer;
     bool softwareRenderer = false;
+    SDL_Surface* directSurface = nullptr;
+    bool sdlPending = false;  // SDL has drawing queued that our own fill must not overtake
+    bool blending = false;    // the triangles command in progress blends
     glm::ivec2 outputSize{0};  // pixels of the target, read at each Paint
     const SdlFonts& fonts;
     SdlTextCache textCache;

@@ -1,0 +1,122 @@
+// Flat-colour triangle fill for the off-screen surface.
+#include "engine/sdl/SdlTriangleFill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace engine {
+
+namespace {
+
+struct FixedPoint {
+    int64_t x, y;
+};
+
+// SDL cuts a vertex to a whole pixel towards zero and works in half pixels from there.
+FixedPoint ToFixed(glm::vec2 p) {
+    const auto cut = [](float v) {
+        if (!std::isfinite(v)) return int64_t{0};
+        return static_cast<int64_t>(std::clamp(v, -1e7f, 1e7f)) * 2;
+    };
+    return {cut(p.x), cut(p.y)};
+}
+
+int64_t Cross(const FixedPoint& a, const FixedPoint& b, int64_t x, int64_t y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+}
+
+// Floor and ceiling of n / d for d > 0.
+int64_t FloorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+int64_t CeilDiv(int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
+
+// One edge of a triangle wound so that inside is where its function is >= 0 (after the bias).
+struct Edge {
+    int64_t stepX = 0, stepY = 0;  // change per pixel across and down
+    int64_t origin = 0;            // value at the centre of pixel (0, 0), bias included
+};
+
+Edge MakeEdge(const FixedPoint& a, const FixedPoint& b, bool topLeft) {
+    Edge e;
+    // w(x, y) = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x), at centres x = 2 px + 1.
+    e.stepX = -(b.y - a.y) * 2;
+    e.stepY = (b.x - a.x) * 2;
+    e.origin = Cross(a, b, 1, 1) + (topLeft ? 0 : -1);
+    return e;
+}
+
+// Source over destination as SDL's blitter does it: each channel (alpha too, its source taken as
+// 255) is s * a / 256 + d * (255 - a) / 256, every product cut down on its own. That is SDL's
+// x86 blitter; elsewhere SDL uses d + (s - d) * a / 256.
+inline uint32_t BlendPixel(uint32_t d, uint32_t s, uint32_t alpha) {
+#if defined(__x86_64__) || defined(__i386__) || defined(_M_X64) || defined(_M_IX86)
+    const uint32_t inverse = 255 - alpha;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t sc = (s >> shift) & 0xff, dc = (d >> shift) & 0xff;
+        out |= ((sc * alpha >> 8) + (dc * inverse >> 8)) << shift;
+    }
+    const uint32_t da = d >> 24;
+    return out | (((alpha * 255 >> 8) + (da * inverse >> 8)) << 24);
+#else
+    uint32_t s1 = s & 0xff00ff, d1 = d & 0xff00ff;
+    d1 = (d1 + ((s1 - d1) * alpha >> 8)) & 0xff00ff;
+    uint32_t s2 = s & 0xff00, d2 = d & 0xff00;
+    d2 = (d2 + ((s2 - d2) * alpha >> 8)) & 0xff00;
+    uint32_t dalpha = d >> 24;
+    dalpha = alpha + (dalpha * (alpha ^ 0xff) >> 8);
+    return d1 | d2 | (dalpha << 24);
+#endif
+}
+
+}  // namespace
+
+void FillFlatTriangle(SDL_Surface* surface, const SDL_Rect& clip, glm::vec2 pa, glm::vec2 pb, glm::vec2 pc,
+                      Color32 color, bool blend) {
+    if (!surface || clip.w <= 0 || clip.h <= 0) return;
+    if (blend && color.a == 0) return;
+    FixedPoint p0 = ToFixed(pa), p1 = ToFixed(pb), p2 = ToFixed(pc);
+    int64_t area = Cross(p0, p1, p2.x, p2.y);
+    if (area == 0) return;
+    if (area < 0) std::swap(p1, p2);  // wind every triangle the same way
+
+    // Pixels whose centre lies in the bounding box of the whole-pixel vertices, within the clip.
+    const int64_t minX = std::min({p0.x, p1.x, p2.x}) / 2, maxX = std::max({p0.x, p1.x, p2.x}) / 2;
+    const int64_t minY = std::min({p0.y, p1.y, p2.y}) / 2, maxY = std::max({p0.y, p1.y, p2.y}) / 2;
+    const int64_t left = std::max<int64_t>(minX, clip.x), right = std::min<int64_t>(maxX, clip.x + clip.w);
+    const int64_t top = std::max<int64_t>(minY, clip.y), bottom = std::min<int64_t>(maxY, clip.y + clip.h);
+    if (left >= right || top >= bottom) return;
+
+    // Top-left rule: with this winding an edge going up (or right along a flat top) owns its pixels.
+    const auto ownsEdge = [](const FixedPoint& a, const FixedPoint& b) {
+        return (a.y == b.y && b.x > a.x) || b.y < a.y;
+    };
+    const Edge edges[3] = {MakeEdge(p1, p2, ownsEdge(p1, p2)), MakeEdge(p2, p0, ownsEdge(p2, p0)),
+                           MakeEdge(p0, p1, ownsEdge(p0, p1))};
+
+    const uint32_t pixel = (uint32_t{color.a} << 24) | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+    const bool plainWrite = !blend || color.a == 255;
+    auto* base = static_cast<uint8_t*>(surface->pixels);
+    for (int64_t y = top; y < bottom; ++y) {
+        int64_t from = left, to = right;  // [from, to)
+        for (const Edge& e : edges) {
+            const int64_t w = e.origin + e.stepY * y;  // value at x = 0 of this row
+            if (e.stepX == 0) {
+                if (w < 0) from = to;
+            } else if (e.stepX > 0) {
+                from = std::max(from, CeilDiv(-w, e.stepX));  // w + stepX * x >= 0
+            } else {
+                to = std::min(to, FloorDiv(w, -e.stepX) + 1);
+            }
+        }
+        if (from >= to) continue;
+        auto* row = reinterpret_cast<uint32_t*>(base + y * surface->pitch);
+        if (plainWrite) {
+            std::fill(row + from, row + to, pixel);
+        } else {
+            for (int64_t x = from; x < to; ++x) row[x] = BlendPixel(row[x], pixel, color.a);
+        }
+    }
+}
+
+}  // namespace engine
