@@ -15,7 +15,8 @@ static_assert(sizeof(DrawVertex) == 12, "a vertex is two floats and four bytes")
 SdlDrawListPainter::SdlDrawListPainter(SDL_Renderer* renderer, const SdlFonts& fonts)
     : renderer(renderer), fonts(fonts), textCache(renderer, fonts) {
     SDL_RendererInfo info;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) softwareRenderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+        softwareRenderer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SDL_Rect SdlDrawListPainter::ClipRect() const {
@@ -81,10 +82,8 @@ void SdlDrawListPainter::Paint(const DrawList& list) {
                 if (command.count == 0 || vertices.empty()) break;
                 SDL_SetRenderDrawBlendMode(renderer, command.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 blending = !command.opaque;
-                if (directSurface)
-                    PaintTrianglesDirect(vertices, indices, command.first, command.count);
-                else
-                    PaintTriangles(vertices, indices, command.first, command.count);
+                if (directSurface) PaintTrianglesDirect(vertices, indices, command.first, command.count);
+                else PaintTriangles(vertices, indices, command.first, command.count);
                 break;
             }
             case DrawList::CommandKind::Text: PaintText(list.Texts()[command.first]); break;
@@ -245,7 +244,8 @@ void SdlDrawListPainter::PaintTriangleInBands(const std::vector<DrawVertex>& ver
     const DrawVertex* v = vertices.data();
     const glm::vec2 p[3] = {v[triangle[0]].position, v[triangle[1]].position, v[triangle[2]].position};
     const float areaLeft = static_cast<float>(area.x), areaRight = static_cast<float>(area.x + area.w);
-    const float top = std::max(std::floor(std::min({p[0].y, p[1].y, p[2].y}) - kBandMargin), static_cast<float>(area.y));
+    const float top =
+        std::max(std::floor(std::min({p[0].y, p[1].y, p[2].y}) - kBandMargin), static_cast<float>(area.y));
     const float bottom =
         std::min(std::ceil(std::max({p[0].y, p[1].y, p[2].y}) + kBandMargin), static_cast<float>(area.y + area.h));
     for (int y0 = static_cast<int>(top); y0 < static_cast<int>(bottom); y0 += kBandHeight) {
@@ -278,7 +278,8 @@ void SdlDrawListPainter::PaintTriangleInBands(const std::vector<DrawVertex>& ver
 
 void SdlDrawListPainter::PaintText(const TextItem& item) {
     TextLayout layout = LayoutText(item, fonts);
-    int outlineWidth = item.outline && item.outline->a > 0.0f ? std::max(1, static_cast<int>(std::lround(item.outlineWidth))) : 0;
+    int outlineWidth =
+        item.outline && item.outline->a > 0.0f ? std::max(1, static_cast<int>(std::lround(item.outlineWidth))) : 0;
     for (const TextRun& run : layout.runs) {
         Color32 color = ToColor32(run.color);
         if (color.a == 0) continue;

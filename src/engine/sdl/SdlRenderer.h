@@ -25,8 +25,8 @@ public:
 
 private:
     // The triangles of one command with flat-colour ones filled into directSurface.
-    void PaintTrianglesDirect(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices,
-                              uint32_t first, uint32_t count);
+    void PaintTrianglesDirect(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices, uint32_t first,
+                              uint32_t count);
     // Runs SDL's queued drawing before pixels are written past it.
     void FlushSdl();
     void PaintTriangles(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices, uint32_t first,
@@ -44,8 +44,8 @@ private:
     SDL_Renderer* renderer;
     bool softwareRenderer = false;
     SDL_Surface* directSurface = nullptr;
-    bool sdlPending = false;  // SDL has drawing queued that our own fill must not overtake
-    bool blending = false;    // the triangles command in progress blends
+    bool sdlPending = false;   // SDL has drawing queued that our own fill must not overtake
+    bool blending = false;     // the triangles command in progress blends
     glm::ivec2 outputSize{0};  // pixels of the target, read at each Paint
     const SdlFonts& fonts;
     SdlTextCache textCache;

@@ -12,7 +12,7 @@ namespace engine {
 // the surface). Vertices are cut to whole pixels as SDL does; pixels whose centres lie inside are
 // filled, edges by the top-left rule. `blend`: source-over like SDL_BLENDMODE_BLEND, else a plain
 // write of the colour with its alpha.
-void FillFlatTriangle(SDL_Surface* surface, const SDL_Rect& clip, glm::vec2 a, glm::vec2 b, glm::vec2 c,
-                      Color32 color, bool blend);
+void FillFlatTriangle(SDL_Surface* surface, const SDL_Rect& clip, glm::vec2 a, glm::vec2 b, glm::vec2 c, Color32 color,
+                      bool blend);
 
 }  // namespace engine

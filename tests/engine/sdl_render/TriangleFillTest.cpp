@@ -65,9 +65,10 @@ TEST(TriangleFill, MatchesSdlPixelForPixel) {
         if (round % 4 == 0)
             for (glm::vec2& q : p) q = glm::floor(q);
         if (round % 16 == 1) p[2] = {p[1].x, p[0].y};  // axis-aligned edges
-        const SDL_Rect clip = round % 3 ? SDL_Rect{0, 0, kWidth, kHeight}
-                                        : SDL_Rect{static_cast<int>(random() % 30), static_cast<int>(random() % 30),
-                                                   20 + static_cast<int>(random() % 60), 20 + static_cast<int>(random() % 50)};
+        const SDL_Rect clip =
+            round % 3 ? SDL_Rect{0, 0, kWidth, kHeight}
+                      : SDL_Rect{static_cast<int>(random() % 30), static_cast<int>(random() % 30),
+                                 20 + static_cast<int>(random() % 60), 20 + static_cast<int>(random() % 50)};
         SDL_Rect inside;
         const SDL_Rect whole{0, 0, kWidth, kHeight};
         SDL_IntersectRect(&clip, &whole, &inside);
@@ -82,8 +83,8 @@ TEST(TriangleFill, MatchesSdlPixelForPixel) {
             for (int x = 0; x < kWidth; ++x)
                 if (s.Ours(x, y) != s.Sdls(x, y) && differing++ == 0) firstX = x, firstY = y;
         ASSERT_EQ(differing, 0) << "round " << round << " blend " << blend << " alpha " << int(color.a) << " ("
-                                << p[0].x << "," << p[0].y << ") (" << p[1].x << "," << p[1].y << ") (" << p[2].x
-                                << "," << p[2].y << ") first at " << firstX << "," << firstY << ": ours " << std::hex
+                                << p[0].x << "," << p[0].y << ") (" << p[1].x << "," << p[1].y << ") (" << p[2].x << ","
+                                << p[2].y << ") first at " << firstX << "," << firstY << ": ours " << std::hex
                                 << s.Ours(firstX, firstY) << " sdl " << s.Sdls(firstX, firstY);
     }
 }
