@@ -16,21 +16,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/sdl/SdlOffscreen.h"
 #include "support/GameTestWorld.h"
+#include "support/SurfacePixels.h"
 
 namespace {
-
-engine::Color32 PixelOf(SDL_Surface* s, int x, int y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-    uint32_t value = 0;
-    std::memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-    engine::Color32 c;
-    SDL_GetRGBA(value, s->format, &c.r, &c.g, &c.b, &c.a);
-    return c;
-}
-
-bool Near(engine::Color32 a, engine::Color32 b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
 
 class CityScreenshot : public GameTestWorld {};
 

@@ -22,17 +22,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "support/HarnessTest.h"
+#include "support/SurfacePixels.h"
 
 namespace {
-
-engine::Color32 PixelOf(SDL_Surface* s, int x, int y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-    uint32_t value = 0;
-    std::memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-    engine::Color32 c;
-    SDL_GetRGBA(value, s->format, &c.r, &c.g, &c.b, &c.a);
-    return c;
-}
 
 // Colours found in a screen rect, sampled every other pixel.
 std::set<uint32_t> ColoursIn(SDL_Surface* s, const engine::Rect& r) {
