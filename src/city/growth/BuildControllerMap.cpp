@@ -70,17 +70,14 @@ void BuildController::CountAllBuilidngType() {
             }
         }
     }
-    for (int y = 0; y < loader->maxMapY; ++y) {
-        for (int x = 0; x < loader->maxMapX; ++x) {
-            engine::GameObject* tile = loader->TileObject(x, y);
-            auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
-            if (!gts) continue;
-            const std::string key = gts->tileType.size() > 3 ? gts->tileType.substr(0, 4) : gts->tileType;
-            WaitBuildScript* counter = districtInfoDic.Find(key);
-            auto* site = tile->GetComponent<ConstructionTileScript>();
-            if (counter && !(site && site->nowConst)) counter->buildingCount += 1;
-        }
-    }
+    loader->ForEachTile([&](engine::GameObject* tile) {
+        auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+        if (!gts) return;
+        const std::string key = gts->tileType.size() > 3 ? gts->tileType.substr(0, 4) : gts->tileType;
+        WaitBuildScript* counter = districtInfoDic.Find(key);
+        auto* site = tile->GetComponent<ConstructionTileScript>();
+        if (counter && !(site && site->nowConst)) counter->buildingCount += 1;
+    });
 }
 
 void BuildController::CalcUsedBuildPowerBuildQueue() {

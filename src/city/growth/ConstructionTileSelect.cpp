@@ -147,19 +147,15 @@ std::vector<engine::Ref<engine::GameObject>> ConstPageController::FindProperUpgr
     if (!loader || key.size() < 4) return found;
     if (std::find(buildableList.begin(), buildableList.end(), key) == buildableList.end()) return found;
     const ParsedTileKey wanted = ParseTileKey(key);
-    for (int y = 0; y < loader->maxMapY; ++y) {
-        for (int x = 0; x < loader->maxMapX; ++x) {
-            engine::GameObject* tile = loader->TileObject(x, y);
-            const auto* site = tile ? tile->GetComponent<ConstructionTileScript>() : nullptr;
-            const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
-            if (!site || !gts || site->nowConst) continue;
-            const ParsedTileKey have = ParseTileKey(gts->tileType);
-            if (have.tileClass != wanted.tileClass || have.variation != wanted.variation) continue;
-            if (have.detail.size() != 1 || wanted.detail.size() != 1 || have.detail[0] + 1 != wanted.detail[0])
-                continue;
-            found.emplace_back(tile);
-        }
-    }
+    loader->ForEachTile([&](engine::GameObject* tile) {
+        const auto* site = tile ? tile->GetComponent<ConstructionTileScript>() : nullptr;
+        const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+        if (!site || !gts || site->nowConst) return;
+        const ParsedTileKey have = ParseTileKey(gts->tileType);
+        if (have.tileClass != wanted.tileClass || have.variation != wanted.variation) return;
+        if (have.detail.size() != 1 || wanted.detail.size() != 1 || have.detail[0] + 1 != wanted.detail[0]) return;
+        found.emplace_back(tile);
+    });
     return found;
 }
 

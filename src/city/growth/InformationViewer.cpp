@@ -211,22 +211,19 @@ int InformationViewer::ProperRate(engine::GameObject* tile) {
 void InformationViewer::ShowMap(const std::string& type) {
     const LocalMapLoader* loader = LocalMapLoader::instance;
     if (!loader) return;
-    for (int y = 0; y < loader->maxMapY; ++y) {
-        for (int x = 0; x < loader->maxMapX; ++x) {
-            engine::GameObject* tile = loader->TileObject(x, y);
-            const auto* building = tile ? tile->GetComponent<BuildingTileScript>() : nullptr;
-            const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
-            if (!building || !gts) continue;
-            int value = gts->buildingPeace;
-            if (type == "satis") value = ProperRate(tile);
-            else if (type == "exp") value = building->CalcExpRatio();
-            engine::GameObject* holder = tile->Child(0);
-            engine::GameObject* model = holder ? holder->Child(0) : nullptr;
-            if (!model) continue;
-            GameManager::ChangeMaterialGlow(model, value, true);
-            if (auto* box = model->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
-        }
-    }
+    loader->ForEachTile([&](engine::GameObject* tile) {
+        const auto* building = tile ? tile->GetComponent<BuildingTileScript>() : nullptr;
+        const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+        if (!building || !gts) return;
+        int value = gts->buildingPeace;
+        if (type == "satis") value = ProperRate(tile);
+        else if (type == "exp") value = building->CalcExpRatio();
+        engine::GameObject* holder = tile->Child(0);
+        engine::GameObject* model = holder ? holder->Child(0) : nullptr;
+        if (!model) return;
+        GameManager::ChangeMaterialGlow(model, value, true);
+        if (auto* box = model->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
+    });
 }
 
 // --- The page's objects ---

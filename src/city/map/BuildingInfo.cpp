@@ -159,13 +159,10 @@ void BuildingInfo::OnDisable() {
 void BuildingInfo::EnableBoxCollider(bool enable) {
     const LocalMapLoader* loader = LocalMapLoader::instance;
     if (!loader) return;
-    for (int y = 0; y < loader->maxMapY; ++y) {
-        for (int x = 0; x < loader->maxMapX; ++x) {
-            engine::GameObject* tile = loader->TileObject(x, y);
-            if (!tile || (!tile->GetComponent<BuildingTileScript>() && !tile->GetComponent<RoadTileScript>())) continue;
-            if (engine::BoxCollider* box = InfoCollider(tile, enable)) box->SetEnabled(enable);
-        }
-    }
+    loader->ForEachTile([&](engine::GameObject* tile) {
+        if (!tile || (!tile->GetComponent<BuildingTileScript>() && !tile->GetComponent<RoadTileScript>())) return;
+        if (engine::BoxCollider* box = InfoCollider(tile, enable)) box->SetEnabled(enable);
+    });
 }
 
 void BuildingInfo::ClearSelectionGlow() { ClearTileGlow(selectedTile.Get()); }
@@ -334,14 +331,11 @@ void BuildingInfo::SetBuildingEXP() {
 void BuildingInfo::ResetBuilidngColor() {
     const LocalMapLoader* loader = LocalMapLoader::instance;
     if (!loader) return;
-    for (int y = 0; y < loader->maxMapY; ++y) {
-        for (int x = 0; x < loader->maxMapX; ++x) {
-            engine::GameObject* tile = loader->TileObject(x, y);
-            const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
-            if (!gts || gts->m_tileClass == "w" || gts->m_tileClass == "e" || gts->m_tileClass == "W") continue;
-            ClearTileGlow(tile);
-        }
-    }
+    loader->ForEachTile([&](engine::GameObject* tile) {
+        const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+        if (!gts || gts->m_tileClass == "w" || gts->m_tileClass == "e" || gts->m_tileClass == "W") return;
+        ClearTileGlow(tile);
+    });
 }
 
 // --- Closing and demolition ---

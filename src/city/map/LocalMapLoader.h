@@ -46,6 +46,13 @@ public:
     void MapBuild();
     // The tile of row y, column x, or null (outside the grid or not built).
     engine::GameObject* TileObject(int x, int y) const;
+    // Calls `visit` for every tile object of the map, row by row, each row left to right.
+    template <typename Visit>
+    void ForEachTile(const Visit& visit) const {
+        for (int y = 0; y < maxMapY; ++y)
+            for (int x = 0; x < maxMapX; ++x)
+                if (engine::GameObject* tile = TileObject(x, y)) visit(tile);
+    }
     void SetTileObject(int x, int y, engine::GameObject* tile);
     // The record of row y, column x of the saved map, by position; null when the map has none.
     nlohmann::ordered_json* RecordAt(int x, int y) const;

@@ -255,18 +255,15 @@ void LocalMapUIViewController::DisableBlur() {
 void LocalMapUIViewController::ResetBuilidngColor() {
     const LocalMapLoader* loader = LocalMapLoader::instance;
     if (!loader) return;
-    for (int y = 0; y < loader->maxMapY; ++y) {
-        for (int x = 0; x < loader->maxMapX; ++x) {
-            engine::GameObject* tile = loader->TileObject(x, y);
-            const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
-            if (!gts || gts->m_tileClass == "w" || gts->m_tileClass == "e") continue;
-            engine::GameObject* model = tile->Child(0);
-            engine::GameObject* part = model ? model->Child(0) : nullptr;
-            if (!part) continue;
-            ChangeMaterialGlow(part, 0, false);
-            if (auto* box = part->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
-        }
-    }
+    loader->ForEachTile([&](engine::GameObject* tile) {
+        const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+        if (!gts || gts->m_tileClass == "w" || gts->m_tileClass == "e") return;
+        engine::GameObject* model = tile->Child(0);
+        engine::GameObject* part = model ? model->Child(0) : nullptr;
+        if (!part) return;
+        ChangeMaterialGlow(part, 0, false);
+        if (auto* box = part->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+    });
 }
 
 // --- Sub story ---

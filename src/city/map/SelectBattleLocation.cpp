@@ -68,14 +68,11 @@ void SelectBattleLocation::TouchBack() {
 void SelectBattleLocation::SwitchRoadGlowsOff() {
     const LocalMapLoader* loader = LocalMapLoader::instance;
     if (!loader) return;
-    for (int y = 0; y < loader->maxMapY; ++y) {
-        for (int x = 0; x < loader->maxMapX; ++x) {
-            engine::GameObject* tile = loader->TileObject(x, y);
-            const auto* road = tile ? tile->GetComponent<RoadTileScript>() : nullptr;
-            engine::GameObject* part = road ? road->BattleGlowPart() : nullptr;
-            if (!part) continue;
-            GameManager::ChangeMaterialGlow(part, 0, false);
-            if (auto* box = part->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
-        }
-    }
+    loader->ForEachTile([&](engine::GameObject* tile) {
+        const auto* road = tile ? tile->GetComponent<RoadTileScript>() : nullptr;
+        engine::GameObject* part = road ? road->BattleGlowPart() : nullptr;
+        if (!part) return;
+        GameManager::ChangeMaterialGlow(part, 0, false);
+        if (auto* box = part->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+    });
 }

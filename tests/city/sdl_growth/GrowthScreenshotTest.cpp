@@ -14,11 +14,11 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/sdl/SdlOffscreen.h"
-#include "support/GameTestWorld.h"
+#include "support/OffscreenCity.h"
 
 namespace {
 
-class GrowthScreenshot : public GameTestWorld {
+class GrowthScreenshot : public OffscreenCityWorld {
 protected:
     void Shoot(engine::Renderer* renderer, const std::string& name) {
         const std::filesystem::path shot = saveDir / name;
@@ -38,16 +38,8 @@ protected:
 }  // namespace
 
 TEST_F(GrowthScreenshot, HudConstructionPageAndSite) {
-    engine::Screen::width = 1600;
-    engine::Screen::height = 720;
-    std::string error;
-    auto backend = engine::SdlOffscreenBackend::Create(error);
-    ASSERT_TRUE(backend) << error;
-    auto* renderer = world->AddSubsystem<engine::Renderer>(std::move(backend));
-    clock->SetEpochSeconds(kTestEpoch + 6 * 150);
-    RegisterCityScenes();
-    StartGame("");
-    world->LoadSceneNow("LocalMap");
+    engine::Renderer* renderer = StartNoonCity();
+    ASSERT_NE(renderer, nullptr);
     world->RunSeconds(1.5f);
     ASSERT_NE(LocalMapUIViewController::instance, nullptr);
     Shoot(renderer, "hud.png");

@@ -15,28 +15,18 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/sdl/SdlOffscreen.h"
-#include "support/GameTestWorld.h"
+#include "support/OffscreenCity.h"
 #include "support/SurfacePixels.h"
 
 namespace {
 
-class CityScreenshot : public GameTestWorld {};
+class CityScreenshot : public OffscreenCityWorld {};
 
 }  // namespace
 
 TEST_F(CityScreenshot, NewCityShowsGroundRoadsAndBuildings) {
-    engine::Screen::width = 1600;
-    engine::Screen::height = 720;
-    std::string error;
-    auto backend = engine::SdlOffscreenBackend::Create(error);
-    ASSERT_TRUE(backend) << error;
-    auto* renderer = world->AddSubsystem<engine::Renderer>(std::move(backend));
-
-    // Noon on the game clock (a game hour is 150 real seconds after the test's 6:00).
-    clock->SetEpochSeconds(kTestEpoch + 6 * 150);
-    RegisterCityScenes();
-    StartGame("");  // no save: the title hands a new game to the city
-    world->LoadSceneNow("LocalMap");
+    engine::Renderer* renderer = StartNoonCity();
+    ASSERT_NE(renderer, nullptr);
     world->RunSeconds(0.5f);
     ASSERT_NE(LocalMapLoader::instance, nullptr);
 

@@ -1,0 +1,32 @@
+// A new city at noon drawn by the off-screen renderer, for the city's screenshot tests.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "city/map/CityScenes.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Renderer.h"
+#include "engine/sdl/SdlOffscreen.h"
+#include "support/GameTestWorld.h"
+
+class OffscreenCityWorld : public GameTestWorld {
+protected:
+    // Attaches a 1600 x 720 off-screen renderer, sets the game clock to noon (a game hour is 150
+    // real seconds after the test's 6:00), starts a new game and enters the city. Null, with a failed
+    // assertion, when no off-screen backend can be made.
+    engine::Renderer* StartNoonCity() {
+        engine::Screen::width = 1600;
+        engine::Screen::height = 720;
+        std::string error;
+        auto backend = engine::SdlOffscreenBackend::Create(error);
+        EXPECT_TRUE(backend) << error;
+        if (!backend) return nullptr;
+        auto* renderer = world->AddSubsystem<engine::Renderer>(std::move(backend));
+        clock->SetEpochSeconds(kTestEpoch + 6 * 150);
+        RegisterCityScenes();
+        StartGame("");  // no save: the title hands a new game to the city
+        world->LoadSceneNow("LocalMap");
+        return renderer;
+    }
+};
