@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/GameManager.h"
+#include "core/state/GameManager.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/CheckNetwork.h"
-#include "core/CloudDataSynchronizer.h"
-#include "core/GameManager.h"
-#include "core/MainManager.h"
-#include "core/SaveDataController.h"
+#include "core/services/CheckNetwork.h"
+#include "core/save/CloudDataSynchronizer.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
+#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "core/CloudDataSynchronizer.h"
-#include "core/DataEncryptDecrypInitial.h"
-#include "core/GameManager.h"
-#include "core/MainManager.h"
-#include "core/SaveDataController.h"
+#include "core/save/CloudDataSynchronizer.h"
+#include "core/save/DataEncryptDecrypInitial.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
+#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Platform.h"

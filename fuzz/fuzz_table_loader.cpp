@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/SaveDataController.h"
+#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/AppShell.h"
-#include "core/DataCheck.h"
+#include "app/GameScenes.h"
+#include "core/shell/AppServices.h"
+#include "core/tables/DataCheck.h"
 #include "engine/automation/AutomationScript.h"
 #include "engine/automation/CommandLine.h"
 #include "engine/automation/Harness.h"

@@ -1,8 +1,8 @@
 // The stand-in battle scene: closes the loading page, and a moment later returns to the city through it.
 #include "battle/BattleScenes.h"
 
-#include "core/LoadingPageScript.h"
-#include "core/TitleWidgets.h"
+#include "core/shell/LoadingPageScript.h"
+#include "core/shell/Widgets.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"

@@ -6,9 +6,9 @@
 #include "battle/MainBattleManager.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
-#include "core/GameManager.h"
-#include "core/LoadingPageScript.h"
-#include "core/PopUpController.h"
+#include "core/state/GameManager.h"
+#include "core/shell/LoadingPageScript.h"
+#include "core/shell/PopUpController.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -1,14 +1,16 @@
 // The battle set-up: enemy list from the battle area's buildings or the story boss, and its waves.
 #include "battle/GameEventManager.h"
 
+#include "core/state/GameStateHolders.h"
+
 #include <algorithm>
 
 #include "city/growth/BuildController.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
-#include "core/GameManager.h"
-#include "core/MainManager.h"
-#include "core/SaveDataController.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
+#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -34,6 +36,7 @@ std::vector<std::string> CandidateKinds(const std::vector<std::vector<std::strin
 
 void GameEventManager::Awake() {
     if (!engine::KeepFirstInstance(instance, this)) return;
+    HoldGameState(gameObject);
     if (auto table = SaveDataController::TryLoadCsvData("EnemyGroupData/storyEventList")) storyEventList = *table;
     if (auto table = SaveDataController::TryLoadCsvData("EnemyGroupData/enemyStatData")) enemyUnitData = *table;
 }

@@ -1,4 +1,5 @@
-// The state of the current battle that survives scene changes; for now what the city half reads and writes.
+// The state of the current battle that survives scene changes: how the battle was chosen, what it
+// brings back, and the city tiles it is fought on.
 #pragma once
 
 #include <string>
@@ -13,7 +14,6 @@ public:
     static MainBattleManager* instance;
 
     bool isDebug = false;        // a battle scene started by itself: no item tables, no late start
-    bool nowBattle = false;      // from the pre-battle start button until the city's late step
     bool isAfterBattle = false;  // a battle map was built; cleared by the city's late step
     bool isEscape = false;       // the player gave up the battle just fought
     bool isAfterTutorialMoratorium = false;
@@ -34,8 +34,7 @@ public:
     std::vector<std::vector<std::string>> _keyTileClass, _keyTileClassDetail, _keyTileClassVariation;
     std::vector<std::vector<int>> _keyTileRotation;
 
-    void Awake() override { engine::KeepFirstInstance(instance, this); }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+    // Claims the role, marks its object as game state and starts out of battle (GameModes::nowBattle).
+    void Awake() override;
+    void OnDestroy() override;
 };

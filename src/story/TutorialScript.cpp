@@ -1,7 +1,7 @@
 // The tutorial engine of the current scene; for now what the city half calls of it.
 #include "story/TutorialScript.h"
 
-#include "core/MainManager.h"
+#include "core/state/MainManager.h"
 
 TutorialScript* TutorialScript::instance = nullptr;
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/DataEncryptDecrypInitial.h"
+#include "core/save/DataEncryptDecrypInitial.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Platform.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "city/map/CityScenes.h"
+#include "app/GameScenes.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/sdl/SdlOffscreen.h"

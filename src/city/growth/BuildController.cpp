@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/SaveDataController.h"
+#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 
 BuildController* BuildController::instance = nullptr;

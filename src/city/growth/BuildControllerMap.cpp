@@ -2,15 +2,17 @@
 // load-time count, build power held by the queue, the unlock offers, and the object that keeps it.
 #include "city/growth/BuildController.h"
 
+#include "core/state/GameStateHolders.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
-#include "city/growth/ConstructionTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
-#include "core/GameManager.h"
+#include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -156,6 +158,7 @@ void BuildController::SetUnlockableBuilding(const std::string& constructable) {
 void BuildControllerHost::Awake() {
     engine::DontDestroyOnLoad(gameObject);
     if (BuildController::instance) return;
+    HoldGameState(gameObject);
     owned = std::make_unique<BuildController>();
     owned->LoadCatalogue();
     owned->SetUnlockableBuilding();

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/state/GameModes.h"
 #include "battle/MainBattleManager.h"
 #include "city/growth/BuildController.h"
-#include "city/growth/ConstPageController.h"
-#include "city/growth/ConstructionTileScript.h"
+#include "city/ui/ConstPageController.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "combat/units/StatCalculator.h"
-#include "core/EventManager.h"
-#include "core/GameManager.h"
-#include "core/MainManager.h"
+#include "core/events/EventManager.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
@@ -32,7 +33,7 @@ bool CityMapStands() {
     return loader && loader->maxMapX > 0 && loader->maxMapY > 0;
 }
 
-bool BattleRuns() { return MainBattleManager::instance && MainBattleManager::instance->nowBattle; }
+bool BattleRuns() { return GameModes::nowBattle; }
 
 }  // namespace
 

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "city/growth/ConstructionTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/RoadTileScript.h"
-#include "core/EventManager.h"
-#include "core/GameManager.h"
-#include "core/GameMath.h"
+#include "core/events/EventManager.h"
+#include "core/state/GameManager.h"
+#include "core/state/GameMath.h"
 #include "engine/core/Log.h"
 
 void BuildController::ChangeAllBuildingPeace(bool isSatis, int days) {

@@ -8,12 +8,12 @@
 #include <fmt/format.h>
 
 #include "city/growth/InvestLocationFinder.h"
-#include "city/map/LocalMapUIViewController.h"
-#include "core/GameManager.h"
-#include "core/GameMath.h"
-#include "core/MainManager.h"
-#include "core/PopUpController.h"
-#include "core/TitleWidgets.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/state/GameManager.h"
+#include "core/state/GameMath.h"
+#include "core/state/MainManager.h"
+#include "core/shell/PopUpController.h"
+#include "core/shell/Widgets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/tween/TransformTweens.h"

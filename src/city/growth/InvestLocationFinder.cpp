@@ -3,11 +3,11 @@
 #include "city/growth/InvestLocationFinder.h"
 
 #include "city/growth/BuildController.h"
-#include "city/growth/ConstPageController.h"
+#include "city/ui/ConstPageController.h"
 #include "city/growth/InvestController.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
-#include "core/GameManager.h"
+#include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "core/GameManager.h"
-#include "core/GameMath.h"
+#include "core/state/GameManager.h"
+#include "core/state/GameMath.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "core/CheckNetwork.h"
-#include "core/GameManager.h"
-#include "core/MainManager.h"
-#include "core/PopUpController.h"
-#include "core/SaveDataController.h"
-#include "core/TimeController.h"
+#include "core/services/CheckNetwork.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
+#include "core/shell/PopUpController.h"
+#include "core/save/SaveDataController.h"
+#include "core/clock/TimeController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"

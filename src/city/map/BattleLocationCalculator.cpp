@@ -5,7 +5,7 @@
 
 #include "city/map/LocalMapLoader.h"
 #include "city/map/RoadTileScript.h"
-#include "core/GameMath.h"
+#include "core/state/GameMath.h"
 
 BattleArea BattleAreaAround(int x, int y, int maxMapX, int maxMapY) {
     return {std::max(0, x - 2), std::min(maxMapX - 1, x + 2), std::max(0, y - 2), std::min(maxMapY - 1, y + 2)};

@@ -8,7 +8,7 @@
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/RoadTileScript.h"
-#include "core/GameManager.h"
+#include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"

@@ -6,16 +6,16 @@
 #include <cmath>
 
 #include "city/growth/BuildController.h"
-#include "city/growth/ConstPageController.h"
-#include "city/growth/ConstructionTileScript.h"
+#include "city/ui/ConstPageController.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/MapTypes.h"
 #include "city/map/RoadTileScript.h"
-#include "core/GameManager.h"
-#include "core/GameMath.h"
-#include "core/MainManager.h"
+#include "core/state/GameManager.h"
+#include "core/state/GameMath.h"
+#include "core/state/MainManager.h"
 #include "engine/core/Log.h"
 
 BuildingInfluence InfluenceOf(char buildingClass, int size, int variation) {

@@ -1,8 +1,8 @@
 // Clouds, the city's random music, the graphics lift and the map pickup.
 #include "city/map/CityAmbience.h"
 
-#include "city/map/LocalMapUIViewController.h"
-#include "core/SoundController.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/services/SoundController.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/render/SpriteVisual.h"

@@ -3,9 +3,9 @@
 
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
-#include "core/EventManager.h"
-#include "core/GameManager.h"
-#include "core/PopUpController.h"
+#include "core/events/EventManager.h"
+#include "core/state/GameManager.h"
+#include "core/shell/PopUpController.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -2,13 +2,13 @@
 #include "city/map/EmptyTileScript.h"
 
 #include "city/growth/BuildController.h"
-#include "city/growth/ConstructionTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/RoadTileScript.h"
 #include "city/map/TileModels.h"
-#include "core/GameManager.h"
+#include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GameManager.h"
-#include "core/MainManager.h"
-#include "core/PopUpController.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
+#include "core/shell/PopUpController.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"

@@ -1,5 +1,6 @@
 // The city scene's start-up: map build from the saved map, resumed constructions, influence, the
 // open area, villain marks, a sub story's reward, and the local save when the scene closes.
+#include "core/state/GameModes.h"
 #include "city/map/LocalMapLoader.h"
 
 #include <algorithm>
@@ -7,17 +8,17 @@
 
 #include "battle/MainBattleManager.h"
 #include "city/growth/BuildController.h"
-#include "city/growth/ConstructionTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/RoadTileScript.h"
 #include "city/map/TileModels.h"
-#include "core/EventManager.h"
-#include "core/GameManager.h"
-#include "core/LoadingPageScript.h"
-#include "core/MainManager.h"
-#include "core/SaveDataController.h"
+#include "core/events/EventManager.h"
+#include "core/state/GameManager.h"
+#include "core/shell/LoadingPageScript.h"
+#include "core/state/MainManager.h"
+#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Visual.h"
@@ -267,7 +268,7 @@ engine::Routine LocalMapLoader::LateStep() {
     ShowInvadedBuilding();
     if (MainBattleManager* battle = MainBattleManager::instance) {
         if (battle->isAfterBattle) AfterBattle();
-        battle->nowBattle = false;
+        GameModes::nowBattle = false;
         battle->isAfterBattle = false;
     }
     CheckAfterIlsangStory();

@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
-#include "city/growth/ConstructionTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
-#include "core/TimeController.h"
+#include "core/clock/TimeController.h"
 #include "engine/core/Log.h"
 
 void RoadTileScript::Start() { EnableLight(); }

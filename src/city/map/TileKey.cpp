@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "core/GameMath.h"
+#include "core/state/GameMath.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/GameManager.h"
-#include "core/GameMath.h"
+#include "core/state/GameManager.h"
+#include "core/state/GameMath.h"
 #include "engine/core/Log.h"
 
 StatCalculator* StatCalculator::instance = nullptr;

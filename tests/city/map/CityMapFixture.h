@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "city/growth/ConstructionTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/BuildingTileScript.h"
-#include "city/map/CityScenes.h"
+#include "app/GameScenes.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"

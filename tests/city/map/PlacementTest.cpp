@@ -2,7 +2,7 @@
 // real tile (0, 0).
 #include "CityMapFixture.h"
 
-#include "city/growth/ConstPageController.h"
+#include "city/ui/ConstPageController.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <SDL_image.h>
 
-#include "city/growth/ConstPageController.h"
-#include "city/map/CityScenes.h"
+#include "city/ui/ConstPageController.h"
+#include "city/ui/CityScenes.h"
 #include "city/map/LocalMapLoader.h"
-#include "city/map/LocalMapUIViewController.h"
+#include "city/ui/LocalMapUIViewController.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/sdl/SdlOffscreen.h"

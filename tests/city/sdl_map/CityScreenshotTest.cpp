@@ -8,7 +8,7 @@
 
 #include <SDL_image.h>
 
-#include "city/map/CityScenes.h"
+#include "city/ui/CityScenes.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "engine/core/Screen.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/DataCheck.h"
+#include "core/tables/DataCheck.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
 

@@ -3,11 +3,11 @@
 #include <fstream>
 
 #include "city/map/CityMapFixture.h"
-#include "core/DebugModeScript.h"
-#include "core/EventManager.h"
-#include "core/SceneTestScripts.h"
-#include "core/TestScript.h"
-#include "core/TitleWidgets.h"
+#include "city/ui/DebugModeScript.h"
+#include "core/events/EventManager.h"
+#include "core/shell/SceneTestScripts.h"
+#include "core/shell/TestScript.h"
+#include "core/shell/Widgets.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/resource/Resources.h"
 #include "engine/scene/Scene.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "city/growth/BuildController.h"
-#include "core/CityEconomy.h"
-#include "core/GameManager.h"
-#include "core/GameMath.h"
+#include "core/state/CityEconomy.h"
+#include "core/state/GameManager.h"
+#include "core/state/GameMath.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "combat/units/AIAction.h"
-#include "core/EventManager.h"
-#include "core/RoutineManager.h"
+#include "core/events/EventManager.h"
+#include "core/events/RoutineManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "core/GameManager.h"
+#include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
 

@@ -1,7 +1,7 @@
 // Leaving a scene through the loading page records the exit time in the player record first.
 #include "support/GameTestWorld.h"
 
-#include "core/LoadingPageScript.h"
+#include "core/shell/LoadingPageScript.h"
 #include "engine/scene/Scene.h"
 
 class LoadingExitTime : public GameTestWorld {};

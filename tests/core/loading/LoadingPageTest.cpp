@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/LoadingPageScript.h"
-#include "core/SoundController.h"
+#include "core/shell/LoadingPageScript.h"
+#include "core/services/SoundController.h"
 #include "engine/audio/AudioService.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"

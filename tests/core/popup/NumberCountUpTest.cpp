@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/NumberCountUp.h"
+#include "core/shell/NumberCountUp.h"
 
 TEST(NumberFormat, ThousandsSeparatorsAndZeroForNothing) {
     struct Case {

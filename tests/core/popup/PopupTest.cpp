@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MainManager.h"
-#include "core/PopUpController.h"
+#include "core/state/MainManager.h"
+#include "core/shell/PopUpController.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"

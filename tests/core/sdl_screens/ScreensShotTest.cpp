@@ -11,9 +11,9 @@
 
 #include <SDL_image.h>
 
-#include "core/LoadingPageScript.h"
-#include "core/PopUpController.h"
-#include "core/SoundController.h"
+#include "core/shell/LoadingPageScript.h"
+#include "core/shell/PopUpController.h"
+#include "core/services/SoundController.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"

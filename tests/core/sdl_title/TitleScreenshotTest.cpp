@@ -11,7 +11,8 @@
 
 #include <SDL_image.h>
 
-#include "core/AppShell.h"
+#include "app/GameScenes.h"
+#include "core/shell/AppServices.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"

@@ -1,14 +1,13 @@
 // The app services: the crash logger's user id and error forwarding, the analytics door, the vault
 // notification and the analytics dependency check.
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "core/AnalyticsManager.h"
-#include "core/LogCollector.h"
-#include "core/NoticeController.h"
-#include "core/TelemetryInitializer.h"
+#include "core/services/AnalyticsManager.h"
+#include "core/services/LogCollector.h"
+#include "core/services/NoticeController.h"
+#include "core/services/TelemetryInitializer.h"
 #include "engine/scene/Scene.h"
 #include "support/GameTestWorld.h"
 
@@ -22,6 +21,17 @@ std::vector<engine::Json> JsonLines(const std::filesystem::path& file) {
     return lines;
 }
 
+// Lower-case hexadecimal in groups of 8, 4, 4, 4 and 12 joined by dashes.
+bool IsUuidText(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = text[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 using AppServices = GameTestWorld;
@@ -30,8 +40,7 @@ TEST_F(AppServices, UserIdIsMadeOnceAndKeptAcrossRuns) {
     LogCollector* collector = LogCollector::Create();
     const std::string first = collector->userId;
     EXPECT_EQ(first.size(), 36u);
-    EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")))
-        << first;
+    EXPECT_TRUE(IsUuidText(first)) << first;
     EXPECT_EQ(engine::Platform::Get().crashReport.UserId(), first);
     EXPECT_NE(LogCollector::NewUserId(), first);
 

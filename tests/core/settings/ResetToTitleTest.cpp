@@ -1,11 +1,12 @@
 // The full data reset played through: from the city's settings page to the title, which makes the
 // game state anew and asks about the tutorial again.
-#include "city/map/LocalMapUIViewController.h"
-#include "core/AppShell.h"
-#include "core/GameManager.h"
-#include "core/MainManager.h"
-#include "core/PopUpController.h"
-#include "core/TitleScript.h"
+#include "app/GameScenes.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/shell/AppServices.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
+#include "core/shell/PopUpController.h"
+#include "core/shell/TitleScript.h"
 #include "engine/platform/Platform.h"
 #include "support/HarnessTest.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/SpriteDictionary.h"
-#include "core/TimeController.h"
+#include "core/tables/SpriteDictionary.h"
+#include "core/clock/TimeController.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"
 #include "support/HarnessTest.h"

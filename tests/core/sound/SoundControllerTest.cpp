@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SoundController.h"
+#include "core/services/SoundController.h"
 #include "engine/audio/AudioService.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"

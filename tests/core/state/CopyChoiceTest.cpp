@@ -1,5 +1,5 @@
 // Which copy of the save the title hands over: cloud, local, by user and save count, and unreadable copies.
-#include "core/DataEncryptDecrypInitial.h"
+#include "core/save/DataEncryptDecrypInitial.h"
 #include "support/GameTestWorld.h"
 
 namespace {

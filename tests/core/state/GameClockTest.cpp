@@ -1,5 +1,5 @@
 // The game clock: shown time, the hourly step and its broadcasts, the one-second step, time away.
-#include "core/EventManager.h"
+#include "core/events/EventManager.h"
 #include "engine/time/Time.h"
 #include "support/GameTestWorld.h"
 

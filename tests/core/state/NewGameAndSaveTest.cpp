@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "core/DataEncryptDecrypInitial.h"
+#include "core/save/DataEncryptDecrypInitial.h"
 #include "support/GameTestWorld.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Tinting of models by satisfaction and highlight colours, and their removal.
 #include <gtest/gtest.h>
 
-#include "core/GameManager.h"
+#include "core/state/GameManager.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/scene/World.h"
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/GameManager.h"
-#include "core/SaveDataController.h"
+#include "core/state/GameManager.h"
+#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The table service lives for the whole run: the first object keeps the role, a later one goes.
 #include <gtest/gtest.h>
 
-#include "core/SaveDataController.h"
+#include "core/save/SaveDataController.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 

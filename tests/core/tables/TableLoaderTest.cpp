@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/SaveDataController.h"
+#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
 

@@ -1,10 +1,11 @@
 // MainManager: the back key and its exit question, the graphics presets, and the count-up of labels.
+#include "core/state/GameModes.h"
 #include "TitleTestKit.h"
 
 #include "battle/MainBattleManager.h"
-#include "core/NumberCountUp.h"
-#include "core/SoundController.h"
-#include "core/TitleWidgets.h"
+#include "core/shell/NumberCountUp.h"
+#include "core/services/SoundController.h"
+#include "core/shell/Widgets.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -157,7 +158,7 @@ TEST_F(MainManagerRun, ButtonsClickOutsideBattlesAndTutorialBlockers) {
         engine::Button* button = shellui::MakeButton(canvas, c.name, "누름", engine::Colors::gray, {0.5f, 0.5f},
                                                      {200.0f, 80.0f}, {0.0f, 0.0f}, {});
         button->gameObject->tag = c.tag;
-        MainBattleManager::instance->nowBattle = c.inBattle;
+        GameModes::nowBattle = c.inBattle;
         SoundController::instance->lastSFXName.clear();
         ASSERT_TRUE(h.Tap(std::string("TestCanvas/") + c.name));
         EXPECT_EQ(SoundController::instance->lastSFXName == "clickBtn", c.clicks);

@@ -2,8 +2,8 @@
 // fails to start, which asks the player to retry or to play with the local data.
 #include "TitleTestKit.h"
 
-#include "core/DataEncryptDecrypInitial.h"
-#include "core/SplashScript.h"
+#include "core/save/DataEncryptDecrypInitial.h"
+#include "core/shell/SplashScript.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 

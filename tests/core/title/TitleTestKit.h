@@ -12,9 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "core/AppShell.h"
-#include "core/MainManager.h"
-#include "core/PopUpController.h"
+#include "app/GameScenes.h"
+#include "core/shell/AppServices.h"
+#include "core/state/MainManager.h"
+#include "core/shell/PopUpController.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "city/growth/BuildController.h"
-#include "core/DataCheckBuildings.h"
-#include "core/GameManager.h"
+#include "core/tables/DataCheckBuildings.h"
+#include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 
 namespace {

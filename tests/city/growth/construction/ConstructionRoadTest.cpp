@@ -3,10 +3,10 @@
 // in the local save and in the population. Also the page's figures and the tile selection's input.
 #include "city/map/CityMapFixture.h"
 
-#include "city/growth/ConstPageController.h"
-#include "city/growth/ConstructionTileSelect.h"
-#include "city/map/LocalMapUIViewController.h"
-#include "core/PopUpController.h"
+#include "city/ui/ConstPageController.h"
+#include "city/ui/ConstructionTileSelect.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/shell/PopUpController.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UITap.h"

@@ -6,11 +6,11 @@
 #include <functional>
 
 #include "city/growth/DailyIncomeController.h"
-#include "city/growth/MayorBonus.h"
-#include "city/map/LocalMapUIViewController.h"
-#include "core/EventManager.h"
-#include "core/GameMath.h"
-#include "core/PopUpController.h"
+#include "city/ui/MayorBonus.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/events/EventManager.h"
+#include "core/state/GameMath.h"
+#include "core/shell/PopUpController.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITap.h"
 

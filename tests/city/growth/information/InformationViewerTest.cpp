@@ -2,10 +2,10 @@
 // and at each game hour, the district icons, and the map overlays it hands to the building info mode.
 #include "city/map/CityMapFixture.h"
 
-#include "city/growth/InformationViewer.h"
-#include "city/map/BuildingInfo.h"
-#include "city/map/LocalMapUIViewController.h"
-#include "core/EventManager.h"
+#include "city/ui/InformationViewer.h"
+#include "city/ui/BuildingInfo.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/events/EventManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h"
 

@@ -1,12 +1,13 @@
 // Investment of battle loot: the offer's figures, the split over the sectors, the thresholds and the
 // automatic builds, the sector levels, and the offer after a battle banking or investing the loot.
+#include "app/GameScenes.h"
 #include "city/map/CityMapFixture.h"
 
-#include "city/growth/AskInvestment.h"
+#include "city/ui/AskInvestment.h"
 #include "city/growth/InvestController.h"
 #include "city/growth/InvestLocationFinder.h"
-#include "city/map/LocalMapUIViewController.h"
-#include "core/PopUpController.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/shell/PopUpController.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITap.h"

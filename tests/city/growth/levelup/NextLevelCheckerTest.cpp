@@ -5,7 +5,7 @@
 #include "battle/GameEventManager.h"
 #include "city/growth/NextLevelChecker.h"
 #include "city/map/BattleLocationCalculator.h"
-#include "core/EventManager.h"
+#include "core/events/EventManager.h"
 #include "engine/render/SpriteVisual.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"

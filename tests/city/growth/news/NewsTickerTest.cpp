@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "city/growth/MessageReader.h"
-#include "city/map/LocalMapUIViewController.h"
-#include "core/EventManager.h"
+#include "city/ui/MessageReader.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/events/EventManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"

@@ -1,10 +1,11 @@
 // The build queue on the city map: the tick and its lengths, completion and all it changes, site
 // stages, retired keys, rows without a tile, and a construction that falls due away from the city.
+#include "core/state/GameModes.h"
 #include "city/map/CityMapFixture.h"
 
-#include "city/growth/ConstPageController.h"
-#include "core/EventManager.h"
-#include "core/PopUpController.h"
+#include "city/ui/ConstPageController.h"
+#include "core/events/EventManager.h"
+#include "core/shell/PopUpController.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(BuildQueueTest, TheTickTakesOneAndAHalfSecondsInBattleAndNeverRunsInTheTu
     EnterRoadCity();
     ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 0, 0, 10, Tile(1, 0), false));
     // A battle: 1.5 s per tick, and the due row waits for the battle's end.
-    MainBattleManager::instance->nowBattle = true;
+    GameModes::nowBattle = true;
     EXPECT_FLOAT_EQ(BuildController::TimeDelay(), 1.5f);
     Tick(1.0f);
     EXPECT_FALSE(Queue()[0]["FINISH"].AsBool());
@@ -75,7 +76,7 @@ TEST_F(BuildQueueTest, TheTickTakesOneAndAHalfSecondsInBattleAndNeverRunsInTheTu
     EXPECT_TRUE(Queue()[0]["FINISH"].AsBool());
     Tick(1.5f);
     EXPECT_EQ(Queue().Count(), 1u);
-    MainBattleManager::instance->nowBattle = false;
+    GameModes::nowBattle = false;
     EXPECT_FLOAT_EQ(BuildController::TimeDelay(), 1.0f);
     Tick(0.0f);
     EXPECT_EQ(Queue().Count(), 0u);
@@ -96,10 +97,10 @@ TEST_F(BuildQueueTest, SeveralRowsDueInBattleCompleteOnceEachWhenItEnds) {
     EnterRoadCity();
     ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 1, 0, 5, Tile(1, 0), false));
     ASSERT_TRUE(ConstPageController::StartConstruction("w", 1, 0, 1, Tile(0, 1), false));
-    MainBattleManager::instance->nowBattle = true;
+    GameModes::nowBattle = true;
     for (int i = 0; i < 6; ++i) Tick(1.5f);
     EXPECT_EQ(Queue().Count(), 2u);
-    MainBattleManager::instance->nowBattle = false;
+    GameModes::nowBattle = false;
     engine::Log::Clear();
     Tick(0.0f);
     Tick(0.0f);

@@ -2,10 +2,10 @@
 // count of finished buildings, and the battle-start bonuses of the special buildings.
 #include "city/map/CityMapFixture.h"
 
-#include "city/growth/ConstPageController.h"
+#include "city/ui/ConstPageController.h"
 #include "city/growth/SpecialBuildingEffectScript.h"
-#include "core/EventManager.h"
-#include "core/GameMath.h"
+#include "core/events/EventManager.h"
+#include "core/state/GameMath.h"
 #include "engine/physics/Collider.h"
 
 namespace {

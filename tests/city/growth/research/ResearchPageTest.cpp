@@ -2,10 +2,10 @@
 // page and completed by the clock, the effects of each line, and a research that fell due while away.
 #include "city/map/CityMapFixture.h"
 
-#include "city/growth/ResearchPage.h"
-#include "city/map/LocalMapUIViewController.h"
-#include "core/EventManager.h"
-#include "core/PopUpController.h"
+#include "city/ui/ResearchPage.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/events/EventManager.h"
+#include "core/shell/PopUpController.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "city/growth/BuildController.h"
-#include "city/growth/ConstPageController.h"
+#include "city/ui/ConstPageController.h"
 #include "engine/core/Log.h"
 
 using Keys = std::vector<std::string>;

@@ -1,15 +1,17 @@
 // Battle locations: the rule that makes a road glow, the pick by a tap, the blink and the way back, the
 // boss warning's random road, the battle start's grids and the stand-in battle, and the change of peace
 // and experience in the battle area after a battle.
+#include "core/state/GameModes.h"
+#include "app/GameScenes.h"
 #include "city/map/CityMapFixture.h"
 
 #include "battle/EventLoader.h"
 #include "battle/GameEventManager.h"
 #include "city/map/BattleLocationCalculator.h"
-#include "city/map/LocalMapUIViewController.h"
-#include "city/map/SelectBattleLocation.h"
-#include "core/LoadingPageScript.h"
-#include "core/TimeController.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "city/ui/SelectBattleLocation.h"
+#include "core/shell/LoadingPageScript.h"
+#include "core/clock/TimeController.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -241,7 +243,7 @@ TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheStand
     Hud()->selectBattleLocation->GetComponent<SelectBattleLocation>()->SelectTile(Tile(1, 1));
     engine::TapUI("UICanvas/missionBoxObj/TouchBtnBattleStart");
     world->RunFrames(1);
-    EXPECT_TRUE(battle->nowBattle);
+    EXPECT_TRUE(GameModes::nowBattle);
     // No second start from the same page.
     EXPECT_FALSE(Hud()->missionBoxObj->FindChild("TouchBtnBattleStart")->GetComponent<engine::Button>()->interactable);
     ASSERT_EQ(battle->_keyTileClass.size(), 7u);
@@ -256,7 +258,7 @@ TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheStand
     ASSERT_TRUE(RunUntil([] { return engine::World::Get().ActiveSceneName() == "MainBattle"; }, 10.0f));
     ASSERT_TRUE(RunUntil([] { return LocalMapLoader::instance != nullptr; }, 10.0f));
     world->RunSeconds(0.5f);
-    EXPECT_FALSE(battle->nowBattle);
+    EXPECT_FALSE(GameModes::nowBattle);
 }
 
 TEST_F(BattleLocationScene, AfterABattleTheAreaGainsOrLosesPeaceAndGainsExperience) {

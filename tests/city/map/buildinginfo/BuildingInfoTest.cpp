@@ -3,13 +3,13 @@
 // and roads, and a ruin cleared for part of its material.
 #include "city/map/CityMapFixture.h"
 
-#include "city/growth/ConstructionTileSelect.h"
-#include "city/map/BuildingInfo.h"
+#include "city/ui/ConstructionTileSelect.h"
+#include "city/ui/BuildingInfo.h"
 #include "city/map/DestroyedRemover.h"
 #include "city/map/LocalMapCameraController.h"
-#include "city/map/LocalMapUIViewController.h"
-#include "core/EventManager.h"
-#include "core/PopUpController.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/events/EventManager.h"
+#include "core/shell/PopUpController.h"
 #include "engine/input/Input.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/render/Camera.h"

@@ -2,9 +2,9 @@
 // game yet, and the currencies written back on "getMoney".
 #include "city/map/CityMapFixture.h"
 
-#include "city/map/LocalMapUIViewController.h"
-#include "core/EventManager.h"
-#include "core/PopUpController.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/events/EventManager.h"
+#include "core/shell/PopUpController.h"
 #include "engine/ui/UISystem.h"
 
 TEST(CityHud, HpAndRecoveryTexts) {

@@ -1,4 +1,0 @@
-// The central game state: the save document's trees, the loaded tables, the city's figures and the hero's stats.
-#include "core/GameManager.h"
-
-GameManager* GameManager::instance = nullptr;

@@ -1,0 +1,67 @@
+// Delayed calls for battle code (the hero's states, hit handling), all cancellable at once.
+#include "core/events/RoutineManager.h"
+
+#include <exception>
+
+#include "combat/units/AIAction.h"
+#include "engine/core/Log.h"
+
+RoutineManager* RoutineManager::instance = nullptr;
+
+namespace {
+// An action that fails ends only its own pending call.
+void RunGuarded(const RoutineManager::Action& action) {
+    if (!action) return;
+    try {
+        action();
+    } catch (const std::exception& e) {
+        engine::Log::Errorf("지연 호출 실행 중 오류: {}", e.what());
+    }
+}
+
+engine::Routine DelayRoutine(RoutineManager::Action method, float time) {
+    co_await engine::Wait(time);
+    RunGuarded(method);
+}
+
+engine::Routine WaitRoutine(RoutineManager::Action method, float time, engine::Ref<AIAction> unit, bool waitTarget) {
+    co_await engine::WaitUntil([unit, waitTarget] {
+        AIAction* u = unit.Get();
+        return !u || u->isBind == waitTarget;
+    });
+    if (!unit) co_return;  // the unit is gone: nothing to wake up
+    co_await engine::Wait(time);
+    RunGuarded(method);
+}
+
+engine::Routine SequenceRoutine(std::vector<std::pair<RoutineManager::Action, float>> steps) {
+    for (auto& [action, delay] : steps) {
+        co_await engine::Wait(delay);
+        RunGuarded(action);
+    }
+}
+}  // namespace
+
+void RoutineManager::Awake() {
+    if (instance && instance != this) {
+        engine::Destroy(gameObject);
+        return;
+    }
+    instance = this;
+}
+
+void RoutineManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void RoutineManager::DelayCall(Action method, float time) { StartRoutine(DelayRoutine(std::move(method), time)); }
+
+void RoutineManager::DelatCallWithWait(Action method, float time, AIAction* aIAction, bool waitTarget) {
+    StartRoutine(WaitRoutine(std::move(method), time, engine::Ref<AIAction>(aIAction), waitTarget));
+}
+
+void RoutineManager::DelayCallSequence(std::vector<std::pair<Action, float>> steps) {
+    StartRoutine(SequenceRoutine(std::move(steps)));
+}
+
+void RoutineManager::StopAllRoutineInManager() { StopAllRoutines(); }

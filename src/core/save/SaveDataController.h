@@ -1,0 +1,102 @@
+// The service that reads the shipped tables and templates, builds the first city map and keeps the inventory.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "items/InventoryItemRecord.h"
+#include "engine/json/Json.h"
+#include "engine/scene/Component.h"
+
+// A shipped table: rows of cell texts in file order; row 0 is the header where the table has one.
+using CsvTable = std::vector<std::vector<std::string>>;
+
+// Persistent for the whole run; of two objects the first keeps the role. The loaders and the
+// inventory operations keep no state of their own, so they are reachable without the object.
+class SaveDataController : public engine::Component {
+public:
+    static SaveDataController* instance;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // --- Shipped tables and templates ---
+
+    // Splits the text of a table: lines on "\n" (a "\r" stays in the last cell), cells on ",",
+    // every line cut to the header's cell count, the text after the final line feed dropped, "@"
+    // turned into a line break. A line with fewer cells than the first is a broken table: logged
+    // with the table's name and the line number (also given in `problem`), and nullopt.
+    static std::optional<CsvTable> ParseCsvTable(std::string_view text, std::string_view tableName,
+                                                 std::string* problem = nullptr);
+    // The table at the resource path (such as "dataCSV/itemList"); nullopt, logged, when the
+    // resource is missing or broken.
+    static std::optional<CsvTable> TryLoadCsvData(const std::string& path);
+    // As TryLoadCsvData, with a broken or missing table read as no rows at all.
+    static CsvTable LoadCsvData(const std::string& path);
+    // A fresh copy of the template "JSON/" + name; an empty object when it is missing or unreadable.
+    static engine::Json LoadJSONFromResources(const std::string& name);
+    // A 2-D array of texts as the list of its rows.
+    static CsvTable ArrayToList(const std::vector<std::vector<std::string>>& cells) { return cells; }
+
+    // --- The first city map ---
+
+    // {"map": {"0": {"0": record, ...}, ...}} with every record's nine fields null.
+    static engine::Json CreateMapJSON(int rows, int columns);
+    // The first city map from the rows of "LocalMapCSV/initMap": "tileType" from each cell (carriage
+    // returns removed) and "rotation" from what follows a ":". Writes the data file "MapData".
+    static engine::Json MapCSVTOJSON(const CsvTable& rows);
+
+    // --- Inventory ---
+
+    // Inventory class of an item of the catalogue: "EQUIPMENT", "CONSUMABLE", "SKILL", "BOX";
+    // "" (logged) for any other type or an unknown key.
+    static std::string CheckItemCategory(const std::string& itemKey);
+    // Grants one item into GameManager::instance->inventoryJSON. With needMerge the first stack of
+    // the same key that has room takes it (five at most; "lottery" without limit) and the result
+    // is null; otherwise the new record, a handle into the inventory. A key outside the catalogue
+    // changes nothing and gives null (logged).
+    static engine::Json AddInventoryItem(const std::string& itemKey, int rating,
+                                         const std::optional<ItemStatMap>& stats, bool needMerge);
+    // Takes the record with this "GETORDER" out of inventory[classKey][categoryKey], or only one of
+    // its stack with isReduceCount. Anything not found is left alone.
+    static void RemoveInventoryItem(int getOrder, const std::string& classKey, const std::string& categoryKey,
+                                    bool isReduceCount);
+
+    // --- Data files ---
+
+    // Folder of the game's data files (the save directory's "files"); none written while empty.
+    static void SetDataFolder(std::filesystem::path folder);
+    static const std::filesystem::path& DataFolder();
+    // Writes `node` as the data file name + ".json" (through a temporary file, so never half a file).
+    static bool CreateNewJSONFile(const std::string& name, const engine::Json& node);
+    // The debug panel's dump of one save part to its data file: "MapData" (as {"map": ...}),
+    // "BuildQueue", "CharacterData", "InventoryData" or "InvadedBuilding"; any other name is logged.
+    static void SaveJSONData(const std::string& name);
+    // All five parts, only while a game state with people and a map exists (otherwise logged).
+    static void LocalSave();
+
+    // --- Cells ---
+
+    // A whole number written in a cell: optional sign, digits, surrounding spaces and a carriage
+    // return allowed; false for anything else or a figure beyond the int range.
+    static bool ParseTableInt(std::string_view cell, int& value);
+
+    // --- Save document ---
+
+    // The save entry every caller uses: the guard, then MergeJSONAndSave. isLocal: local copy only.
+    void ServerSave(bool isLocal);
+    // Raises "SAVE_COUNT", stamps "USER_ID", builds the document and writes the cloud copy (full
+    // saves while online) and the local copy. False when nothing could be written.
+    bool MergeJSONAndSave(bool isLocal);
+    // A GameManager exists and its peace demand, safety demand or population room is 0.
+    static bool CheckCityError();
+    // The save document of the live game state: the six parts in their order.
+    static engine::Json BuildSaveDocument();
+    // The text of that document, written without copying the trees.
+    static std::string SaveDocumentText();
+    // The six parts of a save document in their order.
+    static const std::vector<std::string>& SaveParts();
+};

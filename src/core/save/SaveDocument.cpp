@@ -1,0 +1,99 @@
+// The save document: built from the game state's six trees and written as the cloud and local copies.
+#include "core/services/CheckNetwork.h"
+#include "core/save/CloudDataSynchronizer.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
+#include "core/save/SaveDataController.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+const std::vector<std::string>& SaveDataController::SaveParts() {
+    static const std::vector<std::string> parts{"MapData",       "BuildQueue",      "CharacterData",
+                                                "InventoryData", "InvadedBuilding", "Challenge"};
+    return parts;
+}
+
+bool SaveDataController::CheckCityError() {
+    GameManager* gm = GameManager::instance;
+    return gm && (gm->peaceDemand == 0 || gm->safetyDemand == 0 || gm->cityPopulation == 0);
+}
+
+engine::Json SaveDataController::BuildSaveDocument() {
+    GameManager& gm = *GameManager::instance;
+    engine::Json doc = engine::Json::Object();
+    doc["MapData"] = gm.mapDataJSON;
+    doc["BuildQueue"] = gm.buildQueue;
+    doc["CharacterData"] = gm.dataJSON;
+    doc["InventoryData"] = gm.inventoryJSON;
+    doc["InvadedBuilding"] = gm.invadedBuilding;
+    doc["Challenge"] = gm.challengeJSON;
+    return doc;
+}
+
+std::string SaveDataController::SaveDocumentText() {
+    // Written part by part, so no tree is copied for a save.
+    GameManager& gm = *GameManager::instance;
+    const engine::Json* trees[] = {&gm.mapDataJSON,   &gm.buildQueue,      &gm.dataJSON,
+                                   &gm.inventoryJSON, &gm.invadedBuilding, &gm.challengeJSON};
+    std::string text = "{";
+    for (size_t i = 0; i < SaveParts().size(); ++i) {
+        if (i) text += ',';
+        text += '"';
+        text += SaveParts()[i];
+        text += "\":";
+        text += trees[i]->Dump();
+    }
+    text += '}';
+    return text;
+}
+
+void SaveDataController::ServerSave(bool isLocal) {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    bool noSave = MainManager::instance && MainManager::instance->noSave;
+    if (noSave) {
+        bool populationOk = gm->currentCityPopulation >= 1;
+        bool mapOk = gm->mapDataJSON.Exists() && !gm->mapDataJSON.IsNull();
+        bool cityOk = !CheckCityError();
+        if (!populationOk || !mapOk || !cityOk) {
+            if (!populationOk) engine::Log::Error("인구가 0으로 설정되어 버그 발생!");
+            if (!mapOk) engine::Log::Error("맵이 초기화되는 버그 발생!");
+            if (!cityOk) engine::Log::Error("도시 건물 수 count 과정에서 오류 발생!");
+            return;
+        }
+    }
+    MergeJSONAndSave(isLocal);
+}
+
+bool SaveDataController::MergeJSONAndSave(bool isLocal) {
+    GameManager& gm = *GameManager::instance;
+    engine::Json record = gm.dataJSON["ID"];
+    int64_t count = record["SAVE_COUNT"].AsLong() + 1;
+    record["SAVE_COUNT"] = count;
+    if (MainManager::instance && !MainManager::instance->userName.empty())
+        record["USER_ID"] = MainManager::instance->userName;
+
+    std::string text = SaveDocumentText();
+    engine::Platform& platform = engine::Platform::Get();
+    bool wrote = false;
+
+    // The reachability check runs for local-only saves too, so an offline player hears of it.
+    bool online = CheckNetwork::instance && CheckNetwork::instance->CheckNetworkConnection();
+    if (online && !isLocal && CloudDataSynchronizer::instance) {
+        CloudDataSynchronizer::instance->SaveText(text);
+        platform.cloud.SetLong("SAVE_COUNT", count);
+        if (platform.cloud.Synchronize()) {
+            engine::Log::Infof("----------------------- 클라우드 저장------------------------- {}", count);
+            wrote = true;
+        }
+    }
+    if (CloudDataSynchronizer::instance) {
+        if (CloudDataSynchronizer::instance->SaveLocalData(text) && platform.prefs.Save()) {
+            engine::Log::Infof("----------------------- 로컬 저장------------------------- {}", count);
+            wrote = true;
+        } else {
+            engine::Log::Error("로컬 저장에 실패했습니다");
+        }
+    }
+    return wrote;
+}

@@ -1,0 +1,39 @@
+// Analytics events of the game, handed to the platform's analytics service.
+#include "core/services/AnalyticsManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+AnalyticsManager* AnalyticsManager::instance = nullptr;
+
+AnalyticsManager* AnalyticsManager::Create() {
+    if (instance) return instance;
+    return engine::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+}
+
+void AnalyticsManager::Awake() { engine::KeepFirstInstance(instance, this, false); }
+
+void AnalyticsManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AnalyticsManager::EventLogSingle(const std::string& _eventName) {
+    engine::Platform::Get().analytics.LogEvent(_eventName);
+}
+
+void AnalyticsManager::EventLog(const std::string& _eventName, const std::string& _parameterName, int _parameterValue) {
+    engine::Log::Info("int 로그 전송");
+    engine::Platform::Get().analytics.LogEvent(_eventName, _parameterName, _parameterValue);
+}
+
+void AnalyticsManager::EventLog(const std::string& _eventName, const std::string& _parameterName,
+                                float _parameterValue) {
+    engine::Log::Info("float 로그 전송");
+    engine::Platform::Get().analytics.LogEvent(_eventName, _parameterName, _parameterValue);
+}
+
+void AnalyticsManager::EventLog(const std::string& _eventName, const std::string& _parameterName,
+                                const std::string& _parameterValue) {
+    engine::Log::Info("string 로그 전송");
+    engine::Platform::Get().analytics.LogEvent(_eventName, _parameterName, std::string_view(_parameterValue));
+}

@@ -1,0 +1,243 @@
+// The game state's creation, loading (a saved game or a new one), battle penalty, start-up steps and quit.
+#include <cmath>
+
+#include "battle/MainBattleManager.h"
+#include "combat/units/StatCalculator.h"
+#include "core/state/GameManager.h"
+#include "core/tables/GameText.h"
+#include "core/state/MainManager.h"
+#include "core/save/SaveDataController.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/time/Clock.h"
+
+namespace {
+bool IsTutorial() { return MainManager::instance && MainManager::instance->isTutorial; }
+bool IsDebugBattle() { return MainBattleManager::instance && MainBattleManager::instance->isDebug; }
+
+// Set by a new game's loading; the first local save waits until its first items are granted.
+bool newGameSavePending = false;
+}  // namespace
+
+engine::Json GameManager::EmptyPart(const std::string& part) {
+    if (part == "MapData") {
+        CsvTable rows = SaveDataController::LoadCsvData("LocalMapCSV/initMap");
+        return SaveDataController::MapCSVTOJSON(rows)["map"].Clone();
+    }
+    if (part == "Challenge") return engine::Json::Object();
+    return SaveDataController::LoadJSONFromResources(part);
+}
+
+void GameManager::Awake() {
+    if (instance && instance != this) {
+        // A scene's own copy: it loads itself (so a pending penalty is used up on it) and goes.
+        isDuplicate = true;
+        engine::Destroy(gameObject);
+        LoadData();
+        SetPenalty();
+        return;
+    }
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject);
+    LoadData();
+    SetPenalty();
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::Start() {
+    if (isDuplicate) return;
+    InitSetting();
+    if (!IsDebugBattle()) StartRoutine(LateStart(0.01f));
+}
+
+void GameManager::OnApplicationQuit() {
+    if (!isDuplicate) SaveExitTime();
+}
+
+void GameManager::LoadData() {
+    std::string text = MainManager::instance ? MainManager::instance->loadedData : std::string();
+    std::optional<engine::Json> saved;
+    if (!text.empty() && text != "{}") {
+        saved = engine::Json::Parse(text);
+        if (!saved || !saved->IsObject()) {
+            // Keep the unreadable text rather than lose it, and start afresh.
+            engine::Platform::Get().prefs.SetString("loadedDataCorrupt", text);
+            engine::Log::Error("저장 데이터를 해석할 수 없어 새 게임을 시작합니다 (loadedDataCorrupt에 보관)");
+            saved.reset();
+        }
+    }
+    if (saved) {
+        engine::Log::Info("저장 데이터 로드");
+        nlohmann::ordered_json& document = saved->Raw();
+        auto part = [&](const std::string& key) {
+            auto found = document.find(key);
+            // Each part becomes a tree of its own; moving it out copies nothing.
+            if (found != document.end() && found->is_object()) return engine::Json::FromRaw(std::move(*found));
+            // A document without this part gets its empty form, never a null tree.
+            engine::Log::Warningf("저장 데이터에 '{}' 항목이 없어 빈 형태로 채웁니다", key);
+            return EmptyPart(key);
+        };
+        mapDataJSON = part("MapData");
+        dataJSON = part("CharacterData");
+        inventoryJSON = part("InventoryData");
+        buildQueue = part("BuildQueue");
+        challengeJSON = part("Challenge");
+        FixBuildingKeyInQueue();
+        invadedBuilding = part("InvadedBuilding");
+        if (engine::Platform::Get().cloud.GetString("clearTutorial") == "tutorial_cityManagement") {
+            dataJSON = SaveDataController::LoadJSONFromResources("CharacterData");
+            inventoryJSON = SaveDataController::LoadJSONFromResources("InventoryData");
+        }
+        return;
+    }
+    engine::Log::Info("초기 데이터 로드");
+    mapDataJSON = EmptyPart("MapData");
+    dataJSON = SaveDataController::LoadJSONFromResources("CharacterData");
+    inventoryJSON = SaveDataController::LoadJSONFromResources("InventoryData");
+    buildQueue = SaveDataController::LoadJSONFromResources("BuildQueue");
+    invadedBuilding = SaveDataController::LoadJSONFromResources("InvadedBuilding");
+    challengeJSON = engine::Json::Object();
+    if (MainManager::instance) MainManager::instance->isFirstStart = true;
+    if (isDuplicate) return;
+    // The first local save follows the first items (InitSetting), so a quit right away keeps them.
+    newGameSavePending = true;
+}
+
+void GameManager::FixBuildingKeyInQueue() {
+    static const char* const kSize3Specials[] = {"s3_0", "p3_0", "b3_0", "h3_0", "g3_0", "f3_0", "t3_0", "d3_0"};
+    engine::Json rows = buildQueue["BUILDQUEUE"];
+    for (size_t i = 0; i < rows.Count(); ++i) {
+        engine::Json row = rows[i];
+        std::string key = row["KEY"].AsString();
+        for (const char* special : kSize3Specials)
+            if (key == special) {
+                row["KEY"] = std::string(1, key[0]) + "2_0";
+                row["TIME"] = 0;
+            }
+    }
+}
+
+void GameManager::SetPenalty() {
+    engine::PreferenceStore& prefs = engine::Platform::Get().prefs;
+    std::string penalty = prefs.GetString("Penalty");
+    if (penalty == "boss") {
+        dataJSON["ID"]["HPRATIO"] = 0;
+        dataJSON["ID"]["VILLAIN_GAUGE"] = 0;
+    } else if (penalty == "normal") {
+        dataJSON["ID"]["HPRATIO"] = 0;
+    }
+    prefs.SetString("Penalty", "");
+}
+
+void GameManager::InitSetting() {
+    researchData = SaveDataController::LoadCsvData("dataCSV/researchList");
+    itemStatCode = SaveDataController::LoadCsvData("dataCSV/itemStatCode");
+    CsvToDictionary();
+    ItemCodeCSVToJSON();
+    if (IsTutorial()) dataJSON = SaveDataController::LoadJSONFromResources("CharacterData");
+    LoadUserData();
+    CheckEquipSet();
+    GetEquipSkill();
+    CopyStatKey(IsDebugBattle());
+    if (!IsDebugBattle()) CopyItemDataToGameManager();
+    CopySkillDataToJSON();
+    JSONDataToStat();
+    JSONDataToUserInfo();
+    LoadBuildQueue();
+    LoadInvadedBuilding();
+    useConsumableJSON = engine::Json::Array();
+    for (int i = 0; i < 3; ++i) useConsumableJSON.Add(engine::Json::Object());
+    DefaultItemSetting();
+    if (newGameSavePending) {
+        newGameSavePending = false;
+        if (SaveDataController::instance) SaveDataController::instance->ServerSave(true);
+    }
+}
+
+engine::Routine GameManager::LateStart(float time) {
+    co_await engine::Wait(time);
+    if (StatCalculator::instance) StatCalculator::instance->CalcStatTotal();
+    else BuildingStatApply();
+    ReCalcSatis();
+    if (!IsTutorial()) ConvertColoredText("", "어서오세요 시장님.{1}기다리고 있었습니다.", true);
+    CalcMapLimitAffi();
+}
+
+void GameManager::SaveExitTime() { dataJSON["ID"]["EXIT_TIME"] = engine::Clock::Current().EpochSeconds(); }
+
+void GameManager::LoadUserData() {
+    engine::Json record = dataJSON["ID"];
+    safetySupply = record["SAFETY"].AsInt();
+    currentCityPopulation = record["TOTAL_POPULATION"].AsInt();
+    nowGold = record["CASH"].AsInt();
+    nowMaterial = record["MATERIAL"].AsInt();
+    nowCrystal = record["CRYSTAL"].AsInt();
+    nowResearchPoint = record["RESEARCH_POINT"].AsInt();
+}
+
+void GameManager::JSONDataToStat() {
+    finalStat.Set("healthNow", dataJSON["ID"]["CHARACTER"]["MainCharacter"]["STAT"]["healthNow"].AsFloat());
+}
+
+void GameManager::JSONDataToUserInfo() { nowGold = dataJSON["ID"]["CASH"].AsInt(); }
+
+void GameManager::LoadBuildQueue() {
+    if (IsTutorial()) {
+        buildQueue = SaveDataController::LoadJSONFromResources("BuildQueue");
+        return;
+    }
+    if (buildQueue.Dump() == "{}") {
+        buildQueue["BUILDQUEUE"] = engine::Json::Array();
+        SaveDataController::CreateNewJSONFile("BuildQueue", buildQueue);
+    }
+}
+
+void GameManager::LoadInvadedBuilding() {
+    if (IsTutorial()) {
+        invadedBuilding = SaveDataController::LoadJSONFromResources("InvadedBuilding");
+        return;
+    }
+    if (invadedBuilding.Dump() == "{}") {
+        invadedBuilding["INVADED"] = engine::Json::Array();
+        SaveDataController::CreateNewJSONFile("invadedBuilding", invadedBuilding);
+    }
+}
+
+void GameManager::DefaultItemSetting() {
+    engine::CloudStore& cloud = engine::Platform::Get().cloud;
+    if (MainManager::instance && MainManager::instance->isFirstStart) {
+        MainManager::instance->isFirstStart = false;
+        for (int i = 0; i < 10; ++i) SaveDataController::AddInventoryItem("restoreHPLarge", 3, std::nullopt, true);
+        SaveDataController::AddInventoryItem("heroCharge", 1, std::nullopt, false);
+        SaveDataController::AddInventoryItem("powerBuff", 1, std::nullopt, false);
+        cloud.SetBool("initSkill", true);
+    }
+    GiveInitSkill();
+}
+
+void GameManager::GiveInitSkill() {
+    engine::CloudStore& cloud = engine::Platform::Get().cloud;
+    if (cloud.GetBool("initSkill")) return;
+    SaveDataController::AddInventoryItem("heroCharge", 1, std::nullopt, false);
+    SaveDataController::AddInventoryItem("powerBuff", 1, std::nullopt, false);
+    cloud.SetBool("initSkill", true);
+}
+
+void GameManager::CalcGold(int changedGold, bool isPlus) {
+    long long gold = static_cast<long long>(nowGold) + (isPlus ? changedGold : -static_cast<long long>(changedGold));
+    nowGold = static_cast<int>(std::clamp<long long>(gold, 0, std::numeric_limits<int>::max()));
+    dataJSON["ID"]["CASH"] = nowGold;
+}
+
+float GameManager::CalcDistance(const glm::vec2& origin, const glm::vec2& target) {
+    return glm::distance(origin, target);
+}
+
+std::string GameManager::ConvertColoredText(const std::string& content, const std::string& message, bool isMessage) {
+    std::string text = ReplaceAll(ReplaceAll(message, "{0}", "<color=#ffD200ff>" + content + "</color>"), "{1}", "\n");
+    if (isMessage) messageList.push_back(text);
+    return text;
+}
