@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "core/state/GameManager.h"
-#include "items/ItemTypes.h"
+#include "core/tables/ItemTypes.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
 #include "engine/time/Clock.h"

@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "core/state/CityEconomy.h"
-#include "items/ItemTypes.h"
+#include "core/tables/ItemTypes.h"
 #include "items/StringFloatDictionary.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"

@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 
 #include "core/tables/DataCheckBuildings.h"
-#include "items/ItemTypes.h"
+#include "core/tables/ItemTypes.h"
 #include "engine/json/Json.h"
 #include "engine/resource/Resources.h"
 

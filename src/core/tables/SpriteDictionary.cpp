@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "battle/MainBattleManager.h"
-#include "items/ItemTypes.h"
+#include "core/tables/ItemTypes.h"
 #include "core/clock/TimeController.h"
 #include "engine/core/Log.h"
 
