@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/state/GameModes.h"
-#include "battle/MainBattleManager.h"
 #include "city/growth/BuildController.h"
 #include "city/ui/ConstPageController.h"
 #include "city/map/ConstructionTileScript.h"

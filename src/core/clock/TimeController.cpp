@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/MainBattleManager.h"
 #include "city/growth/BuildController.h"
 #include "core/events/EventManager.h"
 #include "core/state/GameManager.h"
