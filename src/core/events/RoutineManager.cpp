@@ -3,7 +3,6 @@
 
 #include <exception>
 
-#include "combat/units/AIAction.h"
 #include "engine/core/Log.h"
 
 RoutineManager* RoutineManager::instance = nullptr;
@@ -24,12 +23,10 @@ engine::Routine DelayRoutine(RoutineManager::Action method, float time) {
     RunGuarded(method);
 }
 
-engine::Routine WaitRoutine(RoutineManager::Action method, float time, engine::Ref<AIAction> unit, bool waitTarget) {
-    co_await engine::WaitUntil([unit, waitTarget] {
-        AIAction* u = unit.Get();
-        return !u || u->isBind == waitTarget;
-    });
-    if (!unit) co_return;  // the unit is gone: nothing to wake up
+engine::Routine WaitRoutine(RoutineManager::Action method, float time, engine::Ref<engine::Component> owner,
+                            std::function<bool()> waiting) {
+    co_await engine::WaitUntil([&waiting] { return !waiting(); });
+    if (!owner) co_return;  // the unit is gone: nothing to wake up
     co_await engine::Wait(time);
     RunGuarded(method);
 }
@@ -56,8 +53,9 @@ void RoutineManager::OnDestroy() {
 
 void RoutineManager::DelayCall(Action method, float time) { StartRoutine(DelayRoutine(std::move(method), time)); }
 
-void RoutineManager::DelatCallWithWait(Action method, float time, AIAction* aIAction, bool waitTarget) {
-    StartRoutine(WaitRoutine(std::move(method), time, engine::Ref<AIAction>(aIAction), waitTarget));
+void RoutineManager::DelayCallWhile(Action method, float time, engine::Ref<engine::Component> owner,
+                                    std::function<bool()> waiting) {
+    StartRoutine(WaitRoutine(std::move(method), time, owner, std::move(waiting)));
 }
 
 void RoutineManager::DelayCallSequence(std::vector<std::pair<Action, float>> steps) {
