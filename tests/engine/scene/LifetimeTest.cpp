@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MethodTable.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
@@ -24,12 +25,14 @@ struct Recorder : Component {
     void OnDestroy() override { Note("OnDestroy"); }
 };
 
-struct Manager : Component {
-    static inline Manager* instance = nullptr;
-    void Awake() override { KeepFirstInstance(instance, this); }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
+struct Manager : Component, Singleton<Manager> {
+    void Awake() override { ClaimInstance(this); }
+    void OnDestroy() override { ReleaseInstance(this); }
+};
+
+// A manager that never gives its role up by hand: its Ref still reads as null once it is gone.
+struct ForgetfulManager : Component, Singleton<ForgetfulManager> {
+    void Awake() override { ClaimInstance(this, false); }
 };
 
 struct Counter : Component {
@@ -128,18 +131,41 @@ TEST(Lifetime, PersistentObjectsSurviveSceneChangesAndFirstInstanceKeepsRole) {
     SceneRegistry::Register("TestSceneB", [] { GameObject::Create("Manager")->AddComponent<Manager>(); });
     World world;
     world.LoadSceneNow("TestSceneA");
-    Manager* first = Manager::instance;
+    Manager* first = Manager::Instance();
     ASSERT_NE(first, nullptr);
     world.LoadScene("TestSceneB");
     world.Step(1.0f / 60);
     world.Step(1.0f / 60);
     EXPECT_EQ(world.ActiveSceneName(), "TestSceneB");
-    EXPECT_EQ(Manager::instance, first);
+    EXPECT_EQ(Manager::Instance(), first);
     EXPECT_EQ(world.Find("OnlyInA"), nullptr);
     int managers = 0;
     for (GameObject* root : world.Roots())
         if (root->name == "Manager") ++managers;
     EXPECT_EQ(managers, 1);
+}
+
+TEST(Lifetime, SingletonRoleReadsNullOnceItsHolderIsGoneAndPassesToTheNextOne) {
+    World world;
+    GameObject* first = GameObject::Create("Manager");
+    auto* holder = first->AddComponent<ForgetfulManager>();
+    GameObject* duplicate = GameObject::Create("Manager");
+    duplicate->AddComponent<ForgetfulManager>();
+    EXPECT_EQ(ForgetfulManager::Instance(), holder);
+    Ref<ForgetfulManager> kept = ForgetfulManager::InstanceRef();
+    world.Step(1.0f / 60);
+    EXPECT_EQ(world.Find("Manager"), first);  // the duplicate destroyed itself
+    int managers = 0;
+    for (GameObject* root : world.Roots())
+        if (root->name == "Manager") ++managers;
+    EXPECT_EQ(managers, 1);
+
+    Destroy(first);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(ForgetfulManager::Instance(), nullptr);
+    EXPECT_FALSE(kept);
+    auto* next = GameObject::Create("Manager")->AddComponent<ForgetfulManager>();
+    EXPECT_EQ(ForgetfulManager::Instance(), next);
 }
 
 TEST(Lifetime, FindByNameAndPathAndSiblingOrder) {
