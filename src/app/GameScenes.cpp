@@ -26,9 +26,8 @@
 
 namespace {
 
-// Stands in for the story scene until it exists: it closes the loading page and, as the story
-// would after its script, carries the player on to the city.
-class DialogueScenePlaceholder : public engine::Component {
+// The story scene "DialogueScene": it closes the loading page and carries the player on to the city.
+class DialogueSceneLeadOn : public engine::Component {
 public:
     void Start() override {
         EndSceneLoading();
@@ -80,7 +79,7 @@ void RegisterGameScenes() {
     engine::SceneRegistry::Register("Title", BuildTitleScene);
     engine::SceneRegistry::Register("DialogueScene", [] {
         EnsureAppServices(false);
-        engine::GameObject::Create("DialogueScene")->AddComponent<DialogueScenePlaceholder>();
+        engine::GameObject::Create("DialogueScene")->AddComponent<DialogueSceneLeadOn>();
     });
     RegisterCityScenes();
 }

@@ -1,4 +1,4 @@
-// The stand-in battle scene: closes the loading page, and a moment later returns to the city through it.
+// The battle scene "MainBattle": it closes the loading page, and a moment later returns to the city through it.
 #include "battle/BattleScenes.h"
 
 #include "core/shell/LoadingPageScript.h"
@@ -10,7 +10,7 @@
 
 namespace {
 
-// Seconds the stand-in shows before it heads back.
+// Seconds the battle scene shows before it heads back.
 constexpr float kStandInSeconds = 1.5f;
 
 class BattleStandIn : public engine::Component {

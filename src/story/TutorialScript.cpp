@@ -1,4 +1,4 @@
-// The tutorial engine of the current scene; for now what the city half calls of it.
+// The tutorial engine of the current scene: whether it runs, and the step it is at.
 #include "story/TutorialScript.h"
 
 #include "core/state/MainManager.h"

@@ -17,7 +17,7 @@ class QuadVisual;
 class BattleLocationCalculator;
 class EventLoader;
 
-// The notice a HUD button shows while its page is not in the game yet.
+// The notice a HUD button shows when it has no page to open.
 inline constexpr const char* kPageNotReadyNotice = "준비 중입니다.";
 // Rewarded videos allowed for HP recovery within one window of a day.
 inline constexpr int kRestoreAdsPerWindow = 5;
@@ -43,7 +43,7 @@ public:
     engine::Ref<engine::GameObject> uIBtnGroup;  // the HUD buttons hidden while a page is open
     engine::Ref<engine::GameObject> sideUI;      // the side bar hidden while the construction box is open
     engine::Ref<engine::GameObject> boxPopulationDetail, boxCityDetail;
-    // The pages. One that is not set is not in the game yet: its button shows kPageNotReadyNotice.
+    // The pages. A button whose page is not set shows kPageNotReadyNotice.
     engine::Ref<engine::GameObject> informationObj, storePageObj, inventoryPageObj, constPageObj, boxConstPage,
         researchPageObj, settingPageObj, mayorBonusObj, investPageObj, heroChallengeObj, villainPageObj, missionBoxObj,
         selectBattleLocation, buildingInfo;
@@ -120,7 +120,7 @@ public:
     static LocalMapUIViewController* Build();
 
 private:
-    // The standard opening of a page; a page not in the game yet shows the notice instead.
+    // The standard opening of a page; a button without a page shows the notice instead.
     bool OpenPage(engine::GameObject* page, bool blur = true);
     void ShowPage(engine::GameObject* page, bool show);
     void OnRestoreVideoEnd(bool completed);

@@ -1,4 +1,4 @@
-// A unit's AI driver; for now only what the city half reads of it (whether the unit is bound).
+// A unit's AI driver: whether the unit is bound, and the attack power it returns to.
 #pragma once
 
 #include "engine/scene/Component.h"

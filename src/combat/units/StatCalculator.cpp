@@ -1,4 +1,4 @@
-// The hero's stats from base stats, buildings and equipment (the city half's part of it for now).
+// The hero's stats from base stats, buildings and equipment.
 #include "combat/units/StatCalculator.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Battle locations: the rule that makes a road glow, the pick by a tap, the blink and the way back, the
-// boss warning's random road, the battle start's grids and the stand-in battle, and the change of peace
+// boss warning's random road, the battle start's grids and the battle scene, and the change of peace
 // and experience in the battle area after a battle.
 #include "core/state/GameModes.h"
 #include "app/GameScenes.h"

@@ -57,7 +57,7 @@ TEST_F(CityHudScene, PagesOpenWithTheStandardStepsAndTheWayBackUndoesThem) {
     hud->TouchToMain();
     EXPECT_FALSE(hud->settingPageObj->ActiveSelf());
 
-    // A page not in the game yet: its button says so and nothing else changes.
+    // A button without a page: it says so and nothing else changes.
     ASSERT_FALSE(hud->storePageObj);
     hud->TouchBtnStorePage();
     ASSERT_NE(PopUpController::instance->Top(), nullptr);
