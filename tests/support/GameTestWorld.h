@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/GameScenes.h"
 #include "battle/MainBattleManager.h"
 #include "city/growth/BuildController.h"
 #include "combat/units/StatCalculator.h"
@@ -98,7 +99,7 @@ protected:
     GameManager* StartGame(const std::string& saveText) {
         if (!CloudDataSynchronizer::instance) MakeSynchronizer();
         MainManager::instance->loadedData = saveText;
-        auto* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        auto* gm = MakeGameState()->GetComponent<GameManager>();
         world->RunFrames(3);
         return gm;
     }

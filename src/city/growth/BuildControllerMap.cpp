@@ -14,6 +14,7 @@
 #include "city/map/LocalMapLoader.h"
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
+#include "city/economy/CityEconomy.h"
 
 namespace {
 
@@ -91,12 +92,12 @@ void BuildController::CalcUsedBuildPowerBuildQueue() {
 }
 
 void BuildController::AddUsedBuildPower(int value) {
-    const int total = GameManager::instance ? GameManager::instance->buildPower : 0;
+    const int total = GameManager::instance ? CityEconomy::instance->buildPower : 0;
     usedBuildPower = std::clamp(usedBuildPower + value, 0, std::max(total, 0));
 }
 
 void BuildController::RemoveUsedBuildPower(int value) {
-    const int total = GameManager::instance ? GameManager::instance->buildPower : 0;
+    const int total = GameManager::instance ? CityEconomy::instance->buildPower : 0;
     usedBuildPower = std::clamp(usedBuildPower - value, 0, std::max(total, 0));
 }
 

@@ -15,6 +15,7 @@
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "engine/core/Log.h"
+#include "city/economy/CityEconomy.h"
 
 void BuildController::ChangeAllBuildingPeace(bool isSatis, int days) {
     if (buildingPeaceStep) {
@@ -100,15 +101,15 @@ void BuildController::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
     }
 
     if (gm) {
-        const int population = gm->currentCityPopulation;
-        const int capacity = gm->cityPopulation;
-        gm->BuildingStatApply(*this);
-        gm->CalcAllTileSatisAndPeace();
-        gm->currentCityPopulation = capacity == 0
+        const int population = CityEconomy::instance->currentCityPopulation;
+        const int capacity = CityEconomy::instance->cityPopulation;
+        CityEconomy::instance->BuildingStatApply(*this);
+        CityEconomy::instance->CalcAllTileSatisAndPeace();
+        CityEconomy::instance->currentCityPopulation = capacity == 0
                                         ? 0
                                         : RoundHalfEven(static_cast<float>(population) / static_cast<float>(capacity) *
-                                                        static_cast<float>(gm->cityPopulation));
-        gm->dataJSON["ID"]["TOTAL_POPULATION"] = gm->currentCityPopulation;
+                                                        static_cast<float>(CityEconomy::instance->cityPopulation));
+        gm->dataJSON["ID"]["TOTAL_POPULATION"] = CityEconomy::instance->currentCityPopulation;
     }
     CountAllBuildings();
     EventManager::Instance().Broadcast("changeTime");

@@ -25,6 +25,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "city/economy/CityEconomy.h"
+#include "core/state/NewsQueue.h"
 
 NextLevelChecker* NextLevelChecker::instance = nullptr;
 
@@ -99,7 +101,7 @@ void NextLevelChecker::SetUIAndCheckReady() {
     if (!boxObject || !gm) return;
     cityLevel = Record()["CITY_LEVEL"].AsInt();
     const size_t next = static_cast<size_t>(std::clamp(cityLevel + 1, 0, 10));
-    const int population = gm->currentCityPopulation;
+    const int population = CityEconomy::instance->currentCityPopulation;
     const int buildings = BuildController::instance ? BuildController::instance->totalBuilingCount : 0;
 
     if (textPopul) textPopul->SetText(GroupedOrEmpty(population) + " / " + GroupedOrEmpty(kNeedPopul[next]));
@@ -110,9 +112,9 @@ void NextLevelChecker::SetUIAndCheckReady() {
     Show(iconPopulClear, populClear);
     Show(iconBuildingClear, buildingClear);
 
-    const bool peaceClear = NeedRatio(gm->peaceSupply, gm->peaceDemand) >= kLevelRatioNeed;
-    const bool safetyClear = NeedRatio(gm->safetySupply, gm->safetyDemand) >= kLevelRatioNeed;
-    const bool satisClear = NeedRatio(gm->satisfactionFinal, gm->satisfactionAll) >= kLevelRatioNeed;
+    const bool peaceClear = NeedRatio(CityEconomy::instance->peaceSupply, CityEconomy::instance->peaceDemand) >= kLevelRatioNeed;
+    const bool safetyClear = NeedRatio(CityEconomy::instance->safetySupply, CityEconomy::instance->safetyDemand) >= kLevelRatioNeed;
+    const bool satisClear = NeedRatio(CityEconomy::instance->satisfactionFinal, CityEconomy::instance->satisfactionAll) >= kLevelRatioNeed;
     if (iconPeace) iconPeace->color = SetIconColor(peaceClear);
     if (iconSafety) iconSafety->color = SetIconColor(safetyClear);
     if (iconSatis) iconSatis->color = SetIconColor(satisClear);
@@ -138,7 +140,7 @@ void NextLevelChecker::CheckLevelUp(bool levelUp) {
     if (cityLevel % 2 != 0) {
         engine::Log::Info("도시 경계 확장!");
         rewards.emplace_back("tileOpen", 0);
-        gm->CalcMapLimitAffi();
+        CityEconomy::instance->CalcMapLimitAffi();
     } else {
         const int points = kLevelResearchPoint[std::min<size_t>(level / 2, kLevelResearchPoint.size() - 1)];
         gm->nowResearchPoint += points;
@@ -265,7 +267,7 @@ void NextLevelChecker::CheckAfterBattle(bool isAfterBattle) {
             }
             gm->nowCrystal += reward;
             EventManager::Instance().Broadcast("getMoney");
-            gm->ConvertColoredText(content, message, true);
+            NewsQueue::ConvertColoredText(content, message, true);
             gauge = 0.0f;
         } else if (hpRatio > 0.0f && !escaped) {
             gauge = std::min(gauge + ChangeVillainGaugeValue(), 100.0f);

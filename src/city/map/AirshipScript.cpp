@@ -22,6 +22,9 @@
 #include "engine/render/Color.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TransformTweens.h"
+#include "city/economy/CityEconomy.h"
+#include "items/Inventory.h"
+#include "core/state/NewsQueue.h"
 
 namespace {
 
@@ -62,7 +65,7 @@ void AirshipScript::Start() {
 void AirshipScript::FixedUpdate() {
     const glm::vec3 at = transform().Position();
     if (const GameManager* gm = GameManager::instance) {
-        if (at.x > gm->minCameraX && at.x < gm->maxCameraX && at.z > gm->minCameraZ && at.z < gm->maxCameraZ) {
+        if (at.x > CityEconomy::instance->minCameraX && at.x < CityEconomy::instance->maxCameraX && at.z > CityEconomy::instance->minCameraZ && at.z < CityEconomy::instance->maxCameraZ) {
             nowOutMap = false;
             nowCorrectMoving = false;
         } else {
@@ -117,7 +120,7 @@ void AirshipScript::CheckShowAD() {
     PopUpController* popups = PopUpController::instance;
     if (!popups) return;
     std::string text = kAdQuestion;
-    if (GameManager* gm = GameManager::instance) text = gm->ConvertColoredText(kAdReward, kAdQuestion, false);
+    if (GameManager* gm = GameManager::instance) text = NewsQueue::ConvertColoredText(kAdReward, kAdQuestion, false);
     engine::Ref<AirshipScript> self(this);
     popups->ShowPopUp(text,
                       [self] {
@@ -143,7 +146,7 @@ void AirshipScript::CompleteMethod(bool completed, const std::string& /*advertis
     auto& platform = engine::Platform::Get();
     platform.analytics.LogEvent("Ads_Airship");
     platform.analytics.LogEvent("Ads_Complete");
-    SaveDataController::AddInventoryItem("lottery", 1, std::nullopt, true);
+    Inventory::AddInventoryItem("lottery", 1, std::nullopt, true);
     engine::Log::Info("광고 시청 성공");
     gameObject->SetActive(false);
     const int remain = platform.prefs.GetInt("remainAirshipAds");

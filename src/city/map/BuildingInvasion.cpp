@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/render/Color.h"
+#include "core/state/NewsQueue.h"
 
 bool InvasionRollSucceeds(float u, int buildingPeace, int totalInvaded, int cityLevel, bool blocked, int clearBoss,
                           bool tutorial) {
@@ -65,7 +66,7 @@ engine::Routine BuildingTileScript::CheckInvadedRoutine() {
             continue;
         std::string news = kInvasionNews;
         news.replace(news.find("{0}"), 3, "\n");
-        gm->messageList.push_back(news);
+        NewsQueue::instance->messageList.push_back(news);
         SetInvasion();
         if (TimeController* blocking = TimeController::instance) blocking->blockInvasion = true;
     }

@@ -17,6 +17,8 @@
 #include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
 #include "engine/core/Log.h"
+#include "city/economy/CityEconomy.h"
+#include "core/state/NewsQueue.h"
 
 BuildingInfluence InfluenceOf(char buildingClass, int size, int variation) {
     BuildingInfluence influence;
@@ -258,8 +260,8 @@ void BuildingTileScript::ChangePeace(int satis) {
         self->DestroyThisBuilding();
         if (wasInvaded) RemoveInvasion();
         if (GameManager* gm = GameManager::instance) {
-            if (std::find(gm->messageList.begin(), gm->messageList.end(), kCollapseNews) == gm->messageList.end())
-                gm->messageList.emplace_back(kCollapseNews);
+            if (std::find(NewsQueue::instance->messageList.begin(), NewsQueue::instance->messageList.end(), kCollapseNews) == NewsQueue::instance->messageList.end())
+                NewsQueue::instance->messageList.emplace_back(kCollapseNews);
         }
     }
 }
@@ -347,7 +349,7 @@ void BuildingTileScript::ChangePeaceBySafety(int pastDay) {
     GameManager* gm = GameManager::instance;
     if (!self || !gm) return;
     const float ratio =
-        gm->safetyDemand == 0 ? 1.0f : static_cast<float>(gm->safetySupply) / static_cast<float>(gm->safetyDemand);
+        CityEconomy::instance->safetyDemand == 0 ? 1.0f : static_cast<float>(CityEconomy::instance->safetySupply) / static_cast<float>(CityEconomy::instance->safetyDemand);
     int p = self->buildingPeace;
     if (ratio < 0.25f) p -= 2 * pastDay;
     else if (ratio < 0.5f) p -= pastDay;

@@ -7,6 +7,7 @@
 #include "city/map/GeneralTileScript.h"
 #include "city/map/TileModels.h"
 #include "core/state/GameManager.h"
+#include "city/economy/CityEconomy.h"
 
 std::string ConstructionStageFor(int elapsed) {
     if (elapsed < 600) return "0";
@@ -36,7 +37,7 @@ void ConstructionTileScript::StartConstruction() {
     auto* building = gameObject->GetComponent<BuildingTileScript>();
     if (!building) building = gameObject->AddComponent<BuildingTileScript>();
     building->AffectOtherTile(false);
-    if (GameManager* gm = GameManager::instance) gm->CalcAllTileSatisAndPeace();
+    if (GameManager* gm = GameManager::instance) CityEconomy::instance->CalcAllTileSatisAndPeace();
 }
 
 engine::Routine ConstructionTileScript::RefreshStage() {

@@ -24,6 +24,8 @@
 #include "engine/render/Visual.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "city/economy/CityEconomy.h"
+#include "core/state/NewsQueue.h"
 
 LocalMapLoader* LocalMapLoader::instance = nullptr;
 
@@ -62,7 +64,7 @@ void LocalMapLoader::Awake() {
 }
 
 void LocalMapLoader::OnDestroy() {
-    if (GameManager::instance && GameManager::instance->cityTiles == this) GameManager::instance->cityTiles = nullptr;
+    if (GameManager::instance && CityEconomy::instance->cityTiles == this) CityEconomy::instance->cityTiles = nullptr;
     if (instance == this) instance = nullptr;
 }
 
@@ -79,7 +81,7 @@ void LocalMapLoader::Start() {
         engine::Log::Error("GameManager가 없어 도시 지도를 만들 수 없습니다");
         return;
     }
-    gm->canShowMessage = true;
+    NewsQueue::instance->canShowMessage = true;
     if (MainBattleManager* battle = MainBattleManager::instance) battle->realBattleLocationVector = glm::vec3(0.0f);
 
     const bool tutorial = MainManager::instance && MainManager::instance->isTutorial;
@@ -170,7 +172,7 @@ void LocalMapLoader::MapBuild() {
     gridLayout = nullptr;
     if (engine::GameObject* grid = engine::World::Get().Find("Grid", true))
         gridLayout = grid->GetComponent<TileGridLayout>();
-    if (gm) gm->cityTiles = this;
+    if (gm) CityEconomy::instance->cityTiles = this;
 
     const auto isBuildingKey = [build](std::string_view key) {
         return build && build->CheckKeyExistInBuilidngList(key);
@@ -206,7 +208,7 @@ void LocalMapLoader::MapBuild() {
             building->AffectOtherTile(false);
         }
     }
-    if (gm) gm->CalcAllTileSatisAndPeace();
+    if (gm) CityEconomy::instance->CalcAllTileSatisAndPeace();
 }
 
 engine::GameObject* LocalMapLoader::SetTemplateTile(const std::string& key, int x, int y, bool isKnown) {
@@ -319,5 +321,5 @@ void LocalMapLoader::CheckAfterIlsangStory() {
     gm->isIlsangStory = false;
     gm->nowCrystal += 30;
     EventManager::Instance().Broadcast("getMoney");
-    gm->ConvertColoredText("크리스탈 30", "서브 스토리 보상으로 {0}을 획득했습니다.", true);
+    NewsQueue::ConvertColoredText("크리스탈 30", "서브 스토리 보상으로 {0}을 획득했습니다.", true);
 }

@@ -28,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
+#include "city/map/ModelTint.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void ClearTileGlow(engine::GameObject* tile) {
     ChangeMaterialGlow(model, 0, false);
     if (engine::GameObject* part = model->Child(0)) {
         ChangeMaterialGlow(part, 0, false);
-        GameManager::ChangeMaterialGlow(part, 0, false);
+        ModelTint::ChangeMaterialGlow(part, 0, false);
     }
 }
 

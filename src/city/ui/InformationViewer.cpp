@@ -20,6 +20,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "city/economy/CityEconomy.h"
+#include "items/HeroStats.h"
+#include "city/map/ModelTint.h"
 
 std::string GroupedNumber(int value) {
     const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
@@ -123,15 +126,15 @@ void InformationViewer::SetIconColor(engine::Image* icon, const engine::Color& c
 
 void InformationViewer::SetDemand() {
     const GameManager* gm = GameManager::instance;
-    ChangeValueAndGauge(elecDemand.Get(), gm->electricDemand, elecSupply.Get(), gm->electricSupply, elecDiff.Get(),
+    ChangeValueAndGauge(elecDemand.Get(), CityEconomy::instance->electricDemand, elecSupply.Get(), CityEconomy::instance->electricSupply, elecDiff.Get(),
                         elecGauge.Get());
-    ChangeValueAndGauge(waterDemand.Get(), gm->waterDemand, waterSupply.Get(), gm->waterSupply, waterDiff.Get(),
+    ChangeValueAndGauge(waterDemand.Get(), CityEconomy::instance->waterDemand, waterSupply.Get(), CityEconomy::instance->waterSupply, waterDiff.Get(),
                         waterGauge.Get());
-    ChangeValueAndGauge(jobDemand.Get(), gm->jobDemand, jobSupply.Get(), gm->jobSupply, jobDiff.Get(), jobGauge.Get());
-    ChangeValueAndGaugePercentage(gm->peaceSupply, gm->peaceDemand, peaceDiff.Get(), peaceGauge.Get());
-    ChangeValueAndGaugePercentage(gm->safetySupply, gm->safetyDemand, safetyDiff.Get(), safetyGauge.Get());
-    ChangeValueAndGaugePercentage(gm->satisfactionFinal, gm->satisfactionAll, satisDiff.Get(), satisGauge.Get());
-    const float growth = std::ceil(gm->populGrowthRate * static_cast<float>(gm->cityPopulation));
+    ChangeValueAndGauge(jobDemand.Get(), CityEconomy::instance->jobDemand, jobSupply.Get(), CityEconomy::instance->jobSupply, jobDiff.Get(), jobGauge.Get());
+    ChangeValueAndGaugePercentage(CityEconomy::instance->peaceSupply, CityEconomy::instance->peaceDemand, peaceDiff.Get(), peaceGauge.Get());
+    ChangeValueAndGaugePercentage(CityEconomy::instance->safetySupply, CityEconomy::instance->safetyDemand, safetyDiff.Get(), safetyGauge.Get());
+    ChangeValueAndGaugePercentage(CityEconomy::instance->satisfactionFinal, CityEconomy::instance->satisfactionAll, satisDiff.Get(), satisGauge.Get());
+    const float growth = std::ceil(CityEconomy::instance->populGrowthRate * static_cast<float>(CityEconomy::instance->cityPopulation));
     Write(growthRate, fmt::format("{}", static_cast<long long>(growth)));
 }
 
@@ -145,12 +148,12 @@ void InformationViewer::SetInformation() {
         Write(loss, GroupedNumber(totalValue - currentValue));
         Write(current, GroupedNumber(currentValue));
     };
-    row(textPopulTotal, textPopulLoss, textPopulCurrent, gm->cityPopulation, gm->currentCityPopulation);
-    row(textCashIncomeTotal, textCashIncomeLoss, textCashIncomeCurrent, gm->totalDailyIncome, gm->dailyIncome);
-    row(textMatIncomeTotal, textMatIncomeLoss, textMatIncomeCurrent, gm->totalDailyMatIncome, gm->dailyMatIncome);
-    row(textCrystalIncomeTotal, textCrystalIncomeLoss, textCrystalIncomeCurrent, gm->totalDailyCryIncome,
-        gm->dailyCrystalIncome);
-    row(textBPTotal, textBPLoss, textBPCurrent, gm->totalBuildPower, gm->buildPower);
+    row(textPopulTotal, textPopulLoss, textPopulCurrent, CityEconomy::instance->cityPopulation, CityEconomy::instance->currentCityPopulation);
+    row(textCashIncomeTotal, textCashIncomeLoss, textCashIncomeCurrent, CityEconomy::instance->totalDailyIncome, CityEconomy::instance->dailyIncome);
+    row(textMatIncomeTotal, textMatIncomeLoss, textMatIncomeCurrent, CityEconomy::instance->totalDailyMatIncome, CityEconomy::instance->dailyMatIncome);
+    row(textCrystalIncomeTotal, textCrystalIncomeLoss, textCrystalIncomeCurrent, CityEconomy::instance->totalDailyCryIncome,
+        CityEconomy::instance->dailyCrystalIncome);
+    row(textBPTotal, textBPLoss, textBPCurrent, CityEconomy::instance->totalBuildPower, CityEconomy::instance->buildPower);
 }
 
 void InformationViewer::SetHeroStat() {
@@ -161,20 +164,20 @@ void InformationViewer::SetHeroStat() {
     for (const auto& [key, index] : rows) {
         if (index < 0 || index >= 5) continue;
         const size_t i = static_cast<size_t>(index);
-        if (!gm->characterStat.ContainsKey(key)) continue;
-        Write(statBuildingText[i], std::to_string(RoundHalfEven(gm->characterStat.Get(key))));
-        Write(statEquipText[i], fmt::format("{:.7g}", gm->calcedStat.Get(key)));
-        Write(statTotalText[i], fmt::format("{:.7g}", gm->finalStat.Get(key)));
+        if (!HeroStats::instance->characterStat.ContainsKey(key)) continue;
+        Write(statBuildingText[i], std::to_string(RoundHalfEven(HeroStats::instance->characterStat.Get(key))));
+        Write(statEquipText[i], fmt::format("{:.7g}", HeroStats::instance->calcedStat.Get(key)));
+        Write(statTotalText[i], fmt::format("{:.7g}", HeroStats::instance->finalStat.Get(key)));
     }
-    Write(fame, std::to_string(gm->heroPower));
+    Write(fame, std::to_string(HeroStats::instance->heroPower));
 }
 
 void InformationViewer::SetIcon() {
     const GameManager* gm = GameManager::instance;
-    const float jobs = static_cast<float>(gm->jobDemand) * 1.1f;
-    const float jobSupply = static_cast<float>(gm->jobSupply);
+    const float jobs = static_cast<float>(CityEconomy::instance->jobDemand) * 1.1f;
+    const float jobSupply = static_cast<float>(CityEconomy::instance->jobSupply);
     SetIconColor(iconResi.Get(), jobs > jobSupply ? kLit : kDim);
-    const bool lit[3] = {jobs < jobSupply, gm->waterSupply < gm->waterDemand, gm->electricSupply < gm->electricDemand};
+    const bool lit[3] = {jobs < jobSupply, CityEconomy::instance->waterSupply < CityEconomy::instance->waterDemand, CityEconomy::instance->electricSupply < CityEconomy::instance->electricDemand};
     for (size_t i = 0; i < 3; ++i) {
         SetIconColor(iconComm[i].Get(), lit[i] ? kLit : kDim);
         SetIconColor(iconIndu[i].Get(), lit[i] ? kLit : kDim);
@@ -221,7 +224,7 @@ void InformationViewer::ShowMap(const std::string& type) {
         engine::GameObject* holder = tile->Child(0);
         engine::GameObject* model = holder ? holder->Child(0) : nullptr;
         if (!model) return;
-        GameManager::ChangeMaterialGlow(model, value, true);
+        ModelTint::ChangeMaterialGlow(model, value, true);
         if (auto* box = model->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
     });
 }

@@ -20,6 +20,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "core/state/NewsQueue.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ void BuildBattleFlow(LocalMapUIViewController& hud) {
     start->OnClick().AddListener(start, [self, startRef] {
         if (startRef) startRef->interactable = false;
         GameModes::nowBattle = true;
-        if (GameManager::instance) GameManager::instance->canShowMessage = false;
+        if (NewsQueue::instance) NewsQueue::instance->canShowMessage = false;
         self->TouchBtnBattleStart();
     });
     shellui::MakeButton(mission->gameObject, "TouchToMainForBattle", "돌아가기", kButtonColor, {0.5f, 0.0f},

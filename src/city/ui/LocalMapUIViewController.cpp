@@ -30,6 +30,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
+#include "city/economy/CityEconomy.h"
+#include "items/HeroStats.h"
+#include "core/state/NewsQueue.h"
 
 LocalMapUIViewController* LocalMapUIViewController::instance = nullptr;
 
@@ -116,7 +119,7 @@ void LocalMapUIViewController::SetCashMaterialCrystal() {
 }
 
 void LocalMapUIViewController::SetPopulation() {
-    if (GameManager* gm = GameManager::instance) CountTo(textPopulation.Get(), gm->currentCityPopulation);
+    if (GameManager* gm = GameManager::instance) CountTo(textPopulation.Get(), CityEconomy::instance->currentCityPopulation);
 }
 
 void LocalMapUIViewController::SetCityLevel() {
@@ -127,7 +130,7 @@ void LocalMapUIViewController::SetCityLevel() {
 void LocalMapUIViewController::SetRemainHP() {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
-    const float health = gm->finalStat.Get("health");
+    const float health = HeroStats::instance->finalStat.Get("health");
     const float ratio = gm->dataJSON["ID"]["HPRATIO"].AsFloat();
     if (textHp) textHp->SetText(HpText(ratio, health));
     if (hpGauge) engine::DOScaleX(hpGauge.Get(), HpGaugeScale(ratio, health), 1.0f);
@@ -174,7 +177,7 @@ bool LocalMapUIViewController::OpenPage(engine::GameObject* page, bool blur) {
         return false;
     }
     if (GameManager* gm = GameManager::instance) {
-        gm->canShowMessage = false;
+        NewsQueue::instance->canShowMessage = false;
         gm->blockCityScroll = true;
     }
     if (blur) engine::UISystem::Get().SetBlur(true);
@@ -226,7 +229,7 @@ void LocalMapUIViewController::TouchBtnCityEconomy() {
 void LocalMapUIViewController::TouchToMain() {
     returnMain = true;
     if (GameManager* gm = GameManager::instance) {
-        gm->canShowMessage = true;
+        NewsQueue::instance->canShowMessage = true;
         gm->blockCityScroll = false;
     }
     engine::UISystem::Get().SetBlur(false);

@@ -13,13 +13,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "core/state/NewsQueue.h"
 
 MessageReader* MessageReader::instance = nullptr;
 
 namespace {
 
 bool TutorialRuns() { return MainManager::instance && MainManager::instance->isTutorial; }
-bool HudFree() { return !GameManager::instance || GameManager::instance->canShowMessage; }
+bool HudFree() { return !GameManager::instance || NewsQueue::instance->canShowMessage; }
 
 }  // namespace
 
@@ -35,7 +36,7 @@ void MessageReader::Start() {
 
 void MessageReader::OnEnable() {
     GameManager* gm = GameManager::instance;
-    if (gm && gm->messageList.empty() && !nowShowing) ResetTextPos();
+    if (gm && NewsQueue::instance->messageList.empty() && !nowShowing) ResetTextPos();
 }
 
 void MessageReader::OnDisable() { EventManager::Instance().UnlistenAll(this); }
@@ -52,23 +53,23 @@ void MessageReader::Update() {
 }
 
 void MessageReader::AddNormalMessage(const std::string& message) {
-    if (GameManager* gm = GameManager::instance) gm->messageList.push_back(message);
+    if (GameManager* gm = GameManager::instance) NewsQueue::instance->messageList.push_back(message);
 }
 
 void MessageReader::MessageCheckAndShow() {
     GameManager* gm = GameManager::instance;
-    if (!gm || gm->messageList.empty() || nowShowing) return;
+    if (!gm || NewsQueue::instance->messageList.empty() || nowShowing) return;
     nowShowing = true;
-    std::string line = gm->messageList.front();
-    gm->totalMessageList.push_back(line);
-    gm->messageList.erase(gm->messageList.begin());
+    std::string line = NewsQueue::instance->messageList.front();
+    NewsQueue::instance->totalMessageList.push_back(line);
+    NewsQueue::instance->messageList.erase(NewsQueue::instance->messageList.begin());
     StartRoutine(ShowMessageProcess(std::move(line)));
 }
 
 void MessageReader::CheckMessageCount() {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
-    const int waiting = static_cast<int>(gm->messageList.size());
+    const int waiting = static_cast<int>(NewsQueue::instance->messageList.size());
     if (waiting != showMessageCount) {
         if (textMessageCount) textMessageCount->SetText(std::to_string(waiting));
         showMessageCount = waiting;
@@ -123,7 +124,7 @@ engine::Routine MessageReader::ShowMessageProcess(std::string message) {
     ResetTextPos();
     nowShowing = false;
     GameManager* gm = GameManager::instance;
-    if (gm && !gm->messageList.empty()) co_return;  // the next line runs in the open box
+    if (gm && !NewsQueue::instance->messageList.empty()) co_return;  // the next line runs in the open box
     if (messageBox) {
         engine::DOScaleY(messageBox.Get(), 0.01f, 0.5f).SetEase(engine::Ease::OutQuint);
         co_await engine::Wait(0.5f);
@@ -150,7 +151,7 @@ void NoticeScript::OnEnable() {
     GameManager* gm = GameManager::instance;
     ClearList();
     if (!gm || !m_content) return;
-    messageList = gm->messageList;
+    messageList = NewsQueue::instance->messageList;
     for (size_t i = 0; i < messageList.size(); ++i) {
         const float y = -40.0f - 64.0f * static_cast<float>(i);
         engine::Image* entry = shellui::Panel(m_content.Get(), "TextBox", {0.16f, 0.18f, 0.26f, 1.0f}, {0.5f, 1.0f},
@@ -176,7 +177,7 @@ void NoticeScript::ClosePage() {
 }
 
 void NoticeScript::ConfirmAllMessage() {
-    if (GameManager* gm = GameManager::instance) gm->messageList = {};
+    if (GameManager* gm = GameManager::instance) NewsQueue::instance->messageList = {};
     messageList.clear();
     ClearList();
 }

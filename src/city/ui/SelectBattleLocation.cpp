@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UISystem.h"
+#include "city/map/ModelTint.h"
 
 void SelectBattleLocation::OnEnable() { nowDrag = false; }
 
@@ -72,7 +73,7 @@ void SelectBattleLocation::SwitchRoadGlowsOff() {
         const auto* road = tile ? tile->GetComponent<RoadTileScript>() : nullptr;
         engine::GameObject* part = road ? road->BattleGlowPart() : nullptr;
         if (!part) return;
-        GameManager::ChangeMaterialGlow(part, 0, false);
+        ModelTint::ChangeMaterialGlow(part, 0, false);
         if (auto* box = part->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
     });
 }

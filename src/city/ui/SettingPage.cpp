@@ -18,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "core/state/NewsQueue.h"
 
 namespace {
 engine::Platform& P() { return engine::Platform::Get(); }
@@ -87,7 +88,7 @@ void SettingPage::ChangeSFXVolume() {
 
 void SettingPage::TouchBack() {
     if (GameManager* gm = GameManager::instance) {
-        gm->canShowMessage = true;
+        NewsQueue::instance->canShowMessage = true;
         gm->blockCityScroll = false;
     }
     gameObject->SetActive(false);

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "city/growth/BuildController.h"
-#include "core/state/CityEconomy.h"
+#include "core/tables/BuildingNeeds.h"
 #include "core/save/SaveDataController.h"
 
 namespace {

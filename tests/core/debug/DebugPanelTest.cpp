@@ -15,6 +15,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Selectable.h"
 #include "support/GameTestWorld.h"
+#include "city/economy/CityEconomy.h"
 
 class DebugPanel : public GameTestWorld {
 protected:
@@ -190,7 +191,7 @@ TEST_F(DebugPanel, ButtonsLogViewerFileDumpAndTitle) {
     EXPECT_NE(viewer->textLog->GetText().find("<color=#ff6060ff>보이는 ‹오류></color>"), std::string::npos);
 
     // The file dump: each part of the save as a data file (of a city with people).
-    gm->currentCityPopulation = 10;
+    CityEconomy::instance->currentCityPopulation = 10;
     Click("LocalSave");
     for (const char* part : {"MapData", "BuildQueue", "CharacterData", "InventoryData", "InvadedBuilding"})
         EXPECT_TRUE(std::filesystem::exists(saveDir / "files" / (std::string(part) + ".json"))) << part;

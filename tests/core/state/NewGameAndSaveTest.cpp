@@ -4,6 +4,7 @@
 
 #include "core/save/DataEncryptDecrypInitial.h"
 #include "support/GameTestWorld.h"
+#include "city/economy/CityEconomy.h"
 
 namespace {
 int CountItems(const engine::Json& list, const std::string& key, int count) {
@@ -136,7 +137,7 @@ TEST_F(SaveGame, NoSaveGuardRefusesAnEmptyCity) {
     GameManager* gm = StartGame("");
     std::string before = engine::Platform::Get().prefs.GetString("localData");
     MainManager::instance->noSave = true;
-    gm->currentCityPopulation = 0;
+    CityEconomy::instance->currentCityPopulation = 0;
     engine::Log::Clear();
     SaveDataController::instance->ServerSave(true);
     EXPECT_TRUE(engine::Log::Contains("인구가 0으로 설정되어 버그 발생!"));

@@ -10,6 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UITap.h"
+#include "city/economy/CityEconomy.h"
+#include "core/state/NewsQueue.h"
 
 namespace {
 
@@ -35,16 +37,16 @@ TEST_F(ConstructionRoad, AHouseBuiltThroughThePagesStandsOnTheMapInTheSaveAndInT
     engine::GameObject::Create("BuildControllerHost")->AddComponent<BuildControllerHost>();
     EnterCity();
     GameManager* gm = GameManager::instance;
-    gm->buildPower = std::max(gm->buildPower, 50);
+    CityEconomy::instance->buildPower = std::max(CityEconomy::instance->buildPower, 50);
     ASSERT_NE(LocalMapUIViewController::instance, nullptr);
     const int material = gm->nowMaterial;
-    const int population = gm->cityPopulation;
+    const int population = CityEconomy::instance->cityPopulation;
 
     Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
     ConstPageController* page = ConstPageController::instance;
     ASSERT_TRUE(page->nowViewConstPage);
     EXPECT_TRUE(gm->blockCityScroll);
-    EXPECT_FALSE(gm->canShowMessage);
+    EXPECT_FALSE(NewsQueue::instance->canShowMessage);
     Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
     EXPECT_EQ(page->m_classKey, "resi");
     Tap("UICanvas/ConstPage/BuildingList/r1_0");
@@ -88,7 +90,7 @@ TEST_F(ConstructionRoad, AHouseBuiltThroughThePagesStandsOnTheMapInTheSaveAndInT
     }());
     EXPECT_EQ(Gts(x, y)->tileType.substr(0, 4), "r1_0");
     EXPECT_FALSE(Tile(x, y)->GetComponent<ConstructionTileScript>()->nowConst);
-    EXPECT_GT(gm->cityPopulation, population);
+    EXPECT_GT(CityEconomy::instance->cityPopulation, population);
 
     // The next local save carries it.
     SaveDataController::instance->ServerSave(true);

@@ -13,6 +13,9 @@
 #include "core/shell/PopUpController.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITap.h"
+#include "city/economy/CityEconomy.h"
+#include "items/Inventory.h"
+#include "core/state/NewsQueue.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ protected:
     // Every news line that contains `part`.
     static int NewsWith(const std::string& part) {
         int n = 0;
-        for (const std::string& line : GameManager::instance->messageList) n += line.find(part) != std::string::npos;
+        for (const std::string& line : NewsQueue::instance->messageList) n += line.find(part) != std::string::npos;
         return n;
     }
     // Items of `key` held, over the whole inventory.
@@ -78,8 +81,8 @@ TEST_F(TaxTest, HoursAwayArePaidUpToTheSafeBoxAndTheQuitNoticeWaitsForItToFill) 
     GameManager* gm = GameManager::instance;
     EXPECT_EQ(tax->bankCount, 3);
     EXPECT_EQ(tax->pastDay, 3);
-    EXPECT_EQ(tax->getCashIncome, 3 * gm->dailyIncome);
-    EXPECT_EQ(tax->getResearchPointIncome, 3 * gm->dailyRPIncome);
+    EXPECT_EQ(tax->getCashIncome, 3 * CityEconomy::instance->dailyIncome);
+    EXPECT_EQ(tax->getResearchPointIncome, 3 * CityEconomy::instance->dailyRPIncome);
     EXPECT_EQ(NewsWith("다음과 같이 3일치 세금을 수령했습니다.\n"), 1);
     EXPECT_EQ(NewsWith("3일 동안 <color=#ffD200ff>"), 1);
     EXPECT_EQ(Record()["RESEARCH_POINT"].AsInt(), gm->nowResearchPoint);  // through the research page's "changeDay"
@@ -118,10 +121,10 @@ TEST_F(TaxTest, CashFollowsTheGradeRatioRoundedHalfToEven) {
     for (const Case c :
          {Case{1, 3, 101, 364}, Case{0, 1, 100, 100}, Case{2, 2, 101, 303}, Case{2, 1, 5, 8}, Case{2, 1, 3, 4}}) {
         Record()["MAYOR_LEVEL"] = c.grade;
-        gm->dailyIncome = c.income;
-        gm->dailyMatIncome = 7;
-        gm->dailyCrystalIncome = 2;
-        gm->dailyRPIncome = 11;
+        CityEconomy::instance->dailyIncome = c.income;
+        CityEconomy::instance->dailyMatIncome = 7;
+        CityEconomy::instance->dailyCrystalIncome = 2;
+        CityEconomy::instance->dailyRPIncome = 11;
         const int gold = gm->nowGold, material = gm->nowMaterial, crystal = gm->nowCrystal, rp = gm->nowResearchPoint;
         tax->GetIncome(c.days);
         EXPECT_EQ(gm->nowGold - gold, c.cash) << c.grade << " " << c.income;
@@ -132,15 +135,15 @@ TEST_F(TaxTest, CashFollowsTheGradeRatioRoundedHalfToEven) {
         EXPECT_EQ(Record()["RESEARCH_POINT"].AsInt(), gm->nowResearchPoint);
     }
     // One period's lines.
-    gm->messageList.clear();
+    NewsQueue::instance->messageList.clear();
     Record()["MAYOR_LEVEL"] = 0;
-    gm->dailyIncome = 100;
+    CityEconomy::instance->dailyIncome = 100;
     tax->GetIncome(1);
-    ASSERT_GE(gm->messageList.size(), 2u);
-    EXPECT_EQ(gm->messageList[0],
+    ASSERT_GE(NewsQueue::instance->messageList.size(), 2u);
+    EXPECT_EQ(NewsQueue::instance->messageList[0],
               "다음과 같이 세금을 수령했습니다.\n<color=#ffD200ff>100</color> 캐시, <color=#ffD200ff>7</color> 자재, "
               "<color=#ffD200ff>2</color> 크리스탈");
-    EXPECT_EQ(gm->messageList[1], "지난 하루 동안 <color=#ffD200ff>11</color> 연구력을 확보했습니다.");
+    EXPECT_EQ(NewsQueue::instance->messageList[1], "지난 하루 동안 <color=#ffD200ff>11</color> 연구력을 확보했습니다.");
 
     // While the tutorial runs nothing at all happens.
     MainManager::instance->isTutorial = true;
@@ -176,19 +179,19 @@ TEST_F(TaxTest, CitizensGiveHealPacksUpToTheStorageOfTheGrade) {
     };
     for (const Case& c : cases) {
         gm->inventoryJSON["CONSUMABLE"]["restore"] = engine::Json::Array();
-        for (int i = 0; i < c.held; ++i) SaveDataController::AddInventoryItem(c.heldKey, 1, std::nullopt, true);
+        for (int i = 0; i < c.held; ++i) Inventory::AddInventoryItem(c.heldKey, 1, std::nullopt, true);
         ASSERT_EQ(HeldHealpacks(), c.held);
         Record()["MAYOR_LEVEL"] = c.grade;
-        gm->messageList.clear();
+        NewsQueue::instance->messageList.clear();
         tax->GiveHealpack(c.days);
         EXPECT_EQ(Held(c.givenKey), c.given) << c.grade << " " << c.held;
-        ASSERT_GE(gm->messageList.size(), 1u);
-        EXPECT_EQ(gm->messageList[0], c.donation);
+        ASSERT_GE(NewsQueue::instance->messageList.size(), 1u);
+        EXPECT_EQ(NewsQueue::instance->messageList[0], c.donation);
         if (c.storage.empty()) {
-            EXPECT_EQ(gm->messageList.size(), 1u);
+            EXPECT_EQ(NewsQueue::instance->messageList.size(), 1u);
         } else {
-            ASSERT_EQ(gm->messageList.size(), 2u);
-            EXPECT_EQ(gm->messageList[1], c.storage);
+            ASSERT_EQ(NewsQueue::instance->messageList.size(), 2u);
+            EXPECT_EQ(NewsQueue::instance->messageList[1], c.storage);
         }
     }
 }
@@ -206,9 +209,9 @@ TEST_F(TaxTest, LowSafetyWarnsAndRunsThePeaceLossAtEveryStart) {
     };
     for (const Case c :
          {Case{40, 100, 0, true}, Case{50, 100, 2, false}, Case{0, 0, 1, false}, Case{10, 100, 3, true}}) {
-        gm->safetySupply = c.supply;
-        gm->safetyDemand = c.demand;
-        gm->messageList.clear();
+        CityEconomy::instance->safetySupply = c.supply;
+        CityEconomy::instance->safetyDemand = c.demand;
+        NewsQueue::instance->messageList.clear();
         steps.clear();
         tax->GetIncome(c.days);
         EXPECT_EQ(NewsWith(warning), c.warned ? 1 : 0) << c.supply << "/" << c.demand;
@@ -317,7 +320,7 @@ TEST_F(TaxTest, ABrokenMayorGradeIsHeldToTheTable) {
         engine::Log::Clear();
         EXPECT_EQ(MayorGrade(), c.grade) << c.stored;
         EXPECT_EQ(engine::Log::Contains("시장 등급(MAYOR_LEVEL) 값이 잘못되었습니다"), c.stored != c.grade);
-        gm->dailyIncome = 10;
+        CityEconomy::instance->dailyIncome = 10;
         const int gold = gm->nowGold;
         tax->GetIncome(1);
         EXPECT_EQ(gm->nowGold - gold, RoundHalfEven(kCashRatio[c.grade] * 10.0f));

@@ -7,6 +7,8 @@
 #include "core/events/EventManager.h"
 #include "core/state/GameMath.h"
 #include "engine/physics/Collider.h"
+#include "city/economy/CityEconomy.h"
+#include "items/HeroStats.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ public:
         EventManager::Instance().Listen("changeTime", this,
                                         [this](const std::string&, engine::Object*, const EventParam&) {
                                             ++heard;
-                                            capacitySeen = GameManager::instance->cityPopulation;
+                                            capacitySeen = CityEconomy::instance->cityPopulation;
                                         });
     }
     void OnDestroy() override { EventManager::Instance().UnlistenAll(this); }
@@ -43,10 +45,10 @@ TEST_F(BuildingRemoval, DemolishingAFinishedBuildingRescalesThePopulationAndTell
     BuildController* build = BuildController::instance;
     auto* probe = engine::GameObject::Create("Probe")->AddComponent<ChangeTimeProbe>();
     world->RunFrames(1);
-    gm->BuildingStatApply();
-    const int capacity = gm->cityPopulation;
+    CityEconomy::instance->BuildingStatApply();
+    const int capacity = CityEconomy::instance->cityPopulation;
     ASSERT_GT(capacity, 0);
-    gm->currentCityPopulation = capacity * 3 / 4;
+    CityEconomy::instance->currentCityPopulation = capacity * 3 / 4;
     const int counted = build->WaitBuildScriptByKey("r2_0")->buildingCount;
     ASSERT_TRUE(ListedPosition(25, 15));
 
@@ -57,14 +59,14 @@ TEST_F(BuildingRemoval, DemolishingAFinishedBuildingRescalesThePopulationAndTell
     EXPECT_EQ(Record(25, 15)["peace"], 0);
     EXPECT_EQ(build->WaitBuildScriptByKey("r2_0")->buildingCount, counted - 1);
     EXPECT_EQ(build->totalBuilingCount, build->CountAllBuildings());
-    EXPECT_LT(gm->cityPopulation, capacity);
+    EXPECT_LT(CityEconomy::instance->cityPopulation, capacity);
     const int expected = RoundHalfEven(static_cast<float>(capacity * 3 / 4) / static_cast<float>(capacity) *
-                                       static_cast<float>(gm->cityPopulation));
-    EXPECT_EQ(gm->currentCityPopulation, expected);
+                                       static_cast<float>(CityEconomy::instance->cityPopulation));
+    EXPECT_EQ(CityEconomy::instance->currentCityPopulation, expected);
     EXPECT_EQ(gm->dataJSON["ID"]["TOTAL_POPULATION"].AsInt(), expected);
     // Listeners hear it once the figures are new.
     EXPECT_EQ(probe->heard, 1);
-    EXPECT_EQ(probe->capacitySeen, gm->cityPopulation);
+    EXPECT_EQ(probe->capacitySeen, CityEconomy::instance->cityPopulation);
     EXPECT_FALSE(ListedPosition(25, 15));
     EXPECT_TRUE(ListedPosition(27, 15));
     EXPECT_TRUE(Listed("e", 25, 15));
@@ -75,7 +77,7 @@ TEST_F(BuildingRemoval, DemolishingASiteReleasesItsBuildPowerAndItsQueueRowButNo
     EnterCity(&map, 9);
     GameManager* gm = GameManager::instance;
     BuildController* build = BuildController::instance;
-    gm->buildPower = std::max(gm->buildPower, 100);
+    CityEconomy::instance->buildPower = std::max(CityEconomy::instance->buildPower, 100);
     const int used = build->usedBuildPower;
     const int counted = build->WaitBuildScriptByKey("r1_0")->buildingCount;
     ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 600, 0, 10, Tile(25, 15), true));
@@ -146,7 +148,7 @@ TEST_F(BuildingRemoval, ThePositionListKeepsOneEntryAPosition) {
 TEST_F(BuildingRemoval, SpecialBuildingsGiveTheirBonusOnlyWhileTheyStand) {
     StartGame("");
     GameManager* gm = GameManager::instance;
-    gm->characterStat.Set("attack", 40.9f);
+    HeroStats::instance->characterStat.Set("attack", 40.9f);
     SpecialBuildingEffectScript effects;
     SpecialBonusHero hero{150.0f, 200.0f, 40, 40, 0.0f, 0.0f};
 
@@ -176,7 +178,7 @@ TEST_F(BuildingRemoval, SpecialBuildingsGiveTheirBonusOnlyWhileTheyStand) {
         effects.Casino(hero);
         effects.BusTerminal(hero);
         EXPECT_FLOAT_EQ(hero.health, c.health) << "level " << c.level;
-        EXPECT_FLOAT_EQ(gm->characterStat.Get("health"), c.health) << "level " << c.level;
+        EXPECT_FLOAT_EQ(HeroStats::instance->characterStat.Get("health"), c.health) << "level " << c.level;
         EXPECT_EQ(hero.power, c.power) << "level " << c.level;
         EXPECT_EQ(hero.originPower, c.power) << "level " << c.level;
         EXPECT_FLOAT_EQ(hero.m_criticalRate, c.critical) << "level " << c.level;

@@ -12,6 +12,7 @@
 #include "engine/render/SpriteVisual.h"
 #include "engine/render/Visual.h"
 #include "engine/ui/UITap.h"
+#include "city/economy/CityEconomy.h"
 
 namespace {
 
@@ -140,8 +141,8 @@ TEST_F(Airship, OutsideThePanAreaItTurnsBackAndMakesNoRandomTurnsUntilInside) {
 
     // Back inside, the flags clear.
     GameManager* gm = GameManager::instance;
-    airship->transform().localPosition = {(gm->minCameraX + gm->maxCameraX) * 0.5f, 8.0f,
-                                          (gm->minCameraZ + gm->maxCameraZ) * 0.5f};
+    airship->transform().localPosition = {(CityEconomy::instance->minCameraX + CityEconomy::instance->maxCameraX) * 0.5f, 8.0f,
+                                          (CityEconomy::instance->minCameraZ + CityEconomy::instance->maxCameraZ) * 0.5f};
     world->RunFrames(3);
     EXPECT_FALSE(airship->nowOutMap);
     EXPECT_FALSE(airship->nowCorrectMoving);
