@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/services/CheckNetwork.h"
 #include "core/save/CloudDataSynchronizer.h"
+#include "core/save/SaveDataController.h"
+#include "core/services/CheckNetwork.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
@@ -45,8 +45,7 @@ struct SaveFixture {
                 cell["exp"] = 40;
             }
         for (int i = 0; i < 600; ++i)
-            Inventory::AddInventoryItem(i % 2 ? "restoreHPMedium" : "heroCharge", 1 + i % 3, std::nullopt,
-                                                 false);
+            Inventory::AddInventoryItem(i % 2 ? "restoreHPMedium" : "heroCharge", 1 + i % 3, std::nullopt, false);
     }
 };
 

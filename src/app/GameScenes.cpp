@@ -2,9 +2,9 @@
 #include "app/GameScenes.h"
 
 #include "battle/BattleScenes.h"
-#include "city/economy/CityEconomy.h"
 #include "battle/GameEventManager.h"
 #include "battle/MainBattleManager.h"
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
 #include "city/ui/CityScenes.h"
 #include "combat/units/StatCalculator.h"

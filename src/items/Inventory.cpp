@@ -11,7 +11,6 @@
 #include "engine/time/Clock.h"
 #include "items/ItemCatalogue.h"
 
-
 std::string Inventory::CheckItemCategory(const std::string& itemKey) {
     std::string_view itemClass;
     if (ItemCatalogue::instance) {
@@ -22,8 +21,8 @@ std::string Inventory::CheckItemCategory(const std::string& itemKey) {
     return std::string(itemClass);
 }
 
-engine::Json Inventory::AddInventoryItem(const std::string& itemKey, int rating, const std::optional<ItemStatMap>& stats,
-                                         bool needMerge) {
+engine::Json Inventory::AddInventoryItem(const std::string& itemKey, int rating,
+                                         const std::optional<ItemStatMap>& stats, bool needMerge) {
     GameManager* game = GameManager::instance;
     if (!game) {
         engine::Log::Errorf("게임 데이터가 없어 {} 을(를) 지급할 수 없습니다.", itemKey);

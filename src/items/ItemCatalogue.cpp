@@ -144,4 +144,3 @@ bool ItemCatalogue::CopySkillDataToJSON() {
     }
     return true;
 }
-

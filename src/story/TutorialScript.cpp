@@ -11,8 +11,9 @@ void TutorialScript::Awake() {
     if (instance) return;
     instance = this;
     // The tutorial buttons of the pages below (TutorialHook) reach the tutorial through the bus.
-    EventManager::Instance().Listen(TutorialHook::kNextStepEvent, this,
-                                    [this](const std::string&, engine::Object*, const EventParam&) { SetOKNextTrue(); });
+    EventManager::Instance().Listen(
+        TutorialHook::kNextStepEvent, this,
+        [this](const std::string&, engine::Object*, const EventParam&) { SetOKNextTrue(); });
 }
 
 void TutorialScript::OnDestroy() {

@@ -8,13 +8,13 @@
 #include <cmath>
 #include <sstream>
 
+#include "city/economy/CityEconomy.h"
 #include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
-#include "city/economy/CityEconomy.h"
 
 namespace {
 

@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/state/GameModes.h"
 #include "battle/MainBattleManager.h"
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
-#include "city/ui/ConstPageController.h"
 #include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/ui/ConstPageController.h"
 #include "combat/units/StatCalculator.h"
 #include "core/events/EventManager.h"
 #include "core/state/GameManager.h"
+#include "core/state/GameModes.h"
 #include "core/state/MainManager.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
-#include "city/economy/CityEconomy.h"
-#include "core/state/NewsQueue.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "city/map/ConstructionTileScript.h"
+#include "city/economy/CityEconomy.h"
 #include "city/map/BuildingTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
@@ -15,7 +16,6 @@
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "engine/core/Log.h"
-#include "city/economy/CityEconomy.h"
 
 void BuildController::ChangeAllBuildingPeace(bool isSatis, int days) {
     if (buildingPeaceStep) {
@@ -53,6 +53,7 @@ void BuildController::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
 
     auto* site = tile->GetComponent<ConstructionTileScript>();
     GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     if (site && site->nowConst) {
         if (gm) {
             engine::Json queue = gm->buildQueue["BUILDQUEUE"];
@@ -101,15 +102,15 @@ void BuildController::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
     }
 
     if (gm) {
-        const int population = CityEconomy::instance->currentCityPopulation;
-        const int capacity = CityEconomy::instance->cityPopulation;
-        CityEconomy::instance->BuildingStatApply(*this);
-        CityEconomy::instance->CalcAllTileSatisAndPeace();
-        CityEconomy::instance->currentCityPopulation = capacity == 0
-                                        ? 0
-                                        : RoundHalfEven(static_cast<float>(population) / static_cast<float>(capacity) *
-                                                        static_cast<float>(CityEconomy::instance->cityPopulation));
-        gm->dataJSON["ID"]["TOTAL_POPULATION"] = CityEconomy::instance->currentCityPopulation;
+        const int population = economy->currentCityPopulation;
+        const int capacity = economy->cityPopulation;
+        economy->BuildingStatApply(*this);
+        economy->CalcAllTileSatisAndPeace();
+        economy->currentCityPopulation =
+            capacity == 0 ? 0
+                          : RoundHalfEven(static_cast<float>(population) / static_cast<float>(capacity) *
+                                          static_cast<float>(economy->cityPopulation));
+        gm->dataJSON["ID"]["TOTAL_POPULATION"] = economy->currentCityPopulation;
     }
     CountAllBuildings();
     EventManager::Instance().Broadcast("changeTime");

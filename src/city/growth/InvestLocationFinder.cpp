@@ -2,15 +2,15 @@
 // build power it needs, through the ordinary build queue.
 #include "city/growth/InvestLocationFinder.h"
 
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
-#include "city/ui/ConstPageController.h"
 #include "city/growth/InvestController.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/ui/ConstPageController.h"
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "city/economy/CityEconomy.h"
 
 namespace {
 

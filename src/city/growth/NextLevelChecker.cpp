@@ -8,13 +8,15 @@
 
 #include "battle/GameEventManager.h"
 #include "battle/MainBattleManager.h"
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
 #include "city/map/BattleLocationCalculator.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"
-#include "core/state/GameManager.h"
-#include "core/tables/SpriteDictionary.h"
 #include "core/shell/Widgets.h"
+#include "core/state/GameManager.h"
+#include "core/state/NewsQueue.h"
+#include "core/tables/SpriteDictionary.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteVisual.h"
@@ -25,8 +27,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "city/economy/CityEconomy.h"
-#include "core/state/NewsQueue.h"
 
 NextLevelChecker* NextLevelChecker::instance = nullptr;
 
@@ -98,10 +98,11 @@ engine::Routine NextLevelChecker::FirstCheck() {
 
 void NextLevelChecker::SetUIAndCheckReady() {
     GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     if (!boxObject || !gm) return;
     cityLevel = Record()["CITY_LEVEL"].AsInt();
     const size_t next = static_cast<size_t>(std::clamp(cityLevel + 1, 0, 10));
-    const int population = CityEconomy::instance->currentCityPopulation;
+    const int population = economy->currentCityPopulation;
     const int buildings = BuildController::instance ? BuildController::instance->totalBuilingCount : 0;
 
     if (textPopul) textPopul->SetText(GroupedOrEmpty(population) + " / " + GroupedOrEmpty(kNeedPopul[next]));
@@ -112,9 +113,9 @@ void NextLevelChecker::SetUIAndCheckReady() {
     Show(iconPopulClear, populClear);
     Show(iconBuildingClear, buildingClear);
 
-    const bool peaceClear = NeedRatio(CityEconomy::instance->peaceSupply, CityEconomy::instance->peaceDemand) >= kLevelRatioNeed;
-    const bool safetyClear = NeedRatio(CityEconomy::instance->safetySupply, CityEconomy::instance->safetyDemand) >= kLevelRatioNeed;
-    const bool satisClear = NeedRatio(CityEconomy::instance->satisfactionFinal, CityEconomy::instance->satisfactionAll) >= kLevelRatioNeed;
+    const bool peaceClear = NeedRatio(economy->peaceSupply, economy->peaceDemand) >= kLevelRatioNeed;
+    const bool safetyClear = NeedRatio(economy->safetySupply, economy->safetyDemand) >= kLevelRatioNeed;
+    const bool satisClear = NeedRatio(economy->satisfactionFinal, economy->satisfactionAll) >= kLevelRatioNeed;
     if (iconPeace) iconPeace->color = SetIconColor(peaceClear);
     if (iconSafety) iconSafety->color = SetIconColor(safetyClear);
     if (iconSatis) iconSatis->color = SetIconColor(satisClear);

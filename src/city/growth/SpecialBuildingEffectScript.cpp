@@ -26,7 +26,7 @@ void SpecialBuildingEffectScript::Hospital(SpecialBonusHero& hero) const {
                                                        0.05f * hero.health100));
     const int health = static_cast<int>(std::clamp(healed, 0.0f, hero.health100));
     hero.health = static_cast<float>(health);
-    if (GameManager* gm = GameManager::instance) HeroStats::instance->characterStat.Set("health", static_cast<float>(health));
+    if (HeroStats* stats = HeroStats::instance) stats->characterStat.Set("health", static_cast<float>(health));
 }
 
 void SpecialBuildingEffectScript::Plant(SpecialBonusHero& hero) const {

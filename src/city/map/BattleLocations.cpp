@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "battle/MainBattleManager.h"
+#include "city/economy/CityEconomy.h"
 #include "city/map/BattleLocationCalculator.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/map/ModelTint.h"
 #include "city/map/RoadTileScript.h"
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
-#include "city/economy/CityEconomy.h"
-#include "city/map/ModelTint.h"
 
 namespace {
 

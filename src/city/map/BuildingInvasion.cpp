@@ -6,15 +6,15 @@
 #include "city/map/BuildingTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "core/clock/TimeController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/clock/TimeController.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/render/Color.h"
-#include "core/state/NewsQueue.h"
 
 bool InvasionRollSucceeds(float u, int buildingPeace, int totalInvaded, int cityLevel, bool blocked, int clearBoss,
                           bool tutorial) {

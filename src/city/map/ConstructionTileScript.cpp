@@ -2,12 +2,12 @@
 // the finished building.
 #include "city/map/ConstructionTileScript.h"
 
+#include "city/economy/CityEconomy.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/TileModels.h"
 #include "core/state/GameManager.h"
-#include "city/economy/CityEconomy.h"
 
 std::string ConstructionStageFor(int elapsed) {
     if (elapsed < 600) return "0";
@@ -37,7 +37,7 @@ void ConstructionTileScript::StartConstruction() {
     auto* building = gameObject->GetComponent<BuildingTileScript>();
     if (!building) building = gameObject->AddComponent<BuildingTileScript>();
     building->AffectOtherTile(false);
-    if (GameManager* gm = GameManager::instance) CityEconomy::instance->CalcAllTileSatisAndPeace();
+    if (CityEconomy* economy = CityEconomy::instance) economy->CalcAllTileSatisAndPeace();
 }
 
 engine::Routine ConstructionTileScript::RefreshStage() {

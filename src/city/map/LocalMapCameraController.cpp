@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "city/economy/CityEconomy.h"
+#include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/shell/PopUpController.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
@@ -14,7 +15,6 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
-#include "city/economy/CityEconomy.h"
 
 glm::vec3 CityCameraPanStep(glm::vec3 pivot, glm::vec3 offset, float minX, float maxX, float minZ, float maxZ) {
     // The depth axis moves twice the pointer's offset. The limits are tested on the move as it will be
@@ -97,8 +97,9 @@ void LocalMapCameraController::DragStep() {
     const glm::vec3 now = thisCamera->ScreenToWorldPoint({pointer.x, pointer.y, kCityDragDepth});
     const glm::vec3 offset = now - firstTouchPosi;
     const GameManager* gm = GameManager::instance;
-    const float minX = gm ? CityEconomy::instance->minCameraX : 0.0f, maxX = gm ? CityEconomy::instance->maxCameraX : 0.0f;
-    const float minZ = gm ? CityEconomy::instance->minCameraZ : 0.0f, maxZ = gm ? CityEconomy::instance->maxCameraZ : 0.0f;
+    const CityEconomy* economy = CityEconomy::instance;
+    const float minX = gm ? economy->minCameraX : 0.0f, maxX = gm ? economy->maxCameraX : 0.0f;
+    const float minZ = gm ? economy->minCameraZ : 0.0f, maxZ = gm ? economy->maxCameraZ : 0.0f;
     engine::Transform* pivot = Pivot();
     pivot->SetPosition(CityCameraPanStep(pivot->Position(), offset, minX, maxX, minZ, maxZ));
     firstTouchPosi = thisCamera->ScreenToWorldPoint({pointer.x, pointer.y, kCityDragDepth});

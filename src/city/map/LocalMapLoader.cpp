@@ -1,31 +1,31 @@
 // The city scene's start-up: map build from the saved map, resumed constructions, influence, the
 // open area, villain marks, a sub story's reward, and the local save when the scene closes.
-#include "core/state/GameModes.h"
 #include "city/map/LocalMapLoader.h"
+#include "core/state/GameModes.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "battle/MainBattleManager.h"
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
-#include "city/map/ConstructionTileScript.h"
 #include "city/map/BuildingTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/RoadTileScript.h"
 #include "city/map/TileModels.h"
 #include "core/events/EventManager.h"
-#include "core/state/GameManager.h"
-#include "core/shell/LoadingPageScript.h"
-#include "core/state/MainManager.h"
 #include "core/save/SaveDataController.h"
+#include "core/shell/LoadingPageScript.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Visual.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "city/economy/CityEconomy.h"
-#include "core/state/NewsQueue.h"
 
 LocalMapLoader* LocalMapLoader::instance = nullptr;
 
@@ -154,6 +154,7 @@ CityTileInfo LocalMapLoader::TileAt(int row, int column) const {
 
 void LocalMapLoader::MapBuild() {
     GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     BuildController* build = BuildController::instance;
     if (build) build->ResetConstructableTile();
     tileObject.assign(static_cast<size_t>(maxX * maxY), {});
@@ -172,7 +173,7 @@ void LocalMapLoader::MapBuild() {
     gridLayout = nullptr;
     if (engine::GameObject* grid = engine::World::Get().Find("Grid", true))
         gridLayout = grid->GetComponent<TileGridLayout>();
-    if (gm) CityEconomy::instance->cityTiles = this;
+    if (gm) economy->cityTiles = this;
 
     const auto isBuildingKey = [build](std::string_view key) {
         return build && build->CheckKeyExistInBuilidngList(key);
@@ -208,7 +209,7 @@ void LocalMapLoader::MapBuild() {
             building->AffectOtherTile(false);
         }
     }
-    if (gm) CityEconomy::instance->CalcAllTileSatisAndPeace();
+    if (gm) economy->CalcAllTileSatisAndPeace();
 }
 
 engine::GameObject* LocalMapLoader::SetTemplateTile(const std::string& key, int x, int y, bool isKnown) {

@@ -38,7 +38,7 @@ void ModelTint::ChangeMaterialConstructableTile(engine::GameObject* model, int s
 }
 
 void ModelTint::ChangeMaterialColor(engine::GameObject* target, bool isColor, const glm::vec4& color,
-                                      bool isEmissionShader) {
+                                    bool isEmissionShader) {
     if (!target) return;
     auto* visual = target->GetComponent<engine::Visual>();
     if (!visual) return;
@@ -51,7 +51,7 @@ void ModelTint::ChangeMaterialColor(engine::GameObject* target, bool isColor, co
 }
 
 void ModelTint::ChangeMaterialAllChild(engine::GameObject* model, bool isColor, const glm::vec4& color,
-                                         bool isEmissionShader) {
+                                       bool isEmissionShader) {
     ForChildrenAndGrandchildren(
         model, [&](engine::GameObject* o) { ChangeMaterialColor(o, isColor, color, isEmissionShader); });
 }

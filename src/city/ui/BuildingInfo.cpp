@@ -6,17 +6,18 @@
 #include <cmath>
 
 #include "city/growth/BuildController.h"
-#include "city/ui/ConstructionTileSelect.h"
-#include "city/ui/InformationViewer.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
-#include "city/ui/LocalMapUIViewController.h"
+#include "city/map/ModelTint.h"
 #include "city/map/RoadTileScript.h"
-#include "core/state/GameManager.h"
-#include "core/tables/GameText.h"
+#include "city/ui/ConstructionTileSelect.h"
+#include "city/ui/InformationViewer.h"
+#include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
 #include "core/shell/Widgets.h"
+#include "core/state/GameManager.h"
+#include "core/tables/GameText.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -28,7 +29,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
-#include "city/map/ModelTint.h"
 
 namespace {
 

@@ -9,20 +9,21 @@
 
 #include <fmt/format.h>
 
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
-#include "city/map/ConstructionTileScript.h"
-#include "city/ui/ConstructionTileSelect.h"
 #include "city/map/BuildingTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/ui/ConstructionTileSelect.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "core/services/SoundController.h"
+#include "core/shell/PopUpController.h"
+#include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "core/tables/GameText.h"
-#include "core/shell/PopUpController.h"
-#include "core/services/SoundController.h"
-#include "core/shell/Widgets.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
@@ -31,7 +32,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
-#include "city/economy/CityEconomy.h"
 
 ConstPageController* ConstPageController::instance = nullptr;
 
@@ -334,13 +334,14 @@ void ConstPageController::TouchBuildingBtn(int n, bool fromControl) {
 void ConstPageController::SetBuildPowerTextAndGauge() {
     if (textUsage) textUsage->SetText(std::to_string(buildPowerUsage));
     GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     if (!gauge || !gm) return;
-    if (CityEconomy::instance->buildPower <= 0) {
+    if (economy->buildPower <= 0) {
         gauge->transform.localScale.x = 0.0f;
         return;
     }
     const float ratio =
-        std::clamp(static_cast<float>(buildPowerUsage) / static_cast<float>(CityEconomy::instance->buildPower), 0.0f, 1.0f);
+        std::clamp(static_cast<float>(buildPowerUsage) / static_cast<float>(economy->buildPower), 0.0f, 1.0f);
     engine::DOScaleX(gauge.Get(), ratio, 1.0f).SetEase(engine::Ease::OutQuint);
     if (auto* image = gauge->GetComponent<engine::Image>()) {
         engine::Ref<engine::Image> target(image);

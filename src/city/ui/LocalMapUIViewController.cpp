@@ -5,21 +5,23 @@
 #include <fmt/format.h>
 
 #include "battle/MainBattleManager.h"
-#include "city/ui/CityPages.h"
-#include "city/ui/ConstPageController.h"
-#include "city/ui/ConstructionTileSelect.h"
+#include "city/economy/CityEconomy.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapCameraController.h"
 #include "city/map/LocalMapLoader.h"
-#include "core/services/CheckNetwork.h"
+#include "city/ui/CityPages.h"
+#include "city/ui/ConstPageController.h"
+#include "city/ui/ConstructionTileSelect.h"
+#include "core/clock/TimeController.h"
 #include "core/events/EventManager.h"
+#include "core/services/CheckNetwork.h"
+#include "core/shell/LoadingPageScript.h"
+#include "core/shell/PopUpController.h"
+#include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
-#include "core/shell/LoadingPageScript.h"
 #include "core/state/MainManager.h"
-#include "core/shell/PopUpController.h"
-#include "core/clock/TimeController.h"
-#include "core/shell/Widgets.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Platform.h"
@@ -30,9 +32,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
-#include "city/economy/CityEconomy.h"
 #include "items/HeroStats.h"
-#include "core/state/NewsQueue.h"
 
 LocalMapUIViewController* LocalMapUIViewController::instance = nullptr;
 
@@ -119,7 +119,8 @@ void LocalMapUIViewController::SetCashMaterialCrystal() {
 }
 
 void LocalMapUIViewController::SetPopulation() {
-    if (GameManager* gm = GameManager::instance) CountTo(textPopulation.Get(), CityEconomy::instance->currentCityPopulation);
+    if (const CityEconomy* economy = CityEconomy::instance)
+        CountTo(textPopulation.Get(), economy->currentCityPopulation);
 }
 
 void LocalMapUIViewController::SetCityLevel() {

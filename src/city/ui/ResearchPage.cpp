@@ -6,23 +6,23 @@
 
 #include <fmt/format.h>
 
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
 #include "city/ui/ConstPageController.h"
 #include "city/ui/LocalMapUIViewController.h"
-#include "core/events/EventManager.h"
-#include "core/state/GameManager.h"
-#include "core/tables/GameText.h"
-#include "core/shell/PopUpController.h"
 #include "core/clock/TimeController.h"
+#include "core/events/EventManager.h"
+#include "core/shell/PopUpController.h"
 #include "core/shell/Widgets.h"
+#include "core/state/GameManager.h"
+#include "core/state/NewsQueue.h"
+#include "core/tables/GameText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "city/economy/CityEconomy.h"
-#include "core/state/NewsQueue.h"
 
 ResearchPage* ResearchPage::instance = nullptr;
 

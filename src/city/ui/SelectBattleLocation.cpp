@@ -5,18 +5,18 @@
 
 #include "battle/GameEventManager.h"
 #include "city/map/LocalMapLoader.h"
-#include "city/ui/LocalMapUIViewController.h"
+#include "city/map/ModelTint.h"
 #include "city/map/RoadTileScript.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/shell/PopUpController.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UISystem.h"
-#include "city/map/ModelTint.h"
 
 void SelectBattleLocation::OnEnable() { nowDrag = false; }
 

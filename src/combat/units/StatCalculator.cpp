@@ -45,8 +45,8 @@ void StatCalculator::CalcFinalStat() {
     HeroStats* hero = HeroStats::instance;
     if (!GameManager::instance || !hero) return;
     for (const char* key : kBaseStats)
-        hero->finalStat.Set(key,
-                            static_cast<float>(RoundHalfEven(hero->characterStat.Get(key) + hero->calcedStat.Get(key))));
+        hero->finalStat.Set(
+            key, static_cast<float>(RoundHalfEven(hero->characterStat.Get(key) + hero->calcedStat.Get(key))));
     CalcBattleStat("final");
 }
 

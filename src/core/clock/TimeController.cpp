@@ -1,7 +1,7 @@
 // The game clock: one real hour is one game day. Day and night light, the HUD clock, the hourly
 // city step, the one-second step (research, invasion block) and the time spent away.
-#include "core/state/GameModes.h"
 #include "core/clock/TimeController.h"
+#include "core/state/GameModes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include "battle/MainBattleManager.h"
 #include "city/growth/BuildController.h"
 #include "core/events/EventManager.h"
+#include "core/save/SaveDataController.h"
 #include "core/state/CityEconomyHook.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
-#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
 #include "engine/time/Clock.h"

@@ -1,10 +1,10 @@
 // The save document: built from the game state's six trees and written as the cloud and local copies.
-#include "core/services/CheckNetwork.h"
 #include "core/save/CloudDataSynchronizer.h"
+#include "core/save/SaveDataController.h"
+#include "core/services/CheckNetwork.h"
 #include "core/state/CityEconomyHook.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -14,9 +14,7 @@ const std::vector<std::string>& SaveDataController::SaveParts() {
     return parts;
 }
 
-bool SaveDataController::CheckCityError() {
-    return GameManager::instance && CityEconomyHook::CountErrorNow();
-}
+bool SaveDataController::CheckCityError() { return GameManager::instance && CityEconomyHook::CountErrorNow(); }
 
 engine::Json SaveDataController::BuildSaveDocument() {
     GameManager& gm = *GameManager::instance;

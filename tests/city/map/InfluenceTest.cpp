@@ -2,9 +2,9 @@
 // automatic upgrade, the daily safety loss, and a city that loads, saves and loads unchanged.
 #include "CityMapFixture.h"
 
-#include "engine/core/Log.h"
 #include "city/economy/CityEconomy.h"
 #include "core/state/NewsQueue.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -216,9 +216,9 @@ TEST_F(CityMapTest, EnteringTheCityAgainChangesNoSavedFigure) {
     EXPECT_EQ(Gts(22, 12)->buildingPeace, 50);   // 12 + 30 + 10, held at 50
     EXPECT_EQ(Gts(24, 12)->buildingPeace, -20);  // -30 + 10: the large one is four columns away
     const auto figures = [] {
-        GameManager* gm = GameManager::instance;
-        return std::vector<int>{CityEconomy::instance->peaceSupply,    CityEconomy::instance->satisfactionSum, CityEconomy::instance->satisfactionAll,
-                                CityEconomy::instance->cityPopulation, CityEconomy::instance->electricDemand,  CityEconomy::instance->jobSupply};
+        CityEconomy* economy = CityEconomy::instance;
+        return std::vector<int>{economy->peaceSupply,    economy->satisfactionSum, economy->satisfactionAll,
+                                economy->cityPopulation, economy->electricDemand,  economy->jobSupply};
     };
     const auto records = [] {
         nlohmann::ordered_json map = GameManager::instance->mapDataJSON.Raw();

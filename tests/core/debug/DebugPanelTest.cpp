@@ -2,6 +2,7 @@
 // scene-building scripts (light test, spinner, enable logger, early main page).
 #include <fstream>
 
+#include "city/economy/CityEconomy.h"
 #include "city/map/CityMapFixture.h"
 #include "city/ui/DebugModeScript.h"
 #include "core/events/EventManager.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Selectable.h"
 #include "support/GameTestWorld.h"
-#include "city/economy/CityEconomy.h"
 
 class DebugPanel : public GameTestWorld {
 protected:

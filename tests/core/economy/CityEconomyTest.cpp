@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "city/growth/BuildController.h"
 #include "city/economy/CityEconomy.h"
+#include "city/growth/BuildController.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "items/HeroStats.h"
@@ -192,7 +192,9 @@ TEST(CityEconomy, FixedNeedsByClassAndSize) {
         EXPECT_EQ(economy.peaceDemand, c.peace) << c.key;
         EXPECT_EQ(economy.safetyDemand, c.safety) << c.key;
         economy.CalculateSupplyDemand(c.key, c.count, true);
-        EXPECT_EQ(economy.jobSupply + economy.electricDemand + economy.waterDemand + economy.peaceDemand + economy.safetyDemand, 0)
+        EXPECT_EQ(economy.jobSupply + economy.electricDemand + economy.waterDemand + economy.peaceDemand +
+                      economy.safetyDemand,
+                  0)
             << c.key;
     }
 }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <sstream>
 
-#include "core/state/GameManager.h"
 #include "core/save/SaveDataController.h"
+#include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/time/Clock.h"
 #include "items/Inventory.h"

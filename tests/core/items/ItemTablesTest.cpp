@@ -90,8 +90,8 @@ TEST(ItemTables, BrokenNumbersAndDuplicateStatKeysStopTheLoad) {
     engine::Log::SetQuiet(true);
     ItemCatalogue catalogue;
     catalogue.itemStatCode = {{"KEY", "FORMAT", "rank1min", "rank1max", "NOTE"},
-                         {"POW", "힘 +{0}", "1", "3", ""},
-                         {"DEX", "민첩 +{0}", "1", "three", ""}};
+                              {"POW", "힘 +{0}", "1", "3", ""},
+                              {"DEX", "민첩 +{0}", "1", "three", ""}};
     EXPECT_FALSE(catalogue.ItemCodeCSVToJSON());
     EXPECT_TRUE(engine::Log::Contains("3번째 줄"));
     EXPECT_EQ(catalogue.itemStatCodeJSON["ItemStatCode"]["POW"]["rank1max"].AsInt(), 3);

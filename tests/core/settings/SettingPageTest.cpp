@@ -5,14 +5,14 @@
 #include "city/map/CityMapFixture.h"
 #include "city/map/LocalMapCameraController.h"
 #include "city/ui/LocalMapUIViewController.h"
-#include "core/shell/PopUpController.h"
 #include "city/ui/SettingPage.h"
 #include "core/services/SoundController.h"
+#include "core/shell/PopUpController.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Selectable.h"
-#include "core/state/NewsQueue.h"
 
 class SettingPageScene : public CityMapTest {
 protected:

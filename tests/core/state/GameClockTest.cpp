@@ -1,9 +1,9 @@
 // The game clock: shown time, the hourly step and its broadcasts, the one-second step, time away.
+#include "city/economy/CityEconomy.h"
 #include "core/events/EventManager.h"
+#include "core/state/NewsQueue.h"
 #include "engine/time/Time.h"
 #include "support/GameTestWorld.h"
-#include "city/economy/CityEconomy.h"
-#include "core/state/NewsQueue.h"
 
 namespace {
 struct Listener : engine::Component {};
@@ -35,7 +35,7 @@ TEST(GameClockFace, ShownTimeAndHalfOfDayByRealMinute) {
 using GameClock = GameTestWorld;
 
 TEST_F(GameClock, TwentyFourHourlyStepsInARealHourNoneOnTheFirstFrameAndInOrder) {
-    GameManager* gm = StartGame("");
+    StartGame("");
     auto* listener = engine::GameObject::Create("Listener")->AddComponent<Listener>();
     std::vector<std::string> order;
     int changeTime = 0;
@@ -127,8 +127,9 @@ TEST_F(GameClock, ResearchCountsDownAndCompletesWithItsNewsLine) {
     EXPECT_EQ(heard, (std::vector<std::string>{"changeResearchTime0", "researchComplete after news"}));
     EXPECT_FALSE(tc->nowResearch);
     ASSERT_FALSE(NewsQueue::instance->messageList.empty());
-    EXPECT_NE(NewsQueue::instance->messageList.back().find("<color=#ffD200ff>건물 내구도</color> 연구가\n완료되었습니다."),
-              std::string::npos);
+    EXPECT_NE(
+        NewsQueue::instance->messageList.back().find("<color=#ffD200ff>건물 내구도</color> 연구가\n완료되었습니다."),
+        std::string::npos);
     bus.UnlistenAll(listener);
 }
 

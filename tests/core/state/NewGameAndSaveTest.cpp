@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "city/economy/CityEconomy.h"
 #include "core/save/DataEncryptDecrypInitial.h"
 #include "support/GameTestWorld.h"
-#include "city/economy/CityEconomy.h"
 
 namespace {
 int CountItems(const engine::Json& list, const std::string& key, int count) {
@@ -134,7 +134,7 @@ TEST_F(SaveGame, FullSaveOnlineWritesTheCloudCopyToo) {
 }
 
 TEST_F(SaveGame, NoSaveGuardRefusesAnEmptyCity) {
-    GameManager* gm = StartGame("");
+    StartGame("");
     std::string before = engine::Platform::Get().prefs.GetString("localData");
     MainManager::instance->noSave = true;
     CityEconomy::instance->currentCityPopulation = 0;

@@ -1,10 +1,10 @@
 // Tinting of models by satisfaction and highlight colours, and their removal.
 #include <gtest/gtest.h>
 
+#include "city/map/ModelTint.h"
 #include "core/state/GameManager.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/scene/World.h"
-#include "city/map/ModelTint.h"
 
 TEST(ModelTint, SatisfactionGlowIsClampedAndRemovable) {
     engine::World world;

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "city/economy/CityEconomy.h"
-#include "core/state/GameManager.h"
-#include "items/HeroStats.h"
 #include "core/save/SaveDataController.h"
+#include "core/state/GameManager.h"
 #include "engine/core/Log.h"
+#include "items/HeroStats.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "city/growth/BuildController.h"
-#include "core/tables/DataCheckBuildings.h"
 #include "city/economy/CityEconomy.h"
+#include "city/growth/BuildController.h"
 #include "core/state/GameManager.h"
-#include "items/HeroStats.h"
+#include "core/tables/DataCheckBuildings.h"
 #include "engine/core/Log.h"
+#include "items/HeroStats.h"
 
 namespace {
 

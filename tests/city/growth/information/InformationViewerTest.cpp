@@ -2,13 +2,13 @@
 // and at each game hour, the district icons, and the map overlays it hands to the building info mode.
 #include "city/map/CityMapFixture.h"
 
-#include "city/ui/InformationViewer.h"
+#include "city/economy/CityEconomy.h"
 #include "city/ui/BuildingInfo.h"
+#include "city/ui/InformationViewer.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h"
-#include "city/economy/CityEconomy.h"
 #include "items/HeroStats.h"
 
 TEST(InformationFormats, NumbersPercentagesAndShares) {
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(InformationPage, ShowsTheCityFiguresWhenOpenedAndAtEachHour) {
     EnterCity();
-    GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     InformationViewer* page = Open();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->gameObject->ActiveSelf());
@@ -63,25 +63,25 @@ TEST_F(InformationPage, ShowsTheCityFiguresWhenOpenedAndAtEachHour) {
         "checkEvent", listener,
         [&](const std::string&, engine::Object*, const EventParam& p) { checks.push_back(EventParamString(p)); });
 
-    CityEconomy::instance->electricDemand = 0;
-    CityEconomy::instance->electricSupply = 30;
-    CityEconomy::instance->waterDemand = 200;
-    CityEconomy::instance->waterSupply = 150;
-    CityEconomy::instance->jobDemand = 100;
-    CityEconomy::instance->jobSupply = 105;
-    CityEconomy::instance->peaceSupply = 80;
-    CityEconomy::instance->peaceDemand = 120;
-    CityEconomy::instance->safetySupply = 50;
-    CityEconomy::instance->safetyDemand = 100;
-    CityEconomy::instance->satisfactionFinal = 130;
-    CityEconomy::instance->satisfactionAll = 100;
-    CityEconomy::instance->populGrowthRate = 0.0125f;
-    CityEconomy::instance->cityPopulation = 1000;
-    CityEconomy::instance->currentCityPopulation = 640;
-    CityEconomy::instance->totalDailyIncome = 12000;
-    CityEconomy::instance->dailyIncome = 9000;
-    CityEconomy::instance->totalBuildPower = 50;
-    CityEconomy::instance->buildPower = 50;
+    economy->electricDemand = 0;
+    economy->electricSupply = 30;
+    economy->waterDemand = 200;
+    economy->waterSupply = 150;
+    economy->jobDemand = 100;
+    economy->jobSupply = 105;
+    economy->peaceSupply = 80;
+    economy->peaceDemand = 120;
+    economy->safetySupply = 50;
+    economy->safetyDemand = 100;
+    economy->satisfactionFinal = 130;
+    economy->satisfactionAll = 100;
+    economy->populGrowthRate = 0.0125f;
+    economy->cityPopulation = 1000;
+    economy->currentCityPopulation = 640;
+    economy->totalDailyIncome = 12000;
+    economy->dailyIncome = 9000;
+    economy->totalBuildPower = 50;
+    economy->buildPower = 50;
     page->SetAllInfo();
 
     EXPECT_EQ(Of(page->elecDiff), "30");
@@ -120,7 +120,8 @@ TEST_F(InformationPage, ShowsTheCityFiguresWhenOpenedAndAtEachHour) {
     EventManager::Instance().Broadcast("changeTime");
     EXPECT_EQ(Of(page->statBuildingText[static_cast<size_t>(page->pow)]), "2");
     EXPECT_EQ(Of(page->statEquipText[static_cast<size_t>(page->pow)]), "3.25");
-    EXPECT_EQ(Of(page->statTotalText[static_cast<size_t>(page->pow)]), fmt::format("{:.7g}", HeroStats::instance->finalStat.Get("POW")));
+    EXPECT_EQ(Of(page->statTotalText[static_cast<size_t>(page->pow)]),
+              fmt::format("{:.7g}", HeroStats::instance->finalStat.Get("POW")));
     EXPECT_EQ(Of(page->statBuildingText[static_cast<size_t>(page->def)]), "4");
     EXPECT_EQ(Of(page->fame), std::to_string(HeroStats::instance->heroPower));
     EXPECT_EQ(checks.size(), 2u);

@@ -3,15 +3,15 @@
 #include "app/GameScenes.h"
 #include "city/map/CityMapFixture.h"
 
-#include "city/ui/AskInvestment.h"
+#include "city/economy/CityEconomy.h"
 #include "city/growth/InvestController.h"
 #include "city/growth/InvestLocationFinder.h"
+#include "city/ui/AskInvestment.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITap.h"
-#include "city/economy/CityEconomy.h"
 
 TEST(Investment, OfferSplitThresholdAndLevels) {
     EXPECT_EQ(InvestMaterialOf(1000, 200, 3), 396);

@@ -4,13 +4,13 @@
 
 #include <functional>
 
-#include "city/ui/MessageReader.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "city/ui/MessageReader.h"
 #include "core/events/EventManager.h"
+#include "core/state/NewsQueue.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "core/state/NewsQueue.h"
 
 class NewsTicker : public CityMapTest {
 protected:
@@ -40,14 +40,14 @@ protected:
 TEST_F(NewsTicker, LinesRunOneAtATimeInTheOpenBoxAndTheBoxClosesAfterTheLast) {
     MessageReader* reader = EnterWithLines({"첫째 소식", "둘째 소식", "셋째 소식"});
     ASSERT_NE(reader, nullptr);
-    GameManager* gm = GameManager::instance;
+    NewsQueue* news = NewsQueue::instance;
     world->RunSeconds(1.5f);
     EXPECT_TRUE(reader->nowShowing);
     EXPECT_EQ(Shown(reader), "첫째 소식");
-    EXPECT_EQ(NewsQueue::instance->messageList.size(), 2u);
+    EXPECT_EQ(news->messageList.size(), 2u);
     EXPECT_EQ(Badge(reader), "2");
     EXPECT_TRUE(reader->messageCounterCircle->ActiveSelf());
-    EXPECT_EQ(NewsQueue::instance->totalMessageList.back(), "첫째 소식");
+    EXPECT_EQ(news->totalMessageList.back(), "첫째 소식");
     EXPECT_NEAR(reader->textMessage->gameObject->transform.localPosition.y, kMessageShowY, 0.01f);
     EXPECT_NEAR(reader->textCanvasGroup->alpha, 1.0f, 0.05f);
 
@@ -70,7 +70,7 @@ TEST_F(NewsTicker, LinesRunOneAtATimeInTheOpenBoxAndTheBoxClosesAfterTheLast) {
     EXPECT_FALSE(reader->messageBoxGroup->ActiveSelf());
     EXPECT_NEAR(reader->messageBox->transform.localScale.x, 0.01f, 1e-3f);
     EXPECT_NEAR(reader->textMessage->gameObject->transform.localPosition.y, kMessageWaitY, 1e-3f);
-    EXPECT_EQ(NewsQueue::instance->totalMessageList.size(), 3u);
+    EXPECT_EQ(news->totalMessageList.size(), 3u);
 
     // A line sent on the bus runs the same way.
     EventManager::Instance().Broadcast("addNormalMessage", std::string("넷째 소식"));

@@ -1,14 +1,14 @@
 // The build queue on the city map: the tick and its lengths, completion and all it changes, site
 // stages, retired keys, rows without a tile, and a construction that falls due away from the city.
-#include "core/state/GameModes.h"
 #include "city/map/CityMapFixture.h"
+#include "core/state/GameModes.h"
 
+#include "city/economy/CityEconomy.h"
 #include "city/ui/ConstPageController.h"
 #include "core/events/EventManager.h"
 #include "core/shell/PopUpController.h"
-#include "engine/scene/Scene.h"
-#include "city/economy/CityEconomy.h"
 #include "core/state/NewsQueue.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 
@@ -185,9 +185,8 @@ TEST_F(BuildQueueTest, ARetiredSpecialKeyCompletesAsSizeTwo) {
     Tick();
     EXPECT_EQ(BuildController::instance->districtInfoDic.Find("s2_0")->buildingCount, 1);
     EXPECT_EQ(checked, std::vector<std::string>{"s2_0"});
-    EXPECT_NE(
-        NewsQueue::instance->messageList.back().find(BuildController::instance->ConvertBuildingKeyToName("s2_0")),
-        std::string::npos);
+    EXPECT_NE(NewsQueue::instance->messageList.back().find(BuildController::instance->ConvertBuildingKeyToName("s2_0")),
+              std::string::npos);
     EventManager::Instance().UnlistenAll(listener);
 }
 

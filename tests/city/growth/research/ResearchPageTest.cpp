@@ -2,15 +2,15 @@
 // page and completed by the clock, the effects of each line, and a research that fell due while away.
 #include "city/map/CityMapFixture.h"
 
-#include "city/ui/ResearchPage.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "city/ui/ResearchPage.h"
 #include "core/events/EventManager.h"
 #include "core/shell/PopUpController.h"
+#include "core/state/NewsQueue.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UITap.h"
-#include "core/state/NewsQueue.h"
 
 namespace {
 

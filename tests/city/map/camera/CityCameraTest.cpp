@@ -1,11 +1,11 @@
 // The city camera: pan limits at city level 3, the pinch range, the drag threshold and the flights.
 #include <gtest/gtest.h>
 
+#include "city/economy/CityEconomy.h"
 #include "city/map/LocalMapCameraController.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "support/GameTestWorld.h"
-#include "city/economy/CityEconomy.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"
 #include "core/shell/PopUpController.h"
-#include "engine/ui/UISystem.h"
 #include "core/state/NewsQueue.h"
+#include "engine/ui/UISystem.h"
 
 TEST(CityHud, HpAndRecoveryTexts) {
     struct Case {

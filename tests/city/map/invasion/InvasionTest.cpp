@@ -114,7 +114,6 @@ TEST_F(InvasionScene, ARollInvadesPutsTheNewsAndBlocksTheCityForAMinute) {
     map["3"]["3"]["peace"] = -49;  // rolls succeed every time
     map["3"]["4"]["peace"] = -49;
     EnterCity(&map);
-    GameManager* gm = GameManager::instance;
     NewsQueue::instance->messageList.clear();
     world->RunSeconds(20.5f);
     EXPECT_TRUE(Building(3, 3)->nowInvasion);
