@@ -16,7 +16,6 @@
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
 #include "core/shell/Widgets.h"
-#include "core/state/GameManager.h"
 #include "core/tables/GameText.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "city/map/ModelTint.h"
-#include "core/state/GameManager.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/scene/World.h"
 
