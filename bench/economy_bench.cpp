@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "city/economy/CityEconomy.h"
 #include "core/state/GameManager.h"
+#include "items/HeroStats.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ engine::Json FullMapOfBuildings() {
 
 void BM_CityTotalsOnAFullMap(benchmark::State& state) {
     GameManager game;
+    HeroStats hero{game};
+    CityEconomy economy{game, hero};
     game.mapDataJSON = FullMapOfBuildings();
     std::string keys[kRows][kColumns];
     for (int y = 0; y < kRows; ++y) {
@@ -36,13 +40,13 @@ void BM_CityTotalsOnAFullMap(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        game.ResetCityVariable();
+        economy.ResetCityVariable();
         for (int y = 0; y < kRows; ++y) {
-            for (int x = 0; x < kColumns; ++x) game.CalculateSupplyDemand(keys[y][x], 1, false);
+            for (int x = 0; x < kColumns; ++x) economy.CalculateSupplyDemand(keys[y][x], 1, false);
         }
-        game.CalcAllTileSatisAndPeace();
-        benchmark::DoNotOptimize(game.peaceSupply);
-        benchmark::DoNotOptimize(game.electricDemand);
+        economy.CalcAllTileSatisAndPeace();
+        benchmark::DoNotOptimize(economy.peaceSupply);
+        benchmark::DoNotOptimize(economy.electricDemand);
     }
 }
 BENCHMARK(BM_CityTotalsOnAFullMap)->Unit(benchmark::kMicrosecond);

@@ -4,14 +4,16 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/services/CheckNetwork.h"
 #include "core/save/CloudDataSynchronizer.h"
+#include "core/save/SaveDataController.h"
+#include "core/services/CheckNetwork.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
+#include "items/Inventory.h"
+#include "items/ItemCatalogue.h"
 
 namespace {
 struct SaveFixture {
@@ -31,7 +33,7 @@ struct SaveFixture {
         services->AddComponent<CheckNetwork>();
         services->AddComponent<CloudDataSynchronizer>()->SetEnabled(false);
         gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-        gm->LoadItemTables();
+        ItemCatalogue::instance->LoadItemTables();
         // A full city of buildings and a long inventory.
         const char* keys[] = {"r1_0", "c2_1", "i3_2", "w1111", "r3_4"};
         for (int row = 0; row < 30; ++row)
@@ -43,8 +45,7 @@ struct SaveFixture {
                 cell["exp"] = 40;
             }
         for (int i = 0; i < 600; ++i)
-            SaveDataController::AddInventoryItem(i % 2 ? "restoreHPMedium" : "heroCharge", 1 + i % 3, std::nullopt,
-                                                 false);
+            Inventory::AddInventoryItem(i % 2 ? "restoreHPMedium" : "heroCharge", 1 + i % 3, std::nullopt, false);
     }
 };
 

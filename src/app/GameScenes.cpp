@@ -4,6 +4,7 @@
 #include "battle/BattleScenes.h"
 #include "battle/GameEventManager.h"
 #include "battle/MainBattleManager.h"
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
 #include "city/ui/CityScenes.h"
 #include "combat/units/StatCalculator.h"
@@ -19,10 +20,16 @@
 #include "core/shell/SplashScript.h"
 #include "core/shell/TitleScript.h"
 #include "core/state/GameManager.h"
+#include "core/state/GameModes.h"
+#include "core/state/GameStartSteps.h"
 #include "core/state/MainManager.h"
+#include "core/state/NewsQueue.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "items/HeroStats.h"
+#include "items/Inventory.h"
+#include "items/ItemCatalogue.h"
 
 namespace {
 
@@ -41,6 +48,38 @@ private:
     }
     static constexpr float kStorySeconds = 3.0f;  // the loading page stays up this long after it closes
 };
+// The start-up steps of the floors above core, in the order the game state has always run them.
+class FloorStartSteps final : public GameStartSteps {
+public:
+    void LoadItemStatCodes() override {
+        if (ItemCatalogue::instance) ItemCatalogue::instance->LoadItemStatCodes();
+    }
+    void LoadUserFigures() override {
+        if (CityEconomy::instance) CityEconomy::instance->LoadUserData();
+        HeroStats* hero = HeroStats::instance;
+        ItemCatalogue* catalogue = ItemCatalogue::instance;
+        if (hero) {
+            hero->CheckEquipSet();
+            hero->GetEquipSkill();
+            hero->CopyStatKey(GameModes::debugBattle);
+        }
+        if (catalogue) {
+            if (!GameModes::debugBattle) catalogue->CopyItemDataToGameManager();
+            catalogue->CopySkillDataToJSON();
+        }
+        if (hero) hero->JSONDataToStat();
+    }
+    void GrantFirstItems() override { Inventory::DefaultItemSetting(); }
+    void LateCityFigures() override {
+        if (StatCalculator::instance) StatCalculator::instance->CalcStatTotal();
+        else if (CityEconomy::instance) CityEconomy::instance->BuildingStatApply();
+        if (CityEconomy::instance) CityEconomy::instance->ReCalcSatis();
+    }
+    void LateMapLimits() override {
+        if (CityEconomy::instance) CityEconomy::instance->CalcMapLimitAffi();
+    }
+};
+
 template <typename T>
 void EnsureManager(T* instance, const char* name) {
     if (!instance) engine::GameObject::Create(name)->AddComponent<T>();
@@ -55,7 +94,7 @@ void EnsureGameManagers() {
     EnsureManager(CheckNetwork::instance, "CheckNetwork");
     EnsureManager(CloudDataSynchronizer::instance, "CloudDataSynchronizer");
     EnsureManager(MainBattleManager::instance, "MainBattleManager");
-    EnsureManager(GameManager::instance, "GameManager");
+    if (!GameManager::instance) MakeGameState();
     if (!BuildController::instance) engine::GameObject::Create("BuildController")->AddComponent<BuildControllerHost>();
     EnsureManager(StatCalculator::instance, "StatCalculator");
     EnsureManager(TimeController::instance, "TimeController");
@@ -63,6 +102,18 @@ void EnsureGameManagers() {
     LogCollector::Create();
     AnalyticsManager::Create();  // one per scene
     EnsureManager(NoticeController::instance, "NoticeController");
+}
+
+engine::GameObject* MakeGameState() {
+    static FloorStartSteps steps;
+    GameStartSteps::Install(&steps);
+    engine::GameObject* holder = engine::GameObject::Create("GameManager");
+    holder->AddComponent<GameManager>();
+    holder->AddComponent<NewsQueue>();
+    holder->AddComponent<ItemCatalogue>();
+    holder->AddComponent<HeroStats>();
+    holder->AddComponent<CityEconomy>();
+    return holder;
 }
 
 void RegisterCityScenes() {

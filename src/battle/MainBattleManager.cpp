@@ -10,10 +10,12 @@ void MainBattleManager::Awake() {
     if (!engine::KeepFirstInstance(instance, this)) return;
     HoldGameState(gameObject);
     GameModes::nowBattle = false;
+    GameModes::debugBattle = false;
 }
 
 void MainBattleManager::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
     GameModes::nowBattle = false;
+    GameModes::debugBattle = false;
 }

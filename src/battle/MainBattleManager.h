@@ -13,7 +13,6 @@ class MainBattleManager : public engine::Component {
 public:
     static MainBattleManager* instance;
 
-    bool isDebug = false;        // a battle scene started by itself: no item tables, no late start
     bool isAfterBattle = false;  // a battle map was built; cleared by the city's late step
     bool isEscape = false;       // the player gave up the battle just fought
     bool isAfterTutorialMoratorium = false;
@@ -34,7 +33,8 @@ public:
     std::vector<std::vector<std::string>> _keyTileClass, _keyTileClassDetail, _keyTileClassVariation;
     std::vector<std::vector<int>> _keyTileRotation;
 
-    // Claims the role, marks its object as game state and starts out of battle (GameModes::nowBattle).
+    // Claims the role, marks its object as game state and starts out of battle (GameModes::nowBattle)
+    // and out of a debug battle (GameModes::debugBattle).
     void Awake() override;
     void OnDestroy() override;
 };

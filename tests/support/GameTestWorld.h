@@ -9,16 +9,17 @@
 #include <memory>
 #include <string>
 
+#include "app/GameScenes.h"
 #include "battle/MainBattleManager.h"
 #include "city/growth/BuildController.h"
 #include "combat/units/StatCalculator.h"
-#include "core/services/CheckNetwork.h"
+#include "core/clock/TimeController.h"
 #include "core/save/CloudDataSynchronizer.h"
+#include "core/save/SaveDataController.h"
+#include "core/services/CheckNetwork.h"
+#include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/shell/PopUpController.h"
-#include "core/save/SaveDataController.h"
-#include "core/clock/TimeController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
@@ -98,7 +99,7 @@ protected:
     GameManager* StartGame(const std::string& saveText) {
         if (!CloudDataSynchronizer::instance) MakeSynchronizer();
         MainManager::instance->loadedData = saveText;
-        auto* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        auto* gm = MakeGameState()->GetComponent<GameManager>();
         world->RunFrames(3);
         return gm;
     }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "city/economy/CityEconomy.h"
 #include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
@@ -91,12 +92,12 @@ void BuildController::CalcUsedBuildPowerBuildQueue() {
 }
 
 void BuildController::AddUsedBuildPower(int value) {
-    const int total = GameManager::instance ? GameManager::instance->buildPower : 0;
+    const int total = GameManager::instance ? CityEconomy::instance->buildPower : 0;
     usedBuildPower = std::clamp(usedBuildPower + value, 0, std::max(total, 0));
 }
 
 void BuildController::RemoveUsedBuildPower(int value) {
-    const int total = GameManager::instance ? GameManager::instance->buildPower : 0;
+    const int total = GameManager::instance ? CityEconomy::instance->buildPower : 0;
     usedBuildPower = std::clamp(usedBuildPower - value, 0, std::max(total, 0));
 }
 

@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "city/economy/CityEconomy.h"
 #include "core/state/GameModes.h"
 #include "city/growth/BuildController.h"
-#include "city/ui/ConstPageController.h"
 #include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/ui/ConstPageController.h"
 #include "combat/units/StatCalculator.h"
 #include "core/events/EventManager.h"
 #include "core/state/GameManager.h"
+#include "core/state/GameModes.h"
 #include "core/state/MainManager.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
@@ -122,7 +125,7 @@ void BuildController::ConstructionComplete(float x, float y) {
         else engine::Log::Errorf("{}_{} 에 {} 의 건설 현장이 없어 타일을 바꾸지 못했습니다", x, y, key);
         ++counter->buildingCount;
         if (StatCalculator::instance) StatCalculator::instance->CalcStatTotal();
-        else gm->BuildingStatApply(*this);
+        else CityEconomy::instance->BuildingStatApply(*this);
     } else {
         if (key == "w") {
             if (auto* empty = tile ? tile->GetComponent<EmptyTileScript>() : nullptr) empty->ConstructRoad();
@@ -139,6 +142,6 @@ void BuildController::ConstructionComplete(float x, float y) {
         engine::Json rows = gm->buildQueue["BUILDQUEUE"];
         rows.RemoveAt(static_cast<size_t>(order));
     }
-    gm->ConvertColoredText(ConvertBuildingKeyToName(key), "{0} 건설이 완료되었습니다.", true);
+    NewsQueue::ConvertColoredText(ConvertBuildingKeyToName(key), "{0} 건설이 완료되었습니다.", true);
     EventManager::Instance().Broadcast("checkEvent", key);
 }

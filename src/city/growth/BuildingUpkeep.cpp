@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "city/map/ConstructionTileScript.h"
+#include "city/economy/CityEconomy.h"
 #include "city/map/BuildingTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
@@ -52,6 +53,7 @@ void BuildController::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
 
     auto* site = tile->GetComponent<ConstructionTileScript>();
     GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     if (site && site->nowConst) {
         if (gm) {
             engine::Json queue = gm->buildQueue["BUILDQUEUE"];
@@ -100,15 +102,15 @@ void BuildController::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
     }
 
     if (gm) {
-        const int population = gm->currentCityPopulation;
-        const int capacity = gm->cityPopulation;
-        gm->BuildingStatApply(*this);
-        gm->CalcAllTileSatisAndPeace();
-        gm->currentCityPopulation = capacity == 0
-                                        ? 0
-                                        : RoundHalfEven(static_cast<float>(population) / static_cast<float>(capacity) *
-                                                        static_cast<float>(gm->cityPopulation));
-        gm->dataJSON["ID"]["TOTAL_POPULATION"] = gm->currentCityPopulation;
+        const int population = economy->currentCityPopulation;
+        const int capacity = economy->cityPopulation;
+        economy->BuildingStatApply(*this);
+        economy->CalcAllTileSatisAndPeace();
+        economy->currentCityPopulation =
+            capacity == 0 ? 0
+                          : RoundHalfEven(static_cast<float>(population) / static_cast<float>(capacity) *
+                                          static_cast<float>(economy->cityPopulation));
+        gm->dataJSON["ID"]["TOTAL_POPULATION"] = economy->currentCityPopulation;
     }
     CountAllBuildings();
     EventManager::Instance().Broadcast("changeTime");

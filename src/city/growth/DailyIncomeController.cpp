@@ -6,20 +6,23 @@
 
 #include <fmt/format.h>
 
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
-#include "city/ui/ResearchPage.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "city/ui/ResearchPage.h"
+#include "core/clock/TimeController.h"
 #include "core/events/EventManager.h"
+#include "core/save/SaveDataController.h"
+#include "core/services/NoticeController.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
-#include "core/tables/GameText.h"
 #include "core/state/MainManager.h"
-#include "core/services/NoticeController.h"
-#include "core/save/SaveDataController.h"
-#include "core/clock/TimeController.h"
+#include "core/state/NewsQueue.h"
+#include "core/tables/GameText.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/time/Clock.h"
+#include "items/Inventory.h"
 
 DailyIncomeController* DailyIncomeController::instance = nullptr;
 
@@ -28,7 +31,7 @@ namespace {
 constexpr const char* kHighlight = "<color=#ffD200ff>";
 
 void AddNews(const std::string& line) {
-    if (GameManager* gm = GameManager::instance) gm->messageList.push_back(line);
+    if (NewsQueue* news = NewsQueue::instance) news->messageList.push_back(line);
 }
 
 }  // namespace
@@ -109,15 +112,16 @@ void DailyIncomeController::GetDailyIncomePast() {
 
 void DailyIncomeController::GetIncome(int days) {
     GameManager* gm = GameManager::instance;
-    if (!gm) return;
+    CityEconomy* economy = CityEconomy::instance;
+    if (!gm || !economy) return;
     if (MainManager::instance && MainManager::instance->isTutorial) return;
     days = std::max(days, 0);
     const int grade = MayorGrade();
     pastDay = days;
-    getCashIncome = RoundHalfEven(kCashRatio[grade] * static_cast<float>(days * gm->dailyIncome));
-    getMatIncome = days * gm->dailyMatIncome;
-    getCrystalIncome = days * gm->dailyCrystalIncome;
-    getResearchPointIncome = days * gm->dailyRPIncome;
+    getCashIncome = RoundHalfEven(kCashRatio[grade] * static_cast<float>(days * economy->dailyIncome));
+    getMatIncome = days * economy->dailyMatIncome;
+    getCrystalIncome = days * economy->dailyCrystalIncome;
+    getResearchPointIncome = days * economy->dailyRPIncome;
 
     gm->nowGold += getCashIncome;
     gm->nowMaterial += getMatIncome;
@@ -133,7 +137,8 @@ void DailyIncomeController::GetIncome(int days) {
     gm->nowResearchPoint += getResearchPointIncome;
     EventManager::Instance().Broadcast("changeDay");
 
-    if (gm->safetyDemand != 0 && static_cast<float>(gm->safetySupply) / static_cast<float>(gm->safetyDemand) < 0.5f) {
+    if (economy->safetyDemand != 0 &&
+        static_cast<float>(economy->safetySupply) / static_cast<float>(economy->safetyDemand) < 0.5f) {
         AddNews(WithLineBreaks(
             "도시가 안전하지 않아 치안이 안 좋아지고 있습니다.{0}안전 수치를 올리기 위해 치안 활동을 해주세요."));
         if (BuildController::instance) BuildController::instance->ChangeAllBuildingPeace(false, days);
@@ -167,8 +172,7 @@ void DailyIncomeController::GiveHealpack(int days) {
     if (offered < 1) return;
     const bool medium = grade == 0;
     for (int i = 0; i < given; ++i)
-        SaveDataController::AddInventoryItem(medium ? "restoreHPMedium" : "restoreHPLarge", medium ? 2 : 3,
-                                             std::nullopt, true);
+        Inventory::AddInventoryItem(medium ? "restoreHPMedium" : "restoreHPLarge", medium ? 2 : 3, std::nullopt, true);
     AddNews(std::string("시민들이 ") + (medium ? "중형" : "대형") + " 회복약 " + kHighlight + std::to_string(offered) +
             " 개</color>를 후원했습니다.");
     if (refused >= 1) {

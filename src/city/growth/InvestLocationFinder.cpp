@@ -2,11 +2,12 @@
 // build power it needs, through the ordinary build queue.
 #include "city/growth/InvestLocationFinder.h"
 
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
-#include "city/ui/ConstPageController.h"
 #include "city/growth/InvestController.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/ui/ConstPageController.h"
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -156,7 +157,7 @@ bool InvestLocationFinder::Build(const std::string& buildingClass, int buildingS
     }
     const int power = std::atoi(scale->second[1].c_str());
     const int material = std::atoi(scale->second[2].c_str());
-    if (gm->buildPower - build->usedBuildPower < power) {
+    if (CityEconomy::instance->buildPower - build->usedBuildPower < power) {
         engine::Log::Info("건설력 부족!");
         return false;
     }

@@ -8,13 +8,15 @@
 
 #include "battle/GameEventManager.h"
 #include "battle/MainBattleManager.h"
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
 #include "city/map/BattleLocationCalculator.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"
-#include "core/state/GameManager.h"
-#include "core/tables/SpriteDictionary.h"
 #include "core/shell/Widgets.h"
+#include "core/state/GameManager.h"
+#include "core/state/NewsQueue.h"
+#include "core/tables/SpriteDictionary.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteVisual.h"
@@ -96,10 +98,11 @@ engine::Routine NextLevelChecker::FirstCheck() {
 
 void NextLevelChecker::SetUIAndCheckReady() {
     GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     if (!boxObject || !gm) return;
     cityLevel = Record()["CITY_LEVEL"].AsInt();
     const size_t next = static_cast<size_t>(std::clamp(cityLevel + 1, 0, 10));
-    const int population = gm->currentCityPopulation;
+    const int population = economy->currentCityPopulation;
     const int buildings = BuildController::instance ? BuildController::instance->totalBuilingCount : 0;
 
     if (textPopul) textPopul->SetText(GroupedOrEmpty(population) + " / " + GroupedOrEmpty(kNeedPopul[next]));
@@ -110,9 +113,9 @@ void NextLevelChecker::SetUIAndCheckReady() {
     Show(iconPopulClear, populClear);
     Show(iconBuildingClear, buildingClear);
 
-    const bool peaceClear = NeedRatio(gm->peaceSupply, gm->peaceDemand) >= kLevelRatioNeed;
-    const bool safetyClear = NeedRatio(gm->safetySupply, gm->safetyDemand) >= kLevelRatioNeed;
-    const bool satisClear = NeedRatio(gm->satisfactionFinal, gm->satisfactionAll) >= kLevelRatioNeed;
+    const bool peaceClear = NeedRatio(economy->peaceSupply, economy->peaceDemand) >= kLevelRatioNeed;
+    const bool safetyClear = NeedRatio(economy->safetySupply, economy->safetyDemand) >= kLevelRatioNeed;
+    const bool satisClear = NeedRatio(economy->satisfactionFinal, economy->satisfactionAll) >= kLevelRatioNeed;
     if (iconPeace) iconPeace->color = SetIconColor(peaceClear);
     if (iconSafety) iconSafety->color = SetIconColor(safetyClear);
     if (iconSatis) iconSatis->color = SetIconColor(satisClear);
@@ -138,7 +141,7 @@ void NextLevelChecker::CheckLevelUp(bool levelUp) {
     if (cityLevel % 2 != 0) {
         engine::Log::Info("도시 경계 확장!");
         rewards.emplace_back("tileOpen", 0);
-        gm->CalcMapLimitAffi();
+        CityEconomy::instance->CalcMapLimitAffi();
     } else {
         const int points = kLevelResearchPoint[std::min<size_t>(level / 2, kLevelResearchPoint.size() - 1)];
         gm->nowResearchPoint += points;
@@ -265,7 +268,7 @@ void NextLevelChecker::CheckAfterBattle(bool isAfterBattle) {
             }
             gm->nowCrystal += reward;
             EventManager::Instance().Broadcast("getMoney");
-            gm->ConvertColoredText(content, message, true);
+            NewsQueue::ConvertColoredText(content, message, true);
             gauge = 0.0f;
         } else if (hpRatio > 0.0f && !escaped) {
             gauge = std::min(gauge + ChangeVillainGaugeValue(), 100.0f);

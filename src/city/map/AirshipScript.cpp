@@ -4,12 +4,14 @@
 
 #include <cmath>
 
+#include "city/economy/CityEconomy.h"
+#include "core/clock/TimeController.h"
+#include "core/save/SaveDataController.h"
 #include "core/services/CheckNetwork.h"
+#include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/shell/PopUpController.h"
-#include "core/save/SaveDataController.h"
-#include "core/clock/TimeController.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -22,6 +24,7 @@
 #include "engine/render/Color.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TransformTweens.h"
+#include "items/Inventory.h"
 
 namespace {
 
@@ -61,8 +64,9 @@ void AirshipScript::Start() {
 
 void AirshipScript::FixedUpdate() {
     const glm::vec3 at = transform().Position();
-    if (const GameManager* gm = GameManager::instance) {
-        if (at.x > gm->minCameraX && at.x < gm->maxCameraX && at.z > gm->minCameraZ && at.z < gm->maxCameraZ) {
+    if (const CityEconomy* economy = CityEconomy::instance) {
+        if (at.x > economy->minCameraX && at.x < economy->maxCameraX && at.z > economy->minCameraZ &&
+            at.z < economy->maxCameraZ) {
             nowOutMap = false;
             nowCorrectMoving = false;
         } else {
@@ -117,7 +121,7 @@ void AirshipScript::CheckShowAD() {
     PopUpController* popups = PopUpController::instance;
     if (!popups) return;
     std::string text = kAdQuestion;
-    if (GameManager* gm = GameManager::instance) text = gm->ConvertColoredText(kAdReward, kAdQuestion, false);
+    if (GameManager::instance) text = NewsQueue::ConvertColoredText(kAdReward, kAdQuestion, false);
     engine::Ref<AirshipScript> self(this);
     popups->ShowPopUp(text,
                       [self] {
@@ -143,7 +147,7 @@ void AirshipScript::CompleteMethod(bool completed, const std::string& /*advertis
     auto& platform = engine::Platform::Get();
     platform.analytics.LogEvent("Ads_Airship");
     platform.analytics.LogEvent("Ads_Complete");
-    SaveDataController::AddInventoryItem("lottery", 1, std::nullopt, true);
+    Inventory::AddInventoryItem("lottery", 1, std::nullopt, true);
     engine::Log::Info("광고 시청 성공");
     gameObject->SetActive(false);
     const int remain = platform.prefs.GetInt("remainAirshipAds");

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "battle/MainBattleManager.h"
+#include "city/economy/CityEconomy.h"
 #include "city/map/BattleLocationCalculator.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/map/ModelTint.h"
 #include "city/map/RoadTileScript.h"
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
@@ -65,7 +67,7 @@ bool RoadTileScript::CalculateSingleRoadPeace() {
     if (invaded == 0 && !(canBattleLocation && peaceAvg <= kBattlePeaceLimit)) return false;
     engine::GameObject* part = BattleGlowPart();
     if (!part) return true;
-    GameManager::ChangeMaterialGlow(part, peaceAvg, true);
+    ModelTint::ChangeMaterialGlow(part, peaceAvg, true);
     auto* box = part->GetComponent<engine::BoxCollider>();
     if (!box) {
         box = part->AddComponent<engine::BoxCollider>();
@@ -92,7 +94,7 @@ void RoadTileScript::ChangePeaceAndExp(bool isWin) {
             if (!gts || !building || !IsBattleAreaBuilding(gts->tileType)) continue;
             const int p = std::clamp(gts->buildingPeace + d, kMinPeace, kMaxPeace);
             building->ChangeExp(kBattleExp);
-            if (gm) gm->AddPeaceSupply(d);
+            if (gm) CityEconomy::instance->AddPeaceSupply(d);
             gts->buildingPeace = p;
             if (nlohmann::ordered_json* record = loader->RecordAt(x, y)) (*record)["peace"] = gts->SavedPeace();
             if (p == kMinPeace) {
@@ -154,7 +156,7 @@ void LocalMapLoader::SetColorBattleTile(int sideTileCount, bool isColor, const g
     for (int y = row - h; y <= row + h; ++y) {
         for (int x = column - h; x <= column + h; ++x) {
             if (x < 0 || y < 0 || x >= maxMapX || y >= maxMapY) continue;
-            GameManager::ChangeMaterialAllChild(TileObject(x, y), isColor, colour, true);
+            ModelTint::ChangeMaterialAllChild(TileObject(x, y), isColor, colour, true);
         }
     }
 }

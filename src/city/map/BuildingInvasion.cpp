@@ -6,9 +6,10 @@
 #include "city/map/BuildingTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "core/clock/TimeController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/clock/TimeController.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
@@ -65,7 +66,7 @@ engine::Routine BuildingTileScript::CheckInvadedRoutine() {
             continue;
         std::string news = kInvasionNews;
         news.replace(news.find("{0}"), 3, "\n");
-        gm->messageList.push_back(news);
+        NewsQueue::instance->messageList.push_back(news);
         SetInvasion();
         if (TimeController* blocking = TimeController::instance) blocking->blockInvasion = true;
     }

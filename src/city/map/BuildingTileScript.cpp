@@ -5,17 +5,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
-#include "city/ui/ConstPageController.h"
 #include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/MapTypes.h"
 #include "city/map/RoadTileScript.h"
+#include "city/ui/ConstPageController.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 
 BuildingInfluence InfluenceOf(char buildingClass, int size, int variation) {
@@ -257,9 +259,9 @@ void BuildingTileScript::ChangePeace(int satis) {
         const bool wasInvaded = nowInvasion;
         self->DestroyThisBuilding();
         if (wasInvaded) RemoveInvasion();
-        if (GameManager* gm = GameManager::instance) {
-            if (std::find(gm->messageList.begin(), gm->messageList.end(), kCollapseNews) == gm->messageList.end())
-                gm->messageList.emplace_back(kCollapseNews);
+        if (NewsQueue* news = NewsQueue::instance) {
+            if (std::find(news->messageList.begin(), news->messageList.end(), kCollapseNews) == news->messageList.end())
+                news->messageList.emplace_back(kCollapseNews);
         }
     }
 }
@@ -345,9 +347,11 @@ void BuildingTileScript::FinishUpgrade() {
 void BuildingTileScript::ChangePeaceBySafety(int pastDay) {
     GeneralTileScript* self = Gts();
     GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     if (!self || !gm) return;
-    const float ratio =
-        gm->safetyDemand == 0 ? 1.0f : static_cast<float>(gm->safetySupply) / static_cast<float>(gm->safetyDemand);
+    const float ratio = economy->safetyDemand == 0
+                            ? 1.0f
+                            : static_cast<float>(economy->safetySupply) / static_cast<float>(economy->safetyDemand);
     int p = self->buildingPeace;
     if (ratio < 0.25f) p -= 2 * pastDay;
     else if (ratio < 0.5f) p -= pastDay;

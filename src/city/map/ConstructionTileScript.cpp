@@ -2,6 +2,7 @@
 // the finished building.
 #include "city/map/ConstructionTileScript.h"
 
+#include "city/economy/CityEconomy.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
@@ -36,7 +37,7 @@ void ConstructionTileScript::StartConstruction() {
     auto* building = gameObject->GetComponent<BuildingTileScript>();
     if (!building) building = gameObject->AddComponent<BuildingTileScript>();
     building->AffectOtherTile(false);
-    if (GameManager* gm = GameManager::instance) gm->CalcAllTileSatisAndPeace();
+    if (CityEconomy* economy = CityEconomy::instance) economy->CalcAllTileSatisAndPeace();
 }
 
 engine::Routine ConstructionTileScript::RefreshStage() {

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "city/economy/CityEconomy.h"
+#include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/shell/PopUpController.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
@@ -96,8 +97,9 @@ void LocalMapCameraController::DragStep() {
     const glm::vec3 now = thisCamera->ScreenToWorldPoint({pointer.x, pointer.y, kCityDragDepth});
     const glm::vec3 offset = now - firstTouchPosi;
     const GameManager* gm = GameManager::instance;
-    const float minX = gm ? gm->minCameraX : 0.0f, maxX = gm ? gm->maxCameraX : 0.0f;
-    const float minZ = gm ? gm->minCameraZ : 0.0f, maxZ = gm ? gm->maxCameraZ : 0.0f;
+    const CityEconomy* economy = CityEconomy::instance;
+    const float minX = gm ? economy->minCameraX : 0.0f, maxX = gm ? economy->maxCameraX : 0.0f;
+    const float minZ = gm ? economy->minCameraZ : 0.0f, maxZ = gm ? economy->maxCameraZ : 0.0f;
     engine::Transform* pivot = Pivot();
     pivot->SetPosition(CityCameraPanStep(pivot->Position(), offset, minX, maxX, minZ, maxZ));
     firstTouchPosi = thisCamera->ScreenToWorldPoint({pointer.x, pointer.y, kCityDragDepth});

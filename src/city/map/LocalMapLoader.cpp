@@ -1,24 +1,26 @@
 // The city scene's start-up: map build from the saved map, resumed constructions, influence, the
 // open area, villain marks, a sub story's reward, and the local save when the scene closes.
-#include "core/state/GameModes.h"
 #include "city/map/LocalMapLoader.h"
+#include "core/state/GameModes.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "battle/MainBattleManager.h"
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
-#include "city/map/ConstructionTileScript.h"
 #include "city/map/BuildingTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/RoadTileScript.h"
 #include "city/map/TileModels.h"
 #include "core/events/EventManager.h"
-#include "core/state/GameManager.h"
-#include "core/shell/LoadingPageScript.h"
-#include "core/state/MainManager.h"
 #include "core/save/SaveDataController.h"
+#include "core/shell/LoadingPageScript.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Visual.h"
@@ -62,7 +64,7 @@ void LocalMapLoader::Awake() {
 }
 
 void LocalMapLoader::OnDestroy() {
-    if (GameManager::instance && GameManager::instance->cityTiles == this) GameManager::instance->cityTiles = nullptr;
+    if (GameManager::instance && CityEconomy::instance->cityTiles == this) CityEconomy::instance->cityTiles = nullptr;
     if (instance == this) instance = nullptr;
 }
 
@@ -79,7 +81,7 @@ void LocalMapLoader::Start() {
         engine::Log::Error("GameManager가 없어 도시 지도를 만들 수 없습니다");
         return;
     }
-    gm->canShowMessage = true;
+    NewsQueue::instance->canShowMessage = true;
     if (MainBattleManager* battle = MainBattleManager::instance) battle->realBattleLocationVector = glm::vec3(0.0f);
 
     const bool tutorial = MainManager::instance && MainManager::instance->isTutorial;
@@ -152,6 +154,7 @@ CityTileInfo LocalMapLoader::TileAt(int row, int column) const {
 
 void LocalMapLoader::MapBuild() {
     GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     BuildController* build = BuildController::instance;
     if (build) build->ResetConstructableTile();
     tileObject.assign(static_cast<size_t>(maxX * maxY), {});
@@ -170,7 +173,7 @@ void LocalMapLoader::MapBuild() {
     gridLayout = nullptr;
     if (engine::GameObject* grid = engine::World::Get().Find("Grid", true))
         gridLayout = grid->GetComponent<TileGridLayout>();
-    if (gm) gm->cityTiles = this;
+    if (gm) economy->cityTiles = this;
 
     const auto isBuildingKey = [build](std::string_view key) {
         return build && build->CheckKeyExistInBuilidngList(key);
@@ -206,7 +209,7 @@ void LocalMapLoader::MapBuild() {
             building->AffectOtherTile(false);
         }
     }
-    if (gm) gm->CalcAllTileSatisAndPeace();
+    if (gm) economy->CalcAllTileSatisAndPeace();
 }
 
 engine::GameObject* LocalMapLoader::SetTemplateTile(const std::string& key, int x, int y, bool isKnown) {
@@ -319,5 +322,5 @@ void LocalMapLoader::CheckAfterIlsangStory() {
     gm->isIlsangStory = false;
     gm->nowCrystal += 30;
     EventManager::Instance().Broadcast("getMoney");
-    gm->ConvertColoredText("크리스탈 30", "서브 스토리 보상으로 {0}을 획득했습니다.", true);
+    NewsQueue::ConvertColoredText("크리스탈 30", "서브 스토리 보상으로 {0}을 획득했습니다.", true);
 }

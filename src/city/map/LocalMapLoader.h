@@ -10,7 +10,7 @@
 
 #include "city/map/MapTypes.h"
 #include "city/map/TileKey.h"
-#include "core/state/CityEconomy.h"
+#include "core/state/CityTileView.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
 

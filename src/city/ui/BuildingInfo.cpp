@@ -6,17 +6,17 @@
 #include <cmath>
 
 #include "city/growth/BuildController.h"
-#include "city/ui/ConstructionTileSelect.h"
-#include "city/ui/InformationViewer.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
-#include "city/ui/LocalMapUIViewController.h"
+#include "city/map/ModelTint.h"
 #include "city/map/RoadTileScript.h"
-#include "core/state/GameManager.h"
-#include "core/tables/GameText.h"
+#include "city/ui/ConstructionTileSelect.h"
+#include "city/ui/InformationViewer.h"
+#include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
 #include "core/shell/Widgets.h"
+#include "core/tables/GameText.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -67,7 +67,7 @@ void ClearTileGlow(engine::GameObject* tile) {
     ChangeMaterialGlow(model, 0, false);
     if (engine::GameObject* part = model->Child(0)) {
         ChangeMaterialGlow(part, 0, false);
-        GameManager::ChangeMaterialGlow(part, 0, false);
+        ModelTint::ChangeMaterialGlow(part, 0, false);
     }
 }
 

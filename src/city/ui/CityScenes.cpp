@@ -11,7 +11,6 @@
 #include "city/map/DestroyedRemover.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
-#include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
 #include "core/clock/TimeController.h"
 #include "engine/render/Camera.h"

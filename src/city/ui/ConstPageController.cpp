@@ -9,20 +9,21 @@
 
 #include <fmt/format.h>
 
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
-#include "city/map/ConstructionTileScript.h"
-#include "city/ui/ConstructionTileSelect.h"
 #include "city/map/BuildingTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/ui/ConstructionTileSelect.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "core/services/SoundController.h"
+#include "core/shell/PopUpController.h"
+#include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "core/tables/GameText.h"
-#include "core/shell/PopUpController.h"
-#include "core/services/SoundController.h"
-#include "core/shell/Widgets.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
@@ -141,7 +142,7 @@ void ConstPageController::OnPageShown() {
     AddDefaultBuilding();
     buildableList = SplitKeys(gm->dataJSON["ID"]["CONSTRUCTABLE"].AsString());
     buildPowerUsage = 0;
-    buildPowerTotal = gm->buildPower;
+    buildPowerTotal = CityEconomy::instance->buildPower;
     if (textTotal) textTotal->SetText(std::to_string(buildPowerTotal));
     nowMaterial = gm->nowMaterial;
     if (gauge) gauge->transform.localScale.x = 0.0f;
@@ -271,7 +272,7 @@ void ConstPageController::FillBuildingButton(engine::GameObject* button, const e
             if (control) control->interactable = false;
         }
     }
-    const bool powerShort = gm && gm->buildPower - buildPowerUsage < power;
+    const bool powerShort = gm && CityEconomy::instance->buildPower - buildPowerUsage < power;
     const bool materialShort = nowMaterial < material;
     if (powerShort || materialShort) {
         if (control) control->interactable = false;
@@ -311,7 +312,7 @@ void ConstPageController::TouchBuildingBtn(int n, bool fromControl) {
     m_needTime = ConstructionSeconds(power, BuildTimeResearchLevel());
     m_needMaterial = item["MATERIAL"].AsInt();
     m_buildPower = power;
-    if (gm->buildPower - build->usedBuildPower < power) {
+    if (CityEconomy::instance->buildPower - build->usedBuildPower < power) {
         Notice(kBuildPowerShortNotice);
         return;
     }
@@ -333,13 +334,14 @@ void ConstPageController::TouchBuildingBtn(int n, bool fromControl) {
 void ConstPageController::SetBuildPowerTextAndGauge() {
     if (textUsage) textUsage->SetText(std::to_string(buildPowerUsage));
     GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     if (!gauge || !gm) return;
-    if (gm->buildPower <= 0) {
+    if (economy->buildPower <= 0) {
         gauge->transform.localScale.x = 0.0f;
         return;
     }
     const float ratio =
-        std::clamp(static_cast<float>(buildPowerUsage) / static_cast<float>(gm->buildPower), 0.0f, 1.0f);
+        std::clamp(static_cast<float>(buildPowerUsage) / static_cast<float>(economy->buildPower), 0.0f, 1.0f);
     engine::DOScaleX(gauge.Get(), ratio, 1.0f).SetEase(engine::Ease::OutQuint);
     if (auto* image = gauge->GetComponent<engine::Image>()) {
         engine::Ref<engine::Image> target(image);

@@ -6,20 +6,23 @@
 
 #include <fmt/format.h>
 
-#include "city/ui/BuildingInfo.h"
+#include "city/economy/CityEconomy.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/map/ModelTint.h"
+#include "city/ui/BuildingInfo.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "combat/units/StatCalculator.h"
 #include "core/events/EventManager.h"
+#include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
-#include "core/shell/Widgets.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "items/HeroStats.h"
 
 std::string GroupedNumber(int value) {
     const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
@@ -122,59 +125,64 @@ void InformationViewer::SetIconColor(engine::Image* icon, const engine::Color& c
 }
 
 void InformationViewer::SetDemand() {
-    const GameManager* gm = GameManager::instance;
-    ChangeValueAndGauge(elecDemand.Get(), gm->electricDemand, elecSupply.Get(), gm->electricSupply, elecDiff.Get(),
-                        elecGauge.Get());
-    ChangeValueAndGauge(waterDemand.Get(), gm->waterDemand, waterSupply.Get(), gm->waterSupply, waterDiff.Get(),
-                        waterGauge.Get());
-    ChangeValueAndGauge(jobDemand.Get(), gm->jobDemand, jobSupply.Get(), gm->jobSupply, jobDiff.Get(), jobGauge.Get());
-    ChangeValueAndGaugePercentage(gm->peaceSupply, gm->peaceDemand, peaceDiff.Get(), peaceGauge.Get());
-    ChangeValueAndGaugePercentage(gm->safetySupply, gm->safetyDemand, safetyDiff.Get(), safetyGauge.Get());
-    ChangeValueAndGaugePercentage(gm->satisfactionFinal, gm->satisfactionAll, satisDiff.Get(), satisGauge.Get());
-    const float growth = std::ceil(gm->populGrowthRate * static_cast<float>(gm->cityPopulation));
+    const CityEconomy* economy = CityEconomy::instance;
+    ChangeValueAndGauge(elecDemand.Get(), economy->electricDemand, elecSupply.Get(), economy->electricSupply,
+                        elecDiff.Get(), elecGauge.Get());
+    ChangeValueAndGauge(waterDemand.Get(), economy->waterDemand, waterSupply.Get(), economy->waterSupply,
+                        waterDiff.Get(), waterGauge.Get());
+    ChangeValueAndGauge(jobDemand.Get(), economy->jobDemand, jobSupply.Get(), economy->jobSupply, jobDiff.Get(),
+                        jobGauge.Get());
+    ChangeValueAndGaugePercentage(economy->peaceSupply, economy->peaceDemand, peaceDiff.Get(), peaceGauge.Get());
+    ChangeValueAndGaugePercentage(economy->safetySupply, economy->safetyDemand, safetyDiff.Get(), safetyGauge.Get());
+    ChangeValueAndGaugePercentage(economy->satisfactionFinal, economy->satisfactionAll, satisDiff.Get(),
+                                  satisGauge.Get());
+    const float growth = std::ceil(economy->populGrowthRate * static_cast<float>(economy->cityPopulation));
     Write(growthRate, fmt::format("{}", static_cast<long long>(growth)));
 }
 
 void InformationViewer::SetPeaceSafety() { EventManager::Instance().Broadcast("checkEvent", std::string("safety")); }
 
 void InformationViewer::SetInformation() {
-    const GameManager* gm = GameManager::instance;
+    const CityEconomy* economy = CityEconomy::instance;
     auto row = [](const engine::Ref<engine::Text>& total, const engine::Ref<engine::Text>& loss,
                   const engine::Ref<engine::Text>& current, int totalValue, int currentValue) {
         Write(total, GroupedNumber(totalValue));
         Write(loss, GroupedNumber(totalValue - currentValue));
         Write(current, GroupedNumber(currentValue));
     };
-    row(textPopulTotal, textPopulLoss, textPopulCurrent, gm->cityPopulation, gm->currentCityPopulation);
-    row(textCashIncomeTotal, textCashIncomeLoss, textCashIncomeCurrent, gm->totalDailyIncome, gm->dailyIncome);
-    row(textMatIncomeTotal, textMatIncomeLoss, textMatIncomeCurrent, gm->totalDailyMatIncome, gm->dailyMatIncome);
-    row(textCrystalIncomeTotal, textCrystalIncomeLoss, textCrystalIncomeCurrent, gm->totalDailyCryIncome,
-        gm->dailyCrystalIncome);
-    row(textBPTotal, textBPLoss, textBPCurrent, gm->totalBuildPower, gm->buildPower);
+    row(textPopulTotal, textPopulLoss, textPopulCurrent, economy->cityPopulation, economy->currentCityPopulation);
+    row(textCashIncomeTotal, textCashIncomeLoss, textCashIncomeCurrent, economy->totalDailyIncome,
+        economy->dailyIncome);
+    row(textMatIncomeTotal, textMatIncomeLoss, textMatIncomeCurrent, economy->totalDailyMatIncome,
+        economy->dailyMatIncome);
+    row(textCrystalIncomeTotal, textCrystalIncomeLoss, textCrystalIncomeCurrent, economy->totalDailyCryIncome,
+        economy->dailyCrystalIncome);
+    row(textBPTotal, textBPLoss, textBPCurrent, economy->totalBuildPower, economy->buildPower);
 }
 
 void InformationViewer::SetHeroStat() {
-    GameManager* gm = GameManager::instance;
+    HeroStats* hero = HeroStats::instance;
     if (StatCalculator* stats = StatCalculator::instance) stats->CalcFinalStat();
     const std::array<std::pair<const char*, int>, 5> rows{
         {{"POW", pow}, {"DEX", dex}, {"HP", hp}, {"DEF", def}, {"CON", con}}};
     for (const auto& [key, index] : rows) {
         if (index < 0 || index >= 5) continue;
         const size_t i = static_cast<size_t>(index);
-        if (!gm->characterStat.ContainsKey(key)) continue;
-        Write(statBuildingText[i], std::to_string(RoundHalfEven(gm->characterStat.Get(key))));
-        Write(statEquipText[i], fmt::format("{:.7g}", gm->calcedStat.Get(key)));
-        Write(statTotalText[i], fmt::format("{:.7g}", gm->finalStat.Get(key)));
+        if (!hero->characterStat.ContainsKey(key)) continue;
+        Write(statBuildingText[i], std::to_string(RoundHalfEven(hero->characterStat.Get(key))));
+        Write(statEquipText[i], fmt::format("{:.7g}", hero->calcedStat.Get(key)));
+        Write(statTotalText[i], fmt::format("{:.7g}", hero->finalStat.Get(key)));
     }
-    Write(fame, std::to_string(gm->heroPower));
+    Write(fame, std::to_string(hero->heroPower));
 }
 
 void InformationViewer::SetIcon() {
-    const GameManager* gm = GameManager::instance;
-    const float jobs = static_cast<float>(gm->jobDemand) * 1.1f;
-    const float jobSupply = static_cast<float>(gm->jobSupply);
+    const CityEconomy* economy = CityEconomy::instance;
+    const float jobs = static_cast<float>(economy->jobDemand) * 1.1f;
+    const float jobSupply = static_cast<float>(economy->jobSupply);
     SetIconColor(iconResi.Get(), jobs > jobSupply ? kLit : kDim);
-    const bool lit[3] = {jobs < jobSupply, gm->waterSupply < gm->waterDemand, gm->electricSupply < gm->electricDemand};
+    const bool lit[3] = {jobs < jobSupply, economy->waterSupply < economy->waterDemand,
+                         economy->electricSupply < economy->electricDemand};
     for (size_t i = 0; i < 3; ++i) {
         SetIconColor(iconComm[i].Get(), lit[i] ? kLit : kDim);
         SetIconColor(iconIndu[i].Get(), lit[i] ? kLit : kDim);
@@ -221,7 +229,7 @@ void InformationViewer::ShowMap(const std::string& type) {
         engine::GameObject* holder = tile->Child(0);
         engine::GameObject* model = holder ? holder->Child(0) : nullptr;
         if (!model) return;
-        GameManager::ChangeMaterialGlow(model, value, true);
+        ModelTint::ChangeMaterialGlow(model, value, true);
         if (auto* box = model->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
     });
 }

@@ -1,6 +1,5 @@
 // The city HUD's battle flow: the battle button, the chosen location with its blink, the boss warning,
 // the start of the battle and the way back; and the objects the flow uses.
-#include "core/state/GameModes.h"
 #include "battle/EventLoader.h"
 #include "battle/GameEventManager.h"
 #include "battle/MainBattleManager.h"
@@ -9,9 +8,11 @@
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/SelectBattleLocation.h"
-#include "core/state/GameManager.h"
 #include "core/services/SoundController.h"
 #include "core/shell/Widgets.h"
+#include "core/state/GameManager.h"
+#include "core/state/GameModes.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
@@ -199,7 +200,7 @@ void BuildBattleFlow(LocalMapUIViewController& hud) {
     start->OnClick().AddListener(start, [self, startRef] {
         if (startRef) startRef->interactable = false;
         GameModes::nowBattle = true;
-        if (GameManager::instance) GameManager::instance->canShowMessage = false;
+        if (NewsQueue::instance) NewsQueue::instance->canShowMessage = false;
         self->TouchBtnBattleStart();
     });
     shellui::MakeButton(mission->gameObject, "TouchToMainForBattle", "돌아가기", kButtonColor, {0.5f, 0.0f},

@@ -5,21 +5,23 @@
 #include <fmt/format.h>
 
 #include "battle/MainBattleManager.h"
-#include "city/ui/CityPages.h"
-#include "city/ui/ConstPageController.h"
-#include "city/ui/ConstructionTileSelect.h"
+#include "city/economy/CityEconomy.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapCameraController.h"
 #include "city/map/LocalMapLoader.h"
-#include "core/services/CheckNetwork.h"
+#include "city/ui/CityPages.h"
+#include "city/ui/ConstPageController.h"
+#include "city/ui/ConstructionTileSelect.h"
+#include "core/clock/TimeController.h"
 #include "core/events/EventManager.h"
+#include "core/services/CheckNetwork.h"
+#include "core/shell/LoadingPageScript.h"
+#include "core/shell/PopUpController.h"
+#include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
-#include "core/shell/LoadingPageScript.h"
 #include "core/state/MainManager.h"
-#include "core/shell/PopUpController.h"
-#include "core/clock/TimeController.h"
-#include "core/shell/Widgets.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Platform.h"
@@ -30,6 +32,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
+#include "items/HeroStats.h"
 
 LocalMapUIViewController* LocalMapUIViewController::instance = nullptr;
 
@@ -116,7 +119,8 @@ void LocalMapUIViewController::SetCashMaterialCrystal() {
 }
 
 void LocalMapUIViewController::SetPopulation() {
-    if (GameManager* gm = GameManager::instance) CountTo(textPopulation.Get(), gm->currentCityPopulation);
+    if (const CityEconomy* economy = CityEconomy::instance)
+        CountTo(textPopulation.Get(), economy->currentCityPopulation);
 }
 
 void LocalMapUIViewController::SetCityLevel() {
@@ -127,7 +131,7 @@ void LocalMapUIViewController::SetCityLevel() {
 void LocalMapUIViewController::SetRemainHP() {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
-    const float health = gm->finalStat.Get("health");
+    const float health = HeroStats::instance->finalStat.Get("health");
     const float ratio = gm->dataJSON["ID"]["HPRATIO"].AsFloat();
     if (textHp) textHp->SetText(HpText(ratio, health));
     if (hpGauge) engine::DOScaleX(hpGauge.Get(), HpGaugeScale(ratio, health), 1.0f);
@@ -174,7 +178,7 @@ bool LocalMapUIViewController::OpenPage(engine::GameObject* page, bool blur) {
         return false;
     }
     if (GameManager* gm = GameManager::instance) {
-        gm->canShowMessage = false;
+        NewsQueue::instance->canShowMessage = false;
         gm->blockCityScroll = true;
     }
     if (blur) engine::UISystem::Get().SetBlur(true);
@@ -226,7 +230,7 @@ void LocalMapUIViewController::TouchBtnCityEconomy() {
 void LocalMapUIViewController::TouchToMain() {
     returnMain = true;
     if (GameManager* gm = GameManager::instance) {
-        gm->canShowMessage = true;
+        NewsQueue::instance->canShowMessage = true;
         gm->blockCityScroll = false;
     }
     engine::UISystem::Get().SetBlur(false);

@@ -7,16 +7,17 @@
 
 #include "city/ui/ConstPageController.h"
 #include "city/ui/LocalMapUIViewController.h"
-#include "core/services/CheckNetwork.h"
-#include "core/state/GameManager.h"
 #include "core/save/SaveDataController.h"
+#include "core/services/CheckNetwork.h"
 #include "core/shell/Widgets.h"
+#include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "items/Inventory.h"
 
 namespace {
 
@@ -111,9 +112,8 @@ void MayorBonus::GetItem() {
     GameManager* gm = GameManager::instance;
     if (!gm || !isReceivable) return;  // one bundle a claim, however often the button is reached
     for (int i = 0; i < kBonusHealpacks[grade]; ++i)
-        SaveDataController::AddInventoryItem("restoreHPLarge", 3, std::nullopt, true);
-    for (int i = 0; i < kBonusLottery[grade]; ++i)
-        SaveDataController::AddInventoryItem("lottery", 1, std::nullopt, true);
+        Inventory::AddInventoryItem("restoreHPLarge", 3, std::nullopt, true);
+    for (int i = 0; i < kBonusLottery[grade]; ++i) Inventory::AddInventoryItem("lottery", 1, std::nullopt, true);
     gm->nowCrystal += kBonusCrystals[grade];
     if (LocalMapUIViewController* hud = lmuivc ? lmuivc.Get() : LocalMapUIViewController::instance)
         hud->SetCashMaterialCrystal();

@@ -4,9 +4,10 @@
 
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"
+#include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/shell/Widgets.h"
+#include "core/state/NewsQueue.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -19,7 +20,7 @@ MessageReader* MessageReader::instance = nullptr;
 namespace {
 
 bool TutorialRuns() { return MainManager::instance && MainManager::instance->isTutorial; }
-bool HudFree() { return !GameManager::instance || GameManager::instance->canShowMessage; }
+bool HudFree() { return !NewsQueue::instance || NewsQueue::instance->canShowMessage; }
 
 }  // namespace
 
@@ -34,8 +35,8 @@ void MessageReader::Start() {
 }
 
 void MessageReader::OnEnable() {
-    GameManager* gm = GameManager::instance;
-    if (gm && gm->messageList.empty() && !nowShowing) ResetTextPos();
+    NewsQueue* news = NewsQueue::instance;
+    if (news && news->messageList.empty() && !nowShowing) ResetTextPos();
 }
 
 void MessageReader::OnDisable() { EventManager::Instance().UnlistenAll(this); }
@@ -52,23 +53,23 @@ void MessageReader::Update() {
 }
 
 void MessageReader::AddNormalMessage(const std::string& message) {
-    if (GameManager* gm = GameManager::instance) gm->messageList.push_back(message);
+    if (NewsQueue* news = NewsQueue::instance) news->messageList.push_back(message);
 }
 
 void MessageReader::MessageCheckAndShow() {
-    GameManager* gm = GameManager::instance;
-    if (!gm || gm->messageList.empty() || nowShowing) return;
+    NewsQueue* news = NewsQueue::instance;
+    if (!news || news->messageList.empty() || nowShowing) return;
     nowShowing = true;
-    std::string line = gm->messageList.front();
-    gm->totalMessageList.push_back(line);
-    gm->messageList.erase(gm->messageList.begin());
+    std::string line = news->messageList.front();
+    news->totalMessageList.push_back(line);
+    news->messageList.erase(news->messageList.begin());
     StartRoutine(ShowMessageProcess(std::move(line)));
 }
 
 void MessageReader::CheckMessageCount() {
-    GameManager* gm = GameManager::instance;
-    if (!gm) return;
-    const int waiting = static_cast<int>(gm->messageList.size());
+    NewsQueue* news = NewsQueue::instance;
+    if (!news) return;
+    const int waiting = static_cast<int>(news->messageList.size());
     if (waiting != showMessageCount) {
         if (textMessageCount) textMessageCount->SetText(std::to_string(waiting));
         showMessageCount = waiting;
@@ -122,8 +123,8 @@ engine::Routine MessageReader::ShowMessageProcess(std::string message) {
     co_await engine::Wait(1.0f);
     ResetTextPos();
     nowShowing = false;
-    GameManager* gm = GameManager::instance;
-    if (gm && !gm->messageList.empty()) co_return;  // the next line runs in the open box
+    NewsQueue* news = NewsQueue::instance;
+    if (news && !news->messageList.empty()) co_return;  // the next line runs in the open box
     if (messageBox) {
         engine::DOScaleY(messageBox.Get(), 0.01f, 0.5f).SetEase(engine::Ease::OutQuint);
         co_await engine::Wait(0.5f);
@@ -147,10 +148,10 @@ engine::Routine MessageReader::SetSizeFitText() {
 // --- Notice page ---
 
 void NoticeScript::OnEnable() {
-    GameManager* gm = GameManager::instance;
+    NewsQueue* news = NewsQueue::instance;
     ClearList();
-    if (!gm || !m_content) return;
-    messageList = gm->messageList;
+    if (!news || !m_content) return;
+    messageList = news->messageList;
     for (size_t i = 0; i < messageList.size(); ++i) {
         const float y = -40.0f - 64.0f * static_cast<float>(i);
         engine::Image* entry = shellui::Panel(m_content.Get(), "TextBox", {0.16f, 0.18f, 0.26f, 1.0f}, {0.5f, 1.0f},
@@ -176,7 +177,7 @@ void NoticeScript::ClosePage() {
 }
 
 void NoticeScript::ConfirmAllMessage() {
-    if (GameManager* gm = GameManager::instance) gm->messageList = {};
+    if (NewsQueue* news = NewsQueue::instance) news->messageList = {};
     messageList.clear();
     ClearList();
 }

@@ -6,15 +6,17 @@
 
 #include <fmt/format.h>
 
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
 #include "city/ui/ConstPageController.h"
 #include "city/ui/LocalMapUIViewController.h"
-#include "core/events/EventManager.h"
-#include "core/state/GameManager.h"
-#include "core/tables/GameText.h"
-#include "core/shell/PopUpController.h"
 #include "core/clock/TimeController.h"
+#include "core/events/EventManager.h"
+#include "core/shell/PopUpController.h"
 #include "core/shell/Widgets.h"
+#include "core/state/GameManager.h"
+#include "core/state/NewsQueue.h"
+#include "core/tables/GameText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
@@ -282,7 +284,7 @@ void ResearchPage::ResearchComplete() {
                 if (!name.empty()) message += "{0}건물 건설 가능 : " + std::string(kHighlight) + name + "</color>";
                 break;
             }
-            case kPopulationButton: gm->BuildingStatApply(); break;
+            case kPopulationButton: CityEconomy::instance->BuildingStatApply(); break;
             case kRecoveryButton:
                 // The hero's recovery reads this level each minute; its hint is refreshed where it is shown.
                 break;
@@ -330,7 +332,7 @@ std::string ResearchPage::UnlockBuilding(const std::string& type) {
     std::string name;
     auto found = bc->buildingScaleDic.find(key);
     if (found != bc->buildingScaleDic.end() && !found->second.empty()) name = found->second[0];
-    gm->ConvertColoredText(name, "이제 {0} 건설이 가능합니다.", true);
+    NewsQueue::ConvertColoredText(name, "이제 {0} 건설이 가능합니다.", true);
     return name;
 }
 
@@ -340,7 +342,7 @@ void ResearchPage::SetResearchPointUI() {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
     if (textRP) textRP->SetText(std::to_string(gm->nowResearchPoint));
-    if (textRPPerHour) textRPPerHour->SetText(std::to_string(gm->dailyRPIncome));
+    if (textRPPerHour) textRPPerHour->SetText(std::to_string(CityEconomy::instance->dailyRPIncome));
     Record()["RESEARCH_POINT"] = gm->nowResearchPoint;
 }
 

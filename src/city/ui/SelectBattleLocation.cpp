@@ -5,11 +5,12 @@
 
 #include "battle/GameEventManager.h"
 #include "city/map/LocalMapLoader.h"
-#include "city/ui/LocalMapUIViewController.h"
+#include "city/map/ModelTint.h"
 #include "city/map/RoadTileScript.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/shell/PopUpController.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -72,7 +73,7 @@ void SelectBattleLocation::SwitchRoadGlowsOff() {
         const auto* road = tile ? tile->GetComponent<RoadTileScript>() : nullptr;
         engine::GameObject* part = road ? road->BattleGlowPart() : nullptr;
         if (!part) return;
-        GameManager::ChangeMaterialGlow(part, 0, false);
+        ModelTint::ChangeMaterialGlow(part, 0, false);
         if (auto* box = part->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
     });
 }

@@ -4,13 +4,14 @@
 #include "city/map/LocalMapCameraController.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
-#include "core/shell/AppServices.h"
-#include "core/state/GameManager.h"
-#include "core/state/MainManager.h"
-#include "core/shell/PopUpController.h"
 #include "core/save/SaveDataController.h"
 #include "core/services/SoundController.h"
+#include "core/shell/AppServices.h"
+#include "core/shell/PopUpController.h"
 #include "core/shell/Widgets.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
@@ -87,7 +88,7 @@ void SettingPage::ChangeSFXVolume() {
 
 void SettingPage::TouchBack() {
     if (GameManager* gm = GameManager::instance) {
-        gm->canShowMessage = true;
+        NewsQueue::instance->canShowMessage = true;
         gm->blockCityScroll = false;
     }
     gameObject->SetActive(false);

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/state/CityEconomyHook.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "engine/core/Log.h"
+#include "items/HeroStats.h"
 
 StatCalculator* StatCalculator::instance = nullptr;
 
@@ -22,37 +24,40 @@ void StatCalculator::OnDestroy() {
 
 void StatCalculator::CalcStatTotal() {
     GameManager* gm = GameManager::instance;
-    if (!gm) return;
+    HeroStats* hero = HeroStats::instance;
+    if (!gm || !hero) return;
     healthNowInJSON = gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["STAT"]["healthNow"].AsFloat();
     remainHpRatio = gm->dataJSON["ID"]["HPRATIO"].AsFloat();
-    for (const auto& entry : gm->finalStat) {
-        gm->characterStat.Set(entry.first, 0.0f);
-        gm->calcedStat.Set(entry.first, 0.0f);
+    for (const auto& entry : hero->finalStat) {
+        hero->characterStat.Set(entry.first, 0.0f);
+        hero->calcedStat.Set(entry.first, 0.0f);
     }
     std::vector<std::string> keys;
-    for (const auto& entry : gm->finalStat) keys.push_back(entry.first);
-    for (const std::string& key : keys) gm->finalStat.Set(key, 0.0f);
-    for (const char* key : kBaseStats) gm->characterStat.Set(key, 1.0f);
-    gm->BuildingStatApply();
+    for (const auto& entry : hero->finalStat) keys.push_back(entry.first);
+    for (const std::string& key : keys) hero->finalStat.Set(key, 0.0f);
+    for (const char* key : kBaseStats) hero->characterStat.Set(key, 1.0f);
+    // The buildings' bonuses come from the city economy, when one stands.
+    if (CityEconomyHook::instance) CityEconomyHook::instance->BuildingStatApply();
     CalcFinalStat();
 }
 
 void StatCalculator::CalcFinalStat() {
-    GameManager* gm = GameManager::instance;
-    if (!gm) return;
+    HeroStats* hero = HeroStats::instance;
+    if (!GameManager::instance || !hero) return;
     for (const char* key : kBaseStats)
-        gm->finalStat.Set(key, static_cast<float>(RoundHalfEven(gm->characterStat.Get(key) + gm->calcedStat.Get(key))));
+        hero->finalStat.Set(
+            key, static_cast<float>(RoundHalfEven(hero->characterStat.Get(key) + hero->calcedStat.Get(key))));
     CalcBattleStat("final");
 }
 
 void StatCalculator::CalcBattleStat(const std::string& calcType) {
-    GameManager* gm = GameManager::instance;
-    if (!gm) return;
+    HeroStats* hero = HeroStats::instance;
+    if (!GameManager::instance || !hero) return;
     if (calcType != "final") {
         engine::Log::Error("StatDictionary 설정 오류!!");
         return;
     }
-    StringFloatDictionary& d = gm->finalStat;
+    StringFloatDictionary& d = hero->finalStat;
     d.Set("attack", d.Get("POW") + 5.0f);
     d.Set("moveSpeed", 2.3f);
     d.Set("dashRange", std::clamp(d.Get("DEX") * 0.04f + 2.0f, 0.0f, 4.0f));
@@ -64,5 +69,5 @@ void StatCalculator::CalcBattleStat(const std::string& calcType) {
     int healthNow = RoundHalfEven(d.Get("health") * remainHpRatio);
     d.Set("healthNow", static_cast<float>(std::max(healthNow, 1)));
     d.Set("defense", d.Get("DEF"));
-    gm->CalcHeroPower();
+    hero->CalcHeroPower();
 }

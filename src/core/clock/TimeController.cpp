@@ -1,19 +1,20 @@
 // The game clock: one real hour is one game day. Day and night light, the HUD clock, the hourly
 // city step, the one-second step (research, invasion block) and the time spent away.
-#include "core/state/GameModes.h"
 #include "core/clock/TimeController.h"
+#include "core/state/GameModes.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "city/growth/BuildController.h"
 #include "core/events/EventManager.h"
+#include "core/save/SaveDataController.h"
+#include "core/state/CityEconomyHook.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
-#include "core/save/SaveDataController.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/render/Light.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
@@ -207,41 +208,18 @@ void TimeController::RedueceRemainResearchTime() {
     EventManager::Instance().Broadcast("changeResearchTime", remain);
     if (remain <= 0) {
         nowResearch = false;
-        gm->ConvertColoredText(research["NOW_RESEARCH_NAME"].AsString(), "{0} 연구가{1}완료되었습니다.", true);
+        NewsQueue::ConvertColoredText(research["NOW_RESEARCH_NAME"].AsString(), "{0} 연구가{1}완료되었습니다.", true);
         EventManager::Instance().Broadcast("researchComplete");
     }
 }
 
 void TimeController::CheckHourChange() {
-    GameManager* gm = GameManager::instance;
-    if (!gm) return;
-    ChangePeaceSafety();
-    ChangePopul();
-    gm->ReCalculateNetValue();
-    gm->ReCalcSatis();
+    if (!GameManager::instance) return;
+    // The city's hourly step: safety, population, paid incomes and satisfaction.
+    if (CityEconomyHook::instance) CityEconomyHook::instance->HourStep();
     EventManager::Instance().Broadcast("changeTime");
     if (!InBattle() && !InTutorial() && BuildController::instance)
         BuildController::instance->ChangeAllBuildingPeace(true, 1);
-}
-
-void TimeController::ChangePeaceSafety() {
-    GameManager& gm = *GameManager::instance;
-    int d = RoundHalfEven(static_cast<float>(gm.safetyDemand) * 0.05f / 24.0f) - gm.safetyFromBuilding;
-    int decrement = d >= 0 ? d : 1;
-    gm.safetySupply = std::clamp(gm.safetySupply - decrement, 0, std::max(gm.safetyDemand, 0));
-    // 0 / 0 stays 0 so that no NaN reaches a figure.
-    gm.safetyRatio = IntRatio(gm.safetySupply, gm.safetyDemand);
-    EventManager::Instance().Broadcast("checkEvent", std::string("safety"));
-}
-
-void TimeController::ChangePopul() {
-    GameManager& gm = *GameManager::instance;
-    float r = engine::Random::Game().Range(0.9f, 1.1f);
-    int g = CeilToInt(r * (gm.populGrowthRate * static_cast<float>(gm.cityPopulation)));
-    gm.currentCityPopulation = std::clamp(gm.currentCityPopulation + g, 0, std::max(gm.cityPopulation, 0));
-    gm.dataJSON["ID"]["TOTAL_POPULATION"] = gm.currentCityPopulation;
-    gm.jobDemand = gm.currentCityPopulation / 2;
-    EventManager::Instance().Broadcast("checkEvent", std::string("population"));
 }
 
 void TimeController::CalcPastTime() {

@@ -71,10 +71,9 @@ public:
     void ConvertTime();
     void SetRigLight();
     void SetLightDebug();
-    // The hourly city step: safety decay, population growth, incomes, satisfaction, building peace.
+    // The hourly city step: the city economy's hourly step (safety decay, population growth, incomes,
+    // satisfaction), then building peace.
     void CheckHourChange();
-    void ChangePeaceSafety();
-    void ChangePopul();
     void RedueceRemainResearchTime();
     // Length of the one-second step: 1.5 s while a battle runs.
     float TimeDelay() const;

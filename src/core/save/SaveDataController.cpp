@@ -1,15 +1,14 @@
-// The service that reads the shipped tables and templates, builds the first city map and keeps the inventory.
+// The service that reads the shipped tables and templates, builds the first city map and writes the save.
 #include "core/save/SaveDataController.h"
 
 #include <charconv>
 #include <fstream>
 #include <system_error>
 
+#include "core/state/CityEconomyHook.h"
 #include "core/state/GameManager.h"
-#include "core/tables/ItemTypes.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
-#include "engine/time/Clock.h"
 
 SaveDataController* SaveDataController::instance = nullptr;
 
@@ -165,95 +164,6 @@ engine::Json SaveDataController::MapCSVTOJSON(const CsvTable& rows) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Inventory
-
-std::string SaveDataController::CheckItemCategory(const std::string& itemKey) {
-    std::string_view itemClass;
-    if (GameManager::instance) {
-        const auto found = GameManager::instance->allItem.find(itemKey);
-        if (found != GameManager::instance->allItem.end()) itemClass = ItemClassOfType(found->second.itemType);
-    }
-    if (itemClass.empty()) engine::Log::Errorf("{} 에 해당하는 class를 설정할 수 없음!", itemKey);
-    return std::string(itemClass);
-}
-
-engine::Json SaveDataController::AddInventoryItem(const std::string& itemKey, int rating,
-                                                  const std::optional<ItemStatMap>& stats, bool needMerge) {
-    GameManager* game = GameManager::instance;
-    if (!game) {
-        engine::Log::Errorf("게임 데이터가 없어 {} 을(를) 지급할 수 없습니다.", itemKey);
-        return engine::Json();
-    }
-    const auto item = game->allItem.find(itemKey);
-    if (item == game->allItem.end()) {
-        engine::Log::Errorf("{} 은(는) 아이템 목록에 없는 아이템이라 지급할 수 없습니다.", itemKey);
-        return engine::Json();
-    }
-    const std::string itemClass = CheckItemCategory(itemKey);
-    const std::string& itemType = item->second.itemType;
-    engine::Json inventory = game->inventoryJSON;
-    const engine::Json classNode = inventory[itemClass];
-    engine::Json list = classNode[itemType];
-    // A damaged inventory node is left as it is rather than overwritten by the grant.
-    if ((!classNode.IsNull() && !classNode.IsObject()) || (!list.IsNull() && !list.IsArray())) {
-        engine::Log::Errorf("인벤토리의 {}/{} 가 손상되어 {} 을(를) 지급하지 않습니다.", itemClass, itemType, itemKey);
-        return engine::Json();
-    }
-
-    const int total = inventory["TOTAL"].AsInt() + 1;
-    inventory["TOTAL"] = total;
-
-    if (needMerge && list.IsArray()) {
-        const bool unlimited = itemKey == kLotteryItemKey;
-        for (engine::Json record : list.Elements()) {
-            if (record["KEY"].AsString() != itemKey) continue;
-            const int count = record["COUNT"].AsInt();
-            if (!unlimited && count >= kMaxStackCount) continue;
-            record["COUNT"] = count + 1;
-            CreateNewJSONFile("InventoryData", inventory);
-            return engine::Json();
-        }
-    }
-
-    InventoryItemRecord record;
-    record.KEY = itemKey;
-    record.RATING = rating;
-    record.COUNT = 1;
-    if (stats) {
-        record.hasStat = true;
-        record.STAT = *stats;
-    }
-    record.GETTIME = engine::Clock::Current().EpochSeconds();
-    record.GETORDER = total;
-    record.ISNEW = true;
-
-    if (!list.IsArray()) list = engine::Json::Array();
-    list.Add(record.ToJson());
-    CreateNewJSONFile("InventoryData", inventory);
-    return list[list.Count() - 1];
-}
-
-void SaveDataController::RemoveInventoryItem(int getOrder, const std::string& classKey, const std::string& categoryKey,
-                                             bool isReduceCount) {
-    if (!GameManager::instance) return;
-    engine::Json list = GameManager::instance->inventoryJSON[classKey][categoryKey];
-    if (!list.IsArray()) return;
-    const size_t count = list.Count();
-    for (size_t i = 0; i < count; ++i) {
-        engine::Json record = list[i];
-        if (record["GETORDER"].AsInt() != getOrder) continue;
-        if (isReduceCount) {
-            const int left = record["COUNT"].AsInt() - 1;
-            record["COUNT"] = left;
-            if (left <= 0) list.RemoveAt(i);
-        } else {
-            list.RemoveAt(i);
-        }
-        return;
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
 // Data files
 
 void SaveDataController::SetDataFolder(std::filesystem::path folder) { DataFolderPath() = std::move(folder); }
@@ -309,7 +219,7 @@ void SaveDataController::SaveJSONData(const std::string& name) {
 void SaveDataController::LocalSave() {
     GameManager* game = GameManager::instance;
     if (!game) return;
-    const bool hasPeople = game->currentCityPopulation > 0;
+    const bool hasPeople = CityEconomyHook::PopulationNow() > 0;
     const bool hasMap = game->mapDataJSON.IsObject() && game->mapDataJSON.Count() > 0;
     if (!hasPeople) engine::Log::Error("인구가 0으로 설정되어 버그 발생!");
     if (!hasMap) engine::Log::Error("맵이 초기화되는 버그 발생!");

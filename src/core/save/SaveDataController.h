@@ -1,4 +1,4 @@
-// The service that reads the shipped tables and templates, builds the first city map and keeps the inventory.
+// The service that reads the shipped tables and templates, builds the first city map and writes the save.
 #pragma once
 
 #include <filesystem>
@@ -7,15 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "items/InventoryItemRecord.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
 
 // A shipped table: rows of cell texts in file order; row 0 is the header where the table has one.
 using CsvTable = std::vector<std::vector<std::string>>;
 
-// Persistent for the whole run; of two objects the first keeps the role. The loaders and the
-// inventory operations keep no state of their own, so they are reachable without the object.
+// Persistent for the whole run; of two objects the first keeps the role. The loaders keep no state
+// of their own, so they are reachable without the object.
 class SaveDataController : public engine::Component {
 public:
     static SaveDataController* instance;
@@ -49,22 +48,6 @@ public:
     // returns removed) and "rotation" from what follows a ":". Writes the data file "MapData".
     static engine::Json MapCSVTOJSON(const CsvTable& rows);
 
-    // --- Inventory ---
-
-    // Inventory class of an item of the catalogue: "EQUIPMENT", "CONSUMABLE", "SKILL", "BOX";
-    // "" (logged) for any other type or an unknown key.
-    static std::string CheckItemCategory(const std::string& itemKey);
-    // Grants one item into GameManager::instance->inventoryJSON. With needMerge the first stack of
-    // the same key that has room takes it (five at most; "lottery" without limit) and the result
-    // is null; otherwise the new record, a handle into the inventory. A key outside the catalogue
-    // changes nothing and gives null (logged).
-    static engine::Json AddInventoryItem(const std::string& itemKey, int rating,
-                                         const std::optional<ItemStatMap>& stats, bool needMerge);
-    // Takes the record with this "GETORDER" out of inventory[classKey][categoryKey], or only one of
-    // its stack with isReduceCount. Anything not found is left alone.
-    static void RemoveInventoryItem(int getOrder, const std::string& classKey, const std::string& categoryKey,
-                                    bool isReduceCount);
-
     // --- Data files ---
 
     // Folder of the game's data files (the save directory's "files"); none written while empty.
@@ -91,7 +74,7 @@ public:
     // Raises "SAVE_COUNT", stamps "USER_ID", builds the document and writes the cloud copy (full
     // saves while online) and the local copy. False when nothing could be written.
     bool MergeJSONAndSave(bool isLocal);
-    // A GameManager exists and its peace demand, safety demand or population room is 0.
+    // A GameManager exists and the city's peace demand, safety demand or population room is 0.
     static bool CheckCityError();
     // The save document of the live game state: the six parts in their order.
     static engine::Json BuildSaveDocument();

@@ -1,9 +1,10 @@
 // The save document: built from the game state's six trees and written as the cloud and local copies.
-#include "core/services/CheckNetwork.h"
 #include "core/save/CloudDataSynchronizer.h"
+#include "core/save/SaveDataController.h"
+#include "core/services/CheckNetwork.h"
+#include "core/state/CityEconomyHook.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -13,10 +14,7 @@ const std::vector<std::string>& SaveDataController::SaveParts() {
     return parts;
 }
 
-bool SaveDataController::CheckCityError() {
-    GameManager* gm = GameManager::instance;
-    return gm && (gm->peaceDemand == 0 || gm->safetyDemand == 0 || gm->cityPopulation == 0);
-}
+bool SaveDataController::CheckCityError() { return GameManager::instance && CityEconomyHook::CountErrorNow(); }
 
 engine::Json SaveDataController::BuildSaveDocument() {
     GameManager& gm = *GameManager::instance;
@@ -52,7 +50,7 @@ void SaveDataController::ServerSave(bool isLocal) {
     if (!gm) return;
     bool noSave = MainManager::instance && MainManager::instance->noSave;
     if (noSave) {
-        bool populationOk = gm->currentCityPopulation >= 1;
+        bool populationOk = CityEconomyHook::PopulationNow() >= 1;
         bool mapOk = gm->mapDataJSON.Exists() && !gm->mapDataJSON.IsNull();
         bool cityOk = !CheckCityError();
         if (!populationOk || !mapOk || !cityOk) {

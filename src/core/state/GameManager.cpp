@@ -1,4 +1,4 @@
-// The central game state: the save document's trees, the loaded tables, the city's figures and the hero's stats.
+// The game state: the save document's trees, the money counters, the loot and flags of play.
 #include "core/state/GameManager.h"
 
 GameManager* GameManager::instance = nullptr;

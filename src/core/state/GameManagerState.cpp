@@ -1,19 +1,22 @@
 // The game state's creation, loading (a saved game or a new one), battle penalty, start-up steps and quit.
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
-#include "battle/MainBattleManager.h"
-#include "combat/units/StatCalculator.h"
-#include "core/state/GameManager.h"
-#include "core/tables/GameText.h"
-#include "core/state/MainManager.h"
 #include "core/save/SaveDataController.h"
+#include "core/state/GameManager.h"
+#include "core/state/GameModes.h"
+#include "core/state/GameStartSteps.h"
+#include "core/state/MainManager.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/time/Clock.h"
 
 namespace {
 bool IsTutorial() { return MainManager::instance && MainManager::instance->isTutorial; }
-bool IsDebugBattle() { return MainBattleManager::instance && MainBattleManager::instance->isDebug; }
+bool IsDebugBattle() { return GameModes::debugBattle; }
 
 // Set by a new game's loading; the first local save waits until its first items are granted.
 bool newGameSavePending = false;
@@ -133,24 +136,18 @@ void GameManager::SetPenalty() {
 }
 
 void GameManager::InitSetting() {
+    GameStartSteps* steps = GameStartSteps::Installed();
     researchData = SaveDataController::LoadCsvData("dataCSV/researchList");
-    itemStatCode = SaveDataController::LoadCsvData("dataCSV/itemStatCode");
-    CsvToDictionary();
-    ItemCodeCSVToJSON();
+    if (steps) steps->LoadItemStatCodes();
     if (IsTutorial()) dataJSON = SaveDataController::LoadJSONFromResources("CharacterData");
     LoadUserData();
-    CheckEquipSet();
-    GetEquipSkill();
-    CopyStatKey(IsDebugBattle());
-    if (!IsDebugBattle()) CopyItemDataToGameManager();
-    CopySkillDataToJSON();
-    JSONDataToStat();
+    if (steps) steps->LoadUserFigures();
     JSONDataToUserInfo();
     LoadBuildQueue();
     LoadInvadedBuilding();
     useConsumableJSON = engine::Json::Array();
     for (int i = 0; i < 3; ++i) useConsumableJSON.Add(engine::Json::Object());
-    DefaultItemSetting();
+    if (steps) steps->GrantFirstItems();
     if (newGameSavePending) {
         newGameSavePending = false;
         if (SaveDataController::instance) SaveDataController::instance->ServerSave(true);
@@ -159,27 +156,19 @@ void GameManager::InitSetting() {
 
 engine::Routine GameManager::LateStart(float time) {
     co_await engine::Wait(time);
-    if (StatCalculator::instance) StatCalculator::instance->CalcStatTotal();
-    else BuildingStatApply();
-    ReCalcSatis();
-    if (!IsTutorial()) ConvertColoredText("", "어서오세요 시장님.{1}기다리고 있었습니다.", true);
-    CalcMapLimitAffi();
+    if (GameStartSteps* steps = GameStartSteps::Installed()) steps->LateCityFigures();
+    if (!IsTutorial()) NewsQueue::ConvertColoredText("", "어서오세요 시장님.{1}기다리고 있었습니다.", true);
+    if (GameStartSteps* steps = GameStartSteps::Installed()) steps->LateMapLimits();
 }
 
 void GameManager::SaveExitTime() { dataJSON["ID"]["EXIT_TIME"] = engine::Clock::Current().EpochSeconds(); }
 
 void GameManager::LoadUserData() {
     engine::Json record = dataJSON["ID"];
-    safetySupply = record["SAFETY"].AsInt();
-    currentCityPopulation = record["TOTAL_POPULATION"].AsInt();
     nowGold = record["CASH"].AsInt();
     nowMaterial = record["MATERIAL"].AsInt();
     nowCrystal = record["CRYSTAL"].AsInt();
     nowResearchPoint = record["RESEARCH_POINT"].AsInt();
-}
-
-void GameManager::JSONDataToStat() {
-    finalStat.Set("healthNow", dataJSON["ID"]["CHARACTER"]["MainCharacter"]["STAT"]["healthNow"].AsFloat());
 }
 
 void GameManager::JSONDataToUserInfo() { nowGold = dataJSON["ID"]["CASH"].AsInt(); }
@@ -206,26 +195,6 @@ void GameManager::LoadInvadedBuilding() {
     }
 }
 
-void GameManager::DefaultItemSetting() {
-    engine::CloudStore& cloud = engine::Platform::Get().cloud;
-    if (MainManager::instance && MainManager::instance->isFirstStart) {
-        MainManager::instance->isFirstStart = false;
-        for (int i = 0; i < 10; ++i) SaveDataController::AddInventoryItem("restoreHPLarge", 3, std::nullopt, true);
-        SaveDataController::AddInventoryItem("heroCharge", 1, std::nullopt, false);
-        SaveDataController::AddInventoryItem("powerBuff", 1, std::nullopt, false);
-        cloud.SetBool("initSkill", true);
-    }
-    GiveInitSkill();
-}
-
-void GameManager::GiveInitSkill() {
-    engine::CloudStore& cloud = engine::Platform::Get().cloud;
-    if (cloud.GetBool("initSkill")) return;
-    SaveDataController::AddInventoryItem("heroCharge", 1, std::nullopt, false);
-    SaveDataController::AddInventoryItem("powerBuff", 1, std::nullopt, false);
-    cloud.SetBool("initSkill", true);
-}
-
 void GameManager::CalcGold(int changedGold, bool isPlus) {
     long long gold = static_cast<long long>(nowGold) + (isPlus ? changedGold : -static_cast<long long>(changedGold));
     nowGold = static_cast<int>(std::clamp<long long>(gold, 0, std::numeric_limits<int>::max()));
@@ -234,10 +203,4 @@ void GameManager::CalcGold(int changedGold, bool isPlus) {
 
 float GameManager::CalcDistance(const glm::vec2& origin, const glm::vec2& target) {
     return glm::distance(origin, target);
-}
-
-std::string GameManager::ConvertColoredText(const std::string& content, const std::string& message, bool isMessage) {
-    std::string text = ReplaceAll(ReplaceAll(message, "{0}", "<color=#ffD200ff>" + content + "</color>"), "{1}", "\n");
-    if (isMessage) messageList.push_back(text);
-    return text;
 }

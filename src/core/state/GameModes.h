@@ -8,4 +8,8 @@ namespace GameModes {
 // The battle state owns it (it starts false with each battle state).
 inline bool nowBattle = false;
 
+// A battle scene started by itself: no item tables, no late start, fixed battle figures for the hero.
+// The battle state owns it (it starts false with each battle state).
+inline bool debugBattle = false;
+
 }  // namespace GameModes

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "city/growth/BuildController.h"
-#include "core/state/CityEconomy.h"
 #include "core/save/SaveDataController.h"
+#include "core/tables/BuildingNeeds.h"
 
 namespace {
 

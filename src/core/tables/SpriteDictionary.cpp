@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "battle/MainBattleManager.h"
-#include "core/tables/ItemTypes.h"
 #include "core/clock/TimeController.h"
+#include "core/state/GameModes.h"
+#include "core/tables/ItemTypes.h"
 #include "engine/core/Log.h"
 
 SpriteDictionary* SpriteDictionary::instance = nullptr;
@@ -79,7 +79,7 @@ const SpriteKey& SpriteDictionary::ItemIcon(const std::string& itemType, const s
 }
 
 void SpriteDictionary::Start() {
-    const bool debugBattle = MainBattleManager::instance && MainBattleManager::instance->isDebug;
+    const bool debugBattle = GameModes::debugBattle;
     if (!debugBattle) CollectBuildingMaterials();
     ApplyBuildingLights();
     lights = StartRoutine(LightRoutine());

@@ -2,6 +2,8 @@
 // automatic upgrade, the daily safety loss, and a city that loads, saves and loads unchanged.
 #include "CityMapFixture.h"
 
+#include "city/economy/CityEconomy.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -122,7 +124,7 @@ TEST_F(CityMapTest, PeaceAtMinusFiftyCollapsesTheBuildingWithOneNewsLine) {
     Gts(2, 2)->rSatis = -30;
     Gts(6, 6)->cSatis = -10;
     Gts(8, 2)->iSatis = -10;
-    GameManager::instance->messageList.clear();
+    NewsQueue::instance->messageList.clear();
     BuildController::instance->ChangeAllBuildingPeace(true, 1);
     world->RunFrames(1);
     EXPECT_EQ(Gts(2, 2)->tileType, "edestroy");
@@ -132,7 +134,7 @@ TEST_F(CityMapTest, PeaceAtMinusFiftyCollapsesTheBuildingWithOneNewsLine) {
     EXPECT_EQ(Building(2, 2), nullptr);
     EXPECT_NE(Tile(2, 2)->GetComponent<EmptyTileScript>(), nullptr);
     EXPECT_NE(Building(8, 2), nullptr);
-    EXPECT_EQ(std::count(GameManager::instance->messageList.begin(), GameManager::instance->messageList.end(),
+    EXPECT_EQ(std::count(NewsQueue::instance->messageList.begin(), NewsQueue::instance->messageList.end(),
                          std::string(kCollapseNews)),
               1);
     // The ruin is cleared for 40 % to 49 % of the house's material.
@@ -187,8 +189,8 @@ TEST_F(CityMapTest, DailySafetyLossFollowsTheSafetyRatio) {
     for (const Case& c : std::vector<Case>{
              {30, 100, 2, 0, -2}, {20, 100, 2, 0, -4}, {60, 100, 2, 0, 0}, {10, 100, 1, -48, -49}, {0, 0, 3, 5, 5}}) {
         EnterCity(&map);
-        GameManager::instance->safetySupply = c.supply;
-        GameManager::instance->safetyDemand = c.demand;
+        CityEconomy::instance->safetySupply = c.supply;
+        CityEconomy::instance->safetyDemand = c.demand;
         Gts(5, 5)->buildingPeace = c.startPeace;
         BuildController::instance->ChangeAllBuildingPeace(false, c.days);
         EXPECT_EQ(Gts(5, 5)->buildingPeace, c.endPeace) << c.supply << "/" << c.demand;
@@ -214,9 +216,9 @@ TEST_F(CityMapTest, EnteringTheCityAgainChangesNoSavedFigure) {
     EXPECT_EQ(Gts(22, 12)->buildingPeace, 50);   // 12 + 30 + 10, held at 50
     EXPECT_EQ(Gts(24, 12)->buildingPeace, -20);  // -30 + 10: the large one is four columns away
     const auto figures = [] {
-        GameManager* gm = GameManager::instance;
-        return std::vector<int>{gm->peaceSupply,    gm->satisfactionSum, gm->satisfactionAll,
-                                gm->cityPopulation, gm->electricDemand,  gm->jobSupply};
+        CityEconomy* economy = CityEconomy::instance;
+        return std::vector<int>{economy->peaceSupply,    economy->satisfactionSum, economy->satisfactionAll,
+                                economy->cityPopulation, economy->electricDemand,  economy->jobSupply};
     };
     const auto records = [] {
         nlohmann::ordered_json map = GameManager::instance->mapDataJSON.Raw();

@@ -2,6 +2,7 @@
 // scene-building scripts (light test, spinner, enable logger, early main page).
 #include <fstream>
 
+#include "city/economy/CityEconomy.h"
 #include "city/map/CityMapFixture.h"
 #include "city/ui/DebugModeScript.h"
 #include "core/events/EventManager.h"
@@ -190,7 +191,7 @@ TEST_F(DebugPanel, ButtonsLogViewerFileDumpAndTitle) {
     EXPECT_NE(viewer->textLog->GetText().find("<color=#ff6060ff>보이는 ‹오류></color>"), std::string::npos);
 
     // The file dump: each part of the save as a data file (of a city with people).
-    gm->currentCityPopulation = 10;
+    CityEconomy::instance->currentCityPopulation = 10;
     Click("LocalSave");
     for (const char* part : {"MapData", "BuildQueue", "CharacterData", "InventoryData", "InvadedBuilding"})
         EXPECT_TRUE(std::filesystem::exists(saveDir / "files" / (std::string(part) + ".json"))) << part;

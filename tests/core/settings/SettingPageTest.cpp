@@ -5,9 +5,10 @@
 #include "city/map/CityMapFixture.h"
 #include "city/map/LocalMapCameraController.h"
 #include "city/ui/LocalMapUIViewController.h"
-#include "core/shell/PopUpController.h"
 #include "city/ui/SettingPage.h"
 #include "core/services/SoundController.h"
+#include "core/shell/PopUpController.h"
+#include "core/state/NewsQueue.h"
 #include "engine/core/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Controls.h"
@@ -100,11 +101,11 @@ TEST_F(SettingPageScene, ControlsChangeGraphicsSwitchAndVolumes) {
     EXPECT_FALSE(page->boxInformation->ActiveSelf());
 
     // Back: the news and scrolling resume, the page goes, and hiding it writes the preferences.
-    GameManager::instance->canShowMessage = false;
+    NewsQueue::instance->canShowMessage = false;
     LocalMapUIViewController::instance->returnMain = false;
     Click(page, "TouchBack");
     EXPECT_TRUE(LocalMapUIViewController::instance->returnMain);
-    EXPECT_TRUE(GameManager::instance->canShowMessage);
+    EXPECT_TRUE(NewsQueue::instance->canShowMessage);
     EXPECT_FALSE(GameManager::instance->blockCityScroll);
     EXPECT_FALSE(page->gameObject->ActiveSelf());
     EXPECT_TRUE(LocalMapUIViewController::instance->uIBtnGroup->ActiveSelf());

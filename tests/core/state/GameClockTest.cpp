@@ -1,5 +1,7 @@
 // The game clock: shown time, the hourly step and its broadcasts, the one-second step, time away.
+#include "city/economy/CityEconomy.h"
 #include "core/events/EventManager.h"
+#include "core/state/NewsQueue.h"
 #include "engine/time/Time.h"
 #include "support/GameTestWorld.h"
 
@@ -33,7 +35,7 @@ TEST(GameClockFace, ShownTimeAndHalfOfDayByRealMinute) {
 using GameClock = GameTestWorld;
 
 TEST_F(GameClock, TwentyFourHourlyStepsInARealHourNoneOnTheFirstFrameAndInOrder) {
-    GameManager* gm = StartGame("");
+    StartGame("");
     auto* listener = engine::GameObject::Create("Listener")->AddComponent<Listener>();
     std::vector<std::string> order;
     int changeTime = 0;
@@ -53,8 +55,8 @@ TEST_F(GameClock, TwentyFourHourlyStepsInARealHourNoneOnTheFirstFrameAndInOrder)
     EXPECT_EQ(order[0], "safety");
     EXPECT_EQ(order[1], "population");
     EXPECT_EQ(order[2], "changeTime");
-    EXPECT_GE(gm->currentCityPopulation, 0);
-    EXPECT_LE(gm->currentCityPopulation, gm->cityPopulation);
+    EXPECT_GE(CityEconomy::instance->currentCityPopulation, 0);
+    EXPECT_LE(CityEconomy::instance->currentCityPopulation, CityEconomy::instance->cityPopulation);
     bus.UnlistenAll(listener);
 }
 
@@ -115,18 +117,19 @@ TEST_F(GameClock, ResearchCountsDownAndCompletesWithItsNewsLine) {
         heard.push_back(id + std::to_string(EventParamInt(p)));
     });
     bus.Listen("researchComplete", listener, [&](const std::string& id, engine::Object*, const EventParam&) {
-        heard.push_back(id + (gm->messageList.empty() ? "" : " after news"));
+        heard.push_back(id + (NewsQueue::instance->messageList.empty() ? "" : " after news"));
     });
     gm->dataJSON["ID"]["RESEARCH"]["NOW_RESEARCH_NAME"] = "건물 내구도";
     gm->dataJSON["ID"]["RESEARCH"]["REMAIN_TIME"] = 1;
-    gm->messageList.clear();
+    NewsQueue::instance->messageList.clear();
     tc->nowResearch = true;
     world->RunSeconds(1.1f);
     EXPECT_EQ(heard, (std::vector<std::string>{"changeResearchTime0", "researchComplete after news"}));
     EXPECT_FALSE(tc->nowResearch);
-    ASSERT_FALSE(gm->messageList.empty());
-    EXPECT_NE(gm->messageList.back().find("<color=#ffD200ff>건물 내구도</color> 연구가\n완료되었습니다."),
-              std::string::npos);
+    ASSERT_FALSE(NewsQueue::instance->messageList.empty());
+    EXPECT_NE(
+        NewsQueue::instance->messageList.back().find("<color=#ffD200ff>건물 내구도</color> 연구가\n완료되었습니다."),
+        std::string::npos);
     bus.UnlistenAll(listener);
 }
 

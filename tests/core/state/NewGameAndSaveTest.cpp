@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "city/economy/CityEconomy.h"
 #include "core/save/DataEncryptDecrypInitial.h"
 #include "support/GameTestWorld.h"
 
@@ -133,10 +134,10 @@ TEST_F(SaveGame, FullSaveOnlineWritesTheCloudCopyToo) {
 }
 
 TEST_F(SaveGame, NoSaveGuardRefusesAnEmptyCity) {
-    GameManager* gm = StartGame("");
+    StartGame("");
     std::string before = engine::Platform::Get().prefs.GetString("localData");
     MainManager::instance->noSave = true;
-    gm->currentCityPopulation = 0;
+    CityEconomy::instance->currentCityPopulation = 0;
     engine::Log::Clear();
     SaveDataController::instance->ServerSave(true);
     EXPECT_TRUE(engine::Log::Contains("인구가 0으로 설정되어 버그 발생!"));

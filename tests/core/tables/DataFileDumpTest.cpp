@@ -5,9 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/state/GameManager.h"
+#include "city/economy/CityEconomy.h"
 #include "core/save/SaveDataController.h"
+#include "core/state/GameManager.h"
 #include "engine/core/Log.h"
+#include "items/HeroStats.h"
 
 namespace {
 
@@ -40,12 +42,16 @@ TEST(DataFileDump, WritesTheFivePartsOnlyForALivingCity) {
         std::filesystem::remove_all(folder);
         engine::Log::Clear();
         GameManager game;
+        HeroStats hero{game};
+        CityEconomy economy{game, hero};
         GameManager::instance = &game;
-        game.currentCityPopulation = c.population;
+        CityEconomyHook::instance = &economy;
+        economy.currentCityPopulation = c.population;
         if (c.withMap) game.mapDataJSON["0"]["0"]["tileType"] = "e0";
         game.inventoryJSON["TOTAL"] = 4;
         SaveDataController::LocalSave();
         GameManager::instance = nullptr;
+        CityEconomyHook::instance = nullptr;
 
         for (const char* part : {"MapData", "BuildQueue", "CharacterData", "InventoryData", "InvadedBuilding"})
             EXPECT_EQ(std::filesystem::exists(folder / (std::string(part) + ".json")), c.written)

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
-#include "core/tables/DataCheckBuildings.h"
 #include "core/state/GameManager.h"
+#include "core/tables/DataCheckBuildings.h"
 #include "engine/core/Log.h"
+#include "items/HeroStats.h"
 
 namespace {
 
@@ -94,15 +96,17 @@ TEST_F(ShippedCatalogue, AStarterCityCoversItsElectricityAndWater) {
     controller.WaitBuildScriptByKey("s1_0")->buildingCount = 1;
     controller.WaitBuildScriptByKey("r1_0")->buildingCount = 20;
     GameManager game;
-    game.safetySupply = 1000;
-    game.peaceSupply = 100000;
-    game.BuildingStatApply();  // through BuildController::instance
-    EXPECT_GE(game.electricSupply, game.electricDemand);
-    EXPECT_GE(game.waterSupply, game.waterDemand);
-    EXPECT_GT(game.cityPopulation, 0);
-    EXPECT_GT(game.totalDailyIncome, 0);
-    EXPECT_EQ(game.dailyIncome, game.totalDailyIncome);
-    EXPECT_EQ(game.buildPower, game.totalBuildPower);
+    HeroStats hero{game};
+    CityEconomy economy{game, hero};
+    economy.safetySupply = 1000;
+    economy.peaceSupply = 100000;
+    economy.BuildingStatApply();  // through BuildController::instance
+    EXPECT_GE(economy.electricSupply, economy.electricDemand);
+    EXPECT_GE(economy.waterSupply, economy.waterDemand);
+    EXPECT_GT(economy.cityPopulation, 0);
+    EXPECT_GT(economy.totalDailyIncome, 0);
+    EXPECT_EQ(economy.dailyIncome, economy.totalDailyIncome);
+    EXPECT_EQ(economy.buildPower, economy.totalBuildPower);
 }
 
 TEST_F(CatalogueRows, HeaderOnlyGivesAnEmptyCatalogue) {

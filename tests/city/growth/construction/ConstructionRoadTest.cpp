@@ -3,10 +3,12 @@
 // in the local save and in the population. Also the page's figures and the tile selection's input.
 #include "city/map/CityMapFixture.h"
 
+#include "city/economy/CityEconomy.h"
 #include "city/ui/ConstPageController.h"
 #include "city/ui/ConstructionTileSelect.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
+#include "core/state/NewsQueue.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UITap.h"
@@ -35,16 +37,17 @@ TEST_F(ConstructionRoad, AHouseBuiltThroughThePagesStandsOnTheMapInTheSaveAndInT
     engine::GameObject::Create("BuildControllerHost")->AddComponent<BuildControllerHost>();
     EnterCity();
     GameManager* gm = GameManager::instance;
-    gm->buildPower = std::max(gm->buildPower, 50);
+    CityEconomy* economy = CityEconomy::instance;
+    economy->buildPower = std::max(economy->buildPower, 50);
     ASSERT_NE(LocalMapUIViewController::instance, nullptr);
     const int material = gm->nowMaterial;
-    const int population = gm->cityPopulation;
+    const int population = economy->cityPopulation;
 
     Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
     ConstPageController* page = ConstPageController::instance;
     ASSERT_TRUE(page->nowViewConstPage);
     EXPECT_TRUE(gm->blockCityScroll);
-    EXPECT_FALSE(gm->canShowMessage);
+    EXPECT_FALSE(NewsQueue::instance->canShowMessage);
     Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
     EXPECT_EQ(page->m_classKey, "resi");
     Tap("UICanvas/ConstPage/BuildingList/r1_0");
@@ -88,7 +91,7 @@ TEST_F(ConstructionRoad, AHouseBuiltThroughThePagesStandsOnTheMapInTheSaveAndInT
     }());
     EXPECT_EQ(Gts(x, y)->tileType.substr(0, 4), "r1_0");
     EXPECT_FALSE(Tile(x, y)->GetComponent<ConstructionTileScript>()->nowConst);
-    EXPECT_GT(gm->cityPopulation, population);
+    EXPECT_GT(economy->cityPopulation, population);
 
     // The next local save carries it.
     SaveDataController::instance->ServerSave(true);

@@ -5,14 +5,17 @@
 #include <fstream>
 #include <functional>
 
+#include "city/economy/CityEconomy.h"
 #include "city/growth/DailyIncomeController.h"
-#include "city/ui/MayorBonus.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "city/ui/MayorBonus.h"
 #include "core/events/EventManager.h"
-#include "core/state/GameMath.h"
 #include "core/shell/PopUpController.h"
+#include "core/state/GameMath.h"
+#include "core/state/NewsQueue.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITap.h"
+#include "items/Inventory.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ protected:
     // Every news line that contains `part`.
     static int NewsWith(const std::string& part) {
         int n = 0;
-        for (const std::string& line : GameManager::instance->messageList) n += line.find(part) != std::string::npos;
+        for (const std::string& line : NewsQueue::instance->messageList) n += line.find(part) != std::string::npos;
         return n;
     }
     // Items of `key` held, over the whole inventory.
@@ -76,10 +79,11 @@ TEST_F(TaxTest, HoursAwayArePaidUpToTheSafeBoxAndTheQuitNoticeWaitsForItToFill) 
     DailyIncomeController* tax = EnterAfter(static_cast<int64_t>(7.9 * 3600), 0, 2);
     EXPECT_TRUE(engine::Platform::Get().notifications.Pending().empty());
     GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     EXPECT_EQ(tax->bankCount, 3);
     EXPECT_EQ(tax->pastDay, 3);
-    EXPECT_EQ(tax->getCashIncome, 3 * gm->dailyIncome);
-    EXPECT_EQ(tax->getResearchPointIncome, 3 * gm->dailyRPIncome);
+    EXPECT_EQ(tax->getCashIncome, 3 * economy->dailyIncome);
+    EXPECT_EQ(tax->getResearchPointIncome, 3 * economy->dailyRPIncome);
     EXPECT_EQ(NewsWith("다음과 같이 3일치 세금을 수령했습니다.\n"), 1);
     EXPECT_EQ(NewsWith("3일 동안 <color=#ffD200ff>"), 1);
     EXPECT_EQ(Record()["RESEARCH_POINT"].AsInt(), gm->nowResearchPoint);  // through the research page's "changeDay"
@@ -112,16 +116,18 @@ TEST_F(TaxTest, NothingIsPaidAtAFirstStartOrAfterTheClockWentBackButChangeDayIsS
 TEST_F(TaxTest, CashFollowsTheGradeRatioRoundedHalfToEven) {
     DailyIncomeController* tax = EnterAfter(0);
     GameManager* gm = GameManager::instance;
+    NewsQueue* news = NewsQueue::instance;
+    CityEconomy* economy = CityEconomy::instance;
     struct Case {
         int grade, days, income, cash;
     };
     for (const Case c :
          {Case{1, 3, 101, 364}, Case{0, 1, 100, 100}, Case{2, 2, 101, 303}, Case{2, 1, 5, 8}, Case{2, 1, 3, 4}}) {
         Record()["MAYOR_LEVEL"] = c.grade;
-        gm->dailyIncome = c.income;
-        gm->dailyMatIncome = 7;
-        gm->dailyCrystalIncome = 2;
-        gm->dailyRPIncome = 11;
+        economy->dailyIncome = c.income;
+        economy->dailyMatIncome = 7;
+        economy->dailyCrystalIncome = 2;
+        economy->dailyRPIncome = 11;
         const int gold = gm->nowGold, material = gm->nowMaterial, crystal = gm->nowCrystal, rp = gm->nowResearchPoint;
         tax->GetIncome(c.days);
         EXPECT_EQ(gm->nowGold - gold, c.cash) << c.grade << " " << c.income;
@@ -132,15 +138,15 @@ TEST_F(TaxTest, CashFollowsTheGradeRatioRoundedHalfToEven) {
         EXPECT_EQ(Record()["RESEARCH_POINT"].AsInt(), gm->nowResearchPoint);
     }
     // One period's lines.
-    gm->messageList.clear();
+    news->messageList.clear();
     Record()["MAYOR_LEVEL"] = 0;
-    gm->dailyIncome = 100;
+    economy->dailyIncome = 100;
     tax->GetIncome(1);
-    ASSERT_GE(gm->messageList.size(), 2u);
-    EXPECT_EQ(gm->messageList[0],
+    ASSERT_GE(news->messageList.size(), 2u);
+    EXPECT_EQ(news->messageList[0],
               "다음과 같이 세금을 수령했습니다.\n<color=#ffD200ff>100</color> 캐시, <color=#ffD200ff>7</color> 자재, "
               "<color=#ffD200ff>2</color> 크리스탈");
-    EXPECT_EQ(gm->messageList[1], "지난 하루 동안 <color=#ffD200ff>11</color> 연구력을 확보했습니다.");
+    EXPECT_EQ(news->messageList[1], "지난 하루 동안 <color=#ffD200ff>11</color> 연구력을 확보했습니다.");
 
     // While the tutorial runs nothing at all happens.
     MainManager::instance->isTutorial = true;
@@ -153,6 +159,7 @@ TEST_F(TaxTest, CashFollowsTheGradeRatioRoundedHalfToEven) {
 TEST_F(TaxTest, CitizensGiveHealPacksUpToTheStorageOfTheGrade) {
     DailyIncomeController* tax = EnterAfter(0);
     GameManager* gm = GameManager::instance;
+    NewsQueue* news = NewsQueue::instance;
     struct Case {
         int grade, held, days;
         const char* heldKey;
@@ -176,26 +183,26 @@ TEST_F(TaxTest, CitizensGiveHealPacksUpToTheStorageOfTheGrade) {
     };
     for (const Case& c : cases) {
         gm->inventoryJSON["CONSUMABLE"]["restore"] = engine::Json::Array();
-        for (int i = 0; i < c.held; ++i) SaveDataController::AddInventoryItem(c.heldKey, 1, std::nullopt, true);
+        for (int i = 0; i < c.held; ++i) Inventory::AddInventoryItem(c.heldKey, 1, std::nullopt, true);
         ASSERT_EQ(HeldHealpacks(), c.held);
         Record()["MAYOR_LEVEL"] = c.grade;
-        gm->messageList.clear();
+        news->messageList.clear();
         tax->GiveHealpack(c.days);
         EXPECT_EQ(Held(c.givenKey), c.given) << c.grade << " " << c.held;
-        ASSERT_GE(gm->messageList.size(), 1u);
-        EXPECT_EQ(gm->messageList[0], c.donation);
+        ASSERT_GE(news->messageList.size(), 1u);
+        EXPECT_EQ(news->messageList[0], c.donation);
         if (c.storage.empty()) {
-            EXPECT_EQ(gm->messageList.size(), 1u);
+            EXPECT_EQ(news->messageList.size(), 1u);
         } else {
-            ASSERT_EQ(gm->messageList.size(), 2u);
-            EXPECT_EQ(gm->messageList[1], c.storage);
+            ASSERT_EQ(news->messageList.size(), 2u);
+            EXPECT_EQ(news->messageList[1], c.storage);
         }
     }
 }
 
 TEST_F(TaxTest, LowSafetyWarnsAndRunsThePeaceLossAtEveryStart) {
     DailyIncomeController* tax = EnterAfter(0);
-    GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     std::vector<std::pair<bool, int>> steps;
     BuildController::instance->buildingPeaceStep = [&](bool isSatis, int days) { steps.emplace_back(isSatis, days); };
     const std::string warning =
@@ -206,9 +213,9 @@ TEST_F(TaxTest, LowSafetyWarnsAndRunsThePeaceLossAtEveryStart) {
     };
     for (const Case c :
          {Case{40, 100, 0, true}, Case{50, 100, 2, false}, Case{0, 0, 1, false}, Case{10, 100, 3, true}}) {
-        gm->safetySupply = c.supply;
-        gm->safetyDemand = c.demand;
-        gm->messageList.clear();
+        economy->safetySupply = c.supply;
+        economy->safetyDemand = c.demand;
+        NewsQueue::instance->messageList.clear();
         steps.clear();
         tax->GetIncome(c.days);
         EXPECT_EQ(NewsWith(warning), c.warned ? 1 : 0) << c.supply << "/" << c.demand;
@@ -317,7 +324,7 @@ TEST_F(TaxTest, ABrokenMayorGradeIsHeldToTheTable) {
         engine::Log::Clear();
         EXPECT_EQ(MayorGrade(), c.grade) << c.stored;
         EXPECT_EQ(engine::Log::Contains("시장 등급(MAYOR_LEVEL) 값이 잘못되었습니다"), c.stored != c.grade);
-        gm->dailyIncome = 10;
+        CityEconomy::instance->dailyIncome = 10;
         const int gold = gm->nowGold;
         tax->GetIncome(1);
         EXPECT_EQ(gm->nowGold - gold, RoundHalfEven(kCashRatio[c.grade] * 10.0f));

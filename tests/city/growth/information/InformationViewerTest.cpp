@@ -2,12 +2,14 @@
 // and at each game hour, the district icons, and the map overlays it hands to the building info mode.
 #include "city/map/CityMapFixture.h"
 
-#include "city/ui/InformationViewer.h"
+#include "city/economy/CityEconomy.h"
 #include "city/ui/BuildingInfo.h"
+#include "city/ui/InformationViewer.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h"
+#include "items/HeroStats.h"
 
 TEST(InformationFormats, NumbersPercentagesAndShares) {
     struct Number {
@@ -50,7 +52,7 @@ protected:
 
 TEST_F(InformationPage, ShowsTheCityFiguresWhenOpenedAndAtEachHour) {
     EnterCity();
-    GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     InformationViewer* page = Open();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->gameObject->ActiveSelf());
@@ -61,25 +63,25 @@ TEST_F(InformationPage, ShowsTheCityFiguresWhenOpenedAndAtEachHour) {
         "checkEvent", listener,
         [&](const std::string&, engine::Object*, const EventParam& p) { checks.push_back(EventParamString(p)); });
 
-    gm->electricDemand = 0;
-    gm->electricSupply = 30;
-    gm->waterDemand = 200;
-    gm->waterSupply = 150;
-    gm->jobDemand = 100;
-    gm->jobSupply = 105;
-    gm->peaceSupply = 80;
-    gm->peaceDemand = 120;
-    gm->safetySupply = 50;
-    gm->safetyDemand = 100;
-    gm->satisfactionFinal = 130;
-    gm->satisfactionAll = 100;
-    gm->populGrowthRate = 0.0125f;
-    gm->cityPopulation = 1000;
-    gm->currentCityPopulation = 640;
-    gm->totalDailyIncome = 12000;
-    gm->dailyIncome = 9000;
-    gm->totalBuildPower = 50;
-    gm->buildPower = 50;
+    economy->electricDemand = 0;
+    economy->electricSupply = 30;
+    economy->waterDemand = 200;
+    economy->waterSupply = 150;
+    economy->jobDemand = 100;
+    economy->jobSupply = 105;
+    economy->peaceSupply = 80;
+    economy->peaceDemand = 120;
+    economy->safetySupply = 50;
+    economy->safetyDemand = 100;
+    economy->satisfactionFinal = 130;
+    economy->satisfactionAll = 100;
+    economy->populGrowthRate = 0.0125f;
+    economy->cityPopulation = 1000;
+    economy->currentCityPopulation = 640;
+    economy->totalDailyIncome = 12000;
+    economy->dailyIncome = 9000;
+    economy->totalBuildPower = 50;
+    economy->buildPower = 50;
     page->SetAllInfo();
 
     EXPECT_EQ(Of(page->elecDiff), "30");
@@ -110,17 +112,18 @@ TEST_F(InformationPage, ShowsTheCityFiguresWhenOpenedAndAtEachHour) {
     EXPECT_EQ(page->iconIndu[2]->color, dim);
 
     // The hero's stats: buildings rounded half to even, equipment and total as they are.
-    gm->characterStat.Set("POW", 2.5f);
-    gm->calcedStat.Set("POW", 3.25f);
-    gm->characterStat.Set("DEF", 3.5f);
-    gm->calcedStat.Set("DEF", 0.0f);
+    HeroStats::instance->characterStat.Set("POW", 2.5f);
+    HeroStats::instance->calcedStat.Set("POW", 3.25f);
+    HeroStats::instance->characterStat.Set("DEF", 3.5f);
+    HeroStats::instance->calcedStat.Set("DEF", 0.0f);
     // The next game hour refreshes the page.
     EventManager::Instance().Broadcast("changeTime");
     EXPECT_EQ(Of(page->statBuildingText[static_cast<size_t>(page->pow)]), "2");
     EXPECT_EQ(Of(page->statEquipText[static_cast<size_t>(page->pow)]), "3.25");
-    EXPECT_EQ(Of(page->statTotalText[static_cast<size_t>(page->pow)]), fmt::format("{:.7g}", gm->finalStat.Get("POW")));
+    EXPECT_EQ(Of(page->statTotalText[static_cast<size_t>(page->pow)]),
+              fmt::format("{:.7g}", HeroStats::instance->finalStat.Get("POW")));
     EXPECT_EQ(Of(page->statBuildingText[static_cast<size_t>(page->def)]), "4");
-    EXPECT_EQ(Of(page->fame), std::to_string(gm->heroPower));
+    EXPECT_EQ(Of(page->fame), std::to_string(HeroStats::instance->heroPower));
     EXPECT_EQ(checks.size(), 2u);
 
     // Hidden, it no longer follows the hours.

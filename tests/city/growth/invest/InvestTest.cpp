@@ -3,9 +3,10 @@
 #include "app/GameScenes.h"
 #include "city/map/CityMapFixture.h"
 
-#include "city/ui/AskInvestment.h"
+#include "city/economy/CityEconomy.h"
 #include "city/growth/InvestController.h"
 #include "city/growth/InvestLocationFinder.h"
+#include "city/ui/AskInvestment.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
 #include "engine/render/Camera.h"
@@ -99,7 +100,7 @@ TEST_F(InvestScene, TheOfferComesOnlyAfterABattleFoughtToItsEndWithLootAndBankin
 TEST_F(InvestScene, InvestedMaterialFillsTheStoresAndEachFullStoreQueuesABuildingOfItsSector) {
     GameManager* gm = ReturnFromBattle(0, 80, 0, 1.0f, false);
     gm->dataJSON["ID"]["CITY_LEVEL"] = 4;
-    gm->buildPower = 1000;
+    CityEconomy::instance->buildPower = 1000;
     gm->dataJSON["INVEST_MAT"]["INFRA"] = 0;
     gm->dataJSON["INVEST_MAT"]["RESI"] = 0;
     gm->dataJSON["INVEST_MAT"]["COMM"] = 0;
@@ -116,7 +117,7 @@ TEST_F(InvestScene, InvestedMaterialFillsTheStoresAndEachFullStoreQueuesABuildin
     EXPECT_EQ(gm->nowMaterial, material);  // the city's own builds charge no material
 
     // With no free build power the store keeps its material for the next investment.
-    gm->buildPower = 0;
+    CityEconomy::instance->buildPower = 0;
     ASSERT_TRUE(Page()->GetInvestment(30));
     EXPECT_EQ(gm->dataJSON["INVEST_MAT"]["RESI"].AsInt(), 32);
     EXPECT_EQ(gm->buildQueue["BUILDQUEUE"].Count(), queued + 3);
@@ -179,7 +180,7 @@ TEST_F(InvestScene, ALargeSectorFallsBackToTheSizesUnlocked) {
 TEST_F(InvestScene, InvestingGivesUpTheCashAndCrystalsForMaterialInTheSectors) {
     GameManager* gm = ReturnFromBattle(1000, 200, 3, 1.0f, false);
     ASSERT_TRUE(Ask()->popup->ActiveSelf());
-    gm->buildPower = 0;  // nothing can start: the stores keep all of it
+    CityEconomy::instance->buildPower = 0;  // nothing can start: the stores keep all of it
     const int gold = gm->nowGold;
     const int material = gm->nowMaterial;
     const int crystal = gm->nowCrystal;

@@ -3,9 +3,11 @@
 #include "city/map/CityMapFixture.h"
 
 #include "battle/GameEventManager.h"
+#include "city/economy/CityEconomy.h"
 #include "city/growth/NextLevelChecker.h"
 #include "city/map/BattleLocationCalculator.h"
 #include "core/events/EventManager.h"
+#include "core/state/NewsQueue.h"
 #include "engine/render/SpriteVisual.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -51,14 +53,14 @@ protected:
         gm->dataJSON["ID"]["CITY_LEVEL"] = level;
         gm->dataJSON["ID"]["CLEAR_BOSS"] = clearBoss;
         const size_t next = static_cast<size_t>(std::min(level + 1, 10));
-        gm->currentCityPopulation = kNeedPopul[next];
+        CityEconomy::instance->currentCityPopulation = kNeedPopul[next];
         BuildController::instance->totalBuilingCount = kNeedBuildingCount[next];
-        gm->peaceSupply = 80;
-        gm->peaceDemand = 100;
-        gm->safetySupply = 8;
-        gm->safetyDemand = 10;
-        gm->satisfactionFinal = 130;
-        gm->satisfactionAll = 100;
+        CityEconomy::instance->peaceSupply = 80;
+        CityEconomy::instance->peaceDemand = 100;
+        CityEconomy::instance->safetySupply = 8;
+        CityEconomy::instance->safetyDemand = 10;
+        CityEconomy::instance->satisfactionFinal = 130;
+        CityEconomy::instance->satisfactionAll = 100;
         return NextLevelChecker::instance;
     }
 
@@ -103,7 +105,7 @@ TEST_F(LevelUpScene, ACityThatMeetsEveryNeedRisesOneLevelWithItsRewards) {
     // An even level pays research points; the special building already listed stays listed once.
     Player()["CLEAR_BOSS"] = 2;
     Player()["CONSTRUCTABLE"] = "w:b1_0:r1_0";
-    gm->currentCityPopulation = 800;
+    CityEconomy::instance->currentCityPopulation = 800;
     BuildController::instance->totalBuilingCount = 60;
     const int points = gm->nowResearchPoint;
     checker->SetUIAndCheckReady();
@@ -122,18 +124,19 @@ TEST_F(LevelUpScene, ANeedNotMetOrTheLastLevelKeepsTheLevel) {
     for (const Case c : {Case{"peace 0.7999", 0, 1, 400, 7999}, Case{"one person short", 0, 1, 399, 8000},
                          Case{"boss not beaten", 1, 1, 800, 8000}, Case{"level 9", 9, 10, 80000, 8000}}) {
         NextLevelChecker* checker = EnterReadyCity(c.level, c.clearBoss);
-        GameManager* gm = GameManager::instance;
-        gm->currentCityPopulation = c.population;
-        gm->peaceSupply = c.peaceSupply;
-        gm->peaceDemand = 10000;
+        CityEconomy* economy = CityEconomy::instance;
+        economy->currentCityPopulation = c.population;
+        economy->peaceSupply = c.peaceSupply;
+        economy->peaceDemand = 10000;
         checker->SetUIAndCheckReady();
         EXPECT_EQ(Player()["CITY_LEVEL"].AsInt(), c.level) << c.what;
         EXPECT_FALSE(checker->boxLevelUpObj) << c.what;
     }
     // Level 9 shows level 10's needs; no population shows nothing before the slash.
     NextLevelChecker* checker = NextLevelChecker::instance;
-    GameManager::instance->currentCityPopulation = 0;
-    GameManager::instance->peaceSupply = 7999;
+    CityEconomy* economy = CityEconomy::instance;
+    economy->currentCityPopulation = 0;
+    economy->peaceSupply = 7999;
     checker->SetUIAndCheckReady();
     EXPECT_EQ(checker->textPopul->GetText(), " / 80,000");
     EXPECT_EQ(checker->textBuildingCount->GetText(), "800 / 800");
@@ -168,7 +171,8 @@ TEST_F(LevelUpScene, TheGaugeMovesAfterEachKindOfBattle) {
         NextLevelChecker* checker = EnterReadyCity(1, 1);
         BattleEnemies(12);
         GameManager* gm = GameManager::instance;
-        gm->messageList.clear();
+        NewsQueue* news = NewsQueue::instance;
+        news->messageList.clear();
         Player()["VILLAIN_GAUGE"] = c.gauge;
         Player()["HPRATIO"] = c.hpRatio;
         MainBattleManager* battle = MainBattleManager::instance;
@@ -182,12 +186,12 @@ TEST_F(LevelUpScene, TheGaugeMovesAfterEachKindOfBattle) {
         EXPECT_FLOAT_EQ(Player()["VILLAIN_GAUGE"].AsFloat(), c.afterGauge) << c.what;
         EXPECT_EQ(Player()["CLEAR_BOSS"].AsInt(), c.afterBoss) << c.what;
         EXPECT_EQ(gm->nowCrystal, crystal + c.crystalGain) << c.what;
-        EXPECT_EQ(gm->messageList.size(), c.crystalGain > 0 ? 1u : 0u) << c.what;
+        EXPECT_EQ(news->messageList.size(), c.crystalGain > 0 ? 1u : 0u) << c.what;
         if (c.crystalGain == 100) {
-            EXPECT_EQ(gm->messageList.back(),
+            EXPECT_EQ(news->messageList.back(),
                       "인페르노 간부를 물리쳐서 <color=#ffD200ff>크리스탈 100</color>을 획득했습니다.");
         } else if (c.crystalGain == 10) {
-            EXPECT_EQ(gm->messageList.back(), "전투 보상으로 <color=#ffD200ff>크리스탈 10</color>을 획득했습니다.");
+            EXPECT_EQ(news->messageList.back(), "전투 보상으로 <color=#ffD200ff>크리스탈 10</color>을 획득했습니다.");
         }
     }
     // In the growth phase a battle leaves the gauge alone and the box stays hidden.

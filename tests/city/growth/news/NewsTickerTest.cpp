@@ -4,9 +4,10 @@
 
 #include <functional>
 
-#include "city/ui/MessageReader.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "city/ui/MessageReader.h"
 #include "core/events/EventManager.h"
+#include "core/state/NewsQueue.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -16,7 +17,7 @@ protected:
     // The city entered with exactly these lines waiting.
     MessageReader* EnterWithLines(const std::vector<std::string>& lines) {
         StartGame("");
-        GameManager::instance->messageList = lines;
+        NewsQueue::instance->messageList = lines;
         EnterCity();
         return MessageReader::instance;
     }
@@ -39,14 +40,14 @@ protected:
 TEST_F(NewsTicker, LinesRunOneAtATimeInTheOpenBoxAndTheBoxClosesAfterTheLast) {
     MessageReader* reader = EnterWithLines({"첫째 소식", "둘째 소식", "셋째 소식"});
     ASSERT_NE(reader, nullptr);
-    GameManager* gm = GameManager::instance;
+    NewsQueue* news = NewsQueue::instance;
     world->RunSeconds(1.5f);
     EXPECT_TRUE(reader->nowShowing);
     EXPECT_EQ(Shown(reader), "첫째 소식");
-    EXPECT_EQ(gm->messageList.size(), 2u);
+    EXPECT_EQ(news->messageList.size(), 2u);
     EXPECT_EQ(Badge(reader), "2");
     EXPECT_TRUE(reader->messageCounterCircle->ActiveSelf());
-    EXPECT_EQ(gm->totalMessageList.back(), "첫째 소식");
+    EXPECT_EQ(news->totalMessageList.back(), "첫째 소식");
     EXPECT_NEAR(reader->textMessage->gameObject->transform.localPosition.y, kMessageShowY, 0.01f);
     EXPECT_NEAR(reader->textCanvasGroup->alpha, 1.0f, 0.05f);
 
@@ -69,7 +70,7 @@ TEST_F(NewsTicker, LinesRunOneAtATimeInTheOpenBoxAndTheBoxClosesAfterTheLast) {
     EXPECT_FALSE(reader->messageBoxGroup->ActiveSelf());
     EXPECT_NEAR(reader->messageBox->transform.localScale.x, 0.01f, 1e-3f);
     EXPECT_NEAR(reader->textMessage->gameObject->transform.localPosition.y, kMessageWaitY, 1e-3f);
-    EXPECT_EQ(gm->totalMessageList.size(), 3u);
+    EXPECT_EQ(news->totalMessageList.size(), 3u);
 
     // A line sent on the bus runs the same way.
     EventManager::Instance().Broadcast("addNormalMessage", std::string("넷째 소식"));
@@ -87,7 +88,7 @@ TEST_F(NewsTicker, APageOverTheHudHoldsTheLineOnScreenUntilThePlayerReturns) {
     world->RunSeconds(20.0f);
     EXPECT_TRUE(reader->nowShowing);
     EXPECT_EQ(Shown(reader), "세금 소식");
-    EXPECT_EQ(GameManager::instance->messageList.size(), 1u);
+    EXPECT_EQ(NewsQueue::instance->messageList.size(), 1u);
     hud->TouchToMain();
     // The rest of its five seconds, then its exit: far less than a whole line's time.
     const float rest = RunUntil([&] { return Shown(reader) == "다음 소식"; }, 12.0f);
@@ -114,7 +115,7 @@ TEST_F(NewsTicker, TheNoticePageListsTheWaitingLinesAndDismissesThemAll) {
 
     page->FindChild("ConfirmAllMessage")->GetComponent<engine::Button>()->OnClick().Invoke();
     world->RunFrames(2);
-    EXPECT_TRUE(GameManager::instance->messageList.empty());
+    EXPECT_TRUE(NewsQueue::instance->messageList.empty());
     EXPECT_EQ(list->ChildCount(), 0u);
     EXPECT_FALSE(reader->messageCounterCircle->ActiveSelf());
     page->FindChild("ClosePage")->GetComponent<engine::Button>()->OnClick().Invoke();
@@ -125,13 +126,13 @@ TEST_F(NewsTicker, TheNoticePageListsTheWaitingLinesAndDismissesThemAll) {
     world->RunSeconds(10.0f);
     EXPECT_FALSE(reader->nowShowing);
     EXPECT_FALSE(reader->messageBoxGroup->ActiveSelf());
-    EXPECT_EQ(GameManager::instance->totalMessageList.back(), "화면의 소식");
+    EXPECT_EQ(NewsQueue::instance->totalMessageList.back(), "화면의 소식");
 }
 
 TEST_F(NewsTicker, DuringTheTutorialNothingShowsAndLinesPileUp) {
     StartGame("");
     MainManager::instance->isTutorial = true;
-    GameManager::instance->messageList = {"튜토리얼 중 소식"};
+    NewsQueue::instance->messageList = {"튜토리얼 중 소식"};
     EnterCity();
     MessageReader* reader = MessageReader::instance;
     ASSERT_NE(reader, nullptr);
@@ -139,5 +140,5 @@ TEST_F(NewsTicker, DuringTheTutorialNothingShowsAndLinesPileUp) {
     world->RunSeconds(3.0f);
     EXPECT_FALSE(reader->messageObj->ActiveSelf());
     EXPECT_FALSE(reader->nowShowing);
-    EXPECT_EQ(GameManager::instance->messageList, (std::vector<std::string>{"튜토리얼 중 소식", "또 하나"}));
+    EXPECT_EQ(NewsQueue::instance->messageList, (std::vector<std::string>{"튜토리얼 중 소식", "또 하나"}));
 }

@@ -1,11 +1,13 @@
 // The build queue on the city map: the tick and its lengths, completion and all it changes, site
 // stages, retired keys, rows without a tile, and a construction that falls due away from the city.
-#include "core/state/GameModes.h"
 #include "city/map/CityMapFixture.h"
+#include "core/state/GameModes.h"
 
+#include "city/economy/CityEconomy.h"
 #include "city/ui/ConstPageController.h"
 #include "core/events/EventManager.h"
 #include "core/shell/PopUpController.h"
+#include "core/state/NewsQueue.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -16,7 +18,7 @@ protected:
     void EnterRoadCity() {
         const engine::Json map = MakeMap(10, 10, {{0, 0, "w0100"}});
         EnterCity(&map);
-        GameManager::instance->buildPower = 50;
+        CityEconomy::instance->buildPower = 50;
         BuildController::instance->usedBuildPower = 0;
     }
     static engine::Json Queue() { return GameManager::instance->buildQueue["BUILDQUEUE"]; }
@@ -41,7 +43,7 @@ TEST_F(BuildQueueTest, ARowOfFiveSecondsCompletesRightAfterTheSixthTick) {
     ASSERT_EQ(Queue().Count(), 1u);
     EXPECT_EQ(Queue()[0]["LOCATION_X"].AsFloat(), 1.0f);
     EXPECT_TRUE(Tile(1, 0)->GetComponent<ConstructionTileScript>()->nowConst);
-    const int population = GameManager::instance->cityPopulation;
+    const int population = CityEconomy::instance->cityPopulation;
 
     for (int tick = 1; tick <= 5; ++tick) {
         Tick();
@@ -56,10 +58,10 @@ TEST_F(BuildQueueTest, ARowOfFiveSecondsCompletesRightAfterTheSixthTick) {
     EXPECT_EQ(Record(1, 0)["tileType"], "r1_0");
     EXPECT_EQ(BuildController::instance->districtInfoDic.Find("r1_0")->buildingCount, 1);
     EXPECT_EQ(BuildController::instance->usedBuildPower, 0);
-    EXPECT_GT(GameManager::instance->cityPopulation, population);
-    ASSERT_FALSE(GameManager::instance->messageList.empty());
-    EXPECT_NE(GameManager::instance->messageList.back().find("단독주택"), std::string::npos);
-    EXPECT_NE(GameManager::instance->messageList.back().find("건설이 완료되었습니다."), std::string::npos);
+    EXPECT_GT(CityEconomy::instance->cityPopulation, population);
+    ASSERT_FALSE(NewsQueue::instance->messageList.empty());
+    EXPECT_NE(NewsQueue::instance->messageList.back().find("단독주택"), std::string::npos);
+    EXPECT_NE(NewsQueue::instance->messageList.back().find("건설이 완료되었습니다."), std::string::npos);
     EXPECT_EQ(checked, std::vector<std::string>{"r1_0"});
     EventManager::Instance().UnlistenAll(listener);
 }
@@ -183,9 +185,8 @@ TEST_F(BuildQueueTest, ARetiredSpecialKeyCompletesAsSizeTwo) {
     Tick();
     EXPECT_EQ(BuildController::instance->districtInfoDic.Find("s2_0")->buildingCount, 1);
     EXPECT_EQ(checked, std::vector<std::string>{"s2_0"});
-    EXPECT_NE(
-        GameManager::instance->messageList.back().find(BuildController::instance->ConvertBuildingKeyToName("s2_0")),
-        std::string::npos);
+    EXPECT_NE(NewsQueue::instance->messageList.back().find(BuildController::instance->ConvertBuildingKeyToName("s2_0")),
+              std::string::npos);
     EventManager::Instance().UnlistenAll(listener);
 }
 

@@ -2,11 +2,13 @@
 // count of finished buildings, and the battle-start bonuses of the special buildings.
 #include "city/map/CityMapFixture.h"
 
-#include "city/ui/ConstPageController.h"
+#include "city/economy/CityEconomy.h"
 #include "city/growth/SpecialBuildingEffectScript.h"
+#include "city/ui/ConstPageController.h"
 #include "core/events/EventManager.h"
 #include "core/state/GameMath.h"
 #include "engine/physics/Collider.h"
+#include "items/HeroStats.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ public:
         EventManager::Instance().Listen("changeTime", this,
                                         [this](const std::string&, engine::Object*, const EventParam&) {
                                             ++heard;
-                                            capacitySeen = GameManager::instance->cityPopulation;
+                                            capacitySeen = CityEconomy::instance->cityPopulation;
                                         });
     }
     void OnDestroy() override { EventManager::Instance().UnlistenAll(this); }
@@ -40,13 +42,14 @@ TEST_F(BuildingRemoval, DemolishingAFinishedBuildingRescalesThePopulationAndTell
     const engine::Json map = MakeMap(30, 50, {{25, 15, "r2_0"}, {27, 15, "r2_0"}, {26, 15, "w0000"}});
     EnterCity(&map, 9);
     GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     BuildController* build = BuildController::instance;
     auto* probe = engine::GameObject::Create("Probe")->AddComponent<ChangeTimeProbe>();
     world->RunFrames(1);
-    gm->BuildingStatApply();
-    const int capacity = gm->cityPopulation;
+    economy->BuildingStatApply();
+    const int capacity = economy->cityPopulation;
     ASSERT_GT(capacity, 0);
-    gm->currentCityPopulation = capacity * 3 / 4;
+    economy->currentCityPopulation = capacity * 3 / 4;
     const int counted = build->WaitBuildScriptByKey("r2_0")->buildingCount;
     ASSERT_TRUE(ListedPosition(25, 15));
 
@@ -57,14 +60,14 @@ TEST_F(BuildingRemoval, DemolishingAFinishedBuildingRescalesThePopulationAndTell
     EXPECT_EQ(Record(25, 15)["peace"], 0);
     EXPECT_EQ(build->WaitBuildScriptByKey("r2_0")->buildingCount, counted - 1);
     EXPECT_EQ(build->totalBuilingCount, build->CountAllBuildings());
-    EXPECT_LT(gm->cityPopulation, capacity);
+    EXPECT_LT(economy->cityPopulation, capacity);
     const int expected = RoundHalfEven(static_cast<float>(capacity * 3 / 4) / static_cast<float>(capacity) *
-                                       static_cast<float>(gm->cityPopulation));
-    EXPECT_EQ(gm->currentCityPopulation, expected);
+                                       static_cast<float>(economy->cityPopulation));
+    EXPECT_EQ(economy->currentCityPopulation, expected);
     EXPECT_EQ(gm->dataJSON["ID"]["TOTAL_POPULATION"].AsInt(), expected);
     // Listeners hear it once the figures are new.
     EXPECT_EQ(probe->heard, 1);
-    EXPECT_EQ(probe->capacitySeen, gm->cityPopulation);
+    EXPECT_EQ(probe->capacitySeen, economy->cityPopulation);
     EXPECT_FALSE(ListedPosition(25, 15));
     EXPECT_TRUE(ListedPosition(27, 15));
     EXPECT_TRUE(Listed("e", 25, 15));
@@ -74,8 +77,9 @@ TEST_F(BuildingRemoval, DemolishingASiteReleasesItsBuildPowerAndItsQueueRowButNo
     const engine::Json map = MakeMap(30, 50, {{25, 14, "w0000"}});
     EnterCity(&map, 9);
     GameManager* gm = GameManager::instance;
+    CityEconomy* economy = CityEconomy::instance;
     BuildController* build = BuildController::instance;
-    gm->buildPower = std::max(gm->buildPower, 100);
+    economy->buildPower = std::max(economy->buildPower, 100);
     const int used = build->usedBuildPower;
     const int counted = build->WaitBuildScriptByKey("r1_0")->buildingCount;
     ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 600, 0, 10, Tile(25, 15), true));
@@ -145,8 +149,7 @@ TEST_F(BuildingRemoval, ThePositionListKeepsOneEntryAPosition) {
 
 TEST_F(BuildingRemoval, SpecialBuildingsGiveTheirBonusOnlyWhileTheyStand) {
     StartGame("");
-    GameManager* gm = GameManager::instance;
-    gm->characterStat.Set("attack", 40.9f);
+    HeroStats::instance->characterStat.Set("attack", 40.9f);
     SpecialBuildingEffectScript effects;
     SpecialBonusHero hero{150.0f, 200.0f, 40, 40, 0.0f, 0.0f};
 
@@ -176,7 +179,7 @@ TEST_F(BuildingRemoval, SpecialBuildingsGiveTheirBonusOnlyWhileTheyStand) {
         effects.Casino(hero);
         effects.BusTerminal(hero);
         EXPECT_FLOAT_EQ(hero.health, c.health) << "level " << c.level;
-        EXPECT_FLOAT_EQ(gm->characterStat.Get("health"), c.health) << "level " << c.level;
+        EXPECT_FLOAT_EQ(HeroStats::instance->characterStat.Get("health"), c.health) << "level " << c.level;
         EXPECT_EQ(hero.power, c.power) << "level " << c.level;
         EXPECT_EQ(hero.originPower, c.power) << "level " << c.level;
         EXPECT_FLOAT_EQ(hero.m_criticalRate, c.critical) << "level " << c.level;

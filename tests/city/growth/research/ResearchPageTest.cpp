@@ -2,10 +2,11 @@
 // page and completed by the clock, the effects of each line, and a research that fell due while away.
 #include "city/map/CityMapFixture.h"
 
-#include "city/ui/ResearchPage.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "city/ui/ResearchPage.h"
 #include "core/events/EventManager.h"
 #include "core/shell/PopUpController.h"
+#include "core/state/NewsQueue.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -166,7 +167,7 @@ TEST_F(ResearchTest, AResearchStartedOnThePageCompletesByTheClock) {
     const PopUpController::Popup* done = PopUpController::instance->Top();
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->message, "<color=#ffD200ff>" + gm->researchData[2][1] + "</color> 연구가 완료되었습니다.");
-    EXPECT_EQ(gm->messageList.back(),
+    EXPECT_EQ(NewsQueue::instance->messageList.back(),
               "<color=#ffD200ff>" + gm->researchData[2][1] + "</color> 연구가\n완료되었습니다.");
     EXPECT_EQ(Label(page, 1, 1), gm->researchData[2][1] + " II");
     EXPECT_TRUE(Interactable(page, 0));
@@ -189,7 +190,7 @@ TEST_F(ResearchTest, CompletionEffectsByLine) {
     EXPECT_NE(std::find(offers.begin(), offers.end(), unlocked), offers.end());
     EXPECT_EQ(std::find(bc->unlockableResiBuildingList.begin(), bc->unlockableResiBuildingList.end(), unlocked),
               bc->unlockableResiBuildingList.end());
-    EXPECT_EQ(gm->messageList.back(),
+    EXPECT_EQ(NewsQueue::instance->messageList.back(),
               "이제 <color=#ffD200ff>" + bc->ConvertBuildingKeyToName(unlocked) + "</color> 건설이 가능합니다.");
     EXPECT_EQ(Research()["3"].AsInt(), 0);
 

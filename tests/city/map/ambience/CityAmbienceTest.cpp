@@ -2,11 +2,12 @@
 // ticket, its taps, turns and lamp; clouds that drift and fade; the endless random city music.
 #include "city/map/CityMapFixture.h"
 
+#include "city/economy/CityEconomy.h"
 #include "city/map/AirshipScript.h"
 #include "city/map/CityAmbience.h"
 #include "city/map/LocalMapCameraController.h"
-#include "core/shell/PopUpController.h"
 #include "core/services/SoundController.h"
+#include "core/shell/PopUpController.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteVisual.h"
@@ -139,9 +140,9 @@ TEST_F(Airship, OutsideThePanAreaItTurnsBackAndMakesNoRandomTurnsUntilInside) {
     EXPECT_NEAR(glm::dot(after, airship->airshipObj->transform.Forward()), 1.0f, 1e-4f);
 
     // Back inside, the flags clear.
-    GameManager* gm = GameManager::instance;
-    airship->transform().localPosition = {(gm->minCameraX + gm->maxCameraX) * 0.5f, 8.0f,
-                                          (gm->minCameraZ + gm->maxCameraZ) * 0.5f};
+    CityEconomy* economy = CityEconomy::instance;
+    airship->transform().localPosition = {(economy->minCameraX + economy->maxCameraX) * 0.5f, 8.0f,
+                                          (economy->minCameraZ + economy->maxCameraZ) * 0.5f};
     world->RunFrames(3);
     EXPECT_FALSE(airship->nowOutMap);
     EXPECT_FALSE(airship->nowCorrectMoving);

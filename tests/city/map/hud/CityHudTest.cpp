@@ -5,6 +5,7 @@
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"
 #include "core/shell/PopUpController.h"
+#include "core/state/NewsQueue.h"
 #include "engine/ui/UISystem.h"
 
 TEST(CityHud, HpAndRecoveryTexts) {
@@ -34,13 +35,13 @@ TEST_F(CityHudScene, PagesOpenWithTheStandardStepsAndTheWayBackUndoesThem) {
 
     // A page in the game: news off, blur on, scrolling off, HUD buttons hidden.
     hud->TouchBtnConstPage();
-    EXPECT_FALSE(gm->canShowMessage);
+    EXPECT_FALSE(NewsQueue::instance->canShowMessage);
     EXPECT_TRUE(ui.Blur());
     EXPECT_TRUE(gm->blockCityScroll);
     EXPECT_FALSE(hud->uIBtnGroup->ActiveSelf());
     EXPECT_TRUE(hud->constPageObj->ActiveSelf());
     hud->TouchToMain();
-    EXPECT_TRUE(gm->canShowMessage);
+    EXPECT_TRUE(NewsQueue::instance->canShowMessage);
     EXPECT_FALSE(ui.Blur());
     EXPECT_FALSE(gm->blockCityScroll);
     EXPECT_TRUE(hud->uIBtnGroup->ActiveSelf());
@@ -62,7 +63,7 @@ TEST_F(CityHudScene, PagesOpenWithTheStandardStepsAndTheWayBackUndoesThem) {
     hud->TouchBtnStorePage();
     ASSERT_NE(PopUpController::instance->Top(), nullptr);
     EXPECT_EQ(PopUpController::instance->Top()->message, "준비 중입니다.");
-    EXPECT_TRUE(gm->canShowMessage);
+    EXPECT_TRUE(NewsQueue::instance->canShowMessage);
     EXPECT_FALSE(gm->blockCityScroll);
     EXPECT_TRUE(hud->uIBtnGroup->ActiveSelf());
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/clock/TimeController.h"
+#include "core/state/NewsQueue.h"
 
 TEST(VillainInvasion, RollOddsAndConditions) {
     struct Case {
@@ -113,8 +114,7 @@ TEST_F(InvasionScene, ARollInvadesPutsTheNewsAndBlocksTheCityForAMinute) {
     map["3"]["3"]["peace"] = -49;  // rolls succeed every time
     map["3"]["4"]["peace"] = -49;
     EnterCity(&map);
-    GameManager* gm = GameManager::instance;
-    gm->messageList.clear();
+    NewsQueue::instance->messageList.clear();
     world->RunSeconds(20.5f);
     EXPECT_TRUE(Building(3, 3)->nowInvasion);
     EXPECT_TRUE(Building(4, 3)->nowInvasion);
@@ -125,7 +125,7 @@ TEST_F(InvasionScene, ARollInvadesPutsTheNewsAndBlocksTheCityForAMinute) {
     const auto listed = [&news](const std::vector<std::string>& list) {
         return std::find(list.begin(), list.end(), news) != list.end();
     };
-    EXPECT_TRUE(listed(gm->messageList) || listed(gm->totalMessageList));
+    EXPECT_TRUE(listed(NewsQueue::instance->messageList) || listed(NewsQueue::instance->totalMessageList));
     world->RunSeconds(62.0f);
     EXPECT_FALSE(TimeController::instance->blockInvasion);
 }

@@ -6,6 +6,8 @@
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
+#include "items/HeroStats.h"
+#include "items/ItemCatalogue.h"
 
 namespace {
 
@@ -18,8 +20,8 @@ engine::Json Piece(const std::string& key, int rating) {
 }
 
 // Puts the four clothing pieces on the hero; an empty key leaves the slot null.
-void Wear(GameManager& game, const std::array<std::pair<std::string, int>, 4>& upDownShoesGlove) {
-    engine::Json equip = game.EquipNode();
+void Wear(HeroStats& hero, const std::array<std::pair<std::string, int>, 4>& upDownShoesGlove) {
+    engine::Json equip = hero.EquipNode();
     const char* slots[] = {"clothesUp", "clothesDown", "shoes", "glove"};
     for (size_t i = 0; i < 4; ++i) {
         if (upDownShoesGlove[i].first.empty()) equip[slots[i]] = engine::Json::Null();
@@ -30,54 +32,54 @@ void Wear(GameManager& game, const std::array<std::pair<std::string, int>, 4>& u
 }  // namespace
 
 TEST(ItemTables, ShippedTablesFillTheCatalogueStatCodesAndSkills) {
-    GameManager game;
-    ASSERT_TRUE(game.LoadItemTables());
+    ItemCatalogue catalogue;
+    ASSERT_TRUE(catalogue.LoadItemTables());
 
-    const ItemData& potion = game.allItem.at("restoreHPLarge");
+    const ItemData& potion = catalogue.allItem.at("restoreHPLarge");
     EXPECT_EQ(potion.itemType, "restore");
     EXPECT_EQ(potion.mainStat, "restoreHp");
     EXPECT_EQ(potion.itemRating, "3");
     EXPECT_TRUE(potion.itemIcon.empty());
-    EXPECT_EQ(game.allItem.size() + 1, game.itemDataList.size());
+    EXPECT_EQ(catalogue.allItem.size() + 1, catalogue.itemDataList.size());
 
     // Equipment keys in table order, and nothing else among them.
-    ASSERT_FALSE(game.equipItemKeyList.empty());
-    EXPECT_EQ(game.equipItemKeyList.front(), "semiHeroUp");
-    for (const std::string& key : game.equipItemKeyList)
-        EXPECT_TRUE(IsEquipmentType(game.allItem.at(key).itemType)) << key;
+    ASSERT_FALSE(catalogue.equipItemKeyList.empty());
+    EXPECT_EQ(catalogue.equipItemKeyList.front(), "semiHeroUp");
+    for (const std::string& key : catalogue.equipItemKeyList)
+        EXPECT_TRUE(IsEquipmentType(catalogue.allItem.at(key).itemType)) << key;
 
-    EXPECT_EQ(game.itemStatCodeJSON["ItemStatCode"]["restoreHp"]["rank2min"].AsInt(), 50);
-    EXPECT_NE(game.itemStatCodeDic.at("criticalRate").find("{0}"), std::string::npos);
-    EXPECT_FALSE(game.itemStatCodeJSON["ItemStatCode"]["POW"].Has("NOTE"));  // the last column is not read
+    EXPECT_EQ(catalogue.itemStatCodeJSON["ItemStatCode"]["restoreHp"]["rank2min"].AsInt(), 50);
+    EXPECT_NE(catalogue.itemStatCodeDic.at("criticalRate").find("{0}"), std::string::npos);
+    EXPECT_FALSE(catalogue.itemStatCodeJSON["ItemStatCode"]["POW"].Has("NOTE"));  // the last column is not read
 
-    EXPECT_EQ(game.skillJSON["PASSIVE"]["redHero"]["CATEGORY"].AsString(), "passive");
-    EXPECT_FALSE(game.skillJSON["ACTIVE"]["heroCharge"]["LEVEL_5"].AsString().empty());
-    EXPECT_EQ(game.skillJSON["ACTIVE"].Count(), 13u);
-    EXPECT_EQ(game.skillJSON["PASSIVE"].Count(), 5u);
+    EXPECT_EQ(catalogue.skillJSON["PASSIVE"]["redHero"]["CATEGORY"].AsString(), "passive");
+    EXPECT_FALSE(catalogue.skillJSON["ACTIVE"]["heroCharge"]["LEVEL_5"].AsString().empty());
+    EXPECT_EQ(catalogue.skillJSON["ACTIVE"].Count(), 13u);
+    EXPECT_EQ(catalogue.skillJSON["PASSIVE"].Count(), 5u);
 }
 
 TEST(ItemTables, LoaderRulesOnASmallTableSet) {
     engine::Resources::SetDataDir(std::filesystem::path(MAYORHERO_TEST_DATA_DIR) / "core" / "itemTables");
     engine::Log::Clear();
     engine::Log::SetQuiet(true);
-    GameManager game;
-    EXPECT_FALSE(game.LoadItemTables());
+    ItemCatalogue catalogue;
+    EXPECT_FALSE(catalogue.LoadItemTables());
 
     // An empty cell of the stat codes reads 0.
-    EXPECT_EQ(game.itemStatCodeJSON["ItemStatCode"]["POW"]["rank3max"].AsInt(), 0);
-    EXPECT_TRUE(game.itemStatCodeJSON["ItemStatCode"]["POW"].Has("rank3max"));
-    EXPECT_EQ(game.itemStatCodeJSON["ItemStatCode"]["DEX"]["rank5max"].AsInt(), 22);
+    EXPECT_EQ(catalogue.itemStatCodeJSON["ItemStatCode"]["POW"]["rank3max"].AsInt(), 0);
+    EXPECT_TRUE(catalogue.itemStatCodeJSON["ItemStatCode"]["POW"].Has("rank3max"));
+    EXPECT_EQ(catalogue.itemStatCodeJSON["ItemStatCode"]["DEX"]["rank5max"].AsInt(), 22);
 
     // A duplicate item key stops the catalogue at its row, naming the table and line.
     EXPECT_TRUE(engine::Log::Contains("dataCSV/itemList 의 4번째 줄"));
-    EXPECT_EQ(game.allItem.count("goggle"), 1u);
-    EXPECT_EQ(game.allItem.count("cape"), 0u);
-    EXPECT_EQ(game.allItem.at("muffler").viewName, "목도리");
+    EXPECT_EQ(catalogue.allItem.count("goggle"), 1u);
+    EXPECT_EQ(catalogue.allItem.count("cape"), 0u);
+    EXPECT_EQ(catalogue.allItem.at("muffler").viewName, "목도리");
 
     // A skill of an unknown category is logged and skipped; a row without a category is skipped.
     EXPECT_TRUE(engine::Log::Contains("hidden   스킬 카테고리 설정 오류!"));
-    EXPECT_EQ(game.skillJSON["ACTIVE"].Keys(), (std::vector<std::string>{"heroCharge"}));
-    EXPECT_EQ(game.skillJSON["PASSIVE"].Keys(), (std::vector<std::string>{"redHero"}));
+    EXPECT_EQ(catalogue.skillJSON["ACTIVE"].Keys(), (std::vector<std::string>{"heroCharge"}));
+    EXPECT_EQ(catalogue.skillJSON["PASSIVE"].Keys(), (std::vector<std::string>{"redHero"}));
 
     engine::Log::SetQuiet(false);
     engine::Resources::SetDataDir(MAYORHERO_SOURCE_DATA_DIR);
@@ -86,34 +88,35 @@ TEST(ItemTables, LoaderRulesOnASmallTableSet) {
 TEST(ItemTables, BrokenNumbersAndDuplicateStatKeysStopTheLoad) {
     engine::Log::Clear();
     engine::Log::SetQuiet(true);
-    GameManager game;
-    game.itemStatCode = {{"KEY", "FORMAT", "rank1min", "rank1max", "NOTE"},
-                         {"POW", "힘 +{0}", "1", "3", ""},
-                         {"DEX", "민첩 +{0}", "1", "three", ""}};
-    EXPECT_FALSE(game.ItemCodeCSVToJSON());
+    ItemCatalogue catalogue;
+    catalogue.itemStatCode = {{"KEY", "FORMAT", "rank1min", "rank1max", "NOTE"},
+                              {"POW", "힘 +{0}", "1", "3", ""},
+                              {"DEX", "민첩 +{0}", "1", "three", ""}};
+    EXPECT_FALSE(catalogue.ItemCodeCSVToJSON());
     EXPECT_TRUE(engine::Log::Contains("3번째 줄"));
-    EXPECT_EQ(game.itemStatCodeJSON["ItemStatCode"]["POW"]["rank1max"].AsInt(), 3);
+    EXPECT_EQ(catalogue.itemStatCodeJSON["ItemStatCode"]["POW"]["rank1max"].AsInt(), 3);
 
-    game.itemStatCode.push_back({"POW", "중복", "1", "2", ""});
-    EXPECT_FALSE(game.CsvToDictionary());
+    catalogue.itemStatCode.push_back({"POW", "중복", "1", "2", ""});
+    EXPECT_FALSE(catalogue.CsvToDictionary());
     EXPECT_TRUE(engine::Log::Contains("POW 가 두 번"));
-    EXPECT_EQ(game.itemStatCodeDic.at("POW"), "힘 +{0}");
+    EXPECT_EQ(catalogue.itemStatCodeDic.at("POW"), "힘 +{0}");
     engine::Log::SetQuiet(false);
 }
 
 TEST(HeroStats, EighteenKeysInOrderAndTheDebugBattleFigures) {
     GameManager game;
-    game.CopyStatKey();
+    HeroStats hero{game};
+    hero.CopyStatKey();
     std::vector<std::string> keys;
-    for (const auto& [key, value] : game.finalStat) {
+    for (const auto& [key, value] : hero.finalStat) {
         keys.push_back(key);
         EXPECT_EQ(value, 0.0f);
     }
     EXPECT_EQ(keys, std::vector<std::string>(kStatKeys.begin(), kStatKeys.end()));
-    EXPECT_EQ(game.characterStat.Count(), 18);
-    EXPECT_EQ(game.calcedStat.Count(), 18);
+    EXPECT_EQ(hero.characterStat.Count(), 18);
+    EXPECT_EQ(hero.calcedStat.Count(), 18);
 
-    GameManager debug;
+    HeroStats debug;
     debug.CopyStatKey(true);
     EXPECT_FLOAT_EQ(debug.finalStat.Get("attack"), 5.0f);
     EXPECT_FLOAT_EQ(debug.finalStat.Get("attackSpeed"), 0.5f);
@@ -178,28 +181,30 @@ TEST(EquipmentSet, DetectionAndMinimumRating) {
              {"nothing worn", {{{"", 0}, {"", 0}, {"", 0}, {"", 0}}}, false, "", 0},
          }) {
         GameManager game;
-        Wear(game, c.worn);
-        EXPECT_EQ(game.CheckEquipSet(), c.fullSet) << c.name;
-        EXPECT_EQ(game.setSkill, c.setSkill) << c.name;
-        EXPECT_EQ(game.minSetRating, c.minSetRating) << c.name;
+        HeroStats hero{game};
+        Wear(hero, c.worn);
+        EXPECT_EQ(hero.CheckEquipSet(), c.fullSet) << c.name;
+        EXPECT_EQ(hero.setSkill, c.setSkill) << c.name;
+        EXPECT_EQ(hero.minSetRating, c.minSetRating) << c.name;
     }
 }
 
 TEST(EquipmentSet, WornSkillsAndTheirDefaults) {
     GameManager game;
-    game.GetEquipSkill();
-    EXPECT_EQ(game.equipSkillNormal, "heroCharge");
-    EXPECT_EQ(game.equipSkillNormalLevel, 1);
-    EXPECT_EQ(game.equipSkillEx, "powerBuff");
-    EXPECT_EQ(game.equipSkillExLevel, 1);
+    HeroStats hero{game};
+    hero.GetEquipSkill();
+    EXPECT_EQ(hero.equipSkillNormal, "heroCharge");
+    EXPECT_EQ(hero.equipSkillNormalLevel, 1);
+    EXPECT_EQ(hero.equipSkillEx, "powerBuff");
+    EXPECT_EQ(hero.equipSkillExLevel, 1);
 
-    game.EquipNode()["normal"] = Piece("chainLightening", 4);
-    game.EquipNode()["ex"] = Piece("finalStrike", 2);
-    game.GetEquipSkill();
-    EXPECT_EQ(game.equipSkillNormal, "chainLightening");
-    EXPECT_EQ(game.equipSkillNormalLevel, 4);
-    EXPECT_EQ(game.equipSkillEx, "finalStrike");
-    EXPECT_EQ(game.equipSkillExLevel, 2);
+    hero.EquipNode()["normal"] = Piece("chainLightening", 4);
+    hero.EquipNode()["ex"] = Piece("finalStrike", 2);
+    hero.GetEquipSkill();
+    EXPECT_EQ(hero.equipSkillNormal, "chainLightening");
+    EXPECT_EQ(hero.equipSkillNormalLevel, 4);
+    EXPECT_EQ(hero.equipSkillEx, "finalStrike");
+    EXPECT_EQ(hero.equipSkillExLevel, 2);
 }
 
 TEST(HeroPower, FromFinalStatsAndHealthShare) {
@@ -216,14 +221,15 @@ TEST(HeroPower, FromFinalStatsAndHealthShare) {
              {1e9f, 0, 1e9f, 0, 0, 1.0f, 2147483647},  // held at the int range instead of wrapping
          }) {
         GameManager game;
-        game.CopyStatKey();
-        game.finalStat.Set("health", c.health);
-        game.finalStat.Set("defense", c.defense);
-        game.finalStat.Set("attack", c.attack);
-        game.finalStat.Set("criticalRate", c.criticalRate);
-        game.finalStat.Set("criticalDamage", c.criticalDamage);
+        HeroStats hero{game};
+        hero.CopyStatKey();
+        hero.finalStat.Set("health", c.health);
+        hero.finalStat.Set("defense", c.defense);
+        hero.finalStat.Set("attack", c.attack);
+        hero.finalStat.Set("criticalRate", c.criticalRate);
+        hero.finalStat.Set("criticalDamage", c.criticalDamage);
         game.dataJSON["ID"]["HPRATIO"] = c.hpRatio;
-        game.CalcHeroPower();
-        EXPECT_EQ(game.heroPower, c.power) << c.health << " " << c.attack << " " << c.hpRatio;
+        hero.CalcHeroPower();
+        EXPECT_EQ(hero.heroPower, c.power) << c.health << " " << c.attack << " " << c.hpRatio;
     }
 }

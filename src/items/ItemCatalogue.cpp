@@ -1,10 +1,6 @@
-// The game state's item half: the item, stat-code and skill tables, the hero's stat keys, the worn set and skills, and
-// hero power.
-#include <cstdint>
-#include <limits>
+// The item catalogue: the item, stat-code and skill tables, loaded from the shipped tables.
+#include "items/ItemCatalogue.h"
 
-#include "core/state/GameManager.h"
-#include "core/state/GameMath.h"
 #include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 
@@ -26,7 +22,21 @@ bool ReadIntCell(const std::vector<std::string>& row, size_t column, const char*
 
 }  // namespace
 
-bool GameManager::LoadItemTables() {
+ItemCatalogue* ItemCatalogue::instance = nullptr;
+
+void ItemCatalogue::Awake() { engine::KeepFirstInstance(instance, this); }
+
+void ItemCatalogue::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ItemCatalogue::LoadItemStatCodes() {
+    itemStatCode = SaveDataController::LoadCsvData(kItemStatCodeTable);
+    CsvToDictionary();
+    ItemCodeCSVToJSON();
+}
+
+bool ItemCatalogue::LoadItemTables() {
     bool loaded = true;
     if (std::optional<CsvTable> rows = SaveDataController::TryLoadCsvData(kItemStatCodeTable)) {
         itemStatCode = std::move(*rows);
@@ -40,7 +50,7 @@ bool GameManager::LoadItemTables() {
     return loaded;
 }
 
-bool GameManager::CsvToDictionary() {
+bool ItemCatalogue::CsvToDictionary() {
     if (!itemStatCode.empty() && itemStatCode[0].size() < 2) {
         engine::Log::Errorf("표 {} 에 설명 칸이 없습니다.", kItemStatCodeTable);
         return false;
@@ -56,7 +66,7 @@ bool GameManager::CsvToDictionary() {
     return true;
 }
 
-bool GameManager::ItemCodeCSVToJSON() {
+bool ItemCatalogue::ItemCodeCSVToJSON() {
     if (itemStatCode.empty()) return true;
     const std::vector<std::string>& header = itemStatCode[0];
     engine::Json codes = itemStatCodeJSON["ItemStatCode"];
@@ -74,7 +84,7 @@ bool GameManager::ItemCodeCSVToJSON() {
     return true;
 }
 
-bool GameManager::CopyItemDataToGameManager() {
+bool ItemCatalogue::CopyItemDataToGameManager() {
     std::optional<CsvTable> rows = SaveDataController::TryLoadCsvData(kItemListTable);
     if (!rows) return false;
     itemDataList = std::move(*rows);
@@ -106,7 +116,7 @@ bool GameManager::CopyItemDataToGameManager() {
     return true;
 }
 
-bool GameManager::CopySkillDataToJSON() {
+bool ItemCatalogue::CopySkillDataToJSON() {
     std::optional<CsvTable> rows = SaveDataController::TryLoadCsvData(kSkillDataTable);
     if (!rows) return false;
     skillDataList = std::move(*rows);
@@ -133,83 +143,4 @@ bool GameManager::CopySkillDataToJSON() {
         (category == "passive" ? passive : active)[row[1]] = skill;
     }
     return true;
-}
-
-void GameManager::CopyStatKey(bool isDebugBattle) {
-    for (std::string_view key : kStatKeys) {
-        characterStat.Add(key, 0.0f);
-        calcedStat.Add(key, 0.0f);
-        finalStat.Add(key, 0.0f);
-    }
-    if (isDebugBattle) {
-        finalStat.Set("attack", 5.0f);
-        finalStat.Set("attackSpeed", 0.5f);
-        finalStat.Set("moveSpeed", 1.5f);
-        finalStat.Set("dashRange", 2.0f);
-    }
-}
-
-bool GameManager::CheckEquipSet() {
-    minSetRating = 0;
-    const engine::Json equip = EquipNode();
-    for (const char* slot : {"clothesUp", "clothesDown", "shoes", "glove"}) {
-        const engine::Json worn = equip[slot];
-        GetEquipSet(worn["KEY"].AsString(), slot);
-        const int rating = worn["RATING"].AsInt();
-        if (minSetRating == 0 || rating < minSetRating) minSetRating = rating;
-    }
-    return CheckFullSet();
-}
-
-void GameManager::GetEquipSet(const std::string& itemKey, const std::string& itemType) {
-    if (itemType == "clothesUp") setNameUp = RemoveEquipType(itemKey, 2);
-    else if (itemType == "clothesDown") setNameDown = RemoveEquipType(itemKey, 4);
-    else if (itemType == "shoes") setNameShoes = RemoveEquipType(itemKey, 5);
-    else if (itemType == "glove") setNameGlove = RemoveEquipType(itemKey, 5);
-}
-
-std::string GameManager::RemoveEquipType(const std::string& text, int removeCount) {
-    // A key no longer than its suffix names no set (rather than cutting past its start).
-    if (removeCount < 0 || text.size() <= static_cast<size_t>(removeCount)) return "";
-    return text.substr(0, text.size() - static_cast<size_t>(removeCount));
-}
-
-bool GameManager::CheckFullSet() {
-    if (setNameUp.size() >= 2 && setNameUp == setNameDown && setNameUp == setNameShoes && setNameUp == setNameGlove) {
-        setSkill = setNameUp;
-        return true;
-    }
-    setSkill.clear();
-    return false;
-}
-
-void GameManager::GetEquipSkill() {
-    const engine::Json equip = EquipNode();
-    const engine::Json normal = equip["normal"];
-    equipSkillNormal = normal["KEY"].AsString();
-    equipSkillNormalLevel = normal["RATING"].AsInt();
-    if (equipSkillNormal.empty()) {
-        equipSkillNormal = "heroCharge";
-        equipSkillNormalLevel = 1;
-    }
-    const engine::Json ex = equip["ex"];
-    equipSkillEx = ex["KEY"].AsString();
-    equipSkillExLevel = ex["RATING"].AsInt();
-    if (equipSkillEx.empty()) {
-        equipSkillEx = "powerBuff";
-        equipSkillExLevel = 1;
-    }
-}
-
-void GameManager::CalcHeroPower() {
-    const float hpRatio = dataJSON["ID"]["HPRATIO"].AsFloat();
-    const int h = RoundHalfEven(hpRatio * finalStat.Get("health"));
-    const int b = RoundHalfEven((finalStat.Get("defense") * 0.01f + 1.0f) * static_cast<float>(h));
-    const int c = RoundHalfEven(finalStat.Get("attack") *
-                                (finalStat.Get("criticalRate") * finalStat.Get("criticalDamage") / 100.0f + 1.0f));
-    // The product of two large figures is held at the int range instead of wrapping round.
-    const int64_t power = static_cast<int64_t>(b) * static_cast<int64_t>(c);
-    if (power > std::numeric_limits<int>::max()) heroPower = std::numeric_limits<int>::max();
-    else if (power < std::numeric_limits<int>::min()) heroPower = std::numeric_limits<int>::min();
-    else heroPower = static_cast<int>(power);
 }

@@ -1,32 +1,23 @@
-// The city economy: supply and demand of the buildings, the supply factor, incomes, satisfaction and map limits.
-#include "core/state/CityEconomy.h"
+// The city economy: the city's figures (population, incomes, supply and demand, satisfaction, map
+// limits) and the rules that compute them from the buildings and the tiles.
+#include "city/economy/CityEconomy.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
 #include "city/growth/BuildController.h"
+#include "core/events/EventManager.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
+#include "core/tables/BuildingNeeds.h"
+#include "core/tables/ItemTypes.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "items/HeroStats.h"
 
 namespace {
-
-// Fixed needs per finished building: residential, commercial, industrial, then every special class;
-// sizes 1, 2 and 3.
-constexpr std::array<BuildingNeeds, 3> kResidentialNeeds{
-    {{0, 5, 10, 100, 3}, {0, 20, 45, 100, 10}, {0, 100, 300, 100, 50}}};
-constexpr std::array<BuildingNeeds, 3> kCommercialNeeds{
-    {{4, 10, 5, 100, 3}, {16, 50, 30, 100, 10}, {160, 350, 150, 100, 50}}};
-constexpr std::array<BuildingNeeds, 3> kIndustrialNeeds{
-    {{5, 12, 12, 100, 3}, {22, 65, 65, 100, 10}, {215, 420, 420, 100, 50}}};
-constexpr std::array<BuildingNeeds, 3> kSpecialNeeds{
-    {{20, 20, 20, 100, 10}, {100, 100, 100, 100, 50}, {500, 500, 500, 100, 50}}};
-
-// The hero's base stats that buildings raise.
-constexpr const char* kBuildingHeroStats[] = {"POW", "DEX", "CON", "HP", "DEF"};
 
 // An int member of a raw tile record (null, text or anything else reads as 0; fractions truncate).
 int RecordInt(const nlohmann::ordered_json& record, const char* key) {
@@ -66,17 +57,6 @@ const nlohmann::ordered_json* MemberAt(const nlohmann::ordered_json* object, int
 
 }  // namespace
 
-const BuildingNeeds* FixedNeedsOf(std::string_view key) {
-    if (key.size() < 2 || key[1] < '1' || key[1] > '3') return nullptr;
-    const size_t size = static_cast<size_t>(key[1] - '1');
-    switch (key[0]) {
-        case 'r': return &kResidentialNeeds[size];
-        case 'c': return &kCommercialNeeds[size];
-        case 'i': return &kIndustrialNeeds[size];
-        default: return &kSpecialNeeds[size];
-    }
-}
-
 float SupplyFactor(float electricRatio, float waterRatio, float safetyRatio, float peaceRatio) {
     const auto clamp01 = [](float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); };
     const float e = clamp01(electricRatio);
@@ -95,9 +75,34 @@ int SatisfactionWeight(char sizeDigit) {
     }
 }
 
-// --- GameManager: economy section ---
+// --- The city economy ---
 
-void GameManager::BuildingStatApply() {
+CityEconomy* CityEconomy::instance = nullptr;
+
+void CityEconomy::Awake() {
+    if (!engine::KeepFirstInstance(instance, this)) return;
+    CityEconomyHook::instance = this;
+}
+
+void CityEconomy::OnDestroy() {
+    if (instance != this) return;
+    instance = nullptr;
+    if (CityEconomyHook::instance == this) CityEconomyHook::instance = nullptr;
+}
+
+GameManager* CityEconomy::Game() const { return game ? game : GameManager::instance; }
+
+HeroStats* CityEconomy::Hero() const { return hero ? hero : HeroStats::instance; }
+
+void CityEconomy::LoadUserData() {
+    GameManager* state = Game();
+    if (!state) return;
+    engine::Json record = state->dataJSON["ID"];
+    safetySupply = record["SAFETY"].AsInt();
+    currentCityPopulation = record["TOTAL_POPULATION"].AsInt();
+}
+
+void CityEconomy::BuildingStatApply() {
     if (!BuildController::instance) {
         engine::Log::Warning("BuildController가 없어 건물 수치 없이 도시 수치를 계산합니다");
         ResetCityVariable();
@@ -108,7 +113,7 @@ void GameManager::BuildingStatApply() {
     BuildController::instance->CountAllBuildings();
 }
 
-void GameManager::BuildingStatApply(const BuildController& buildController) {
+void CityEconomy::BuildingStatApply(const BuildController& buildController) {
     ResetCityVariable();
     for (const auto& [key, counter] : buildController.districtInfoDic.Entries()) {
         const int count = counter.buildingCount;
@@ -121,7 +126,7 @@ void GameManager::BuildingStatApply(const BuildController& buildController) {
     ReCalculateNetValue();
 }
 
-void GameManager::ResetCityVariable() {
+void CityEconomy::ResetCityVariable() {
     cityPopulation = 0;
     totalDailyIncome = 0;
     totalDailyMatIncome = 0;
@@ -137,10 +142,10 @@ void GameManager::ResetCityVariable() {
     safetyFromBuilding = 0;
     dailyRPIncome = kCityHallResearchPoints;
     totalBuildPower = kCityHallBuildPower;
-    ResetBuildingHeroStats();
+    if (HeroStats* stats = Hero()) stats->ResetBuildingHeroStats();
 }
 
-void GameManager::CalculateSupplyDemand(std::string_view key, int buildingCount, bool isRemove) {
+void CityEconomy::CalculateSupplyDemand(std::string_view key, int buildingCount, bool isRemove) {
     const BuildingNeeds* needs = FixedNeedsOf(key);
     if (!needs) return;
     const int count = isRemove ? -buildingCount : buildingCount;
@@ -151,13 +156,14 @@ void GameManager::CalculateSupplyDemand(std::string_view key, int buildingCount,
     safetyDemand += needs->safetyDemand * count;
 }
 
-void GameManager::BuildingStatKeyToStatData(std::string_view statKey, float value, int buildingSize,
+void CityEconomy::BuildingStatKeyToStatData(std::string_view statKey, float value, int buildingSize,
                                             int buildingCount) {
     (void)buildingSize;  // the effects of this city do not scale with size beyond their own numbers
     const float total = static_cast<float>(buildingCount) * value;
     const int rounded = RoundHalfEven(total);
     if (statKey == "population") {
-        const int level = dataJSON["ID"]["RESEARCH"][kPopulationResearchKey].AsInt();
+        GameManager* state = Game();
+        const int level = state ? state->dataJSON["ID"]["RESEARCH"][kPopulationResearchKey].AsInt() : 0;
         cityPopulation += CeilToInt(total * (1.0f + 0.1f * static_cast<float>(level)));
     } else if (statKey == "cashIncome") {
         totalDailyIncome += rounded;
@@ -175,14 +181,13 @@ void GameManager::BuildingStatKeyToStatData(std::string_view statKey, float valu
         waterSupply += rounded;
     } else if (statKey == "safety") {
         safetyFromBuilding += rounded;
-    } else if (std::find(std::begin(kBuildingHeroStats), std::end(kBuildingHeroStats), statKey) !=
-               std::end(kBuildingHeroStats)) {
-        AddBuildingHeroStat(statKey, total);
+    } else if (std::find(kBaseStatKeys.begin(), kBaseStatKeys.end(), statKey) != kBaseStatKeys.end()) {
+        if (HeroStats* stats = Hero()) stats->AddBuildingHeroStat(statKey, total);
     }
     // "hospital" and the three satisfactions act elsewhere (battle start, tile influence).
 }
 
-void GameManager::ReCalculateNetValue() {
+void CityEconomy::ReCalculateNetValue() {
     jobDemand = RoundHalfEven(static_cast<float>(currentCityPopulation) * 0.5f);
     const float factor = SupplyFactor(IntRatio(electricSupply, electricDemand), IntRatio(waterSupply, waterDemand),
                                       IntRatio(safetySupply, safetyDemand), IntRatio(peaceSupply, peaceDemand));
@@ -192,12 +197,13 @@ void GameManager::ReCalculateNetValue() {
     buildPower = CeilToInt(factor * static_cast<float>(totalBuildPower));
 }
 
-void GameManager::CalcAllTileSatisAndPeace() {
+void CityEconomy::CalcAllTileSatisAndPeace() {
     peaceSupply = 0;
     satisfactionSum = 0;
     satisfactionAll = 0;
 
-    const nlohmann::ordered_json* rows = MapRows(mapDataJSON);
+    GameManager* state = Game();
+    const nlohmann::ordered_json* rows = state ? MapRows(state->mapDataJSON) : nullptr;
     const int rowCount = cityTiles ? cityTiles->Rows() : static_cast<int>(rows ? rows->size() : 0);
     for (int y = 0; y < rowCount; ++y) {
         const nlohmann::ordered_json* row = MemberAt(rows, y);
@@ -232,18 +238,19 @@ void GameManager::CalcAllTileSatisAndPeace() {
     ReCalcSatis();
 }
 
-void GameManager::ReCalcSatis() {
+void CityEconomy::ReCalcSatis() {
     jobDemand = RoundHalfEven(static_cast<float>(currentCityPopulation) * 0.5f);
     satisfactionFinal = satisfactionSum;
     populGrowthRate = IntRatio(satisfactionSum, satisfactionAll) * kFullGrowthRate;
 }
 
-void GameManager::AddPeaceSupply(int value) {
+void CityEconomy::AddPeaceSupply(int value) {
     peaceSupply = std::clamp(peaceSupply + value, 0, std::max(peaceDemand, 0));
 }
 
-void GameManager::CalcMapLimitAffi() {
-    const int level = dataJSON["ID"]["CITY_LEVEL"].AsInt();
+void CityEconomy::CalcMapLimitAffi() {
+    GameManager* state = Game();
+    const int level = state ? state->dataJSON["ID"]["CITY_LEVEL"].AsInt() : 0;
     const float a = static_cast<float>(CeilToInt(0.5f * static_cast<float>(level)));
     mapZLimitAffi = a;
     maxCameraZ = a - 5.0f;
@@ -253,10 +260,27 @@ void GameManager::CalcMapLimitAffi() {
     minCameraX = 0.4f - 2.0f * a;
 }
 
-void GameManager::ResetBuildingHeroStats() {
-    for (const char* stat : kBuildingHeroStats) characterStat.Set(stat, 1.0f);
+void CityEconomy::HourStep() {
+    ChangePeaceSafety();
+    ChangePopul();
+    ReCalculateNetValue();
+    ReCalcSatis();
 }
 
-void GameManager::AddBuildingHeroStat(std::string_view statKey, float amount) {
-    characterStat.Set(statKey, characterStat.Get(statKey) + amount);
+void CityEconomy::ChangePeaceSafety() {
+    int d = RoundHalfEven(static_cast<float>(safetyDemand) * 0.05f / 24.0f) - safetyFromBuilding;
+    int decrement = d >= 0 ? d : 1;
+    safetySupply = std::clamp(safetySupply - decrement, 0, std::max(safetyDemand, 0));
+    // 0 / 0 stays 0 so that no NaN reaches a figure.
+    safetyRatio = IntRatio(safetySupply, safetyDemand);
+    EventManager::Instance().Broadcast("checkEvent", std::string("safety"));
+}
+
+void CityEconomy::ChangePopul() {
+    float r = engine::Random::Game().Range(0.9f, 1.1f);
+    int g = CeilToInt(r * (populGrowthRate * static_cast<float>(cityPopulation)));
+    currentCityPopulation = std::clamp(currentCityPopulation + g, 0, std::max(cityPopulation, 0));
+    if (GameManager* state = Game()) state->dataJSON["ID"]["TOTAL_POPULATION"] = currentCityPopulation;
+    jobDemand = currentCityPopulation / 2;
+    EventManager::Instance().Broadcast("checkEvent", std::string("population"));
 }

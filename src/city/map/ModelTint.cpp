@@ -1,12 +1,11 @@
-// Tinting of models (satisfaction glow, constructable tiles, highlight colours) and the tutorial button hook.
+// Tinting of the city's models: the satisfaction glow, constructable tiles and highlight colours.
+#include "city/map/ModelTint.h"
+
 #include <algorithm>
 
-#include "core/state/GameManager.h"
-#include "core/state/MainManager.h"
 #include "engine/render/Color.h"
 #include "engine/render/Visual.h"
-#include "engine/ui/Selectable.h"
-#include "story/TutorialScript.h"
+#include "engine/scene/GameObject.h"
 
 namespace {
 // The model's own visual, then the visuals of its children and grandchildren.
@@ -20,7 +19,7 @@ void ForChildrenAndGrandchildren(engine::GameObject* model, const Apply& apply) 
 }
 }  // namespace
 
-void GameManager::ChangeMaterialGlow(engine::GameObject* model, int satisfaction, bool isShow) {
+void ModelTint::ChangeMaterialGlow(engine::GameObject* model, int satisfaction, bool isShow) {
     if (!model) return;
     auto* visual = model->GetComponent<engine::Visual>();
     if (!visual) return;
@@ -34,12 +33,12 @@ void GameManager::ChangeMaterialGlow(engine::GameObject* model, int satisfaction
     visual->blockEmission = engine::ColorFromHSV(hue, 1.0f, 0.5f);
 }
 
-void GameManager::ChangeMaterialConstructableTile(engine::GameObject* model, int satisfaction, bool isShow) {
+void ModelTint::ChangeMaterialConstructableTile(engine::GameObject* model, int satisfaction, bool isShow) {
     ForChildrenAndGrandchildren(model, [&](engine::GameObject* o) { ChangeMaterialGlow(o, satisfaction, isShow); });
 }
 
-void GameManager::ChangeMaterialColor(engine::GameObject* target, bool isColor, const glm::vec4& color,
-                                      bool isEmissionShader) {
+void ModelTint::ChangeMaterialColor(engine::GameObject* target, bool isColor, const glm::vec4& color,
+                                    bool isEmissionShader) {
     if (!target) return;
     auto* visual = target->GetComponent<engine::Visual>();
     if (!visual) return;
@@ -51,16 +50,8 @@ void GameManager::ChangeMaterialColor(engine::GameObject* target, bool isColor, 
     else visual->blockColor = color;
 }
 
-void GameManager::ChangeMaterialAllChild(engine::GameObject* model, bool isColor, const glm::vec4& color,
-                                         bool isEmissionShader) {
+void ModelTint::ChangeMaterialAllChild(engine::GameObject* model, bool isColor, const glm::vec4& color,
+                                       bool isEmissionShader) {
     ForChildrenAndGrandchildren(
         model, [&](engine::GameObject* o) { ChangeMaterialColor(o, isColor, color, isEmissionShader); });
-}
-
-void GameManager::AddTutorialListener(engine::Component* button) {
-    auto* b = dynamic_cast<engine::Button*>(button);
-    if (!b || !MainManager::instance || !MainManager::instance->isTutorial) return;
-    b->OnClick().AddListener([] {
-        if (TutorialScript::instance) TutorialScript::instance->SetOKNextTrue();
-    });
 }

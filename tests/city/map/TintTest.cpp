@@ -1,7 +1,7 @@
 // Tinting of models by satisfaction and highlight colours, and their removal.
 #include <gtest/gtest.h>
 
-#include "core/state/GameManager.h"
+#include "city/map/ModelTint.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/scene/World.h"
 
@@ -12,16 +12,16 @@ TEST(ModelTint, SatisfactionGlowIsClampedAndRemovable) {
     box->SetColor({0.2f, 0.3f, 0.4f, 1.0f});
     const glm::vec4 own = box->DrawColor();
 
-    GameManager::ChangeMaterialGlow(model, 50, true);
+    ModelTint::ChangeMaterialGlow(model, 50, true);
     const glm::vec4 at50 = box->DrawColor();
-    GameManager::ChangeMaterialGlow(model, 80, true);
+    ModelTint::ChangeMaterialGlow(model, 80, true);
     EXPECT_EQ(box->DrawColor(), at50);  // held at +50
-    GameManager::ChangeMaterialGlow(model, -50, true);
+    ModelTint::ChangeMaterialGlow(model, -50, true);
     EXPECT_NEAR(box->DrawColor().r, 1.0f, 1e-5f);  // -50 is red
     EXPECT_NEAR(box->DrawColor().g, 0.0f, 1e-5f);
     EXPECT_NEAR(box->DrawEmission().r, 0.5f, 1e-5f);
     EXPECT_GT(at50.g, at50.r);  // +50 leans to yellow-green
-    GameManager::ChangeMaterialGlow(model, 0, false);
+    ModelTint::ChangeMaterialGlow(model, 0, false);
     EXPECT_EQ(box->DrawColor(), own);
     EXPECT_EQ(box->SharedMaterial()->color, own);  // the material itself was never changed
 }
@@ -35,11 +35,11 @@ TEST(ModelTint, ChildrenAndGrandchildrenButNotTheModel) {
     auto* g = engine::GameObject::Create("Grandchild", child)->AddComponent<engine::BoxVisual>();
     auto* gg = engine::GameObject::Create("GreatGrandchild", g->gameObject)->AddComponent<engine::BoxVisual>();
     const glm::vec4 highlight{0.0f, 1.0f, 0.0f, 1.0f};
-    GameManager::ChangeMaterialAllChild(model, true, highlight, false);
+    ModelTint::ChangeMaterialAllChild(model, true, highlight, false);
     EXPECT_FALSE(self->blockColor);
     EXPECT_EQ(c->DrawColor(), highlight);
     EXPECT_EQ(g->DrawColor(), highlight);
     EXPECT_FALSE(gg->blockColor);
-    GameManager::ChangeMaterialAllChild(model, false, highlight, false);
+    ModelTint::ChangeMaterialAllChild(model, false, highlight, false);
     EXPECT_FALSE(c->blockColor);
 }

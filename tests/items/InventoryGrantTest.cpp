@@ -6,35 +6,39 @@
 #include <memory>
 #include <sstream>
 
-#include "core/state/GameManager.h"
 #include "core/save/SaveDataController.h"
+#include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/time/Clock.h"
+#include "items/Inventory.h"
+#include "items/ItemCatalogue.h"
 
 namespace {
 
 constexpr int64_t kGrantTime = 1767225600;
 
 // A game state with the shipped item catalogue, an empty inventory and a clock that stands still.
-class Inventory : public ::testing::Test {
+class InventoryGrants : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::Clear();
         auto clock = std::make_shared<engine::FakeClock>(kGrantTime);
         clock->SetFollowFrames(false);
         engine::Clock::Set(clock);
-        ASSERT_TRUE(game.LoadItemTables());
+        ASSERT_TRUE(catalogue.LoadItemTables());
         game.inventoryJSON["TOTAL"] = 0;
         GameManager::instance = &game;
+        ItemCatalogue::instance = &catalogue;
     }
     void TearDown() override {
         GameManager::instance = nullptr;
+        ItemCatalogue::instance = nullptr;
         SaveDataController::SetDataFolder({});
         engine::Log::SetQuiet(false);
     }
 
     engine::Json Grant(const std::string& key, bool merge = true, int rating = 1) {
-        return SaveDataController::AddInventoryItem(key, rating, std::nullopt, merge);
+        return Inventory::AddInventoryItem(key, rating, std::nullopt, merge);
     }
     std::vector<int> Counts(const char* itemClass, const char* type) const {
         std::vector<int> counts;
@@ -50,11 +54,12 @@ protected:
     }
 
     GameManager game;
+    ItemCatalogue catalogue;
 };
 
 }  // namespace
 
-TEST_F(Inventory, TenPotionsMakeTwoStacksOfFiveAndAnEleventhStartsAThird) {
+TEST_F(InventoryGrants, TenPotionsMakeTwoStacksOfFiveAndAnEleventhStartsAThird) {
     for (int i = 0; i < 10; ++i) Grant("restoreHPLarge", true, 3);
     EXPECT_EQ(Counts("CONSUMABLE", "restore"), (std::vector<int>{5, 5}));
     EXPECT_EQ(game.inventoryJSON["TOTAL"].AsInt(), 10);
@@ -66,7 +71,7 @@ TEST_F(Inventory, TenPotionsMakeTwoStacksOfFiveAndAnEleventhStartsAThird) {
     EXPECT_EQ(Orders("CONSUMABLE", "restore"), (std::vector<int>{1, 6, 11}));
 }
 
-TEST_F(Inventory, MergingAndItsLimits) {
+TEST_F(InventoryGrants, MergingAndItsLimits) {
     struct Case {
         const char* key;
         const char* itemClass;
@@ -89,16 +94,16 @@ TEST_F(Inventory, MergingAndItsLimits) {
     }
 }
 
-TEST_F(Inventory, AGrantWithoutMergingLeavesRoomyStacksAlone) {
+TEST_F(InventoryGrants, AGrantWithoutMergingLeavesRoomyStacksAlone) {
     Grant("restoreHPSmall");
     Grant("restoreHPSmall", false);
     Grant("restoreHPSmall");  // merges into the first stack, the first with room
     EXPECT_EQ(Counts("CONSUMABLE", "restore"), (std::vector<int>{2, 1}));
 }
 
-TEST_F(Inventory, NewRecordHoldsItsFieldsInOrderAndIsALiveHandle) {
+TEST_F(InventoryGrants, NewRecordHoldsItsFieldsInOrderAndIsALiveHandle) {
     const ItemStatMap stats = {{"POW", 12}, {"criticalRate", 3}};
-    engine::Json record = SaveDataController::AddInventoryItem("redHeroUp", 4, stats, false);
+    engine::Json record = Inventory::AddInventoryItem("redHeroUp", 4, stats, false);
     EXPECT_EQ(record.Dump(), R"({"KEY":"redHeroUp","RATING":4,"COUNT":1,"STAT":{"POW":12,"criticalRate":3},)"
                              R"("GETTIME":1767225600,"GETORDER":1,"ISNEW":true})");
     engine::Json plain = Grant("goggle", false, 2);
@@ -117,7 +122,7 @@ TEST_F(Inventory, NewRecordHoldsItsFieldsInOrderAndIsALiveHandle) {
     EXPECT_FALSE(read.ISNEW);
 }
 
-TEST_F(Inventory, ItemClassesByType) {
+TEST_F(InventoryGrants, ItemClassesByType) {
     engine::Log::SetQuiet(true);
     struct Case {
         const char* key;
@@ -136,12 +141,12 @@ TEST_F(Inventory, ItemClassesByType) {
                                            {"lottery", "BOX"},
                                            {"cash", ""},
                                            {"noSuchItem", ""}}) {
-        EXPECT_EQ(SaveDataController::CheckItemCategory(c.key), c.itemClass) << c.key;
+        EXPECT_EQ(Inventory::CheckItemCategory(c.key), c.itemClass) << c.key;
     }
     EXPECT_TRUE(engine::Log::Contains("cash 에 해당하는 class를 설정할 수 없음!"));
 }
 
-TEST_F(Inventory, UnknownKeyChangesNothing) {
+TEST_F(InventoryGrants, UnknownKeyChangesNothing) {
     engine::Log::SetQuiet(true);
     Grant("muffler");
     const std::string before = game.inventoryJSON.Dump();
@@ -150,7 +155,7 @@ TEST_F(Inventory, UnknownKeyChangesNothing) {
     EXPECT_TRUE(engine::Log::Contains("goldenMuffler"));
 }
 
-TEST_F(Inventory, ADamagedInventoryNodeIsNeitherOverwrittenNorCounted) {
+TEST_F(InventoryGrants, ADamagedInventoryNodeIsNeitherOverwrittenNorCounted) {
     engine::Log::SetQuiet(true);
     for (const char* damaged :
          {R"({"TOTAL":2,"CONSUMABLE":{"restore":{"KEY":"x"}}})", R"({"TOTAL":2,"CONSUMABLE":7})"}) {
@@ -161,7 +166,7 @@ TEST_F(Inventory, ADamagedInventoryNodeIsNeitherOverwrittenNorCounted) {
     }
 }
 
-TEST_F(Inventory, RemovalByGrantOrder) {
+TEST_F(InventoryGrants, RemovalByGrantOrder) {
     struct Case {
         const char* name;
         int getOrder;
@@ -181,12 +186,12 @@ TEST_F(Inventory, RemovalByGrantOrder) {
         game.inventoryJSON = engine::Json::Object();
         for (int i = 0; i < 3; ++i) Grant("restoreHPMedium");
         Grant("restoreHPMedium", false);  // GETORDER 4, a stack of one
-        SaveDataController::RemoveInventoryItem(c.getOrder, c.itemClass, c.type, c.reduce);
+        Inventory::RemoveInventoryItem(c.getOrder, c.itemClass, c.type, c.reduce);
         EXPECT_EQ(Counts("CONSUMABLE", "restore"), c.counts) << c.name;
     }
 }
 
-TEST_F(Inventory, EveryGrantWritesTheInventoryDataFile) {
+TEST_F(InventoryGrants, EveryGrantWritesTheInventoryDataFile) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mayorhero_h3a_inventory_files";
     std::filesystem::remove_all(folder);
     SaveDataController::SetDataFolder(folder);

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildController.h"
-#include "core/state/CityEconomy.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
+#include "items/HeroStats.h"
 
 namespace {
 
@@ -128,23 +129,25 @@ TEST(CityEconomy, IncomesFollowTheSupplyFactor) {
                            {"an empty city: every ratio 0 / 0", 0, 0, 0, 0, 0, 0, 0, 0, 201, 67, 2, 21},
                            {"supply without demand is covered", 10, 0, 10, 0, 10, 0, 10, 0, 1001, 333, 7, 101}}) {
         GameManager game;
-        game.totalDailyIncome = 1001;
-        game.totalDailyMatIncome = 333;
-        game.totalDailyCryIncome = 7;
-        game.totalBuildPower = 101;
-        game.electricSupply = c.electricSupply;
-        game.electricDemand = c.electricDemand;
-        game.waterSupply = c.waterSupply;
-        game.waterDemand = c.waterDemand;
-        game.safetySupply = c.safetySupply;
-        game.safetyDemand = c.safetyDemand;
-        game.peaceSupply = c.peaceSupply;
-        game.peaceDemand = c.peaceDemand;
-        game.ReCalculateNetValue();
-        EXPECT_EQ(game.dailyIncome, c.income) << c.what;
-        EXPECT_EQ(game.dailyMatIncome, c.mat) << c.what;
-        EXPECT_EQ(game.dailyCrystalIncome, c.crystal) << c.what;
-        EXPECT_EQ(game.buildPower, c.power) << c.what;
+        HeroStats hero{game};
+        CityEconomy economy{game, hero};
+        economy.totalDailyIncome = 1001;
+        economy.totalDailyMatIncome = 333;
+        economy.totalDailyCryIncome = 7;
+        economy.totalBuildPower = 101;
+        economy.electricSupply = c.electricSupply;
+        economy.electricDemand = c.electricDemand;
+        economy.waterSupply = c.waterSupply;
+        economy.waterDemand = c.waterDemand;
+        economy.safetySupply = c.safetySupply;
+        economy.safetyDemand = c.safetyDemand;
+        economy.peaceSupply = c.peaceSupply;
+        economy.peaceDemand = c.peaceDemand;
+        economy.ReCalculateNetValue();
+        EXPECT_EQ(economy.dailyIncome, c.income) << c.what;
+        EXPECT_EQ(economy.dailyMatIncome, c.mat) << c.what;
+        EXPECT_EQ(economy.dailyCrystalIncome, c.crystal) << c.what;
+        EXPECT_EQ(economy.buildPower, c.power) << c.what;
     }
 }
 
@@ -154,12 +157,14 @@ TEST(CityEconomy, JobDemandIsHalfThePopulationRoundedToEven) {
     };
     for (const Case c : std::vector<Case>{{0, 0}, {1, 0}, {3, 2}, {5, 2}, {7, 4}, {100, 50}}) {
         GameManager game;
-        game.currentCityPopulation = c.population;
-        game.ReCalculateNetValue();
-        EXPECT_EQ(game.jobDemand, c.jobs) << c.population;
-        game.jobDemand = -1;
-        game.ReCalcSatis();
-        EXPECT_EQ(game.jobDemand, c.jobs) << c.population;
+        HeroStats hero{game};
+        CityEconomy economy{game, hero};
+        economy.currentCityPopulation = c.population;
+        economy.ReCalculateNetValue();
+        EXPECT_EQ(economy.jobDemand, c.jobs) << c.population;
+        economy.jobDemand = -1;
+        economy.ReCalcSatis();
+        EXPECT_EQ(economy.jobDemand, c.jobs) << c.population;
     }
 }
 
@@ -178,14 +183,18 @@ TEST(CityEconomy, FixedNeedsByClassAndSize) {
                                           {"rx_0", 4, 0, 0, 0, 0, 0},
                                           {"w", 9, 0, 0, 0, 0, 0}}) {
         GameManager game;
-        game.CalculateSupplyDemand(c.key, c.count, false);
-        EXPECT_EQ(game.jobSupply, c.jobs) << c.key;
-        EXPECT_EQ(game.electricDemand, c.electric) << c.key;
-        EXPECT_EQ(game.waterDemand, c.water) << c.key;
-        EXPECT_EQ(game.peaceDemand, c.peace) << c.key;
-        EXPECT_EQ(game.safetyDemand, c.safety) << c.key;
-        game.CalculateSupplyDemand(c.key, c.count, true);
-        EXPECT_EQ(game.jobSupply + game.electricDemand + game.waterDemand + game.peaceDemand + game.safetyDemand, 0)
+        HeroStats hero{game};
+        CityEconomy economy{game, hero};
+        economy.CalculateSupplyDemand(c.key, c.count, false);
+        EXPECT_EQ(economy.jobSupply, c.jobs) << c.key;
+        EXPECT_EQ(economy.electricDemand, c.electric) << c.key;
+        EXPECT_EQ(economy.waterDemand, c.water) << c.key;
+        EXPECT_EQ(economy.peaceDemand, c.peace) << c.key;
+        EXPECT_EQ(economy.safetyDemand, c.safety) << c.key;
+        economy.CalculateSupplyDemand(c.key, c.count, true);
+        EXPECT_EQ(economy.jobSupply + economy.electricDemand + economy.waterDemand + economy.peaceDemand +
+                      economy.safetyDemand,
+                  0)
             << c.key;
     }
 }
@@ -195,25 +204,27 @@ TEST(CityEconomy, EffectsRoundHalvesToEven) {
         const char* stat;
         float value;
         int count;
-        int GameManager::*figure;
+        int CityEconomy::*figure;
         int expected;
     };
-    for (const Case c : std::vector<Case>{{"cashIncome", 2.5f, 1, &GameManager::totalDailyIncome, 2},
-                                          {"cashIncome", 2.5f, 3, &GameManager::totalDailyIncome, 8},
-                                          {"matIncome", 0.5f, 5, &GameManager::totalDailyMatIncome, 2},
-                                          {"crystalIncome", 0.5f, 7, &GameManager::totalDailyCryIncome, 4},
-                                          {"buildPower", 4.0f, 3, &GameManager::totalBuildPower, 12},
-                                          {"research", 50.0f, 2, &GameManager::dailyRPIncome, 100},
-                                          {"electric", 200.0f, 2, &GameManager::electricSupply, 400},
-                                          {"water", 250.0f, 1, &GameManager::waterSupply, 250},
-                                          {"safety", 1.5f, 1, &GameManager::safetyFromBuilding, 2},
-                                          {"population", 12.0f, 3, &GameManager::cityPopulation, 36},
-                                          {"hospital", 1.0f, 3, &GameManager::cityPopulation, 0},
-                                          {"rSatis", 10.0f, 3, &GameManager::cityPopulation, 0},
-                                          {"unknownStat", 10.0f, 3, &GameManager::cityPopulation, 0}}) {
+    for (const Case c : std::vector<Case>{{"cashIncome", 2.5f, 1, &CityEconomy::totalDailyIncome, 2},
+                                          {"cashIncome", 2.5f, 3, &CityEconomy::totalDailyIncome, 8},
+                                          {"matIncome", 0.5f, 5, &CityEconomy::totalDailyMatIncome, 2},
+                                          {"crystalIncome", 0.5f, 7, &CityEconomy::totalDailyCryIncome, 4},
+                                          {"buildPower", 4.0f, 3, &CityEconomy::totalBuildPower, 12},
+                                          {"research", 50.0f, 2, &CityEconomy::dailyRPIncome, 100},
+                                          {"electric", 200.0f, 2, &CityEconomy::electricSupply, 400},
+                                          {"water", 250.0f, 1, &CityEconomy::waterSupply, 250},
+                                          {"safety", 1.5f, 1, &CityEconomy::safetyFromBuilding, 2},
+                                          {"population", 12.0f, 3, &CityEconomy::cityPopulation, 36},
+                                          {"hospital", 1.0f, 3, &CityEconomy::cityPopulation, 0},
+                                          {"rSatis", 10.0f, 3, &CityEconomy::cityPopulation, 0},
+                                          {"unknownStat", 10.0f, 3, &CityEconomy::cityPopulation, 0}}) {
         GameManager game;
-        game.BuildingStatKeyToStatData(c.stat, c.value, 1, c.count);
-        EXPECT_EQ(game.*c.figure, c.expected) << c.stat << " " << c.value << " x" << c.count;
+        HeroStats hero{game};
+        CityEconomy economy{game, hero};
+        economy.BuildingStatKeyToStatData(c.stat, c.value, 1, c.count);
+        EXPECT_EQ(economy.*c.figure, c.expected) << c.stat << " " << c.value << " x" << c.count;
     }
 }
 
@@ -226,9 +237,11 @@ TEST(CityEconomy, PopulationResearchRaisesTheRoomWithACeiling) {
     };
     for (const Case c : std::vector<Case>{{2, 3, 12.0f, 44}, {0, 3, 12.0f, 36}, {1, 1, 12.0f, 14}, {5, 2, 10.0f, 30}}) {
         GameManager game;
+        HeroStats hero{game};
+        CityEconomy economy{game, hero};
         game.dataJSON["ID"]["RESEARCH"]["6"] = c.level;
-        game.BuildingStatKeyToStatData("population", c.value, 2, c.count);
-        EXPECT_EQ(game.cityPopulation, c.population) << "level " << c.level;
+        economy.BuildingStatKeyToStatData("population", c.value, 2, c.count);
+        EXPECT_EQ(economy.cityPopulation, c.population) << "level " << c.level;
     }
 }
 
@@ -236,111 +249,122 @@ TEST(CityEconomy, BuildingStatApplySumsTheCatalogueAndRepeatsExactly) {
     BuildController controller;
     LoadSmallCatalogue(controller);
     GameManager game;
+    HeroStats hero{game};
+    CityEconomy economy{game, hero};
     game.dataJSON["ID"]["RESEARCH"]["6"] = 2;
     controller.WaitBuildScriptByKey("r2_0")->buildingCount = 3;
     controller.WaitBuildScriptByKey("i1_0")->buildingCount = 2;
     controller.WaitBuildScriptByKey("p1_0")->buildingCount = 1;
     controller.WaitBuildScriptByKey("s1_0")->buildingCount = 1;
 
-    game.BuildingStatApply(controller);
-    EXPECT_EQ(game.cityPopulation, 44);
-    EXPECT_EQ(game.totalDailyIncome, 45);
-    EXPECT_EQ(game.totalDailyMatIncome, 30);
-    EXPECT_EQ(game.totalBuildPower, 108);
-    EXPECT_EQ(game.dailyRPIncome, 100);
-    EXPECT_EQ(game.electricSupply, 200);
-    EXPECT_EQ(game.electricDemand, 60 + 24 + 20 + 20);
-    EXPECT_EQ(game.waterDemand, 135 + 24 + 20 + 20);
-    EXPECT_EQ(game.peaceDemand, 700);
-    EXPECT_EQ(game.safetyDemand, 30 + 6 + 10 + 10);
-    EXPECT_EQ(game.safetyFromBuilding, 2);
-    EXPECT_EQ(game.jobSupply, 10 + 20 + 20);
+    economy.BuildingStatApply(controller);
+    EXPECT_EQ(economy.cityPopulation, 44);
+    EXPECT_EQ(economy.totalDailyIncome, 45);
+    EXPECT_EQ(economy.totalDailyMatIncome, 30);
+    EXPECT_EQ(economy.totalBuildPower, 108);
+    EXPECT_EQ(economy.dailyRPIncome, 100);
+    EXPECT_EQ(economy.electricSupply, 200);
+    EXPECT_EQ(economy.electricDemand, 60 + 24 + 20 + 20);
+    EXPECT_EQ(economy.waterDemand, 135 + 24 + 20 + 20);
+    EXPECT_EQ(economy.peaceDemand, 700);
+    EXPECT_EQ(economy.safetyDemand, 30 + 6 + 10 + 10);
+    EXPECT_EQ(economy.safetyFromBuilding, 2);
+    EXPECT_EQ(economy.jobSupply, 10 + 20 + 20);
     // The hero's base stats start from 1 and take n x v unrounded.
-    EXPECT_FLOAT_EQ(game.characterStat.Get("HP"), 2.5f);
-    EXPECT_FLOAT_EQ(game.characterStat.Get("POW"), 1.2f);
-    EXPECT_FLOAT_EQ(game.characterStat.Get("DEF"), 1.0f);
+    EXPECT_FLOAT_EQ(hero.characterStat.Get("HP"), 2.5f);
+    EXPECT_FLOAT_EQ(hero.characterStat.Get("POW"), 1.2f);
+    EXPECT_FLOAT_EQ(hero.characterStat.Get("DEF"), 1.0f);
 
-    const int population = game.cityPopulation;
-    const int safety = game.safetyFromBuilding;
-    const int income = game.dailyIncome;
-    game.BuildingStatApply(controller);
-    EXPECT_EQ(game.cityPopulation, population);
-    EXPECT_EQ(game.safetyFromBuilding, safety);
-    EXPECT_EQ(game.dailyIncome, income);
-    EXPECT_FLOAT_EQ(game.characterStat.Get("HP"), 2.5f);
+    const int population = economy.cityPopulation;
+    const int safety = economy.safetyFromBuilding;
+    const int income = economy.dailyIncome;
+    economy.BuildingStatApply(controller);
+    EXPECT_EQ(economy.cityPopulation, population);
+    EXPECT_EQ(economy.safetyFromBuilding, safety);
+    EXPECT_EQ(economy.dailyIncome, income);
+    EXPECT_FLOAT_EQ(hero.characterStat.Get("HP"), 2.5f);
 
     // The last residential building goes: only the others' sums remain.
     controller.WaitBuildScriptByKey("r2_0")->buildingCount = 0;
-    game.BuildingStatApply(controller);
-    EXPECT_EQ(game.cityPopulation, 0);
-    EXPECT_EQ(game.totalDailyIncome, 0);
-    EXPECT_EQ(game.electricDemand, 24 + 20 + 20);
-    EXPECT_EQ(game.peaceDemand, 400);
-    EXPECT_EQ(game.totalBuildPower, 108);
+    economy.BuildingStatApply(controller);
+    EXPECT_EQ(economy.cityPopulation, 0);
+    EXPECT_EQ(economy.totalDailyIncome, 0);
+    EXPECT_EQ(economy.electricDemand, 24 + 20 + 20);
+    EXPECT_EQ(economy.peaceDemand, 400);
+    EXPECT_EQ(economy.totalBuildPower, 108);
 }
 
 TEST(CityEconomy, BuildingStatApplyWithoutElectricityPaysAFifth) {
     BuildController controller;
     LoadSmallCatalogue(controller);
     GameManager game;
+    HeroStats hero{game};
+    CityEconomy economy{game, hero};
     controller.WaitBuildScriptByKey("c1_0")->buildingCount = 4;
     controller.WaitBuildScriptByKey("i1_0")->buildingCount = 3;
-    game.safetySupply = 1000;
-    game.peaceSupply = 1000;
-    game.BuildingStatApply(controller);
-    EXPECT_EQ(game.totalDailyIncome, 80);
-    EXPECT_EQ(game.dailyIncome, 16);    // ceiling(0.2 x 80)
-    EXPECT_EQ(game.dailyMatIncome, 9);  // ceiling(0.2 x 45)
-    EXPECT_EQ(game.buildPower, 23);     // ceiling(0.2 x 112)
+    economy.safetySupply = 1000;
+    economy.peaceSupply = 1000;
+    economy.BuildingStatApply(controller);
+    EXPECT_EQ(economy.totalDailyIncome, 80);
+    EXPECT_EQ(economy.dailyIncome, 16);    // ceiling(0.2 x 80)
+    EXPECT_EQ(economy.dailyMatIncome, 9);  // ceiling(0.2 x 45)
+    EXPECT_EQ(economy.buildPower, 23);     // ceiling(0.2 x 112)
 }
 
 TEST(CityEconomy, TileSatisfactionAndPeaceFromTheSavedMap) {
     GameManager game;
+    HeroStats hero{game};
+    CityEconomy economy{game, hero};
     game.mapDataJSON = MapTree({{{"e0_3", 10}, {"w0101", 5}, {"p2_0", -20}},
                                 {{"r1_0", 0}, {"W0000", 0}, {"edestroy", 0}},
                                 {{"r3_1:90", 50}, {"c2_0", -50}, {"q1_0", 7}}});
-    game.CalcAllTileSatisAndPeace();
+    economy.CalcAllTileSatisAndPeace();
     // Buildings: p2 (10), r1 (1), r3 (50), c2 (10), q1 (1); with no live satisfaction r/c give 50.
-    EXPECT_EQ(game.satisfactionAll, 100 * (10 + 1 + 50 + 10 + 1));
-    EXPECT_EQ(game.satisfactionSum, 100 * 10 + 50 * 1 + 50 * 50 + 50 * 10 + 100 * 1);
-    EXPECT_EQ(game.peaceSupply, (-20 + 50) + (0 + 50) + (50 + 50) + (-50 + 50) + (7 + 50));
-    EXPECT_EQ(game.satisfactionFinal, game.satisfactionSum);
-    EXPECT_FLOAT_EQ(game.populGrowthRate,
-                    static_cast<float>(game.satisfactionSum) / static_cast<float>(game.satisfactionAll) * 0.015f);
+    EXPECT_EQ(economy.satisfactionAll, 100 * (10 + 1 + 50 + 10 + 1));
+    EXPECT_EQ(economy.satisfactionSum, 100 * 10 + 50 * 1 + 50 * 50 + 50 * 10 + 100 * 1);
+    EXPECT_EQ(economy.peaceSupply, (-20 + 50) + (0 + 50) + (50 + 50) + (-50 + 50) + (7 + 50));
+    EXPECT_EQ(economy.satisfactionFinal, economy.satisfactionSum);
+    EXPECT_FLOAT_EQ(economy.populGrowthRate,
+                    static_cast<float>(economy.satisfactionSum) / static_cast<float>(economy.satisfactionAll) * 0.015f);
 
     // The same tree wrapped as the whole save part reads the same.
     GameManager wrapped;
+    CityEconomy wrappedEconomy{wrapped, hero};
     wrapped.mapDataJSON["map"] = game.mapDataJSON;
-    wrapped.CalcAllTileSatisAndPeace();
-    EXPECT_EQ(wrapped.satisfactionSum, game.satisfactionSum);
-    EXPECT_EQ(wrapped.peaceSupply, game.peaceSupply);
+    wrappedEconomy.CalcAllTileSatisAndPeace();
+    EXPECT_EQ(wrappedEconomy.satisfactionSum, economy.satisfactionSum);
+    EXPECT_EQ(wrappedEconomy.peaceSupply, economy.peaceSupply);
 }
 
 TEST(CityEconomy, TileSatisfactionFromTheLiveTiles) {
     GameManager game;
+    HeroStats hero{game};
+    CityEconomy economy{game, hero};
     game.mapDataJSON = MapTree({{{"r1_0", 4}, {"c1_0", 0}, {"i1_0", 0}, {"t1_0", 0}}});
     FakeTiles tiles;
     // The live peace of each building comes from its tile, not from the saved map.
     tiles.cells = {
         {{"r1_0", 70, 0, 0, 4}, {"c1_0", 0, -20, 0, 0}, {"i1_0", 0, 0, -80, 0}, {"t1_0", -100, -100, -100, 0}}};
-    game.cityTiles = &tiles;
-    game.CalcAllTileSatisAndPeace();
-    EXPECT_EQ(game.satisfactionAll, 400);
-    EXPECT_EQ(game.satisfactionSum, 100 + 30 + 0 + 100);  // clamped to 0..100; a special building counts 100
-    EXPECT_EQ(game.peaceSupply, 54 + 50 + 50 + 50);
+    economy.cityTiles = &tiles;
+    economy.CalcAllTileSatisAndPeace();
+    EXPECT_EQ(economy.satisfactionAll, 400);
+    EXPECT_EQ(economy.satisfactionSum, 100 + 30 + 0 + 100);  // clamped to 0..100; a special building counts 100
+    EXPECT_EQ(economy.peaceSupply, 54 + 50 + 50 + 50);
 }
 
 TEST(CityEconomy, AMapWithoutBuildingsHasNoGrowthAndNoNaN) {
     for (const engine::Json& map :
          {MapTree({{{"e0_1", 0}, {"w0000", 0}}}), engine::Json::Object(), engine::Json::Null()}) {
         GameManager game;
+        HeroStats hero{game};
+        CityEconomy economy{game, hero};
         game.mapDataJSON = map;
-        game.populGrowthRate = 5.0f;
-        game.CalcAllTileSatisAndPeace();
-        EXPECT_EQ(game.satisfactionAll, 0);
-        EXPECT_EQ(game.peaceSupply, 0);
-        EXPECT_EQ(game.populGrowthRate, 0.0f);
-        EXPECT_FALSE(std::isnan(game.populGrowthRate));
+        economy.populGrowthRate = 5.0f;
+        economy.CalcAllTileSatisAndPeace();
+        EXPECT_EQ(economy.satisfactionAll, 0);
+        EXPECT_EQ(economy.peaceSupply, 0);
+        EXPECT_EQ(economy.populGrowthRate, 0.0f);
+        EXPECT_FALSE(std::isnan(economy.populGrowthRate));
     }
 }
 
@@ -350,10 +374,12 @@ TEST(CityEconomy, AddPeaceSupplyStaysWithinDemand) {
     };
     for (const Case c : std::vector<Case>{{50, 100, 30, 80}, {90, 100, 30, 100}, {10, 100, -30, 0}, {10, 0, 5, 0}}) {
         GameManager game;
-        game.peaceSupply = c.start;
-        game.peaceDemand = c.demand;
-        game.AddPeaceSupply(c.change);
-        EXPECT_EQ(game.peaceSupply, c.result);
+        HeroStats hero{game};
+        CityEconomy economy{game, hero};
+        economy.peaceSupply = c.start;
+        economy.peaceDemand = c.demand;
+        economy.AddPeaceSupply(c.change);
+        EXPECT_EQ(economy.peaceSupply, c.result);
     }
 }
 
@@ -367,13 +393,15 @@ TEST(CityEconomy, MapLimitsFollowTheCityLevel) {
                                           {1, 1.0f, 7.9f, -1.6f, -4.0f, -11.5f},
                                           {10, 5.0f, 15.9f, -9.6f, 0.0f, -15.5f}}) {
         GameManager game;
+        HeroStats hero{game};
+        CityEconomy economy{game, hero};
         game.dataJSON["ID"]["CITY_LEVEL"] = c.level;
-        game.CalcMapLimitAffi();
-        EXPECT_FLOAT_EQ(game.mapZLimitAffi, c.a) << c.level;
-        EXPECT_FLOAT_EQ(game.mapXLimitAffi, 2.0f * c.a) << c.level;
-        EXPECT_FLOAT_EQ(game.maxCameraX, c.maxX) << c.level;
-        EXPECT_FLOAT_EQ(game.minCameraX, c.minX) << c.level;
-        EXPECT_FLOAT_EQ(game.maxCameraZ, c.maxZ) << c.level;
-        EXPECT_FLOAT_EQ(game.minCameraZ, c.minZ) << c.level;
+        economy.CalcMapLimitAffi();
+        EXPECT_FLOAT_EQ(economy.mapZLimitAffi, c.a) << c.level;
+        EXPECT_FLOAT_EQ(economy.mapXLimitAffi, 2.0f * c.a) << c.level;
+        EXPECT_FLOAT_EQ(economy.maxCameraX, c.maxX) << c.level;
+        EXPECT_FLOAT_EQ(economy.minCameraX, c.minX) << c.level;
+        EXPECT_FLOAT_EQ(economy.maxCameraZ, c.maxZ) << c.level;
+        EXPECT_FLOAT_EQ(economy.minCameraZ, c.minZ) << c.level;
     }
 }
