@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "battle/MainBattleManager.h"
-#include "city/growth/BuildController.h"
 #include "app/GameScenes.h"
 #include "city/map/LocalMapLoader.h"
 #include "combat/units/StatCalculator.h"

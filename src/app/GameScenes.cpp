@@ -4,7 +4,7 @@
 #include "battle/BattleScenes.h"
 #include "battle/GameEventManager.h"
 #include "battle/MainBattleManager.h"
-#include "city/growth/BuildController.h"
+#include "city/growth/CityBuildOwners.h"
 #include "city/ui/CityScenes.h"
 #include "combat/units/StatCalculator.h"
 #include "core/clock/TimeController.h"
@@ -57,7 +57,7 @@ void EnsureGameManagers() {
     EnsureManager(CloudDataSynchronizer::instance, "CloudDataSynchronizer");
     EnsureManager(MainBattleManager::instance, "MainBattleManager");
     EnsureManager(GameManager::instance, "GameManager");
-    if (!BuildController::instance) engine::GameObject::Create("BuildController")->AddComponent<BuildControllerHost>();
+    if (!BuildQueue::instance) engine::GameObject::Create("CityBuildOwners")->AddComponent<CityBuildOwnersHost>();
     EnsureManager(StatCalculator::instance, "StatCalculator");
     EnsureManager(TimeController::instance, "TimeController");
     EnsureManager(GameEventManager::instance, "GameEventManager");

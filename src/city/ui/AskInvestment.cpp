@@ -134,7 +134,9 @@ AskInvestment* AskInvestment::Build(LocalMapUIViewController& hud, InvestControl
 }
 
 void BuildInvestPages(LocalMapUIViewController& hud) {
-    InvestController* controller = InvestController::Build(hud);
+    LocalMapUIViewController* hudPtr = &hud;
+    InvestController* controller = InvestController::Build(hud.gameObject, [hudPtr] { hudPtr->TouchToMain(); });
+    hud.investPageObj = controller->gameObject;
     AskInvestment* ask = AskInvestment::Build(hud, controller);
     // The icons hang 10 units in front of the city camera.
     if (engine::Camera* camera = engine::Camera::main()) {

@@ -23,7 +23,7 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     BuildDebugPanel(hud);
     ResearchPage::Build(hud);
     MayorBonus::Build(hud);
-    NextLevelChecker::Build(hud);
+    NextLevelChecker::Build(hud.gameObject);
     MessageReader::Build(hud);
     InformationViewer::Build(hud);
 }

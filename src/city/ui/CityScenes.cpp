@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "city/growth/BuildController.h"
 #include "city/ui/ConstPageController.h"
 #include "city/map/AirshipScript.h"
 #include "city/map/CityAmbience.h"

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/MainBattleManager.h"
-#include "city/growth/BuildController.h"
 #include "core/events/EventManager.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
@@ -20,6 +18,7 @@
 #include "engine/time/Time.h"
 
 TimeController* TimeController::instance = nullptr;
+std::function<void()> TimeController::hourlyBuildingStep;
 
 namespace {
 constexpr int kInvasionBlockSteps = 61;  // one-second steps until new invasions may come again
@@ -221,8 +220,7 @@ void TimeController::CheckHourChange() {
     gm->ReCalculateNetValue();
     gm->ReCalcSatis();
     EventManager::Instance().Broadcast("changeTime");
-    if (!InBattle() && !InTutorial() && BuildController::instance)
-        BuildController::instance->ChangeAllBuildingPeace(true, 1);
+    if (!InBattle() && !InTutorial() && hourlyBuildingStep) hourlyBuildingStep();
 }
 
 void TimeController::ChangePeaceSafety() {

@@ -7,9 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "city/growth/BuildController.h"
+#include "core/state/BuildingCounts.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -98,23 +99,24 @@ int SatisfactionWeight(char sizeDigit) {
 // --- GameManager: economy section ---
 
 void GameManager::BuildingStatApply() {
-    if (!BuildController::instance) {
-        engine::Log::Warning("BuildController가 없어 건물 수치 없이 도시 수치를 계산합니다");
+    CityBuildingCounts* counts = CityBuildingCounts::current;
+    if (!counts || !BuildingCatalogue::instance) {
+        engine::Log::Warning("건물 카탈로그나 건물 수가 없어 건물 수치 없이 도시 수치를 계산합니다");
         ResetCityVariable();
         ReCalculateNetValue();
         return;
     }
-    BuildingStatApply(*BuildController::instance);
-    BuildController::instance->CountAllBuildings();
+    BuildingStatApply(*BuildingCatalogue::instance, counts->DistrictCounts());
+    counts->CountAllBuildings();
 }
 
-void GameManager::BuildingStatApply(const BuildController& buildController) {
+void GameManager::BuildingStatApply(const BuildingCatalogue& catalogue, const WaitBuildScriptDic& districtCounts) {
     ResetCityVariable();
-    for (const auto& [key, counter] : buildController.districtInfoDic.Entries()) {
+    for (const auto& [key, counter] : districtCounts.Entries()) {
         const int count = counter.buildingCount;
         CalculateSupplyDemand(key, count, false);
         const int size = key.size() >= 2 && key[1] >= '0' && key[1] <= '9' ? key[1] - '0' : 0;
-        for (const BuildingEffect& effect : buildController.EffectsOf(key)) {
+        for (const BuildingEffect& effect : catalogue.EffectsOf(key)) {
             BuildingStatKeyToStatData(effect.statKey, effect.value, size, count);
         }
     }

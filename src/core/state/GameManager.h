@@ -14,7 +14,8 @@
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
 
-class BuildController;
+class BuildingCatalogue;
+class WaitBuildScriptDic;
 
 class GameManager : public engine::Component {
 public:
@@ -126,8 +127,9 @@ public:
 
     // Recomputes every building-driven figure and the hero's building bonuses, then the paid incomes.
     void BuildingStatApply();
-    // The same over a given catalogue (BuildingStatApply uses BuildController::instance).
-    void BuildingStatApply(const BuildController& buildController);
+    // The same over the given counters and catalogue (BuildingStatApply uses the city's building
+    // counts and BuildingCatalogue::instance).
+    void BuildingStatApply(const BuildingCatalogue& catalogue, const WaitBuildScriptDic& districtCounts);
     void ResetCityVariable();
     // Adds (or with isRemove takes away) the fixed needs of buildingCount buildings of key.
     void CalculateSupplyDemand(std::string_view key, int buildingCount, bool isRemove);

@@ -60,7 +60,7 @@ protected:
     static nlohmann::ordered_json& Record(int x, int y) { return *LocalMapLoader::instance->RecordAt(x, y); }
 
     static bool Listed(const char* list, int x, int y) {
-        for (const auto& tile : BuildController::instance->constructableTile[list])
+        for (const auto& tile : CityTileLists::instance->constructableTile[list])
             if (tile.Get() == Tile(x, y)) return true;
         return false;
     }

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "city/growth/BuildController.h"
+#include "city/growth/BuildQueue.h"
 #include "core/state/CityEconomy.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
+#include "core/tables/BuildingCatalogue.h"
 
 namespace {
 
@@ -37,11 +38,11 @@ engine::Json CatalogueTemplate() {
         R"("special":{"special":[]}}})");
 }
 
-void LoadSmallCatalogue(BuildController& controller) {
+void LoadSmallCatalogue(BuildingCatalogue& controller, BuildQueue& queue) {
     controller.buildingListCSV = SmallCatalogueRows();
     controller.buildingListJSON = CatalogueTemplate();
     controller.BuildingDataCSVToJSON();
-    controller.WaitBuildInitialize();
+    queue.WaitBuildInitialize(controller);
 }
 
 // A map tree of the given tile keys (rows of cells), each record with its peace.
@@ -233,16 +234,17 @@ TEST(CityEconomy, PopulationResearchRaisesTheRoomWithACeiling) {
 }
 
 TEST(CityEconomy, BuildingStatApplySumsTheCatalogueAndRepeatsExactly) {
-    BuildController controller;
-    LoadSmallCatalogue(controller);
+    BuildingCatalogue controller;
+    BuildQueue queue;
+    LoadSmallCatalogue(controller, queue);
     GameManager game;
     game.dataJSON["ID"]["RESEARCH"]["6"] = 2;
-    controller.WaitBuildScriptByKey("r2_0")->buildingCount = 3;
-    controller.WaitBuildScriptByKey("i1_0")->buildingCount = 2;
-    controller.WaitBuildScriptByKey("p1_0")->buildingCount = 1;
-    controller.WaitBuildScriptByKey("s1_0")->buildingCount = 1;
+    queue.WaitBuildScriptByKey("r2_0")->buildingCount = 3;
+    queue.WaitBuildScriptByKey("i1_0")->buildingCount = 2;
+    queue.WaitBuildScriptByKey("p1_0")->buildingCount = 1;
+    queue.WaitBuildScriptByKey("s1_0")->buildingCount = 1;
 
-    game.BuildingStatApply(controller);
+    game.BuildingStatApply(controller, queue.districtInfoDic);
     EXPECT_EQ(game.cityPopulation, 44);
     EXPECT_EQ(game.totalDailyIncome, 45);
     EXPECT_EQ(game.totalDailyMatIncome, 30);
@@ -263,15 +265,15 @@ TEST(CityEconomy, BuildingStatApplySumsTheCatalogueAndRepeatsExactly) {
     const int population = game.cityPopulation;
     const int safety = game.safetyFromBuilding;
     const int income = game.dailyIncome;
-    game.BuildingStatApply(controller);
+    game.BuildingStatApply(controller, queue.districtInfoDic);
     EXPECT_EQ(game.cityPopulation, population);
     EXPECT_EQ(game.safetyFromBuilding, safety);
     EXPECT_EQ(game.dailyIncome, income);
     EXPECT_FLOAT_EQ(game.characterStat.Get("HP"), 2.5f);
 
     // The last residential building goes: only the others' sums remain.
-    controller.WaitBuildScriptByKey("r2_0")->buildingCount = 0;
-    game.BuildingStatApply(controller);
+    queue.WaitBuildScriptByKey("r2_0")->buildingCount = 0;
+    game.BuildingStatApply(controller, queue.districtInfoDic);
     EXPECT_EQ(game.cityPopulation, 0);
     EXPECT_EQ(game.totalDailyIncome, 0);
     EXPECT_EQ(game.electricDemand, 24 + 20 + 20);
@@ -280,14 +282,15 @@ TEST(CityEconomy, BuildingStatApplySumsTheCatalogueAndRepeatsExactly) {
 }
 
 TEST(CityEconomy, BuildingStatApplyWithoutElectricityPaysAFifth) {
-    BuildController controller;
-    LoadSmallCatalogue(controller);
+    BuildingCatalogue controller;
+    BuildQueue queue;
+    LoadSmallCatalogue(controller, queue);
     GameManager game;
-    controller.WaitBuildScriptByKey("c1_0")->buildingCount = 4;
-    controller.WaitBuildScriptByKey("i1_0")->buildingCount = 3;
+    queue.WaitBuildScriptByKey("c1_0")->buildingCount = 4;
+    queue.WaitBuildScriptByKey("i1_0")->buildingCount = 3;
     game.safetySupply = 1000;
     game.peaceSupply = 1000;
-    game.BuildingStatApply(controller);
+    game.BuildingStatApply(controller, queue.districtInfoDic);
     EXPECT_EQ(game.totalDailyIncome, 80);
     EXPECT_EQ(game.dailyIncome, 16);    // ceiling(0.2 x 80)
     EXPECT_EQ(game.dailyMatIncome, 9);  // ceiling(0.2 x 45)

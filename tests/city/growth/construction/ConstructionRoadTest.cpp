@@ -32,7 +32,7 @@ protected:
 
 TEST_F(ConstructionRoad, AHouseBuiltThroughThePagesStandsOnTheMapInTheSaveAndInThePopulation) {
     StartGame("");
-    engine::GameObject::Create("BuildControllerHost")->AddComponent<BuildControllerHost>();
+    engine::GameObject::Create("CityBuildOwnersHost")->AddComponent<CityBuildOwnersHost>();
     EnterCity();
     GameManager* gm = GameManager::instance;
     gm->buildPower = std::max(gm->buildPower, 50);
