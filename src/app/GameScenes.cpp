@@ -26,9 +26,9 @@
 
 namespace {
 
-// Stands in for the story scene until it exists: it closes the loading page and, as the story
-// would after its script, carries the player on to the city.
-class DialogueScenePlaceholder : public engine::Component {
+// The dialogue scene's lead-on: it closes the loading page and, after the story's time, carries
+// the player on to the city.
+class DialogueSceneLeadOn : public engine::Component {
 public:
     void Start() override {
         EndSceneLoading();
@@ -42,6 +42,7 @@ private:
     }
     static constexpr float kStorySeconds = 3.0f;  // the loading page stays up this long after it closes
 };
+
 template <typename T>
 void EnsureManager(T* instance, const char* name) {
     if (!instance) engine::GameObject::Create(name)->AddComponent<T>();
@@ -80,7 +81,7 @@ void RegisterGameScenes() {
     engine::SceneRegistry::Register("Title", BuildTitleScene);
     engine::SceneRegistry::Register("DialogueScene", [] {
         EnsureAppServices(false);
-        engine::GameObject::Create("DialogueScene")->AddComponent<DialogueScenePlaceholder>();
+        engine::GameObject::Create("DialogueScene")->AddComponent<DialogueSceneLeadOn>();
     });
     RegisterCityScenes();
 }
