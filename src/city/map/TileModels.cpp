@@ -5,8 +5,8 @@
 #include <array>
 #include <unordered_map>
 
-#include "core/tables/BuildingCatalogue.h"
 #include "city/map/MapTypes.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/render/Light.h"
