@@ -6,14 +6,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "battle/MainBattleManager.h"
-#include "city/growth/BuildController.h"
 #include "app/GameScenes.h"
+#include "battle/MainBattleManager.h"
 #include "city/map/LocalMapLoader.h"
 #include "combat/units/StatCalculator.h"
+#include "core/save/SaveDataController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"

@@ -5,7 +5,7 @@
 #include "battle/GameEventManager.h"
 #include "battle/MainBattleManager.h"
 #include "city/economy/CityEconomy.h"
-#include "city/growth/BuildController.h"
+#include "city/growth/CityBuildOwners.h"
 #include "city/ui/CityScenes.h"
 #include "combat/units/StatCalculator.h"
 #include "core/clock/TimeController.h"
@@ -95,7 +95,7 @@ void EnsureGameManagers() {
     EnsureManager(CloudDataSynchronizer::instance, "CloudDataSynchronizer");
     EnsureManager(MainBattleManager::instance, "MainBattleManager");
     if (!GameManager::instance) MakeGameState();
-    if (!BuildController::instance) engine::GameObject::Create("BuildController")->AddComponent<BuildControllerHost>();
+    if (!BuildQueue::instance) engine::GameObject::Create("CityBuildOwners")->AddComponent<CityBuildOwnersHost>();
     EnsureManager(StatCalculator::instance, "StatCalculator");
     EnsureManager(TimeController::instance, "TimeController");
     EnsureManager(GameEventManager::instance, "GameEventManager");

@@ -1,14 +1,14 @@
 // The start of a battle: the battle grids from the city tiles, then the battle or the story scene.
 #include "battle/EventLoader.h"
 
+#include <optional>
 #include <string>
 
 #include "battle/MainBattleManager.h"
-#include "city/map/GeneralTileScript.h"
-#include "city/map/LocalMapLoader.h"
-#include "core/state/GameManager.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/PopUpController.h"
+#include "core/state/CityTileGrid.h"
+#include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -42,20 +42,19 @@ void EventLoader::CopyBattleTiles() {
     battle->_keyTileClassDetail = grid(std::string());
     battle->_keyTileClassVariation = grid(std::string());
     battle->_keyTileRotation = grid(0);
-    const LocalMapLoader* loader = LocalMapLoader::instance;
-    if (!loader) return;
+    const CityTileGrid* city = CityTileGrid::current;
+    if (!city) return;
     for (int r = row - h; r <= row + h; ++r) {
         for (int c = column - h; c <= column + h; ++c) {
-            if (r < 0 || c < 0 || r >= loader->maxMapY || c >= loader->maxMapX) continue;
-            engine::GameObject* tile = loader->TileObject(c, r);
-            const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
-            if (!gts) continue;
+            if (r < 0 || c < 0 || r >= city->Rows() || c >= city->Columns()) continue;
+            const std::optional<CityTileCell> cell = city->CellAt(c, r);
+            if (!cell) continue;
             const size_t i = static_cast<size_t>(r - row + h);
             const size_t j = static_cast<size_t>(c - column + h);
-            battle->_keyTileClass[i][j] = gts->m_tileClass;
-            battle->_keyTileClassDetail[i][j] = gts->m_tileClassDetail;
-            battle->_keyTileClassVariation[i][j] = gts->m_tileClassVariation;
-            battle->_keyTileRotation[i][j] = gts->m_rotateAngle;
+            battle->_keyTileClass[i][j] = cell->tileClass;
+            battle->_keyTileClassDetail[i][j] = cell->tileClassDetail;
+            battle->_keyTileClassVariation[i][j] = cell->tileClassVariation;
+            battle->_keyTileRotation[i][j] = cell->rotation;
         }
     }
 }

@@ -4,13 +4,13 @@
 #include "core/state/GameStateHolders.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "city/growth/BuildController.h"
-#include "city/map/GeneralTileScript.h"
-#include "city/map/LocalMapLoader.h"
+#include "core/save/SaveDataController.h"
+#include "core/state/CityTileGrid.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/save/SaveDataController.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -68,9 +68,9 @@ void GameEventManager::SetEnemy(bool isNew, const std::string& key, int count) {
 
 void GameEventManager::SaveBattleLocationEnemy(engine::GameObject* selectedTile) {
     ClearEnemies();
-    const auto* picked = selectedTile ? selectedTile->GetComponent<GeneralTileScript>() : nullptr;
-    const LocalMapLoader* loader = LocalMapLoader::instance;
-    if (!picked || !loader || loader->maxMapX <= 0 || loader->maxMapY <= 0) {
+    const CityTileGrid* grid = CityTileGrid::current;
+    const std::optional<glm::ivec2> picked = grid ? grid->CellOf(selectedTile) : std::nullopt;
+    if (!picked || grid->Columns() <= 0 || grid->Rows() <= 0) {
         engine::Log::Error("전투 위치 타일을 찾을 수 없어 적 목록을 만들지 못했습니다");
         SetWave();
         return;
@@ -80,26 +80,25 @@ void GameEventManager::SaveBattleLocationEnemy(engine::GameObject* selectedTile)
     engine::Random& random = engine::Random::Game();
     for (int dx = -2; dx <= 2; ++dx) {
         for (int dy = -2; dy <= 2; ++dy) {
-            const int x = std::clamp(picked->posX + dx, 0, loader->maxMapX - 1);
-            const int y = std::clamp(picked->posY + dy, 0, loader->maxMapY - 1);
-            engine::GameObject* tile = loader->TileObject(x, y);
-            const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
-            if (!gts || gts->tileType.empty()) continue;
-            const char kind = gts->tileType[0];
+            const int x = std::clamp(picked->x + dx, 0, grid->Columns() - 1);
+            const int y = std::clamp(picked->y + dy, 0, grid->Rows() - 1);
+            const std::optional<CityTileCell> cell = grid->CellAt(x, y);
+            if (!cell || cell->tileType.empty()) continue;
+            const std::string& tileType = cell->tileType;
+            const char kind = tileType[0];
             if (kind == 'w' || kind == 'W' || kind == 'e') continue;
-            const int count = gts->tileType.size() > 1 && gts->tileType[1] >= '1' && gts->tileType[1] <= '3'
-                                  ? gts->tileType[1] - '0'
-                                  : 1;
+            const int count =
+                tileType.size() > 1 && tileType[1] >= '1' && tileType[1] <= '3' ? tileType[1] - '0' : 1;
             std::string key;
-            if (BuildController* build = BuildController::instance) {
-                const auto enemies = build->buildingEnemyDic.find(gts->tileType.substr(0, 4));
-                if (enemies != build->buildingEnemyDic.end() && !enemies->second.empty())
+            if (const BuildingCatalogue* catalogue = BuildingCatalogue::instance) {
+                const auto enemies = catalogue->buildingEnemyDic.find(tileType.substr(0, 4));
+                if (enemies != catalogue->buildingEnemyDic.end() && !enemies->second.empty())
                     key = enemies->second[static_cast<size_t>(random.Range(0, 2)) % enemies->second.size()];
             }
             if (!candidates.empty() && std::find(candidates.begin(), candidates.end(), key) == candidates.end())
                 key = candidates[static_cast<size_t>(random.Range(0, static_cast<int>(candidates.size())))];
             if (key.empty()) {
-                engine::Log::Errorf("{} 건물에 해당하는 적이 없어 건너뜁니다", gts->tileType);
+                engine::Log::Errorf("{} 건물에 해당하는 적이 없어 건너뜁니다", tileType);
                 continue;
             }
             SetEnemy(false, key, count);

@@ -11,7 +11,7 @@
 
 #include "app/GameScenes.h"
 #include "battle/MainBattleManager.h"
-#include "city/growth/BuildController.h"
+#include "city/growth/CityBuildOwners.h"
 #include "combat/units/StatCalculator.h"
 #include "core/clock/TimeController.h"
 #include "core/save/CloudDataSynchronizer.h"
@@ -48,7 +48,7 @@ protected:
 
     void TearDown() override {
         world.reset();
-        buildController.reset();
+        buildOwners.reset();
         engine::Clock::Set(nullptr);
         engine::Log::SetQuiet(false);
         std::error_code ec;
@@ -66,7 +66,7 @@ protected:
             for (const auto& entry : std::filesystem::directory_iterator(saveDir, ec))
                 std::filesystem::remove_all(entry.path(), ec);
         }
-        buildController.reset();
+        buildOwners.reset();
         world = std::make_unique<engine::World>();
         engine::Platform::Reset(saveDir);
         SaveDataController::SetDataFolder(saveDir / "files");
@@ -75,8 +75,7 @@ protected:
         services->AddComponent<SaveDataController>();
         services->AddComponent<PopUpController>();
         services->AddComponent<CheckNetwork>();
-        buildController = std::make_unique<BuildController>();
-        buildController->LoadCatalogue();
+        buildOwners = std::make_unique<CityBuildOwners>();
         engine::GameObject::Create("MainBattleManager")->AddComponent<MainBattleManager>();
         engine::GameObject::Create("StatCalculator")->AddComponent<StatCalculator>();
     }
@@ -114,5 +113,5 @@ protected:
     std::filesystem::path saveDir;
     std::shared_ptr<engine::FakeClock> clock;
     std::unique_ptr<engine::World> world;
-    std::unique_ptr<BuildController> buildController;
+    std::unique_ptr<CityBuildOwners> buildOwners;
 };

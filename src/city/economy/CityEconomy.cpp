@@ -7,10 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "city/growth/BuildController.h"
 #include "core/events/EventManager.h"
+#include "core/state/BuildingCounts.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "core/tables/BuildingNeeds.h"
 #include "core/tables/ItemTypes.h"
 #include "engine/core/Log.h"
@@ -103,23 +104,24 @@ void CityEconomy::LoadUserData() {
 }
 
 void CityEconomy::BuildingStatApply() {
-    if (!BuildController::instance) {
-        engine::Log::Warning("BuildController가 없어 건물 수치 없이 도시 수치를 계산합니다");
+    CityBuildingCounts* counts = CityBuildingCounts::current;
+    if (!counts || !BuildingCatalogue::instance) {
+        engine::Log::Warning("건물 카탈로그나 건물 수가 없어 건물 수치 없이 도시 수치를 계산합니다");
         ResetCityVariable();
         ReCalculateNetValue();
         return;
     }
-    BuildingStatApply(*BuildController::instance);
-    BuildController::instance->CountAllBuildings();
+    BuildingStatApply(*BuildingCatalogue::instance, counts->DistrictCounts());
+    counts->CountAllBuildings();
 }
 
-void CityEconomy::BuildingStatApply(const BuildController& buildController) {
+void CityEconomy::BuildingStatApply(const BuildingCatalogue& catalogue, const WaitBuildScriptDic& districtCounts) {
     ResetCityVariable();
-    for (const auto& [key, counter] : buildController.districtInfoDic.Entries()) {
+    for (const auto& [key, counter] : districtCounts.Entries()) {
         const int count = counter.buildingCount;
         CalculateSupplyDemand(key, count, false);
         const int size = key.size() >= 2 && key[1] >= '0' && key[1] <= '9' ? key[1] - '0' : 0;
-        for (const BuildingEffect& effect : buildController.EffectsOf(key)) {
+        for (const BuildingEffect& effect : catalogue.EffectsOf(key)) {
             BuildingStatKeyToStatData(effect.statKey, effect.value, size, count);
         }
     }

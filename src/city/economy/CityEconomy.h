@@ -8,7 +8,8 @@
 #include "core/state/CityTileView.h"
 #include "engine/scene/Component.h"
 
-class BuildController;
+class BuildingCatalogue;
+class WaitBuildScriptDic;
 class GameManager;
 class HeroStats;
 
@@ -81,8 +82,9 @@ public:
     void LoadUserData();
     // Recomputes every building-driven figure and the hero's building bonuses, then the paid incomes.
     void BuildingStatApply() override;
-    // The same over a given catalogue (BuildingStatApply uses BuildController::instance).
-    void BuildingStatApply(const BuildController& buildController);
+    // The same over a given catalogue and building counts (BuildingStatApply uses the catalogue and the
+    // city's counts that stand).
+    void BuildingStatApply(const BuildingCatalogue& catalogue, const WaitBuildScriptDic& districtCounts);
     void ResetCityVariable();
     // Adds (or with isRemove takes away) the fixed needs of buildingCount buildings of key.
     void CalculateSupplyDemand(std::string_view key, int buildingCount, bool isRemove);

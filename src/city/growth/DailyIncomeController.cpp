@@ -7,9 +7,8 @@
 #include <fmt/format.h>
 
 #include "city/economy/CityEconomy.h"
-#include "city/growth/BuildController.h"
-#include "city/ui/LocalMapUIViewController.h"
-#include "city/ui/ResearchPage.h"
+#include "city/growth/ResearchLevel.h"
+#include "city/map/CityTileLists.h"
 #include "core/clock/TimeController.h"
 #include "core/events/EventManager.h"
 #include "core/save/SaveDataController.h"
@@ -126,14 +125,11 @@ void DailyIncomeController::GetIncome(int days) {
     gm->nowGold += getCashIncome;
     gm->nowMaterial += getMatIncome;
     gm->nowCrystal += getCrystalIncome;
-    if (LocalMapUIViewController* hud = LocalMapUIViewController::instance) {
-        hud->SetCashMaterialCrystal();
-    } else {
-        engine::Json record = gm->dataJSON["ID"];
-        record["CASH"] = gm->nowGold;
-        record["MATERIAL"] = gm->nowMaterial;
-        record["CRYSTAL"] = gm->nowCrystal;
-    }
+    engine::Json record = gm->dataJSON["ID"];
+    record["CASH"] = gm->nowGold;
+    record["MATERIAL"] = gm->nowMaterial;
+    record["CRYSTAL"] = gm->nowCrystal;
+    EventManager::Instance().Broadcast("getMoney");  // the HUD shows the currencies anew
     gm->nowResearchPoint += getResearchPointIncome;
     EventManager::Instance().Broadcast("changeDay");
 
@@ -141,7 +137,7 @@ void DailyIncomeController::GetIncome(int days) {
         static_cast<float>(economy->safetySupply) / static_cast<float>(economy->safetyDemand) < 0.5f) {
         AddNews(WithLineBreaks(
             "도시가 안전하지 않아 치안이 안 좋아지고 있습니다.{0}안전 수치를 올리기 위해 치안 활동을 해주세요."));
-        if (BuildController::instance) BuildController::instance->ChangeAllBuildingPeace(false, days);
+        if (CityTileLists::instance) CityTileLists::instance->ChangeAllBuildingPeace(false, days);
     }
     if (days > 0) AddMessage();
     GiveHealpack(days);

@@ -8,12 +8,11 @@
 #include <fmt/format.h>
 
 #include "city/growth/InvestLocationFinder.h"
-#include "city/ui/LocalMapUIViewController.h"
+#include "core/shell/PopUpController.h"
+#include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
-#include "core/shell/PopUpController.h"
-#include "core/shell/Widgets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/tween/TransformTweens.h"
@@ -212,18 +211,17 @@ void InvestController::ChangeGaugeAbs(int typeNum, int now, int full) {
 
 // --- The page ---
 
-InvestController* InvestController::Build(LocalMapUIViewController& hud) {
+InvestController* InvestController::Build(engine::GameObject* hudRoot, std::function<void()> touchToMain) {
     const engine::Color panel{0.08f, 0.10f, 0.16f, 0.94f};
     const engine::Color button{0.16f, 0.36f, 0.62f, 1.0f};
-    engine::Image* page = shellui::StretchPanel(hud.gameObject, "InvestPage", panel, {80.0f, 60.0f, 80.0f, 90.0f});
+    engine::Image* page = shellui::StretchPanel(hudRoot, "InvestPage", panel, {80.0f, 60.0f, 80.0f, 90.0f});
     engine::GameObject* root = page->gameObject;
     auto* controller = root->AddComponent<InvestController>();
     controller->investLocationFinder = root->AddComponent<InvestLocationFinder>();
     shellui::Label(root, "textTitle", "투자", 40.0f, {1.0f, 0.82f, 0.2f, 1.0f}, {0.5f, 1.0f}, {400.0f, 70.0f},
                    {0.0f, -50.0f});
-    LocalMapUIViewController* hudPtr = &hud;
     shellui::MakeButton(root, "TouchToMain", "닫기", button, {1.0f, 1.0f}, {150.0f, 64.0f}, {-100.0f, -50.0f},
-                        [hudPtr] { hudPtr->TouchToMain(); });
+                        std::move(touchToMain));
     for (int s = 0; s < kInvestSectors; ++s) {
         const float x = -540.0f + 360.0f * static_cast<float>(s);
         engine::Button* sector = shellui::MakeButton(root, std::string("ChangeInvestlevel") + std::to_string(s), "",
@@ -251,6 +249,5 @@ InvestController* InvestController::Build(LocalMapUIViewController& hud) {
         controller->btnInvestArr[static_cast<size_t>(s)] = face;
     }
     root->SetActive(false);
-    hud.investPageObj = root;
     return controller;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -11,7 +12,6 @@ namespace engine {
 class Text;
 }
 class InvestLocationFinder;
-class LocalMapUIViewController;
 
 inline constexpr int kInvestSectors = 4;
 // Save names, preference keys of the levels and building classes of the four sectors.
@@ -60,8 +60,8 @@ public:
     void ChangeGaugeAbs(int typeNum, int now, int full);
     int Full(int typeNum) const;
 
-    // Makes the investment page under the HUD's canvas and hands it to the HUD (investPageObj).
-    static InvestController* Build(LocalMapUIViewController& hud);
+    // Makes the investment page (hidden) on the HUD's object; its close button runs touchToMain.
+    static InvestController* Build(engine::GameObject* hudRoot, std::function<void()> touchToMain);
 
 private:
     void CheckGaugeTobuild(int typeNum, int change);

@@ -3,12 +3,15 @@
 #include "city/growth/InvestLocationFinder.h"
 
 #include "city/economy/CityEconomy.h"
-#include "city/growth/BuildController.h"
+#include "city/growth/BuildQueue.h"
+#include "city/growth/BuildingUnlockOffers.h"
 #include "city/growth/InvestController.h"
+#include "city/map/CityTileLists.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/ConstPageController.h"
 #include "core/state/GameManager.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -42,7 +45,7 @@ const T* SelectRandomItemInList(const std::vector<T>& list) {
 }  // namespace
 
 void InvestLocationFinder::SetInit() {
-    ConstPageController::AddDefaultBuilding();
+    BuildingUnlockOffers::AddDefaultBuilding();
     SplitContructableBuilding();
 }
 
@@ -74,7 +77,7 @@ void InvestLocationFinder::FindProferTile(const std::string& buildingClass) {
     for (auto* list : {&proper75OverList, &proper50OverList, &proper25OverList, &proper0OverList, &properRoadStTileList,
                        &properRoadTileList})
         list->clear();
-    BuildController* build = BuildController::instance;
+    CityTileLists* build = CityTileLists::instance;
     if (!build) return;
     if (buildingClass == "infra") {
         for (const auto& tile : build->constructableTile["ewSt"])
@@ -149,9 +152,10 @@ bool InvestLocationFinder::Build(const std::string& buildingClass, int buildingS
         return false;
     }
     GameManager* gm = GameManager::instance;
-    BuildController* build = BuildController::instance;
-    const auto scale = build ? build->buildingScaleDic.find(key) : decltype(build->buildingScaleDic.end()){};
-    if (!gm || !build || scale == build->buildingScaleDic.end() || scale->second.size() < 3) {
+    const BuildingCatalogue* catalogue = BuildingCatalogue::instance;
+    BuildQueue* build = BuildQueue::instance;
+    const auto scale = catalogue ? catalogue->buildingScaleDic.find(key) : decltype(catalogue->buildingScaleDic.end()){};
+    if (!gm || !catalogue || !build || scale == catalogue->buildingScaleDic.end() || scale->second.size() < 3) {
         engine::Log::Errorf("자동 건설할 {} 의 건설력과 자재를 찾을 수 없음", key);
         return false;
     }
@@ -161,6 +165,6 @@ bool InvestLocationFinder::Build(const std::string& buildingClass, int buildingS
         engine::Log::Info("건설력 부족!");
         return false;
     }
-    return ConstPageController::StartConstruction(key, material * kInvestBuildSecondsPerMaterial, material, power, tile,
-                                                  true, tile);
+    return BuildQueue::StartConstruction(key, material * kInvestBuildSecondsPerMaterial, material, power, tile, true,
+                                         tile);
 }

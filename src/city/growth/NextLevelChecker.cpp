@@ -9,13 +9,13 @@
 #include "battle/GameEventManager.h"
 #include "battle/MainBattleManager.h"
 #include "city/economy/CityEconomy.h"
-#include "city/growth/BuildController.h"
+#include "city/growth/BuildQueue.h"
 #include "city/map/BattleLocationCalculator.h"
-#include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"
 #include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/NewsQueue.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "core/tables/SpriteDictionary.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleEmitter.h"
@@ -103,7 +103,7 @@ void NextLevelChecker::SetUIAndCheckReady() {
     cityLevel = Record()["CITY_LEVEL"].AsInt();
     const size_t next = static_cast<size_t>(std::clamp(cityLevel + 1, 0, 10));
     const int population = economy->currentCityPopulation;
-    const int buildings = BuildController::instance ? BuildController::instance->totalBuilingCount : 0;
+    const int buildings = BuildQueue::instance ? BuildQueue::instance->totalBuilingCount : 0;
 
     if (textPopul) textPopul->SetText(GroupedOrEmpty(population) + " / " + GroupedOrEmpty(kNeedPopul[next]));
     if (textBuildingCount)
@@ -222,7 +222,7 @@ void NextLevelChecker::SetRewardIcon(int childNum, const std::string& rewardKey,
     if (auto* image = slot->GetComponent<engine::Image>())
         image->SetSprite("icon_" + rewardKey);  // as the construction page shows it
     std::string name = rewardKey;
-    if (const BuildController* builds = BuildController::instance) {
+    if (const BuildingCatalogue* builds = BuildingCatalogue::instance) {
         const auto found = builds->buildingScaleDic.find(rewardKey);
         if (found != builds->buildingScaleDic.end() && !found->second.empty()) name = found->second[0];
         else engine::Log::Warningf("건물 목록에 {} 이(가) 없어 키를 이름으로 보입니다", rewardKey);
@@ -375,9 +375,9 @@ engine::GameObject* BuildLevelUpPopup(engine::GameObject* parent) {
 
 }  // namespace
 
-NextLevelChecker* NextLevelChecker::Build(LocalMapUIViewController& hud) {
+NextLevelChecker* NextLevelChecker::Build(engine::GameObject* hudRoot) {
     if (!engine::Prefabs::Has("BoxLevelUp")) engine::Prefabs::Register("BoxLevelUp", BuildLevelUpPopup);
-    engine::GameObject* root = hud.gameObject;
+    engine::GameObject* root = hudRoot;
     auto* checker = root->AddComponent<NextLevelChecker>();
 
     // The next level's needs, under the HP bar.

@@ -15,7 +15,6 @@ class Text;
 class Image;
 class SpriteVisual;
 }  // namespace engine
-class LocalMapUIViewController;
 
 // Rewards of one level-up in the order they were granted (key, value).
 using LevelUpRewards = std::vector<std::pair<std::string, int>>;
@@ -84,8 +83,8 @@ public:
     // True at a full gauge; written into the battle state's story- and boss-battle flags.
     bool CheckBossBattle();
 
-    // Makes the next-level box, the gauge box and this component under the HUD's canvas.
-    static NextLevelChecker* Build(LocalMapUIViewController& hud);
+    // Makes the next-level box, the gauge box and this component on the HUD's object.
+    static NextLevelChecker* Build(engine::GameObject* hudRoot);
 
 private:
     engine::Routine FirstCheck();

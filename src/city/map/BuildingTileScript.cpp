@@ -6,14 +6,15 @@
 #include <cmath>
 
 #include "city/economy/CityEconomy.h"
-#include "city/growth/BuildController.h"
+#include "city/map/CityMapHooks.h"
+#include "city/map/CityTileLists.h"
 #include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/MapTypes.h"
 #include "city/map/RoadTileScript.h"
-#include "city/ui/ConstPageController.h"
+#include "core/state/BuildingCounts.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
@@ -100,9 +101,8 @@ void BuildingTileScript::ReadKey() {
 void BuildingTileScript::Start() {
     ReadKey();
     localMapLoader = LocalMapLoader::instance;
-    if (!constPageController) constPageController = ConstPageController::instance;
-    if (GeneralTileScript* tile = Gts(); tile && BuildController::instance)
-        BuildController::instance->AddBuildingTileObjList(tile->posX, tile->posY);
+    if (GeneralTileScript* tile = Gts(); tile && CityTileLists::instance)
+        CityTileLists::instance->AddBuildingTileObjList(tile->posX, tile->posY);
     StartRoutine(LateStart());
 }
 
@@ -303,7 +303,8 @@ void BuildingTileScript::AutoUpgradeThisBuilding() {
     else if (buildingSize == 2) time = 2400;
     else engine::Log::Error("자동 증축 건설 사이즈 설정 오류!");
     GeneralTileScript* self = Gts();
-    ConstPageController::StartConstruction(key, time, 0, 0, self ? self->Model() : nullptr, true, gameObject);
+    if (CityMapHooks::automaticUpgrade)
+        CityMapHooks::automaticUpgrade(key, time, self ? self->Model() : nullptr, gameObject);
 }
 
 void BuildingTileScript::SetThisTileUpgrade(const std::string& toBuildType) { StartUpgrade(toBuildType); }
@@ -311,10 +312,11 @@ void BuildingTileScript::SetThisTileUpgrade(const std::string& toBuildType) { St
 void BuildingTileScript::StartUpgrade(const std::string& toBuildType) {
     GeneralTileScript* self = Gts();
     if (!self) return;
-    if (BuildController* build = BuildController::instance) {
-        if (WaitBuildScript* upgrade = build->WaitBuildScriptByKey(toBuildType))
+    if (CityBuildingCounts* counts = CityBuildingCounts::current) {
+        WaitBuildScriptDic& districts = counts->DistrictCounts();
+        if (WaitBuildScript* upgrade = districts.Find(toBuildType))
             upgrade->buildingCountUpgrade = std::max(upgrade->buildingCountUpgrade - 1, 0);
-        if (WaitBuildScript* old = build->WaitBuildScriptByKey(a_tileType.substr(0, 4)))
+        if (WaitBuildScript* old = districts.Find(a_tileType.substr(0, 4)))
             old->buildingCount = std::max(old->buildingCount - 1, 0);
     }
     AffectOtherTile(true);
@@ -338,10 +340,6 @@ std::string BuildingTileScript::SaveLocationToJSONAndLoadKey() {
     last["LOCATION_X"] = self->myPosition.x;
     last["LOCATION_Y"] = self->myPosition.y;
     return last["KEY"].AsString();
-}
-
-void BuildingTileScript::FinishUpgrade() {
-    if (BuildController::instance) BuildController::instance->AfterBuildCalc();
 }
 
 void BuildingTileScript::ChangePeaceBySafety(int pastDay) {

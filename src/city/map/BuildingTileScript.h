@@ -10,7 +10,6 @@
 
 class GeneralTileScript;
 class LocalMapLoader;
-class ConstPageController;
 
 // What one building gives each tile of its square.
 struct BuildingInfluence {
@@ -47,7 +46,6 @@ inline constexpr const char* kCollapseNews = "치안이 안 좋은 곳의 건물
 class BuildingTileScript : public engine::Component {
 public:
     engine::Ref<LocalMapLoader> localMapLoader;
-    engine::Ref<ConstPageController> constPageController;
     engine::Ref<GeneralTileScript> gts;
     int nearRoadCount = 0;     // neighbours that are finished roads
     std::string a_tileType;    // the key as last read
@@ -84,8 +82,6 @@ public:
     void StartUpgrade(const std::string& toBuildType);
     // The last queue row gets this tile's position; returns its "KEY".
     std::string SaveLocationToJSONAndLoadKey();
-    // The construction on this tile finished.
-    void FinishUpgrade();
     // The daily peace loss while the city's safety is below half its demand.
     void ChangePeaceBySafety(int pastDay);
 

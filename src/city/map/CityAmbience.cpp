@@ -1,7 +1,6 @@
 // Clouds, the city's random music, the graphics lift and the map pickup.
 #include "city/map/CityAmbience.h"
 
-#include "city/ui/LocalMapUIViewController.h"
 #include "core/services/SoundController.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -97,12 +96,6 @@ void EmissionController::ControlWindowLight(engine::GameObject* building, bool i
 }
 
 // --- Map pickup ---
-
-void MapItemScript::Start() {
-    if (engine::World* world = engine::World::Current())
-        if (engine::GameObject* hud = world->Find("MainCamera/LocalMapUI"))
-            lmuivc = hud->GetComponent<LocalMapUIViewController>();
-}
 
 void MapItemScript::Update() {
     glm::vec3& at = transform().localPosition;

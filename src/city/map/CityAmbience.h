@@ -12,7 +12,6 @@
 namespace engine {
 class SpriteVisual;
 }
-class LocalMapUIViewController;
 
 // A cloud: drifts along its own x axis a fixed distance each frame, fades out after cloudTime seconds
 // and is then destroyed.
@@ -64,10 +63,8 @@ class MapItemScript : public engine::Component {
 public:
     std::array<std::string, 2> itemSprite{"heal", "money"};  // sprite keys by kind
     std::string itemType;
-    engine::Ref<LocalMapUIViewController> lmuivc;
     float elaspedTime = 0.0f;
 
-    void Start() override;
     void Update() override;
     // The sprite of the kind; other kinds keep theirs.
     void SetSprite();

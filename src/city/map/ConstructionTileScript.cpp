@@ -71,7 +71,6 @@ void ConstructionTileScript::FinishConstruction() {
         gts->SaveTileChange();
     }
     auto* building = gameObject->GetComponent<BuildingTileScript>();
-    if (building) building->FinishUpgrade();
     refresh.Stop();
     oldState.clear();
     if (building) building->AddRemoveConstructableTile(false);

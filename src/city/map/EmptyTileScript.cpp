@@ -1,13 +1,14 @@
 // Empty ground and ruins: the constructable lists, road sites and finished roads, building starts.
 #include "city/map/EmptyTileScript.h"
 
-#include "city/growth/BuildController.h"
-#include "city/map/ConstructionTileScript.h"
 #include "city/map/BuildingTileScript.h"
+#include "city/map/CityTileLists.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/RoadTileScript.h"
 #include "city/map/TileModels.h"
+#include "core/state/BuildingCounts.h"
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,15 +16,11 @@
 namespace {
 
 std::vector<engine::Ref<engine::GameObject>>* ListOf(const char* name) {
-    return BuildController::instance ? &BuildController::instance->constructableTile[name] : nullptr;
+    return CityTileLists::instance ? &CityTileLists::instance->constructableTile[name] : nullptr;
 }
 
 void AddOnce(const char* name, engine::GameObject* tile) {
-    if (auto* list = ListOf(name)) {
-        for (const auto& listed : *list)
-            if (listed.Get() == tile) return;
-        list->push_back(tile);
-    }
+    if (CityTileLists* tiles = CityTileLists::instance) tiles->AddConstructable(name, tile);
 }
 
 }  // namespace
@@ -78,7 +75,9 @@ void EmptyTileScript::ChangeTileObjectToRoadConst() {
 }
 
 void EmptyTileScript::ConstructBuilding(const std::string& key) {
-    if (BuildController::instance) BuildController::instance->BeforeBuildChangeCount(key);
+    // The queued building is placed on its tile: its not-yet-placed count goes down.
+    if (CityBuildingCounts* counts = CityBuildingCounts::current)
+        if (WaitBuildScript* counter = counts->DistrictCounts().Find(key)) counter->buildingCountConst -= 1;
     SaveLocationToJSON();
     auto* site = gameObject->GetComponent<ConstructionTileScript>();
     if (!site) site = gameObject->AddComponent<ConstructionTileScript>();

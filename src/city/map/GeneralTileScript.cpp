@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "city/growth/BuildController.h"
+#include "city/map/CityMapHooks.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/MapTypes.h"
 #include "city/map/RoadTileScript.h"
 #include "city/map/TileKey.h"
 #include "city/map/TileModels.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -124,7 +125,7 @@ void GeneralTileScript::DestroyThisBuilding() {
     buildingPeace = 0;
     peaceFromInfluence = 0;
     exp = 0;
-    if (BuildController::instance) BuildController::instance->RemoveBuilding(gameObject, true);
+    if (CityMapHooks::buildingCollapsed) CityMapHooks::buildingCollapsed(gameObject);
 }
 
 int GeneralTileScript::ChangeThisTileToEmptyTile() {
@@ -138,7 +139,7 @@ int GeneralTileScript::ChangeThisTileToEmptyTile() {
     std::string oldKey;
     if (record && record->contains("oldTileKey") && (*record)["oldTileKey"].is_string())
         oldKey = CatalogueKeyOf((*record)["oldTileKey"].get<std::string>());
-    const BuildController* build = BuildController::instance;
+    const BuildingCatalogue* build = BuildingCatalogue::instance;
     const std::vector<std::string>* scale = nullptr;
     if (build) {
         const auto found = build->buildingScaleDic.find(oldKey);
@@ -148,7 +149,7 @@ int GeneralTileScript::ChangeThisTileToEmptyTile() {
         engine::Log::Errorf("{} 에 해당하는 철거 건물 회수 key를 찾을 수 없음!!", oldKey);
         return 0;
     }
-    const int material = BuildController::CSVDataToInt((*scale)[2]);
+    const int material = BuildingCatalogue::CSVDataToInt((*scale)[2]);
     return RuinRefund(material, engine::Random::Game().Range(40, 50));
 }
 

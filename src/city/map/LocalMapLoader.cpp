@@ -8,8 +8,9 @@
 
 #include "battle/MainBattleManager.h"
 #include "city/economy/CityEconomy.h"
-#include "city/growth/BuildController.h"
 #include "city/map/BuildingTileScript.h"
+#include "city/map/CityMapHooks.h"
+#include "city/map/CityTileLists.h"
 #include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
@@ -21,6 +22,7 @@
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Visual.h"
@@ -60,11 +62,13 @@ glm::vec3 TileGridLayout::CellToWorld(glm::ivec3 cell, glm::vec2 shift) const {
 
 void LocalMapLoader::Awake() {
     instance = this;
+    CityTileGrid::current = this;
     tileObject.assign(static_cast<size_t>(maxX * maxY), {});
 }
 
 void LocalMapLoader::OnDestroy() {
-    if (GameManager::instance && CityEconomy::instance->cityTiles == this) CityEconomy::instance->cityTiles = nullptr;
+    if (CityEconomy::instance && CityEconomy::instance->cityTiles == this) CityEconomy::instance->cityTiles = nullptr;
+    if (CityTileGrid::current == this) CityTileGrid::current = nullptr;
     if (instance == this) instance = nullptr;
 }
 
@@ -97,10 +101,7 @@ void LocalMapLoader::Start() {
     }
 
     MapBuild();
-    if (BuildController* build = BuildController::instance) {
-        build->CountAllBuilidngType();
-        build->CalcUsedBuildPowerBuildQueue();
-    }
+    if (CityMapHooks::mapBuilt) CityMapHooks::mapBuilt();
     StartRoutine(LateStep());
 }
 
@@ -152,11 +153,25 @@ CityTileInfo LocalMapLoader::TileAt(int row, int column) const {
     return info;
 }
 
+std::optional<CityTileCell> LocalMapLoader::CellAt(int x, int y) const {
+    engine::GameObject* tile = TileObject(x, y);
+    const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+    if (!gts) return std::nullopt;
+    return CityTileCell{gts->tileType, gts->m_tileClass, gts->m_tileClassDetail, gts->m_tileClassVariation,
+                        gts->m_rotateAngle};
+}
+
+std::optional<glm::ivec2> LocalMapLoader::CellOf(const engine::GameObject* tile) const {
+    const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+    if (!gts) return std::nullopt;
+    return glm::ivec2(gts->posX, gts->posY);
+}
+
 void LocalMapLoader::MapBuild() {
     GameManager* gm = GameManager::instance;
     CityEconomy* economy = CityEconomy::instance;
-    BuildController* build = BuildController::instance;
-    if (build) build->ResetConstructableTile();
+    if (CityTileLists* lists = CityTileLists::instance) lists->ResetConstructableTile();
+    const BuildingCatalogue* build = BuildingCatalogue::instance;
     tileObject.assign(static_cast<size_t>(maxX * maxY), {});
 
     engine::Json map = mapDataJSON;

@@ -10,6 +10,7 @@
 
 #include "city/map/MapTypes.h"
 #include "city/map/TileKey.h"
+#include "core/state/CityTileGrid.h"
 #include "core/state/CityTileView.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
@@ -22,7 +23,7 @@ public:
     glm::vec3 CellToWorld(glm::ivec3 cell, glm::vec2 shift = {0.0f, 0.0f}) const;
 };
 
-class LocalMapLoader : public engine::Component, public CityTileView {
+class LocalMapLoader : public engine::Component, public CityTileView, public CityTileGrid {
 public:
     static LocalMapLoader* instance;
 
@@ -81,10 +82,12 @@ public:
     // World position of the middle of the cell at column x, row y.
     glm::vec3 CellMiddleWorld(int x, int y) const;
 
-    // --- The economy's view of the tiles ---
+    // --- The economy's and the battle set-up's views of the tiles ---
     int Rows() const override { return maxMapY; }
     int Columns() const override { return maxMapX; }
     CityTileInfo TileAt(int row, int column) const override;
+    std::optional<CityTileCell> CellAt(int x, int y) const override;
+    std::optional<glm::ivec2> CellOf(const engine::GameObject* tile) const override;
 
 private:
     engine::GameObject* SetTemplateTile(const std::string& key, int x, int y, bool isKnown);

@@ -5,8 +5,8 @@
 #include <array>
 #include <unordered_map>
 
-#include "city/growth/BuildController.h"
 #include "city/map/MapTypes.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/render/Light.h"
@@ -187,7 +187,7 @@ bool IsRoadFlags(const std::string& flags) {
 }
 
 bool IsBuildingClass(const std::string& tileClass) {
-    return tileClass == "r" || tileClass == "c" || tileClass == "i" || BuildController::IsSpecialBuilding(tileClass);
+    return tileClass == "r" || tileClass == "c" || tileClass == "i" || BuildingCatalogue::IsSpecialBuilding(tileClass);
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 
 #include "battle/MainBattleManager.h"
 #include "city/growth/InvestController.h"
-#include "city/ui/InvestEffect.h"
 #include "city/growth/InvestLocationFinder.h"
+#include "city/ui/InvestEffect.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"
-#include "core/state/GameManager.h"
-#include "core/state/MainManager.h"
 #include "core/services/SoundController.h"
 #include "core/shell/Widgets.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -134,7 +134,9 @@ AskInvestment* AskInvestment::Build(LocalMapUIViewController& hud, InvestControl
 }
 
 void BuildInvestPages(LocalMapUIViewController& hud) {
-    InvestController* controller = InvestController::Build(hud);
+    LocalMapUIViewController* hudPtr = &hud;
+    InvestController* controller = InvestController::Build(hud.gameObject, [hudPtr] { hudPtr->TouchToMain(); });
+    hud.investPageObj = controller->gameObject;
     AskInvestment* ask = AskInvestment::Build(hud, controller);
     // The icons hang 10 units in front of the city camera.
     if (engine::Camera* camera = engine::Camera::main()) {

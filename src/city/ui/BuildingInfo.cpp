@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "city/growth/BuildController.h"
+#include "city/growth/BuildQueue.h"
+#include "city/growth/BuildingRemoval.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
@@ -16,6 +17,8 @@
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
 #include "core/shell/Widgets.h"
+#include "core/state/GameManager.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "core/tables/GameText.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -130,7 +133,7 @@ int InfoExpCap(char sizeDigit) { return sizeDigit == '2' ? 600 : sizeDigit == '3
 // --- Life of the mode ---
 
 void BuildingInfo::Start() {
-    if (BuildController* build = BuildController::instance) buildingListCSV = build->buildingListCSV;
+    if (const BuildingCatalogue* build = BuildingCatalogue::instance) buildingListCSV = build->buildingListCSV;
     // The information page re-colours the map when the box closes.
     const LocalMapUIViewController* hud = LocalMapUIViewController::instance;
     engine::GameObject* page = hud ? hud->informationObj.Get() : nullptr;
@@ -371,8 +374,7 @@ void BuildingInfo::TouchBtnDestroy() {
                       [self, picked, isRoad] {
                           BuildingInfo* info = self.Get();
                           engine::GameObject* target = picked.Get();
-                          BuildController* build = BuildController::instance;
-                          if (!info || !target || !build) return;
+                          if (!info || !target || !BuildQueue::instance) return;
                           if (isRoad) {
                               const auto* road = target->GetComponent<RoadTileScript>();
                               if (road && !road->CheckThisRoadDestroyable()) {
@@ -380,13 +382,13 @@ void BuildingInfo::TouchBtnDestroy() {
                                   return;
                               }
                               info->DeselectBuilding();
-                              build->RemoveRoad(target);
+                              BuildingRemoval::RemoveRoad(target);
                               info->selectedTile = nullptr;
                               // The neighbouring roads get new models, whose colliders come back after a moment.
                               info->StartRoutine(info->EnableBoxColliderLater());
                           } else {
                               info->DeselectBuilding();
-                              build->RemoveBuilding(target, false);
+                              BuildingRemoval::RemoveBuilding(target, false);
                               info->selectedTile = nullptr;
                           }
                       },

@@ -1,16 +1,16 @@
 // The pages of the city HUD beyond the construction page, built when the city scene starts.
 #include "city/ui/CityPages.h"
 
+#include "city/growth/NextLevelChecker.h"
+#include "city/map/BattleLocationCalculator.h"
 #include "city/ui/AskInvestment.h"
+#include "city/ui/BuildingInfo.h"
+#include "city/ui/DebugModeScript.h"
 #include "city/ui/InformationViewer.h"
+#include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/MayorBonus.h"
 #include "city/ui/MessageReader.h"
-#include "city/growth/NextLevelChecker.h"
 #include "city/ui/ResearchPage.h"
-#include "city/map/BattleLocationCalculator.h"
-#include "city/ui/BuildingInfo.h"
-#include "city/ui/LocalMapUIViewController.h"
-#include "city/ui/DebugModeScript.h"
 #include "city/ui/SettingPage.h"
 
 void BuildCityPages(LocalMapUIViewController& hud) {
@@ -23,7 +23,7 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     BuildDebugPanel(hud);
     ResearchPage::Build(hud);
     MayorBonus::Build(hud);
-    NextLevelChecker::Build(hud);
+    NextLevelChecker::Build(hud.gameObject);
     MessageReader::Build(hud);
     InformationViewer::Build(hud);
 }

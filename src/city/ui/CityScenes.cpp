@@ -4,15 +4,14 @@
 
 #include <algorithm>
 
-#include "city/growth/BuildController.h"
-#include "city/ui/ConstPageController.h"
 #include "city/map/AirshipScript.h"
 #include "city/map/CityAmbience.h"
 #include "city/map/DestroyedRemover.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/ui/ConstPageController.h"
 #include "city/ui/LocalMapUIViewController.h"
-#include "core/state/MainManager.h"
 #include "core/clock/TimeController.h"
+#include "core/state/MainManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/QuadVisual.h"

@@ -1,17 +1,18 @@
 // The construction page: building lists and prices, the queue list with instant completion, the build
-// power gauge, tile selection's page side, and the one start of every construction.
+// power gauge, and tile selection's page side.
 #include "city/ui/ConstPageController.h"
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "city/economy/CityEconomy.h"
-#include "city/growth/BuildController.h"
+#include "city/growth/BuildingUnlockOffers.h"
+#include "city/growth/ResearchLevel.h"
 #include "city/map/BuildingTileScript.h"
+#include "city/map/CityTileLists.h"
 #include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
@@ -23,6 +24,7 @@
 #include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "core/tables/GameText.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -36,16 +38,6 @@
 ConstPageController* ConstPageController::instance = nullptr;
 
 namespace {
-
-std::vector<std::string> SplitKeys(const std::string& text) {
-    std::vector<std::string> keys;
-    std::stringstream stream(text);
-    for (std::string key; std::getline(stream, key, ':');) keys.push_back(key);
-    return keys;
-}
-
-constexpr const char* kDefaultBuildings[] = {"r1_0", "r2_0", "c1_0", "i1_0", "q1_0", "g1_0", "f1_0",
-                                             "t1_0", "d1_0", "s1_0", "s2_0", "p1_0", "p2_0"};
 
 void Notice(const std::string& text) {
     if (PopUpController::instance) PopUpController::instance->ShowSinglePop(text);
@@ -63,10 +55,7 @@ void RefreshCurrencies() {
 // The level of the build-time research: the second entry of "RESEARCH".
 int BuildTimeResearchLevel() {
     GameManager* gm = GameManager::instance;
-    if (!gm) return 0;
-    const engine::Json research = gm->dataJSON["ID"]["RESEARCH"];
-    const std::vector<std::string> keys = research.Keys();
-    return keys.size() > 1 ? research[keys[1]].AsInt() : 0;
+    return gm ? ResearchLevelAt(gm->dataJSON["ID"]["RESEARCH"], 1) : 0;
 }
 
 engine::Color HueColor(float hueDegrees) {
@@ -108,11 +97,15 @@ std::string QueueTimeText(int seconds) {
 }
 
 void ConstPageController::Awake() {
-    if (!instance) instance = this;
+    if (instance) return;
+    instance = this;
+    BuildQueuePage::current = this;
 }
 
 void ConstPageController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    if (BuildQueuePage::current == this) BuildQueuePage::current = nullptr;
 }
 
 void ConstPageController::Update() {
@@ -139,8 +132,8 @@ void ConstPageController::OnPageShown() {
     if (!gm) return;
     nowViewConstPage = true;
     gm->blockCityScroll = true;
-    AddDefaultBuilding();
-    buildableList = SplitKeys(gm->dataJSON["ID"]["CONSTRUCTABLE"].AsString());
+    BuildingUnlockOffers::AddDefaultBuilding();
+    buildableList = BuildingUnlockOffers::SplitKeys(gm->dataJSON["ID"]["CONSTRUCTABLE"].AsString());
     buildPowerUsage = 0;
     buildPowerTotal = CityEconomy::instance->buildPower;
     if (textTotal) textTotal->SetText(std::to_string(buildPowerTotal));
@@ -165,7 +158,7 @@ void ConstPageController::OnPageHidden() {
 // --- Class, size and the building list ---
 
 void ConstPageController::ShowPage(int classNum, int categoryNum) {
-    BuildController* build = BuildController::instance;
+    const BuildingCatalogue* build = BuildingCatalogue::instance;
     if (!build) return;
     const engine::Json tree = build->buildingListJSON["BUILDING"];
     const std::vector<std::string> classes = tree.Keys();
@@ -211,7 +204,7 @@ void ConstPageController::SetBoxBtn(const std::string& classKey, const std::stri
         }
     buildingButtons.clear();
     nowCategoryBuildableList.clear();
-    BuildController* build = BuildController::instance;
+    const BuildingCatalogue* build = BuildingCatalogue::instance;
     if (!build) return;
     const engine::Json category = build->buildingListJSON["BUILDING"][classKey];
     if (!category.Has(categoryKey)) return;
@@ -260,7 +253,7 @@ void ConstPageController::FillBuildingButton(engine::GameObject* button, const e
 
     auto* control = button->GetComponent<engine::Button>();
     GameManager* gm = GameManager::instance;
-    BuildController* build = BuildController::instance;
+    BuildQueue* build = BuildQueue::instance;
     if (key.size() > 4 && build) {
         // An upgrade entry: usable while a finished building of the size below exists.
         int below = 0;
@@ -283,9 +276,10 @@ void ConstPageController::FillBuildingButton(engine::GameObject* button, const e
 }
 
 void ConstPageController::TouchBuildingBtn(int n, bool fromControl) {
-    BuildController* build = BuildController::instance;
+    const BuildingCatalogue* build = BuildingCatalogue::instance;
+    const BuildQueue* queue = BuildQueue::instance;
     GameManager* gm = GameManager::instance;
-    if (!build || !gm) return;
+    if (!build || !queue || !gm) return;
     engine::Json item;
     if (!fromControl) {
         m_classKey = "infra";
@@ -312,7 +306,7 @@ void ConstPageController::TouchBuildingBtn(int n, bool fromControl) {
     m_needTime = ConstructionSeconds(power, BuildTimeResearchLevel());
     m_needMaterial = item["MATERIAL"].AsInt();
     m_buildPower = power;
-    if (CityEconomy::instance->buildPower - build->usedBuildPower < power) {
+    if (CityEconomy::instance->buildPower - queue->usedBuildPower < power) {
         Notice(kBuildPowerShortNotice);
         return;
     }
@@ -356,7 +350,7 @@ void ConstPageController::SetBuildPowerTextAndGauge() {
 
 void ConstPageController::SetSingleBuildQueue(int order) {
     GameManager* gm = GameManager::instance;
-    BuildController* build = BuildController::instance;
+    const BuildingCatalogue* build = BuildingCatalogue::instance;
     if (!gm || !m_queueContent) return;
     const engine::Json row = gm->buildQueue["BUILDQUEUE"][order];
     const std::string key = row["KEY"].AsString();
@@ -416,7 +410,7 @@ void ConstPageController::TouchImmediComplete(int order) {
     const int price = InstantCompletionPrice(row["TIME"].AsInt());
     AskInstantCompletion(price, [order, x, y, price] {
         GameManager* game = GameManager::instance;
-        BuildController* build = BuildController::instance;
+        BuildQueue* build = BuildQueue::instance;
         if (!game || !build) return;
         const engine::Json now = game->buildQueue["BUILDQUEUE"][order];
         if (now.IsNull() || now["LOCATION_X"].AsFloat() != x || now["LOCATION_Y"].AsFloat() != y) {
@@ -443,7 +437,7 @@ void ConstPageController::TouchImmediCompleteAll() {
     for (size_t i = 0; i < queue.Count(); ++i) price += InstantCompletionPrice(queue[i]["TIME"].AsInt());
     AskInstantCompletion(price, [price] {
         GameManager* game = GameManager::instance;
-        BuildController* build = BuildController::instance;
+        BuildQueue* build = BuildQueue::instance;
         if (!game || !build) return;
         if (game->nowMaterial < price) {
             Notice(kMaterialShortNotice);
@@ -463,7 +457,7 @@ void ConstPageController::TouchImmediCompleteAll() {
 
 void ConstPageController::RecoverBuildPower(int power) {
     buildPowerUsage -= power;
-    if (BuildController::instance) BuildController::instance->RemoveUsedBuildPower(power);
+    if (BuildQueue::instance) BuildQueue::instance->RemoveUsedBuildPower(power);
     SetBuildPowerTextAndGauge();
 }
 
@@ -486,103 +480,19 @@ void ConstPageController::RemoveCompleteBuildingQueue(int order) {
     }
 }
 
-// --- Starting a construction ---
+// --- What the build queue tells the page ---
 
-bool ConstPageController::StartConstruction(const std::string& key, int time, int material, int buildPower,
-                                            engine::GameObject* model, bool isAutomatic, engine::GameObject* tile) {
-    if (instance) return instance->StartConstructionOnPage(key, time, material, buildPower, model, isAutomatic, tile);
-    ConstPageController none;
-    return none.StartConstructionOnPage(key, time, material, buildPower, model, isAutomatic, tile);
+void ConstPageController::RowQueued(int order) {
+    if (nowViewConstPage) SetSingleBuildQueue(order);
 }
 
-bool ConstPageController::StartConstructionOnPage(const std::string& key, int time, int material, int buildPower,
-                                                  engine::GameObject* model, bool isAutomatic,
-                                                  engine::GameObject* tile) {
-    GameManager* gm = GameManager::instance;
-    BuildController* build = BuildController::instance;
-    if (!gm) return false;
-    if (!model && tile) model = tile;
-    if (!isAutomatic) {
-        // The page's figures may be stale: the material must be there now.
-        if (gm->nowMaterial < material) {
-            Notice(kMaterialShortNotice);
-            return false;
-        }
-        gm->nowMaterial -= material;
-        nowMaterial -= material;
-    }
-    const GeneralTileScript* gts = model ? model->GetComponent<GeneralTileScript>() : nullptr;
-    if (!gts && model && model->Parent()) gts = model->Parent()->GetComponent<GeneralTileScript>();
-    if (!gm->buildQueue["BUILDQUEUE"].IsArray()) gm->buildQueue["BUILDQUEUE"] = engine::Json::Array();
-    engine::Json row = engine::Json::Object();
-    row["KEY"] = key;
-    row["UPGRADE_KEY"] = engine::Json::Null();
-    row["BUILDPOWER"] = buildPower;
-    row["TIME"] = time;
-    row["ORIGINTIME"] = time;
-    row["LOCATION_X"] = gts ? gts->myPosition.x : 0.0f;
-    row["LOCATION_Y"] = gts ? gts->myPosition.y : 0.0f;
-    row["FINISH"] = false;
-    engine::Json queue = gm->buildQueue["BUILDQUEUE"];
-    queue.Add(row);
-    if (build) build->AddUsedBuildPower(buildPower);
-    if (nowViewConstPage) SetSingleBuildQueue(static_cast<int>(queue.Count()) - 1);
-
-    // Count the start: upgrade entries (longer keys) apart from plain constructions.
-    if (build) {
-        WaitBuildScript* counter = key.size() == 4 ? build->districtInfoDic.Find(key) : build->infraInfoDic.Find(key);
-        if (key.size() > 4) {
-            queue[queue.Count() - 1]["UPGRADE_KEY"] = key;
-            if (counter) ++counter->buildingCountUpgrade;
-        } else if (counter) {
-            ++counter->buildingCountConst;
-        }
-    }
-
-    auto takeOut = [build](engine::GameObject* object, std::initializer_list<const char*> lists) {
-        if (!build || !object) return;
-        for (const char* name : lists) {
-            auto& list = build->constructableTile[name];
-            std::erase_if(list, [object](const engine::Ref<engine::GameObject>& t) { return t.Get() == object; });
-        }
-    };
-    auto* empty = model ? model->GetComponent<EmptyTileScript>() : nullptr;
-    engine::GameObject* parent = model ? model->Parent() : nullptr;
-    auto* building = parent ? parent->GetComponent<BuildingTileScript>() : nullptr;
-    if (!building && model && isAutomatic) building = model->GetComponent<BuildingTileScript>();
-    if (key == "w" && empty) {
-        empty->StartConstructRoad();
-        takeOut(model, {"e"});
-    } else if (empty) {
-        empty->ConstructBuilding(key);
-        takeOut(model, {"e", "ew", "ewSt"});
-    } else if (building) {
-        building->SetThisTileUpgrade(queue[queue.Count() - 1]["KEY"].AsString());
-    } else {
-        engine::Log::Error("건물 타일 타입 지정 에러!");
-    }
-
+void ConstPageController::ConstructionStarted(bool isAutomatic) {
     if (!isAutomatic) SetBoxBtn(m_classKey, m_categoryKey);
-    RefreshCurrencies();
-    return true;
 }
 
-std::string ConstPageController::AddDefaultBuilding(const std::string& constructable) {
-    const std::vector<std::string> held = SplitKeys(constructable);
-    std::string result = constructable;
-    for (const char* key : kDefaultBuildings) {
-        if (std::find(held.begin(), held.end(), key) != held.end()) continue;
-        result += ":";
-        result += key;
-    }
-    return result;
-}
-
-void ConstPageController::AddDefaultBuilding() {
-    if (GameManager* gm = GameManager::instance) {
-        engine::Json record = gm->dataJSON["ID"];
-        record["CONSTRUCTABLE"] = AddDefaultBuilding(record["CONSTRUCTABLE"].AsString());
-    }
+void ConstPageController::RowCompleted(int order, int power) {
+    RecoverBuildPower(power);
+    RemoveCompleteBuildingQueue(order);
 }
 
 // --- The page's objects ---

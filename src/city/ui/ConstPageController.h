@@ -1,6 +1,5 @@
 // The construction page: the unlocked buildings by class and size with their prices, the build queue
-// with its remaining times, build-power gauge and instant completion, the hand-over to tile selection,
-// and the one start of every construction (player, investment, automatic upgrade).
+// with its remaining times, build-power gauge and instant completion, and the hand-over to tile selection.
 #pragma once
 
 #include <array>
@@ -8,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "city/growth/BuildQueue.h"
+#include "city/growth/BuildQueuePage.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
 
@@ -16,9 +17,8 @@ class Text;
 }
 class SelectConstructionTile;
 
-// The refusal notices of the page.
+// The refusal notices of the page (a short material is BuildQueue's kMaterialShortNotice).
 inline constexpr const char* kBuildPowerShortNotice = "건설력이 부족합니다.";
-inline constexpr const char* kMaterialShortNotice = "자재가 부족합니다.";
 inline constexpr const char* kAlreadyBuiltNotice = "이미 지어진 건물입니다.";
 
 // Build-time factors by the level (0..5) of the build-time research.
@@ -31,7 +31,7 @@ int InstantCompletionPrice(int secondsLeft);
 // A queue time as the page shows it: "00:05:00", or "1.02:03:04" from a day on.
 std::string QueueTimeText(int seconds);
 
-class ConstPageController : public engine::Component {
+class ConstPageController : public engine::Component, public BuildQueuePage {
 public:
     static ConstPageController* instance;
 
@@ -81,26 +81,19 @@ public:
     void RecoverBuildPower(int power);
     void RemoveCompleteBuildingQueue(int order);
 
+    // --- What the build queue tells the page ---
+    void MaterialSpent(int material) override { nowMaterial -= material; }
+    void RowQueued(int order) override;
+    void ConstructionStarted(bool isAutomatic) override;
+    void RowCompleted(int order, int power) override;
+
     // --- Tile selection ---
     void ShowConstructableTile(const std::string& key);
     std::vector<engine::Ref<engine::GameObject>> FindProperUpgradeTile(const std::string& key) const;
     void SetGlowConstrucableTile(bool on, const std::string& classLetter);
     void ExitConstMode();
 
-    // Takes the material, appends the build-queue row holding its build power and places the site on
-    // `model` (an empty tile, or a building's model whose tile is upgraded; `tile` is that tile when the
-    // caller knows it). Constructions of the player take the material as it is at that moment: when it
-    // is short nothing is taken, nothing is queued, the player is told and false comes back.
-    static bool StartConstruction(const std::string& key, int time, int material, int buildPower,
-                                  engine::GameObject* model, bool isAutomatic, engine::GameObject* tile = nullptr);
-    // Appends the default unlock set to "CONSTRUCTABLE": each key not among those it held at the start.
-    static std::string AddDefaultBuilding(const std::string& constructable);
-    // The same on the player record.
-    static void AddDefaultBuilding();
-
 private:
-    bool StartConstructionOnPage(const std::string& key, int time, int material, int buildPower,
-                                 engine::GameObject* model, bool isAutomatic, engine::GameObject* tile);
     void FillBuildingButton(engine::GameObject* button, const engine::Json& item);
     void AskInstantCompletion(int price, std::function<void()> onYes);
     std::vector<engine::Ref<engine::GameObject>> queueEntries;

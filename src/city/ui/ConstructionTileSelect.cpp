@@ -5,17 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "city/growth/BuildController.h"
-#include "city/ui/ConstPageController.h"
-#include "city/map/ConstructionTileScript.h"
+#include "city/growth/BuildQueue.h"
 #include "city/map/BuildingTileScript.h"
+#include "city/map/CityTileLists.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/TileModels.h"
+#include "city/ui/ConstPageController.h"
+#include "core/services/SoundController.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
-#include "core/services/SoundController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -132,7 +133,7 @@ void ConstPageController::ShowConstructableTile(const std::string& key) {
     }
     if (key.size() <= 4) {
         m_constructableTileList.clear();
-        if (BuildController* build = BuildController::instance)
+        if (CityTileLists* build = CityTileLists::instance)
             for (const auto& tile : build->constructableTile["e"])
                 if (tile) m_constructableTileList.push_back(tile);
         if (key != "w")
@@ -320,7 +321,7 @@ void SelectConstructionTile::BoxBtnOK() {
         power = UpgradeFigure(power);
     }
     RemovePreview();
-    ConstPageController::StartConstruction(m_buildingKey, time, material, power, selectedTile.Get(), false);
+    BuildQueue::StartConstruction(m_buildingKey, time, material, power, selectedTile.Get(), false);
     rayBlock = false;
     page->ExitConstMode();
     if (boxConstPop) boxConstPop->SetActive(false);

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "city/economy/CityEconomy.h"
-#include "city/growth/BuildController.h"
+#include "city/growth/BuildingUnlockOffers.h"
 #include "city/ui/ConstPageController.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/clock/TimeController.h"
@@ -16,6 +16,7 @@
 #include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/NewsQueue.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "core/tables/GameText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -47,7 +48,7 @@ std::string Cell(int row, int column) {
     if (column < 0 || column >= static_cast<int>(rows[row].size())) return {};
     return rows[row][column];
 }
-int IntCell(int row, int column) { return BuildController::CSVDataToInt(Cell(row, column)); }
+int IntCell(int row, int column) { return BuildingCatalogue::CSVDataToInt(Cell(row, column)); }
 
 bool LineInTable(int line) {
     const auto& rows = GameManager::instance->researchData;
@@ -78,12 +79,6 @@ void NormalizeResearchRecord() {
 }
 
 }  // namespace
-
-int ResearchLevelAt(const engine::Json& research, int position) {
-    const std::vector<std::string> keys = research.Keys();
-    if (position < 0 || position >= static_cast<int>(keys.size())) return 0;
-    return research[keys[position]].AsInt();
-}
 
 std::string ToRoman(int number) {
     if (number < 0 || number >= 4000) {
@@ -120,7 +115,7 @@ void ResearchPage::Start() {
     if (GameManager::instance->researchData.size() <= kResearchLineCount)
         engine::Log::Error(fmt::format("연구 표(dataCSV/researchList)에 연구 {}줄이 없습니다", kResearchLineCount));
     NormalizeResearchRecord();
-    if (BuildController::instance) BuildController::instance->SetUnlockableBuilding();
+    if (BuildingUnlockOffers::instance) BuildingUnlockOffers::instance->SetUnlockableBuilding();
     SetBtnText();
     CheckResearchComplete();
     SetResearchPointUI();
@@ -198,7 +193,7 @@ void ResearchPage::SetBtnText() {
         SetButtonState(order, open && !running && gm->nowResearchPoint >= price[order]);
     }
     if (!running) CheckRemainUnlockBuilding();
-    if (BuildController* bc = BuildController::instance) {
+    if (BuildingUnlockOffers* bc = BuildingUnlockOffers::instance) {
         const std::pair<int, const std::vector<std::string>*> offers[] = {
             {kResiButton, &bc->unlockableResiBuildingList},
             {kCommButton, &bc->unlockableCommBuildingList},
@@ -211,7 +206,7 @@ void ResearchPage::SetBtnText() {
 
 void ResearchPage::CheckRemainUnlockBuilding() {
     GameManager* gm = GameManager::instance;
-    BuildController* bc = BuildController::instance;
+    BuildingUnlockOffers* bc = BuildingUnlockOffers::instance;
     if (!gm) return;
     const std::vector<std::string>* lists[] = {bc ? &bc->unlockableResiBuildingList : nullptr,
                                                bc ? &bc->unlockableCommBuildingList : nullptr,
@@ -309,7 +304,7 @@ void ResearchPage::ResearchComplete() {
 }
 
 std::string ResearchPage::UnlockBuilding(const std::string& type) {
-    BuildController* bc = BuildController::instance;
+    BuildingUnlockOffers* bc = BuildingUnlockOffers::instance;
     GameManager* gm = GameManager::instance;
     if (!bc || !gm) return {};
     const std::vector<std::string>* offers = type == "resi"   ? &bc->unlockableResiBuildingList
@@ -330,8 +325,10 @@ std::string ResearchPage::UnlockBuilding(const std::string& type) {
     bc->SetUnlockableBuilding();
     CheckRemainUnlockBuilding();
     std::string name;
-    auto found = bc->buildingScaleDic.find(key);
-    if (found != bc->buildingScaleDic.end() && !found->second.empty()) name = found->second[0];
+    if (const BuildingCatalogue* catalogue = BuildingCatalogue::instance) {
+        const auto found = catalogue->buildingScaleDic.find(key);
+        if (found != catalogue->buildingScaleDic.end() && !found->second.empty()) name = found->second[0];
+    }
     NewsQueue::ConvertColoredText(name, "이제 {0} 건설이 가능합니다.", true);
     return name;
 }

@@ -19,8 +19,6 @@ inline constexpr int kResearchSecondsPerPoint = 4;
 // Crystals granted by each completion of the crystal line (position 9).
 inline constexpr int kResearchCrystalReward = 10;
 
-// The level stored at `position` (0-based) of a "RESEARCH" record: the level of line position + 1.
-int ResearchLevelAt(const engine::Json& research, int position);
 // The Roman numeral of 1 to 3999 ("" for 0; out of range logged and "").
 std::string ToRoman(int number);
 // The time label of a research: hours:minutes:seconds, with the days and a point in front from one day up.

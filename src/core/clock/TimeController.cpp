@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "city/growth/BuildController.h"
 #include "core/events/EventManager.h"
 #include "core/save/SaveDataController.h"
 #include "core/state/CityEconomyHook.h"
@@ -20,6 +19,7 @@
 #include "engine/time/Time.h"
 
 TimeController* TimeController::instance = nullptr;
+std::function<void()> TimeController::hourlyBuildingStep;
 
 namespace {
 constexpr int kInvasionBlockSteps = 61;  // one-second steps until new invasions may come again
@@ -218,8 +218,7 @@ void TimeController::CheckHourChange() {
     // The city's hourly step: safety, population, paid incomes and satisfaction.
     if (CityEconomyHook::instance) CityEconomyHook::instance->HourStep();
     EventManager::Instance().Broadcast("changeTime");
-    if (!InBattle() && !InTutorial() && BuildController::instance)
-        BuildController::instance->ChangeAllBuildingPeace(true, 1);
+    if (!InBattle() && !InTutorial() && hourlyBuildingStep) hourlyBuildingStep();
 }
 
 void TimeController::CalcPastTime() {

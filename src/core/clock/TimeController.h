@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include <glm/glm.hpp>
 
@@ -13,6 +14,9 @@ constexpr int kGameHourSeconds = 150;  // real seconds of one game hour (a real 
 class TimeController : public engine::Component {
 public:
     static TimeController* instance;
+    // The city's step over its buildings at each new game hour (their peace and experience), run
+    // after the hour's "changeTime" outside battles and the tutorial; the city map installs it.
+    static std::function<void()> hourlyBuildingStep;
 
     // --- Scene data ---
     bool timeDebug = false;   // the day position is not taken from the wall clock

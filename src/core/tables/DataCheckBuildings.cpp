@@ -8,8 +8,8 @@
 #include <set>
 #include <string_view>
 
-#include "city/growth/BuildController.h"
 #include "core/save/SaveDataController.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "core/tables/BuildingNeeds.h"
 
 namespace {
@@ -67,7 +67,7 @@ bool IsBuildingKey(std::string_view key) {
     if (key.size() != 4 || key[1] < '1' || key[1] > '3' || key[2] != '_') return false;
     const char c = key[0];
     if (c == 'r' || c == 'c' || c == 'i') return key[3] >= '0' && key[3] <= '4';
-    return BuildController::IsSpecialBuilding(key.substr(0, 1)) && key[3] == '0';
+    return BuildingCatalogue::IsSpecialBuilding(key.substr(0, 1)) && key[3] == '0';
 }
 
 }  // namespace
@@ -129,9 +129,9 @@ void CheckBuildingRows(const std::vector<std::vector<std::string>>& rows, const 
         }
         const std::string classKey = Cell(row, BuildingListColumn::kClass);
         const std::string category = Cell(row, BuildingListColumn::kCategory);
-        if (classKey != BuildController::ClassKeyOf(key) || category != BuildController::CategoryKeyOf(key)) {
+        if (classKey != BuildingCatalogue::ClassKeyOf(key) || category != BuildingCatalogue::CategoryKeyOf(key)) {
             report(fmt::format("{} {}번째 줄: {} 의 분류 {}/{} 는 {}/{} 이어야 합니다", kTable, line, key, classKey,
-                               category, BuildController::ClassKeyOf(key), BuildController::CategoryKeyOf(key)));
+                               category, BuildingCatalogue::ClassKeyOf(key), BuildingCatalogue::CategoryKeyOf(key)));
         } else if (!building[classKey][category].IsArray()) {
             report(fmt::format("{} {}번째 줄: {} 의 분류 {}/{} 가 {} 에 없습니다", kTable, line, key, classKey,
                                category, kTemplate));
@@ -150,7 +150,7 @@ void CheckBuildingRows(const std::vector<std::vector<std::string>>& rows, const 
         for (int e = 0; e < 3; ++e) {
             const std::string text = Cell(row, static_cast<size_t>(BuildingListColumn::kEffect1 + e));
             if (text.empty()) continue;
-            const std::optional<BuildingEffect> effect = BuildController::ParseEffect(text);
+            const std::optional<BuildingEffect> effect = BuildingCatalogue::ParseEffect(text);
             if (!effect || kEffectKeys.count(effect->statKey) == 0) {
                 report(fmt::format("{} {}번째 줄: {} 의 효과 '{}' 를 읽을 수 없습니다", kTable, line, key, text));
                 continue;

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "city/economy/CityEconomy.h"
-#include "city/growth/BuildController.h"
+#include "city/growth/BuildQueue.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "items/HeroStats.h"
 
 namespace {
@@ -38,11 +39,11 @@ engine::Json CatalogueTemplate() {
         R"("special":{"special":[]}}})");
 }
 
-void LoadSmallCatalogue(BuildController& controller) {
+void LoadSmallCatalogue(BuildingCatalogue& controller, BuildQueue& queue) {
     controller.buildingListCSV = SmallCatalogueRows();
     controller.buildingListJSON = CatalogueTemplate();
     controller.BuildingDataCSVToJSON();
-    controller.WaitBuildInitialize();
+    queue.WaitBuildInitialize(controller);
 }
 
 // A map tree of the given tile keys (rows of cells), each record with its peace.
@@ -246,18 +247,19 @@ TEST(CityEconomy, PopulationResearchRaisesTheRoomWithACeiling) {
 }
 
 TEST(CityEconomy, BuildingStatApplySumsTheCatalogueAndRepeatsExactly) {
-    BuildController controller;
-    LoadSmallCatalogue(controller);
+    BuildingCatalogue controller;
+    BuildQueue queue;
+    LoadSmallCatalogue(controller, queue);
     GameManager game;
     HeroStats hero{game};
     CityEconomy economy{game, hero};
     game.dataJSON["ID"]["RESEARCH"]["6"] = 2;
-    controller.WaitBuildScriptByKey("r2_0")->buildingCount = 3;
-    controller.WaitBuildScriptByKey("i1_0")->buildingCount = 2;
-    controller.WaitBuildScriptByKey("p1_0")->buildingCount = 1;
-    controller.WaitBuildScriptByKey("s1_0")->buildingCount = 1;
+    queue.WaitBuildScriptByKey("r2_0")->buildingCount = 3;
+    queue.WaitBuildScriptByKey("i1_0")->buildingCount = 2;
+    queue.WaitBuildScriptByKey("p1_0")->buildingCount = 1;
+    queue.WaitBuildScriptByKey("s1_0")->buildingCount = 1;
 
-    economy.BuildingStatApply(controller);
+    economy.BuildingStatApply(controller, queue.districtInfoDic);
     EXPECT_EQ(economy.cityPopulation, 44);
     EXPECT_EQ(economy.totalDailyIncome, 45);
     EXPECT_EQ(economy.totalDailyMatIncome, 30);
@@ -278,15 +280,15 @@ TEST(CityEconomy, BuildingStatApplySumsTheCatalogueAndRepeatsExactly) {
     const int population = economy.cityPopulation;
     const int safety = economy.safetyFromBuilding;
     const int income = economy.dailyIncome;
-    economy.BuildingStatApply(controller);
+    economy.BuildingStatApply(controller, queue.districtInfoDic);
     EXPECT_EQ(economy.cityPopulation, population);
     EXPECT_EQ(economy.safetyFromBuilding, safety);
     EXPECT_EQ(economy.dailyIncome, income);
     EXPECT_FLOAT_EQ(hero.characterStat.Get("HP"), 2.5f);
 
     // The last residential building goes: only the others' sums remain.
-    controller.WaitBuildScriptByKey("r2_0")->buildingCount = 0;
-    economy.BuildingStatApply(controller);
+    queue.WaitBuildScriptByKey("r2_0")->buildingCount = 0;
+    economy.BuildingStatApply(controller, queue.districtInfoDic);
     EXPECT_EQ(economy.cityPopulation, 0);
     EXPECT_EQ(economy.totalDailyIncome, 0);
     EXPECT_EQ(economy.electricDemand, 24 + 20 + 20);
@@ -295,16 +297,17 @@ TEST(CityEconomy, BuildingStatApplySumsTheCatalogueAndRepeatsExactly) {
 }
 
 TEST(CityEconomy, BuildingStatApplyWithoutElectricityPaysAFifth) {
-    BuildController controller;
-    LoadSmallCatalogue(controller);
+    BuildingCatalogue controller;
+    BuildQueue queue;
+    LoadSmallCatalogue(controller, queue);
     GameManager game;
     HeroStats hero{game};
     CityEconomy economy{game, hero};
-    controller.WaitBuildScriptByKey("c1_0")->buildingCount = 4;
-    controller.WaitBuildScriptByKey("i1_0")->buildingCount = 3;
+    queue.WaitBuildScriptByKey("c1_0")->buildingCount = 4;
+    queue.WaitBuildScriptByKey("i1_0")->buildingCount = 3;
     economy.safetySupply = 1000;
     economy.peaceSupply = 1000;
-    economy.BuildingStatApply(controller);
+    economy.BuildingStatApply(controller, queue.districtInfoDic);
     EXPECT_EQ(economy.totalDailyIncome, 80);
     EXPECT_EQ(economy.dailyIncome, 16);    // ceiling(0.2 x 80)
     EXPECT_EQ(economy.dailyMatIncome, 9);  // ceiling(0.2 x 45)

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "city/map/ConstructionTileScript.h"
-#include "city/map/BuildingTileScript.h"
 #include "app/GameScenes.h"
+#include "city/map/BuildingTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
@@ -60,7 +60,7 @@ protected:
     static nlohmann::ordered_json& Record(int x, int y) { return *LocalMapLoader::instance->RecordAt(x, y); }
 
     static bool Listed(const char* list, int x, int y) {
-        for (const auto& tile : BuildController::instance->constructableTile[list])
+        for (const auto& tile : CityTileLists::instance->constructableTile[list])
             if (tile.Get() == Tile(x, y)) return true;
         return false;
     }

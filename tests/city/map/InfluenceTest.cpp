@@ -99,7 +99,7 @@ TEST_F(CityMapTest, HourlyStepMovesPeaceAndExperienceBySatisfaction) {
         tile->buildingPeace = 10;
         tile->exp = 100;
         Building(5, 5)->nowInvasion = c.invaded;
-        BuildController::instance->ChangeAllBuildingPeace(true, 1);
+        CityTileLists::instance->ChangeAllBuildingPeace(true, 1);
         EXPECT_EQ(tile->buildingPeace, 10 + c.peaceChange) << c.satis;
         EXPECT_EQ(tile->exp, 100 + c.expChange) << c.satis;
         EXPECT_EQ(Record(5, 5)["peace"], 10 + c.peaceChange);
@@ -110,7 +110,7 @@ TEST_F(CityMapTest, HourlyStepMovesPeaceAndExperienceBySatisfaction) {
     EnterCity(&special);
     Building(5, 5)->nowInvasion = true;
     Gts(1, 1)->rSatis = -30;
-    BuildController::instance->ChangeAllBuildingPeace(true, 1);
+    CityTileLists::instance->ChangeAllBuildingPeace(true, 1);
     EXPECT_EQ(Gts(5, 5)->buildingPeace, -3);
     EXPECT_EQ(Gts(5, 5)->exp, 0);
     EXPECT_EQ(Gts(1, 1)->exp, 0);
@@ -125,7 +125,7 @@ TEST_F(CityMapTest, PeaceAtMinusFiftyCollapsesTheBuildingWithOneNewsLine) {
     Gts(6, 6)->cSatis = -10;
     Gts(8, 2)->iSatis = -10;
     NewsQueue::instance->messageList.clear();
-    BuildController::instance->ChangeAllBuildingPeace(true, 1);
+    CityTileLists::instance->ChangeAllBuildingPeace(true, 1);
     world->RunFrames(1);
     EXPECT_EQ(Gts(2, 2)->tileType, "edestroy");
     EXPECT_EQ(Gts(6, 6)->tileType, "edestroy");
@@ -138,7 +138,7 @@ TEST_F(CityMapTest, PeaceAtMinusFiftyCollapsesTheBuildingWithOneNewsLine) {
                          std::string(kCollapseNews)),
               1);
     // The ruin is cleared for 40 % to 49 % of the house's material.
-    const int material = BuildController::instance->FindBuilding("r1_0")->material;
+    const int material = BuildingCatalogue::instance->FindBuilding("r1_0")->material;
     const int refund = Gts(2, 2)->ChangeThisTileToEmptyTile();
     EXPECT_GE(refund, material * 40 / 100);
     EXPECT_LE(refund, material * 49 / 100 + 1);
@@ -159,7 +159,7 @@ TEST_F(CityMapTest, ExperienceAtTheLimitQueuesTheNextSizeForFree) {
     const int material = GameManager::instance->nowMaterial;
     Gts(5, 5)->rSatis = 10;
     Gts(2, 2)->rSatis = 30;
-    BuildController::instance->ChangeAllBuildingPeace(true, 1);
+    CityTileLists::instance->ChangeAllBuildingPeace(true, 1);
     engine::Json queue = GameManager::instance->buildQueue["BUILDQUEUE"];
     ASSERT_EQ(queue.Count(), 1u);
     EXPECT_EQ(queue[0]["KEY"].AsString(), "r2_0");
@@ -192,7 +192,7 @@ TEST_F(CityMapTest, DailySafetyLossFollowsTheSafetyRatio) {
         CityEconomy::instance->safetySupply = c.supply;
         CityEconomy::instance->safetyDemand = c.demand;
         Gts(5, 5)->buildingPeace = c.startPeace;
-        BuildController::instance->ChangeAllBuildingPeace(false, c.days);
+        CityTileLists::instance->ChangeAllBuildingPeace(false, c.days);
         EXPECT_EQ(Gts(5, 5)->buildingPeace, c.endPeace) << c.supply << "/" << c.demand;
         EXPECT_EQ(Record(5, 5)["peace"], c.endPeace);
         EXPECT_NE(Building(5, 5), nullptr);
@@ -244,7 +244,7 @@ TEST_F(CityMapTest, EnteringTheCityAgainChangesNoSavedFigure) {
 
     // A peace step after the load moves the saved peace by the step alone.
     Gts(24, 12)->cSatis = -10;
-    BuildController::instance->ChangeAllBuildingPeace(true, 1);
+    CityTileLists::instance->ChangeAllBuildingPeace(true, 1);
     EXPECT_EQ(Gts(24, 12)->buildingPeace, -21);
     EXPECT_EQ(Record(24, 12)["peace"], -31);
 }

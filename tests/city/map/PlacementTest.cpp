@@ -8,7 +8,7 @@ namespace {
 
 // Queues a building the way the construction page does and places it on the tile.
 void PlaceBuilding(engine::GameObject* tile, const char* key) {
-    ConstPageController::StartConstruction(key, 30, 0, 0, nullptr, false);
+    BuildQueue::StartConstruction(key, 30, 0, 0, nullptr, false);
     tile->GetComponent<EmptyTileScript>()->ConstructBuilding(key);
 }
 

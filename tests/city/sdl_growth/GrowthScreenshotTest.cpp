@@ -7,9 +7,10 @@
 
 #include <SDL_image.h>
 
-#include "city/ui/ConstPageController.h"
-#include "city/ui/CityScenes.h"
+#include "city/map/CityTileLists.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/ui/CityScenes.h"
+#include "city/ui/ConstPageController.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Renderer.h"
@@ -50,9 +51,9 @@ TEST_F(GrowthScreenshot, HudConstructionPageAndSite) {
     Shoot(renderer, "construction_page.png");
 
     LocalMapUIViewController::instance->TouchToMain();
-    auto& candidates = BuildController::instance->constructableTile["e"];
+    auto& candidates = CityTileLists::instance->constructableTile["e"];
     ASSERT_FALSE(candidates.empty());
-    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 900, 0, 10, candidates.front().Get(), false));
+    ASSERT_TRUE(BuildQueue::StartConstruction("r1_0", 900, 0, 10, candidates.front().Get(), false));
     GameManager::instance->buildQueue["BUILDQUEUE"][0]["TIME"] = 200;  // 700 s in: stage "1"
     world->RunSeconds(1.5f);
     Shoot(renderer, "site.png");

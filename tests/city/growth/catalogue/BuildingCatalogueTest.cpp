@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "city/economy/CityEconomy.h"
-#include "city/growth/BuildController.h"
+#include "city/growth/BuildQueue.h"
 #include "core/state/GameManager.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "core/tables/DataCheckBuildings.h"
 #include "engine/core/Log.h"
 #include "items/HeroStats.h"
@@ -25,11 +26,11 @@ engine::Json CatalogueTemplate() {
         R"("special":{"special":[]}}})");
 }
 
-void Load(BuildController& controller, const Rows& rows) {
+void Load(BuildingCatalogue& controller, BuildQueue& queue, const Rows& rows) {
     controller.buildingListCSV = rows;
     controller.buildingListJSON = CatalogueTemplate();
     controller.BuildingDataCSVToJSON();
-    controller.WaitBuildInitialize();
+    queue.WaitBuildInitialize(controller);
 }
 
 class QuietLog : public ::testing::Test {
@@ -47,9 +48,11 @@ class ShippedCatalogue : public QuietLog {};
 class CatalogueRows : public QuietLog {};
 
 TEST_F(ShippedCatalogue, LoadsIntoTheTreeAndTheLookups) {
-    BuildController controller;
+    BuildingCatalogue controller;
+    BuildQueue queue;
     ASSERT_TRUE(controller.LoadCatalogue());
-    EXPECT_EQ(BuildController::instance, &controller);
+    queue.WaitBuildInitialize(controller);
+    EXPECT_EQ(BuildingCatalogue::instance, &controller);
     EXPECT_EQ(controller.Buildings().size(), 1u + 45u + 19u);
 
     const engine::Json tree = controller.buildingListJSON["BUILDING"];
@@ -76,10 +79,10 @@ TEST_F(ShippedCatalogue, LoadsIntoTheTreeAndTheLookups) {
     }
 
     // Every building but the road has a district counter; the road has its own.
-    EXPECT_EQ(controller.districtInfoDic.Count(), 64u);
-    EXPECT_NE(controller.infraInfoDic.Find("w"), nullptr);
-    EXPECT_EQ(controller.WaitBuildScriptByKey("w"), nullptr);
-    EXPECT_EQ(controller.WaitBuildScriptByKey("d2_0")->buildingCount, 0);
+    EXPECT_EQ(queue.districtInfoDic.Count(), 64u);
+    EXPECT_NE(queue.infraInfoDic.Find("w"), nullptr);
+    EXPECT_EQ(queue.WaitBuildScriptByKey("w"), nullptr);
+    EXPECT_EQ(queue.WaitBuildScriptByKey("d2_0")->buildingCount, 0);
 }
 
 TEST_F(ShippedCatalogue, PassesTheDataCheck) {
@@ -90,17 +93,19 @@ TEST_F(ShippedCatalogue, PassesTheDataCheck) {
 
 // The first unlocked buildings make a city whose plant and water works cover twenty houses.
 TEST_F(ShippedCatalogue, AStarterCityCoversItsElectricityAndWater) {
-    BuildController controller;
+    BuildingCatalogue controller;
+    BuildQueue queue;
     ASSERT_TRUE(controller.LoadCatalogue());
-    controller.WaitBuildScriptByKey("p1_0")->buildingCount = 1;
-    controller.WaitBuildScriptByKey("s1_0")->buildingCount = 1;
-    controller.WaitBuildScriptByKey("r1_0")->buildingCount = 20;
+    queue.WaitBuildInitialize(controller);
+    queue.WaitBuildScriptByKey("p1_0")->buildingCount = 1;
+    queue.WaitBuildScriptByKey("s1_0")->buildingCount = 1;
+    queue.WaitBuildScriptByKey("r1_0")->buildingCount = 20;
     GameManager game;
     HeroStats hero{game};
     CityEconomy economy{game, hero};
     economy.safetySupply = 1000;
     economy.peaceSupply = 100000;
-    economy.BuildingStatApply();  // through BuildController::instance
+    economy.BuildingStatApply();  // through the city's building counts and BuildingCatalogue::instance
     EXPECT_GE(economy.electricSupply, economy.electricDemand);
     EXPECT_GE(economy.waterSupply, economy.waterDemand);
     EXPECT_GT(economy.cityPopulation, 0);
@@ -110,17 +115,19 @@ TEST_F(ShippedCatalogue, AStarterCityCoversItsElectricityAndWater) {
 }
 
 TEST_F(CatalogueRows, HeaderOnlyGivesAnEmptyCatalogue) {
-    BuildController controller;
-    Load(controller, {kHeader});
+    BuildingCatalogue controller;
+    BuildQueue queue;
+    Load(controller, queue, {kHeader});
     EXPECT_TRUE(controller.Buildings().empty());
-    EXPECT_EQ(controller.districtInfoDic.Count(), 0u);
+    EXPECT_EQ(queue.districtInfoDic.Count(), 0u);
     EXPECT_EQ(controller.buildingListJSON["BUILDING"]["resi"]["small"].Count(), 0u);
     EXPECT_FALSE(controller.CheckKeyExistInBuilidngList("r1_0"));
 }
 
 TEST_F(CatalogueRows, EmptyNumbersReadAsZeroAndUnknownKeysHaveNoName) {
-    BuildController controller;
-    Load(controller,
+    BuildingCatalogue controller;
+    BuildQueue queue;
+    Load(controller, queue,
          {kHeader,
           {"r1_0", "단독주택", "resi", "small", "", "", "population_12", "", "", "집", "experimental", "drone\r"}});
     const BuildingListRecord* house = controller.FindBuilding("r1_0");
@@ -132,14 +139,15 @@ TEST_F(CatalogueRows, EmptyNumbersReadAsZeroAndUnknownKeysHaveNoName) {
     EXPECT_EQ(controller.ConvertBuildingKeyToName("r1_0"), "단독주택");
     EXPECT_EQ(controller.ConvertBuildingKeyToName("r9_9"), "");
     EXPECT_EQ(controller.ConvertBuildingKeyToName("KEY"), "");  // the header is no building
-    EXPECT_EQ(BuildController::CSVDataToInt(""), 0);
-    EXPECT_EQ(BuildController::CSVDataToInt("1200"), 1200);
-    EXPECT_EQ(BuildController::CSVDataToInt("12a"), 0);
+    EXPECT_EQ(BuildingCatalogue::CSVDataToInt(""), 0);
+    EXPECT_EQ(BuildingCatalogue::CSVDataToInt("1200"), 1200);
+    EXPECT_EQ(BuildingCatalogue::CSVDataToInt("12a"), 0);
 }
 
 TEST_F(CatalogueRows, BrokenRowsAreLoggedWithTheirLineAndTheRestLoads) {
-    BuildController controller;
-    Load(controller,
+    BuildingCatalogue controller;
+    BuildQueue queue;
+    Load(controller, queue,
          {kHeader,
           {"r1_0", "단독주택", "resi", "small", "10", "150", "population_12", "", "", "집", "experimental", "drone"},
           {"r1_0", "중복", "resi", "small", "10", "150", "", "", "", "집", "experimental", "drone"},
@@ -169,16 +177,17 @@ TEST_F(CatalogueRows, BrokenRowsAreLoggedWithTheirLineAndTheRestLoads) {
 }
 
 TEST_F(CatalogueRows, AMissingTemplateLeavesTheLookupsWorking) {
-    BuildController controller;
+    BuildingCatalogue controller;
+    BuildQueue queue;
     controller.buildingListCSV = {
         kHeader,
         {"r1_0", "단독주택", "resi", "small", "10", "150", "population_12", "", "", "집", "experimental", "drone"}};
     controller.buildingListJSON = engine::Json::Object();
     controller.BuildingDataCSVToJSON();
-    controller.WaitBuildInitialize();
+    queue.WaitBuildInitialize(controller);
     EXPECT_TRUE(engine::Log::Contains("buildingListJSONFormat"));
     EXPECT_EQ(controller.ConvertBuildingKeyToName("r1_0"), "단독주택");
-    EXPECT_NE(controller.WaitBuildScriptByKey("r1_0"), nullptr);
+    EXPECT_NE(queue.WaitBuildScriptByKey("r1_0"), nullptr);
 }
 
 TEST(BuildingEffect, ParsesKeyAndNumber) {
@@ -197,7 +206,7 @@ TEST(BuildingEffect, ParsesKeyAndNumber) {
                                           {"water_12x", false, "", 0.0f},
                                           {"water_nan", false, "", 0.0f},
                                           {"water_1_2", false, "", 0.0f}}) {
-        const std::optional<BuildingEffect> effect = BuildController::ParseEffect(c.text);
+        const std::optional<BuildingEffect> effect = BuildingCatalogue::ParseEffect(c.text);
         ASSERT_EQ(effect.has_value(), c.ok) << c.text;
         if (!effect) continue;
         EXPECT_EQ(effect->statKey, c.key);
@@ -218,20 +227,20 @@ TEST(BuildingKeys, ClassAndCategoryOfAKey) {
                                           {"g2_0", "special", "special"},
                                           {"x1_0", "", ""},
                                           {"r9_0", "resi", ""}}) {
-        EXPECT_EQ(BuildController::ClassKeyOf(c.key), c.classKey) << c.key;
-        EXPECT_EQ(BuildController::CategoryKeyOf(c.key), c.category) << c.key;
+        EXPECT_EQ(BuildingCatalogue::ClassKeyOf(c.key), c.classKey) << c.key;
+        EXPECT_EQ(BuildingCatalogue::CategoryKeyOf(c.key), c.category) << c.key;
     }
     for (const char* special : {"p", "s", "q", "b", "h", "g", "f", "t", "d"}) {
-        EXPECT_TRUE(BuildController::IsSpecialBuilding(special));
+        EXPECT_TRUE(BuildingCatalogue::IsSpecialBuilding(special));
     }
     for (const char* other : {"r", "c", "i", "w", "e", "x", "", "pp"}) {
-        EXPECT_FALSE(BuildController::IsSpecialBuilding(other));
+        EXPECT_FALSE(BuildingCatalogue::IsSpecialBuilding(other));
     }
 }
 
 // The data check names each kind of fault in a table that is otherwise the shipped one.
 TEST_F(CatalogueRows, DataCheckFindsEachKindOfFault) {
-    BuildController shipped;
+    BuildingCatalogue shipped;
     ASSERT_TRUE(shipped.LoadBuildingData());
     const Rows good = shipped.buildingListCSV;
     const auto rowOf = [&](const std::string& key) {

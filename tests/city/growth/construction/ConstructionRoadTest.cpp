@@ -34,7 +34,7 @@ protected:
 
 TEST_F(ConstructionRoad, AHouseBuiltThroughThePagesStandsOnTheMapInTheSaveAndInThePopulation) {
     StartGame("");
-    engine::GameObject::Create("BuildControllerHost")->AddComponent<BuildControllerHost>();
+    engine::GameObject::Create("CityBuildOwnersHost")->AddComponent<CityBuildOwnersHost>();
     EnterCity();
     GameManager* gm = GameManager::instance;
     CityEconomy* economy = CityEconomy::instance;

@@ -204,7 +204,7 @@ TEST_F(TaxTest, LowSafetyWarnsAndRunsThePeaceLossAtEveryStart) {
     DailyIncomeController* tax = EnterAfter(0);
     CityEconomy* economy = CityEconomy::instance;
     std::vector<std::pair<bool, int>> steps;
-    BuildController::instance->buildingPeaceStep = [&](bool isSatis, int days) { steps.emplace_back(isSatis, days); };
+    CityTileLists::instance->buildingPeaceStep = [&](bool isSatis, int days) { steps.emplace_back(isSatis, days); };
     const std::string warning =
         "도시가 안전하지 않아 치안이 안 좋아지고 있습니다.\n안전 수치를 올리기 위해 치안 활동을 해주세요.";
     struct Case {
@@ -226,7 +226,7 @@ TEST_F(TaxTest, LowSafetyWarnsAndRunsThePeaceLossAtEveryStart) {
             EXPECT_TRUE(steps.empty());
         }
     }
-    BuildController::instance->buildingPeaceStep = nullptr;
+    CityTileLists::instance->buildingPeaceStep = nullptr;
 }
 
 TEST_F(TaxTest, TheBestGradeClaimsTheBonusAtOnceAndWaitsADayForTheNext) {

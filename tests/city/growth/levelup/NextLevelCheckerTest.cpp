@@ -54,7 +54,7 @@ protected:
         gm->dataJSON["ID"]["CLEAR_BOSS"] = clearBoss;
         const size_t next = static_cast<size_t>(std::min(level + 1, 10));
         CityEconomy::instance->currentCityPopulation = kNeedPopul[next];
-        BuildController::instance->totalBuilingCount = kNeedBuildingCount[next];
+        BuildQueue::instance->totalBuilingCount = kNeedBuildingCount[next];
         CityEconomy::instance->peaceSupply = 80;
         CityEconomy::instance->peaceDemand = 100;
         CityEconomy::instance->safetySupply = 8;
@@ -87,7 +87,7 @@ TEST_F(LevelUpScene, ACityThatMeetsEveryNeedRisesOneLevelWithItsRewards) {
     EXPECT_EQ(SlotText(checker, 0), "도시 확장");
     EXPECT_EQ(SlotText(checker, 1), "50");
     EXPECT_EQ(SlotText(checker, 2), "1000");
-    EXPECT_EQ(SlotText(checker, 3), BuildController::instance->buildingScaleDic.at("q2_0")[0]);
+    EXPECT_EQ(SlotText(checker, 3), BuildingCatalogue::instance->buildingScaleDic.at("q2_0")[0]);
     engine::GameObject* slots = checker->boxLevelUpObj->Child(4);
     EXPECT_EQ(slots->Child(1)->Child(0)->GetComponent<engine::Image>()->sprite, "Sprite/itemIcon/crystal");
     EXPECT_EQ(slots->Child(3)->GetComponent<engine::Image>()->sprite, "icon_q2_0");
@@ -106,7 +106,7 @@ TEST_F(LevelUpScene, ACityThatMeetsEveryNeedRisesOneLevelWithItsRewards) {
     Player()["CLEAR_BOSS"] = 2;
     Player()["CONSTRUCTABLE"] = "w:b1_0:r1_0";
     CityEconomy::instance->currentCityPopulation = 800;
-    BuildController::instance->totalBuilingCount = 60;
+    BuildQueue::instance->totalBuilingCount = 60;
     const int points = gm->nowResearchPoint;
     checker->SetUIAndCheckReady();
     EXPECT_EQ(Player()["CITY_LEVEL"].AsInt(), 2);

@@ -19,10 +19,10 @@ protected:
         const engine::Json map = MakeMap(10, 10, {{0, 0, "w0100"}});
         EnterCity(&map);
         CityEconomy::instance->buildPower = 50;
-        BuildController::instance->usedBuildPower = 0;
+        BuildQueue::instance->usedBuildPower = 0;
     }
     static engine::Json Queue() { return GameManager::instance->buildQueue["BUILDQUEUE"]; }
-    static void Tick(float seconds = 1.0f) { BuildController::instance->UpdateBuildQueue(seconds); }
+    static void Tick(float seconds = 1.0f) { BuildQueue::instance->UpdateBuildQueue(seconds); }
 };
 
 }  // namespace
@@ -37,9 +37,9 @@ TEST_F(BuildQueueTest, ARowOfFiveSecondsCompletesRightAfterTheSixthTick) {
         "checkEvent", listener,
         [&](const std::string&, engine::Object*, const EventParam& p) { checked.push_back(std::get<std::string>(p)); });
     const int material = GameManager::instance->nowMaterial;
-    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 5, 150, 10, Tile(1, 0), false));
+    ASSERT_TRUE(BuildQueue::StartConstruction("r1_0", 5, 150, 10, Tile(1, 0), false));
     EXPECT_EQ(GameManager::instance->nowMaterial, material - 150);
-    EXPECT_EQ(BuildController::instance->usedBuildPower, 10);
+    EXPECT_EQ(BuildQueue::instance->usedBuildPower, 10);
     ASSERT_EQ(Queue().Count(), 1u);
     EXPECT_EQ(Queue()[0]["LOCATION_X"].AsFloat(), 1.0f);
     EXPECT_TRUE(Tile(1, 0)->GetComponent<ConstructionTileScript>()->nowConst);
@@ -56,8 +56,8 @@ TEST_F(BuildQueueTest, ARowOfFiveSecondsCompletesRightAfterTheSixthTick) {
     EXPECT_FALSE(Tile(1, 0)->GetComponent<ConstructionTileScript>()->nowConst);
     EXPECT_EQ(Gts(1, 0)->tileType, "r1_0");
     EXPECT_EQ(Record(1, 0)["tileType"], "r1_0");
-    EXPECT_EQ(BuildController::instance->districtInfoDic.Find("r1_0")->buildingCount, 1);
-    EXPECT_EQ(BuildController::instance->usedBuildPower, 0);
+    EXPECT_EQ(BuildQueue::instance->districtInfoDic.Find("r1_0")->buildingCount, 1);
+    EXPECT_EQ(BuildQueue::instance->usedBuildPower, 0);
     EXPECT_GT(CityEconomy::instance->cityPopulation, population);
     ASSERT_FALSE(NewsQueue::instance->messageList.empty());
     EXPECT_NE(NewsQueue::instance->messageList.back().find("단독주택"), std::string::npos);
@@ -68,10 +68,10 @@ TEST_F(BuildQueueTest, ARowOfFiveSecondsCompletesRightAfterTheSixthTick) {
 
 TEST_F(BuildQueueTest, TheTickTakesOneAndAHalfSecondsInBattleAndNeverRunsInTheTutorial) {
     EnterRoadCity();
-    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 0, 0, 10, Tile(1, 0), false));
+    ASSERT_TRUE(BuildQueue::StartConstruction("r1_0", 0, 0, 10, Tile(1, 0), false));
     // A battle: 1.5 s per tick, and the due row waits for the battle's end.
     GameModes::nowBattle = true;
-    EXPECT_FLOAT_EQ(BuildController::TimeDelay(), 1.5f);
+    EXPECT_FLOAT_EQ(BuildQueue::TimeDelay(), 1.5f);
     Tick(1.0f);
     EXPECT_FALSE(Queue()[0]["FINISH"].AsBool());
     Tick(0.5f);
@@ -79,17 +79,17 @@ TEST_F(BuildQueueTest, TheTickTakesOneAndAHalfSecondsInBattleAndNeverRunsInTheTu
     Tick(1.5f);
     EXPECT_EQ(Queue().Count(), 1u);
     GameModes::nowBattle = false;
-    EXPECT_FLOAT_EQ(BuildController::TimeDelay(), 1.0f);
+    EXPECT_FLOAT_EQ(BuildQueue::TimeDelay(), 1.0f);
     Tick(0.0f);
     EXPECT_EQ(Queue().Count(), 0u);
     EXPECT_EQ(Gts(1, 0)->tileType, "r1_0");
 
     // The tutorial: no tick, the time keeps gathering.
-    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 3, 0, 10, Tile(1, 1), false));
+    ASSERT_TRUE(BuildQueue::StartConstruction("r1_0", 3, 0, 10, Tile(1, 1), false));
     MainManager::instance->isTutorial = true;
     for (int i = 0; i < 4; ++i) Tick();
     EXPECT_EQ(Queue()[0]["TIME"].AsInt(), 3);
-    EXPECT_FLOAT_EQ(BuildController::instance->elaspedTime, 4.0f);
+    EXPECT_FLOAT_EQ(BuildQueue::instance->elaspedTime, 4.0f);
     MainManager::instance->isTutorial = false;
     Tick(0.0f);
     EXPECT_EQ(Queue()[0]["TIME"].AsInt(), 2);
@@ -97,8 +97,8 @@ TEST_F(BuildQueueTest, TheTickTakesOneAndAHalfSecondsInBattleAndNeverRunsInTheTu
 
 TEST_F(BuildQueueTest, SeveralRowsDueInBattleCompleteOnceEachWhenItEnds) {
     EnterRoadCity();
-    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 1, 0, 5, Tile(1, 0), false));
-    ASSERT_TRUE(ConstPageController::StartConstruction("w", 1, 0, 1, Tile(0, 1), false));
+    ASSERT_TRUE(BuildQueue::StartConstruction("r1_0", 1, 0, 5, Tile(1, 0), false));
+    ASSERT_TRUE(BuildQueue::StartConstruction("w", 1, 0, 1, Tile(0, 1), false));
     GameModes::nowBattle = true;
     for (int i = 0; i < 6; ++i) Tick(1.5f);
     EXPECT_EQ(Queue().Count(), 2u);
@@ -109,7 +109,7 @@ TEST_F(BuildQueueTest, SeveralRowsDueInBattleCompleteOnceEachWhenItEnds) {
     EXPECT_EQ(Queue().Count(), 0u);
     EXPECT_EQ(Gts(1, 0)->tileType, "r1_0");
     EXPECT_EQ(Gts(0, 1)->tileType.substr(0, 1), "w");
-    EXPECT_EQ(BuildController::instance->infraInfoDic.Find("w")->buildingCount, 1);
+    EXPECT_EQ(BuildQueue::instance->infraInfoDic.Find("w")->buildingCount, 1);
     EXPECT_FALSE(engine::Log::Contains("order를 찾지 못함"));
 }
 
@@ -117,7 +117,7 @@ TEST_F(BuildQueueTest, SeveralRowsDueInBattleCompleteOnceEachWhenItEnds) {
 // the city stands again: no building is lost.
 TEST_F(BuildQueueTest, ARowDueAwayFromTheCityCompletesWhenTheCityIsBack) {
     EnterRoadCity();
-    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 2, 0, 10, Tile(1, 0), false));
+    ASSERT_TRUE(BuildQueue::StartConstruction("r1_0", 2, 0, 10, Tile(1, 0), false));
     engine::SceneRegistry::Register("Elsewhere", [] { engine::GameObject::Create("Nothing"); });
     world->LoadSceneNow("Elsewhere");
     world->RunFrames(2);
@@ -136,7 +136,7 @@ TEST_F(BuildQueueTest, ARowDueAwayFromTheCityCompletesWhenTheCityIsBack) {
 
 TEST_F(BuildQueueTest, SiteStagesFollowTheElapsedTime) {
     EnterRoadCity();
-    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 3000, 0, 10, Tile(1, 0), false));
+    ASSERT_TRUE(BuildQueue::StartConstruction("r1_0", 3000, 0, 10, Tile(1, 0), false));
     auto* site = Tile(1, 0)->GetComponent<ConstructionTileScript>();
     struct Case {
         int elapsed;
@@ -171,7 +171,7 @@ TEST_F(BuildQueueTest, ARetiredSpecialKeyCompletesAsSizeTwo) {
         row["KEY"] = c.key;
         row["UPGRADE_KEY"] = c.upgrade ? engine::Json::Null() : engine::Json::Null();
         if (c.upgrade) row["UPGRADE_KEY"] = c.upgrade;
-        EXPECT_EQ(BuildController::CompletionKeyOf(row), c.builds) << c.key;
+        EXPECT_EQ(BuildQueue::CompletionKeyOf(row), c.builds) << c.key;
     }
 
     EnterRoadCity();
@@ -180,13 +180,14 @@ TEST_F(BuildQueueTest, ARetiredSpecialKeyCompletesAsSizeTwo) {
     EventManager::Instance().Listen(
         "checkEvent", listener,
         [&](const std::string&, engine::Object*, const EventParam& p) { checked.push_back(std::get<std::string>(p)); });
-    ASSERT_TRUE(ConstPageController::StartConstruction("s2_0", 0, 0, 0, Tile(1, 0), false));
+    ASSERT_TRUE(BuildQueue::StartConstruction("s2_0", 0, 0, 0, Tile(1, 0), false));
     Queue()[0]["KEY"] = "s3_0";
     Tick();
-    EXPECT_EQ(BuildController::instance->districtInfoDic.Find("s2_0")->buildingCount, 1);
+    EXPECT_EQ(BuildQueue::instance->districtInfoDic.Find("s2_0")->buildingCount, 1);
     EXPECT_EQ(checked, std::vector<std::string>{"s2_0"});
-    EXPECT_NE(NewsQueue::instance->messageList.back().find(BuildController::instance->ConvertBuildingKeyToName("s2_0")),
-              std::string::npos);
+    EXPECT_NE(
+        NewsQueue::instance->messageList.back().find(BuildingCatalogue::instance->ConvertBuildingKeyToName("s2_0")),
+        std::string::npos);
     EventManager::Instance().UnlistenAll(listener);
 }
 
@@ -205,14 +206,14 @@ TEST_F(BuildQueueTest, TwoRowsAtOnePlaceAndACompletionThatFindsNoRow) {
         row["FINISH"] = false;
         queue.Add(row);
     }
-    EXPECT_EQ(BuildController::instance->ReturnBuildQueueOrder(Tile(5, 5)), 0);
-    BuildController::instance->ConstructionComplete(5.0f, 5.0f);
+    EXPECT_EQ(BuildQueue::instance->ReturnBuildQueueOrder(Tile(5, 5)), 0);
+    BuildQueue::instance->ConstructionComplete(5.0f, 5.0f);
     ASSERT_EQ(Queue().Count(), 1u);
     EXPECT_EQ(Queue()[0]["KEY"].AsString(), "r1_0");  // the later row went
 
     engine::Log::Clear();
     const std::string before = GameManager::instance->buildQueue.Dump();
-    BuildController::instance->ConstructionComplete(7.0f, 2.0f);
+    BuildQueue::instance->ConstructionComplete(7.0f, 2.0f);
     EXPECT_TRUE(engine::Log::Contains("BuildQueue에서 건설 완료되는 order를 찾지 못함! 위치 : 7_2"));
     EXPECT_EQ(GameManager::instance->buildQueue.Dump(), before);
 }
@@ -221,14 +222,14 @@ TEST_F(BuildQueueTest, TwoRowsAtOnePlaceAndACompletionThatFindsNoRow) {
 TEST_F(BuildQueueTest, AStartWithTooLittleMaterialTakesNothingAndSaysSo) {
     EnterRoadCity();
     GameManager::instance->nowMaterial = 100;
-    EXPECT_FALSE(ConstPageController::StartConstruction("r1_0", 30, 150, 10, Tile(1, 0), false));
+    EXPECT_FALSE(BuildQueue::StartConstruction("r1_0", 30, 150, 10, Tile(1, 0), false));
     EXPECT_EQ(GameManager::instance->nowMaterial, 100);
     EXPECT_EQ(Queue().Count(), 0u);
-    EXPECT_EQ(BuildController::instance->usedBuildPower, 0);
+    EXPECT_EQ(BuildQueue::instance->usedBuildPower, 0);
     EXPECT_EQ(Gts(1, 0)->tileType.substr(0, 1), "e");
     ASSERT_NE(PopUpController::instance->Top(), nullptr);
     EXPECT_EQ(PopUpController::instance->Top()->message, "자재가 부족합니다.");
     // An automatic construction costs nothing and goes ahead.
-    EXPECT_TRUE(ConstPageController::StartConstruction("r1_0", 30, 150, 0, Tile(1, 0), true));
+    EXPECT_TRUE(BuildQueue::StartConstruction("r1_0", 30, 150, 0, Tile(1, 0), true));
     EXPECT_EQ(GameManager::instance->nowMaterial, 100);
 }

@@ -3,6 +3,7 @@
 #include "city/map/CityMapFixture.h"
 
 #include "city/economy/CityEconomy.h"
+#include "city/growth/BuildingRemoval.h"
 #include "city/growth/SpecialBuildingEffectScript.h"
 #include "city/ui/ConstPageController.h"
 #include "core/events/EventManager.h"
@@ -12,10 +13,10 @@
 
 namespace {
 
-class BuildingRemoval : public CityMapTest {
+class Demolition : public CityMapTest {
 protected:
     bool ListedPosition(int x, int y) const {
-        for (const glm::vec2 p : BuildController::instance->buildingTileVectorList)
+        for (const glm::vec2 p : CityTileLists::instance->buildingTileVectorList)
             if (p == glm::vec2(static_cast<float>(x), static_cast<float>(y))) return true;
         return false;
     }
@@ -38,12 +39,12 @@ public:
 
 }  // namespace
 
-TEST_F(BuildingRemoval, DemolishingAFinishedBuildingRescalesThePopulationAndTellsTheCity) {
+TEST_F(Demolition, DemolishingAFinishedBuildingRescalesThePopulationAndTellsTheCity) {
     const engine::Json map = MakeMap(30, 50, {{25, 15, "r2_0"}, {27, 15, "r2_0"}, {26, 15, "w0000"}});
     EnterCity(&map, 9);
     GameManager* gm = GameManager::instance;
     CityEconomy* economy = CityEconomy::instance;
-    BuildController* build = BuildController::instance;
+    BuildQueue* build = BuildQueue::instance;
     auto* probe = engine::GameObject::Create("Probe")->AddComponent<ChangeTimeProbe>();
     world->RunFrames(1);
     economy->BuildingStatApply();
@@ -53,7 +54,7 @@ TEST_F(BuildingRemoval, DemolishingAFinishedBuildingRescalesThePopulationAndTell
     const int counted = build->WaitBuildScriptByKey("r2_0")->buildingCount;
     ASSERT_TRUE(ListedPosition(25, 15));
 
-    build->RemoveBuilding(Tile(25, 15), false);
+    BuildingRemoval::RemoveBuilding(Tile(25, 15), false);
     world->RunFrames(1);
     EXPECT_EQ(Gts(25, 15)->tileType.substr(0, 3), "e0_");
     EXPECT_EQ(Record(25, 15)["tileClass"], "e");
@@ -73,22 +74,22 @@ TEST_F(BuildingRemoval, DemolishingAFinishedBuildingRescalesThePopulationAndTell
     EXPECT_TRUE(Listed("e", 25, 15));
 }
 
-TEST_F(BuildingRemoval, DemolishingASiteReleasesItsBuildPowerAndItsQueueRowButNoCount) {
+TEST_F(Demolition, DemolishingASiteReleasesItsBuildPowerAndItsQueueRowButNoCount) {
     const engine::Json map = MakeMap(30, 50, {{25, 14, "w0000"}});
     EnterCity(&map, 9);
     GameManager* gm = GameManager::instance;
     CityEconomy* economy = CityEconomy::instance;
-    BuildController* build = BuildController::instance;
+    BuildQueue* build = BuildQueue::instance;
     economy->buildPower = std::max(economy->buildPower, 100);
     const int used = build->usedBuildPower;
     const int counted = build->WaitBuildScriptByKey("r1_0")->buildingCount;
-    ASSERT_TRUE(ConstPageController::StartConstruction("r1_0", 600, 0, 10, Tile(25, 15), true));
+    ASSERT_TRUE(BuildQueue::StartConstruction("r1_0", 600, 0, 10, Tile(25, 15), true));
     world->RunFrames(2);
     ASSERT_NE(Tile(25, 15)->GetComponent<ConstructionTileScript>(), nullptr);
     ASSERT_EQ(gm->buildQueue["BUILDQUEUE"].Count(), 1u);
     EXPECT_EQ(build->usedBuildPower, used + 10);
 
-    build->RemoveBuilding(Tile(25, 15), false);
+    BuildingRemoval::RemoveBuilding(Tile(25, 15), false);
     world->RunFrames(1);
     EXPECT_EQ(gm->buildQueue["BUILDQUEUE"].Count(), 0u);
     EXPECT_EQ(build->usedBuildPower, used);
@@ -97,12 +98,11 @@ TEST_F(BuildingRemoval, DemolishingASiteReleasesItsBuildPowerAndItsQueueRowButNo
     EXPECT_EQ(Tile(25, 15)->GetComponent<ConstructionTileScript>(), nullptr);
 }
 
-TEST_F(BuildingRemoval, ACollapsedBuildingIsARuinThatCanBeBuiltOnAndTapped) {
+TEST_F(Demolition, ACollapsedBuildingIsARuinThatCanBeBuiltOnAndTapped) {
     const engine::Json map = MakeMap(30, 50, {{25, 15, "r1_0"}, {25, 14, "w0000"}, {10, 10, "c1_0"}});
     EnterCity(&map, 9);
-    BuildController* build = BuildController::instance;
-    build->RemoveBuilding(Tile(25, 15), true);
-    build->RemoveBuilding(Tile(10, 10), true);
+    BuildingRemoval::RemoveBuilding(Tile(25, 15), true);
+    BuildingRemoval::RemoveBuilding(Tile(10, 10), true);
     world->RunFrames(1);
     EXPECT_EQ(Gts(25, 15)->tileType, "edestroy");
     EXPECT_EQ(Record(25, 15)["tileType"], "edestroy");
@@ -117,7 +117,7 @@ TEST_F(BuildingRemoval, ACollapsedBuildingIsARuinThatCanBeBuiltOnAndTapped) {
     EXPECT_NE(pick->GetComponent<engine::BoxCollider>(), nullptr);
 }
 
-TEST_F(BuildingRemoval, DemolishingAnInvadedBuildingEndsItsInvasion) {
+TEST_F(Demolition, DemolishingAnInvadedBuildingEndsItsInvasion) {
     const engine::Json map = MakeMap(30, 50, {{25, 15, "r1_0"}, {25, 14, "w0000"}, {20, 15, "r1_0"}});
     EnterCity(&map, 9);
     GameManager* gm = GameManager::instance;
@@ -128,13 +128,13 @@ TEST_F(BuildingRemoval, DemolishingAnInvadedBuildingEndsItsInvasion) {
         gm->invadedBuilding["INVADED"].Add(record);
     }
     Building(25, 15)->nowInvasion = true;
-    BuildController::instance->RemoveBuilding(Tile(25, 15), false);
+    BuildingRemoval::RemoveBuilding(Tile(25, 15), false);
     ASSERT_EQ(gm->invadedBuilding["INVADED"].Count(), 1u);
     EXPECT_EQ(gm->invadedBuilding["INVADED"][0]["KEY"].AsString(), "20_15");
 }
 
-TEST_F(BuildingRemoval, ThePositionListKeepsOneEntryAPosition) {
-    BuildController& build = *buildController;
+TEST_F(Demolition, ThePositionListKeepsOneEntryAPosition) {
+    CityTileLists& build = *buildOwners->tileLists;
     build.buildingTileVectorList.clear();
     build.AddBuildingTileObjList(3, 4);
     build.AddBuildingTileObjList(3, 4);
@@ -147,7 +147,7 @@ TEST_F(BuildingRemoval, ThePositionListKeepsOneEntryAPosition) {
     EXPECT_EQ(build.buildingTileVectorList[0], glm::vec2(5.0f, 1.0f));
 }
 
-TEST_F(BuildingRemoval, SpecialBuildingsGiveTheirBonusOnlyWhileTheyStand) {
+TEST_F(Demolition, SpecialBuildingsGiveTheirBonusOnlyWhileTheyStand) {
     StartGame("");
     HeroStats::instance->characterStat.Set("attack", 40.9f);
     SpecialBuildingEffectScript effects;

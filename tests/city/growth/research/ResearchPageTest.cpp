@@ -2,6 +2,7 @@
 // page and completed by the clock, the effects of each line, and a research that fell due while away.
 #include "city/map/CityMapFixture.h"
 
+#include "city/growth/ResearchLevel.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/ResearchPage.h"
 #include "core/events/EventManager.h"
@@ -176,7 +177,7 @@ TEST_F(ResearchTest, AResearchStartedOnThePageCompletesByTheClock) {
 TEST_F(ResearchTest, CompletionEffectsByLine) {
     ResearchPage* page = EnterWithPage();
     GameManager* gm = GameManager::instance;
-    BuildController* bc = BuildController::instance;
+    BuildingUnlockOffers* bc = BuildingUnlockOffers::instance;
 
     // Residential design: one offered house joins "CONSTRUCTABLE" and the news; the level stays 0 (maximum 0).
     ASSERT_FALSE(bc->unlockableResiBuildingList.empty());
@@ -191,7 +192,7 @@ TEST_F(ResearchTest, CompletionEffectsByLine) {
     EXPECT_EQ(std::find(bc->unlockableResiBuildingList.begin(), bc->unlockableResiBuildingList.end(), unlocked),
               bc->unlockableResiBuildingList.end());
     EXPECT_EQ(NewsQueue::instance->messageList.back(),
-              "이제 <color=#ffD200ff>" + bc->ConvertBuildingKeyToName(unlocked) + "</color> 건설이 가능합니다.");
+              "이제 <color=#ffD200ff>" + BuildingCatalogue::instance->ConvertBuildingKeyToName(unlocked) + "</color> 건설이 가능합니다.");
     EXPECT_EQ(Research()["3"].AsInt(), 0);
 
     // Crystal exploration: 10 crystals, written into the record, at every completion.

@@ -1,8 +1,8 @@
 // Unlock offers from the unlocked buildings, and the default unlock set of the construction page.
 #include <gtest/gtest.h>
 
-#include "city/growth/BuildController.h"
-#include "city/ui/ConstPageController.h"
+#include "city/growth/BuildingUnlockOffers.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "engine/core/Log.h"
 
 using Keys = std::vector<std::string>;
@@ -11,10 +11,11 @@ class UnlockOffers : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetQuiet(true);
-        build.LoadCatalogue();
+        catalogue.LoadCatalogue();
     }
     void TearDown() override { engine::Log::SetQuiet(false); }
-    BuildController build;
+    BuildingCatalogue catalogue;
+    BuildingUnlockOffers build;
 };
 
 TEST_F(UnlockOffers, DistrictAndSpecialOffersFollowTheUnlockedKeys) {
@@ -53,8 +54,8 @@ TEST_F(UnlockOffers, SpecialOffersKeepTheirStartingOrder) {
 }
 
 TEST(DefaultUnlockSet, AppendsOnlyTheMissingKeysInOrder) {
-    EXPECT_EQ(ConstPageController::AddDefaultBuilding("w:s1_0:p1_0:r1_0"),
+    EXPECT_EQ(BuildingUnlockOffers::AddDefaultBuilding("w:s1_0:p1_0:r1_0"),
               "w:s1_0:p1_0:r1_0:r2_0:c1_0:i1_0:q1_0:g1_0:f1_0:t1_0:d1_0:s2_0:p2_0");
     const std::string all = "r1_0:r2_0:c1_0:i1_0:q1_0:g1_0:f1_0:t1_0:d1_0:s1_0:s2_0:p1_0:p2_0";
-    EXPECT_EQ(ConstPageController::AddDefaultBuilding(all), all);
+    EXPECT_EQ(BuildingUnlockOffers::AddDefaultBuilding(all), all);
 }

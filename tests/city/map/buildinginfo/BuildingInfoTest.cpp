@@ -3,10 +3,10 @@
 // and roads, and a ruin cleared for part of its material.
 #include "city/map/CityMapFixture.h"
 
-#include "city/ui/ConstructionTileSelect.h"
-#include "city/ui/BuildingInfo.h"
 #include "city/map/DestroyedRemover.h"
 #include "city/map/LocalMapCameraController.h"
+#include "city/ui/BuildingInfo.h"
+#include "city/ui/ConstructionTileSelect.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"
 #include "core/shell/PopUpController.h"
@@ -215,7 +215,7 @@ TEST_F(BuildingInfoScene, ASelectionTakesTheMapOverlayOffTheOtherBuildings) {
 
 TEST_F(BuildingInfoScene, ABuildingIsDemolishedToGroundAfterTheQuestion) {
     BuildingInfo* info = OpenInfoMode({{25, 15, "r2_0"}, {25, 14, "w0000"}, {26, 14, "w0000"}});
-    const int before = BuildController::instance->WaitBuildScriptByKey("r2_0")->buildingCount;
+    const int before = BuildQueue::instance->WaitBuildScriptByKey("r2_0")->buildingCount;
     TapTile(25, 15);
     ASSERT_EQ(info->selectedTile.Get(), Tile(25, 15));
     info->TouchBtnDestroy();
@@ -233,7 +233,7 @@ TEST_F(BuildingInfoScene, ABuildingIsDemolishedToGroundAfterTheQuestion) {
     world->RunSeconds(0.2f);
     EXPECT_EQ(Gts(25, 15)->tileType.substr(0, 3), "e0_");
     EXPECT_EQ(Record(25, 15)["tileClass"], "e");
-    EXPECT_EQ(BuildController::instance->WaitBuildScriptByKey("r2_0")->buildingCount, before - 1);
+    EXPECT_EQ(BuildQueue::instance->WaitBuildScriptByKey("r2_0")->buildingCount, before - 1);
     EXPECT_EQ(Building(25, 15), nullptr);
     EXPECT_EQ(info->selectedTile.Get(), nullptr);
     EXPECT_FALSE(info->boxInfo->ActiveSelf());

@@ -1,5 +1,5 @@
-// The construction singleton of the city: the building catalogue, its lookups and the per-key building counters.
-#include "city/growth/BuildController.h"
+// The building catalogue: the shipped building table, its construction tree and the lookups every floor reads.
+#include "core/tables/BuildingCatalogue.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 
-BuildController* BuildController::instance = nullptr;
+BuildingCatalogue* BuildingCatalogue::instance = nullptr;
 
 namespace {
 
@@ -34,48 +34,21 @@ const std::vector<BuildingEffect> kNoEffects;
 
 }  // namespace
 
-// --- WaitBuildScriptDic ---
-
-WaitBuildScript* WaitBuildScriptDic::Find(std::string_view key) {
-    const auto found = indexByKey.find(std::string(key));
-    return found == indexByKey.end() ? nullptr : &entries[found->second].second;
-}
-
-const WaitBuildScript* WaitBuildScriptDic::Find(std::string_view key) const {
-    const auto found = indexByKey.find(std::string(key));
-    return found == indexByKey.end() ? nullptr : &entries[found->second].second;
-}
-
-WaitBuildScript& WaitBuildScriptDic::Add(const std::string& key) {
-    if (WaitBuildScript* existing = Find(key)) return *existing;
-    indexByKey.emplace(key, entries.size());
-    entries.emplace_back(key, WaitBuildScript{});
-    return entries.back().second;
-}
-
-void WaitBuildScriptDic::Clear() {
-    entries.clear();
-    indexByKey.clear();
-}
-
-// --- BuildController ---
-
-BuildController::BuildController() {
+BuildingCatalogue::BuildingCatalogue() {
     if (!instance) instance = this;
 }
 
-BuildController::~BuildController() {
+BuildingCatalogue::~BuildingCatalogue() {
     if (instance == this) instance = nullptr;
 }
 
-bool BuildController::LoadCatalogue() {
+bool BuildingCatalogue::LoadCatalogue() {
     const bool loaded = LoadBuildingData();
     BuildingDataCSVToJSON();
-    WaitBuildInitialize();
     return loaded;
 }
 
-bool BuildController::LoadBuildingData() {
+bool BuildingCatalogue::LoadBuildingData() {
     buildingListCSV = SaveDataController::LoadCsvData(kBuildingTablePath);
     buildingListJSON = SaveDataController::LoadJSONFromResources(kBuildingTemplateName);
     if (buildingListCSV.empty()) {
@@ -85,7 +58,7 @@ bool BuildController::LoadBuildingData() {
     return true;
 }
 
-void BuildController::BuildingDataCSVToJSON() {
+void BuildingCatalogue::BuildingDataCSVToJSON() {
     buildings.clear();
     buildingIndex.clear();
     buildingEffects.clear();
@@ -181,20 +154,7 @@ void BuildController::BuildingDataCSVToJSON() {
     }
 }
 
-void BuildController::WaitBuildInitialize() {
-    districtInfoDic.Clear();
-    for (const BuildingListRecord& building : buildings) {
-        if (building.key.size() == 4) {
-            districtInfoDic.Add(building.key);
-        } else if (building.key.size() <= 3) {
-            infraInfoDic.Add(building.key);
-        }
-    }
-}
-
-WaitBuildScript* BuildController::WaitBuildScriptByKey(std::string_view key) { return districtInfoDic.Find(key); }
-
-bool BuildController::IsSpecialBuilding(std::string_view buildingClass) {
+bool BuildingCatalogue::IsSpecialBuilding(std::string_view buildingClass) {
     if (buildingClass.size() != 1) return false;
     switch (buildingClass[0]) {
         case 'p':
@@ -210,14 +170,14 @@ bool BuildController::IsSpecialBuilding(std::string_view buildingClass) {
     }
 }
 
-bool BuildController::CheckKeyExistInBuilidngList(std::string_view key) const { return FindBuilding(key) != nullptr; }
+bool BuildingCatalogue::CheckKeyExistInBuilidngList(std::string_view key) const { return FindBuilding(key) != nullptr; }
 
-std::string BuildController::ConvertBuildingKeyToName(std::string_view key) const {
+std::string BuildingCatalogue::ConvertBuildingKeyToName(std::string_view key) const {
     const BuildingListRecord* building = FindBuilding(key);
     return building ? building->name : std::string();
 }
 
-int BuildController::CSVDataToInt(std::string_view cell) {
+int BuildingCatalogue::CSVDataToInt(std::string_view cell) {
     const std::optional<int> value = ParseWholeNumber(cell);
     if (!value) {
         engine::Log::Errorf("'{}' 은 정수가 아니라 0으로 읽습니다", cell);
@@ -226,17 +186,17 @@ int BuildController::CSVDataToInt(std::string_view cell) {
     return *value;
 }
 
-const BuildingListRecord* BuildController::FindBuilding(std::string_view key) const {
+const BuildingListRecord* BuildingCatalogue::FindBuilding(std::string_view key) const {
     const auto found = buildingIndex.find(std::string(key));
     return found == buildingIndex.end() ? nullptr : &buildings[found->second];
 }
 
-const std::vector<BuildingEffect>& BuildController::EffectsOf(std::string_view key) const {
+const std::vector<BuildingEffect>& BuildingCatalogue::EffectsOf(std::string_view key) const {
     const auto found = buildingIndex.find(std::string(key));
     return found == buildingIndex.end() ? kNoEffects : buildingEffects[found->second];
 }
 
-std::optional<BuildingEffect> BuildController::ParseEffect(std::string_view text) {
+std::optional<BuildingEffect> BuildingCatalogue::ParseEffect(std::string_view text) {
     const size_t split = text.find('_');
     if (split == std::string_view::npos || split == 0) return std::nullopt;
     const std::string_view number = text.substr(split + 1);
@@ -251,7 +211,7 @@ std::optional<BuildingEffect> BuildController::ParseEffect(std::string_view text
     return BuildingEffect{std::string(text.substr(0, split)), value};
 }
 
-std::string BuildController::ClassKeyOf(std::string_view key) {
+std::string BuildingCatalogue::ClassKeyOf(std::string_view key) {
     if (key.empty()) return {};
     switch (key[0]) {
         case 'w': return key.size() <= 3 ? "infra" : "";
@@ -262,7 +222,7 @@ std::string BuildController::ClassKeyOf(std::string_view key) {
     }
 }
 
-std::string BuildController::CategoryKeyOf(std::string_view key) {
+std::string BuildingCatalogue::CategoryKeyOf(std::string_view key) {
     const std::string classKey = ClassKeyOf(key);
     if (classKey == "infra" || classKey == "special") return classKey;
     if (classKey.empty() || key.size() < 2) return {};

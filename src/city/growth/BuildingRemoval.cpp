@@ -1,12 +1,14 @@
-// City-wide building upkeep: the hourly and daily peace and experience step over every building,
-// the removal of a building, site or road from its tile, and the count of finished buildings.
-#include "city/growth/BuildController.h"
+// The removal of a building, site or road from its tile, with what the city's figures and the build
+// queue lose by it.
+#include "city/growth/BuildingRemoval.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "city/economy/CityEconomy.h"
+#include "city/growth/BuildQueue.h"
 #include "city/map/BuildingTileScript.h"
+#include "city/map/CityTileLists.h"
 #include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
@@ -17,33 +19,7 @@
 #include "core/state/GameMath.h"
 #include "engine/core/Log.h"
 
-void BuildController::ChangeAllBuildingPeace(bool isSatis, int days) {
-    if (buildingPeaceStep) {
-        buildingPeaceStep(isSatis, days);
-        return;
-    }
-    ChangeAllBuildingPeaceOnMap(isSatis, days);
-}
-
-void BuildController::ChangeAllBuildingPeaceOnMap(bool isSatis, int days) {
-    LocalMapLoader* loader = LocalMapLoader::instance;
-    if (!loader) return;
-    const std::vector<glm::vec2> listed = buildingTileVectorList;  // a collapse takes itself out
-    for (const glm::vec2 position : listed) {
-        const int x = static_cast<int>(std::lround(position.x));
-        const int y = static_cast<int>(std::lround(position.y));
-        engine::GameObject* tile = loader->TileObject(x, y);
-        auto* building = tile ? tile->GetComponent<BuildingTileScript>() : nullptr;
-        if (!building) {
-            engine::Log::Errorf("({}, {}) BuildingTileScript가 없는데 호출함", x, y);
-            continue;
-        }
-        if (isSatis) building->ChangePeaceAndExpBySatis();
-        else building->ChangePeaceBySafety(days);
-    }
-}
-
-void BuildController::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
+void BuildingRemoval::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
     if (!tile) return;
     auto* gts = tile->GetComponent<GeneralTileScript>();
     auto* building = tile->GetComponent<BuildingTileScript>();
@@ -54,6 +30,7 @@ void BuildController::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
     auto* site = tile->GetComponent<ConstructionTileScript>();
     GameManager* gm = GameManager::instance;
     CityEconomy* economy = CityEconomy::instance;
+    BuildQueue* build = BuildQueue::instance;
     if (site && site->nowConst) {
         if (gm) {
             engine::Json queue = gm->buildQueue["BUILDQUEUE"];
@@ -61,13 +38,13 @@ void BuildController::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
                 engine::Json row = queue[i];
                 if (static_cast<int>(std::lround(row["LOCATION_X"].AsFloat())) == gts->posX &&
                     static_cast<int>(std::lround(row["LOCATION_Y"].AsFloat())) == gts->posY) {
-                    RemoveUsedBuildPower(row["BUILDPOWER"].AsInt());
+                    if (build) build->RemoveUsedBuildPower(row["BUILDPOWER"].AsInt());
                     queue.RemoveAt(i);
                     break;
                 }
             }
         }
-    } else if (WaitBuildScript* counter = WaitBuildScriptByKey(key)) {
+    } else if (WaitBuildScript* counter = build ? build->WaitBuildScriptByKey(key) : nullptr) {
         counter->buildingCount = std::max(counter->buildingCount - 1, 0);
     }
 
@@ -95,16 +72,13 @@ void BuildController::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
     gts->peaceFromInfluence = 0;
     gts->ChangeBuildingObject();
     gts->SaveTileChange();
-    if (wasNearRoad) {
-        auto& list = constructableTile["e"];
-        if (std::none_of(list.begin(), list.end(), [tile](const auto& t) { return t.Get() == tile; }))
-            list.push_back(tile);
-    }
+    CityTileLists* tiles = CityTileLists::instance;
+    if (wasNearRoad && tiles) tiles->AddConstructable("e", tile);
 
-    if (gm) {
+    if (gm && economy) {
         const int population = economy->currentCityPopulation;
         const int capacity = economy->cityPopulation;
-        economy->BuildingStatApply(*this);
+        if (build) build->ApplyBuildingStats();
         economy->CalcAllTileSatisAndPeace();
         economy->currentCityPopulation =
             capacity == 0 ? 0
@@ -112,12 +86,12 @@ void BuildController::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
                                           static_cast<float>(economy->cityPopulation));
         gm->dataJSON["ID"]["TOTAL_POPULATION"] = economy->currentCityPopulation;
     }
-    CountAllBuildings();
+    if (build) build->CountAllBuildings();
     EventManager::Instance().Broadcast("changeTime");
-    RemoveBuildingTileObjList(gts->posX, gts->posY);
+    if (tiles) tiles->RemoveBuildingTileObjList(gts->posX, gts->posY);
 }
 
-void BuildController::RemoveRoad(engine::GameObject* tile) {
+void BuildingRemoval::RemoveRoad(engine::GameObject* tile) {
     if (!tile) return;
     auto* gts = tile->GetComponent<GeneralTileScript>();
     if (!gts) return;
@@ -130,13 +104,5 @@ void BuildController::RemoveRoad(engine::GameObject* tile) {
     gts->ChangeTileType("e", "0", "0");
     gts->ChangeBuildingObject();
     gts->SaveTileChange();
-    auto& list = constructableTile["e"];
-    if (std::none_of(list.begin(), list.end(), [tile](const auto& t) { return t.Get() == tile; })) list.push_back(tile);
-}
-
-int BuildController::CountAllBuildings() {
-    int total = 0;
-    for (const auto& entry : districtInfoDic.Entries()) total += entry.second.buildingCount;
-    totalBuilingCount = total;
-    return total;
+    if (CityTileLists* tiles = CityTileLists::instance) tiles->AddConstructable("e", tile);
 }
