@@ -20,6 +20,7 @@
 #include "core/shell/TitleScript.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
+#include "core/tables/GameVocabulary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -50,6 +51,7 @@ void EnsureManager(T* instance, const char* name) {
 }  // namespace
 
 void EnsureGameManagers() {
+    RegisterGameVocabulary();
     EnsureManager(MainManager::instance, "MainManager");
     EnsureManager(SaveDataController::instance, "SaveDataController");
     EnsureManager(PopUpController::instance, "PopUpController");

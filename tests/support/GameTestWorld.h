@@ -19,6 +19,7 @@
 #include "core/shell/PopUpController.h"
 #include "core/save/SaveDataController.h"
 #include "core/clock/TimeController.h"
+#include "core/tables/GameVocabulary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
@@ -42,6 +43,7 @@ protected:
         clock = std::make_shared<engine::FakeClock>(kTestEpoch, 0);
         engine::Clock::Set(clock);
         engine::Random::SeedAll(7);
+        RegisterGameVocabulary();
         NewRun();
     }
 

@@ -8,6 +8,7 @@
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/RoadTileScript.h"
+#include "core/tables/GameLayers.h"
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -72,7 +73,7 @@ bool RoadTileScript::CalculateSingleRoadPeace() {
         box->size = {kModelCell, 0.4f, kModelCell};
         box->center = {0.0f, 0.2f, 0.0f};
     }
-    part->SetLayer(engine::LayerMask::kBuilding);
+    part->SetLayer(kBuildingLayer);
     box->SetEnabled(true);
     return true;
 }

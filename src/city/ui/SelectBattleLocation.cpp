@@ -3,10 +3,13 @@
 
 #include <cmath>
 
+#include <glm/glm.hpp>
+
 #include "battle/GameEventManager.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/map/RoadTileScript.h"
+#include "core/tables/GameLayers.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
 #include "core/shell/PopUpController.h"
@@ -17,29 +20,21 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UISystem.h"
 
-void SelectBattleLocation::OnEnable() { nowDrag = false; }
+void SelectBattleLocation::OnEnable() { tap.Reset(); }
 
 void SelectBattleLocation::Update() {
-    const engine::Input& input = engine::Input::Get();
-    const glm::vec2 pointer = input.PointerPosition();
-    if (input.PointerDown()) {
-        downPosition = pointer;
-        nowDrag = false;
-    }
-    if (input.PointerHeld() && glm::length(pointer - downPosition) > kDragPixels) nowDrag = true;
-    if (!input.PointerUp()) return;
-    if (glm::length(pointer - downPosition) > kDragPixels) nowDrag = true;
+    tap.Update(engine::Input::Get());
+    if (!tap.Tapped()) return;
+    const glm::vec2 pointer = engine::Input::Get().PointerPosition();
     const bool popup = PopUpController::instance && PopUpController::instance->nowPopupShowing;
     // A release over the picker's own controls is theirs, not the map's.
     const bool overUI = engine::UISystem::Get().Raycast(pointer) != nullptr;
-    const bool wasDrag = nowDrag;
-    nowDrag = false;
-    if (wasDrag || popup || overUI) return;
+    if (popup || overUI) return;
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     engine::RaycastHit hit;
     if (!engine::Physics().Raycast(camera->ScreenPointToRay(pointer), INFINITY,
-                                   engine::LayerMask::Of(engine::LayerMask::kBuilding), hit) ||
+                                   engine::LayerMask::Of(kBuildingLayer), hit) ||
         !hit.collider)
         return;
     engine::GameObject* model = hit.collider->gameObject->Parent();

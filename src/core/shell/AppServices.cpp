@@ -11,6 +11,7 @@
 #include "core/save/SaveDataController.h"
 #include "core/services/SoundController.h"
 #include "core/shell/SplashScript.h"
+#include "core/tables/GameVocabulary.h"
 #include "core/tables/SpriteDictionary.h"
 #include "core/services/TelemetryInitializer.h"
 #include "core/shell/TitleScript.h"
@@ -30,6 +31,7 @@ void EnsureService(T* instance, const char* name) {
 }  // namespace
 
 void EnsureAppServices(bool withSynchronizer) {
+    RegisterGameVocabulary();
     EnsureService(MainManager::instance, "MainManager");
     EnsureService(SaveDataController::instance, "SaveDataController");
     if (!PopUpController::instance) PopUpController::Create();

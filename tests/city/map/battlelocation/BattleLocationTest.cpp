@@ -1,6 +1,7 @@
 // Battle locations: the rule that makes a road glow, the pick by a tap, the blink and the way back, the
 // boss warning's random road, the battle start's grids and the stand-in battle, and the change of peace
 // and experience in the battle area after a battle.
+#include "core/tables/GameLayers.h"
 #include "core/state/GameModes.h"
 #include "app/GameScenes.h"
 #include "city/map/CityMapFixture.h"
@@ -83,7 +84,7 @@ protected:
                 const glm::vec2 point{centre.x + dx, centre.y + dy};
                 engine::RaycastHit hit;
                 if (engine::Physics().Raycast(engine::Camera::main()->ScreenPointToRay(point), INFINITY,
-                                              engine::LayerMask::Of(engine::LayerMask::kBuilding), hit) &&
+                                              engine::LayerMask::Of(kBuildingLayer), hit) &&
                     hit.collider->gameObject == Road(x, y)->BattleGlowPart())
                     return point;
             }

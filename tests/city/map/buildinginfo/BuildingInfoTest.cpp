@@ -168,7 +168,7 @@ TEST_F(BuildingInfoScene, APressThatWandersAFewPixelsForManyFramesIsADrag) {
         input.InjectPointerUp(at.x, at.y);
         world->RunFrames(1);
         EXPECT_EQ(info->selectedTile.Get() != nullptr, c.picks) << c.offset << " px, " << c.heldFrames << " frames";
-        EXPECT_FLOAT_EQ(info->_tilt + info->_turn, 0.0f);
+        EXPECT_FALSE(info->tap.Pressed());  // the next press starts afresh
     }
 }
 
