@@ -2,7 +2,7 @@
 // scene-building scripts (light test, spinner, enable logger, early main page).
 #include <fstream>
 
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 #include "city/ui/DebugModeScript.h"
 #include "core/events/EventManager.h"
 #include "core/shell/SceneTestScripts.h"

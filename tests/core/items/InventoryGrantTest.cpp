@@ -10,19 +10,18 @@
 #include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/time/Clock.h"
+#include "support/TempDirTest.h"
 
 namespace {
 
 constexpr int64_t kGrantTime = 1767225600;
 
 // A game state with the shipped item catalogue, an empty inventory and a clock that stands still.
-class Inventory : public ::testing::Test {
+class Inventory : public TempDirTest {
 protected:
     void SetUp() override {
-        engine::Log::Clear();
-        auto clock = std::make_shared<engine::FakeClock>(kGrantTime);
-        clock->SetFollowFrames(false);
-        engine::Clock::Set(clock);
+        TempDirTest::SetUp();
+        UseFakeClock(kGrantTime, false);
         ASSERT_TRUE(game.LoadItemTables());
         game.inventoryJSON["TOTAL"] = 0;
         GameManager::instance = &game;
@@ -30,7 +29,7 @@ protected:
     void TearDown() override {
         GameManager::instance = nullptr;
         SaveDataController::SetDataFolder({});
-        engine::Log::SetQuiet(false);
+        TempDirTest::TearDown();
     }
 
     engine::Json Grant(const std::string& key, bool merge = true, int rating = 1) {
@@ -118,7 +117,6 @@ TEST_F(Inventory, NewRecordHoldsItsFieldsInOrderAndIsALiveHandle) {
 }
 
 TEST_F(Inventory, ItemClassesByType) {
-    engine::Log::SetQuiet(true);
     struct Case {
         const char* key;
         const char* itemClass;
@@ -142,7 +140,6 @@ TEST_F(Inventory, ItemClassesByType) {
 }
 
 TEST_F(Inventory, UnknownKeyChangesNothing) {
-    engine::Log::SetQuiet(true);
     Grant("muffler");
     const std::string before = game.inventoryJSON.Dump();
     EXPECT_TRUE(Grant("goldenMuffler").IsNull());
@@ -151,7 +148,6 @@ TEST_F(Inventory, UnknownKeyChangesNothing) {
 }
 
 TEST_F(Inventory, ADamagedInventoryNodeIsNeitherOverwrittenNorCounted) {
-    engine::Log::SetQuiet(true);
     for (const char* damaged :
          {R"({"TOTAL":2,"CONSUMABLE":{"restore":{"KEY":"x"}}})", R"({"TOTAL":2,"CONSUMABLE":7})"}) {
         game.inventoryJSON = *engine::Json::Parse(damaged);
@@ -187,8 +183,7 @@ TEST_F(Inventory, RemovalByGrantOrder) {
 }
 
 TEST_F(Inventory, EveryGrantWritesTheInventoryDataFile) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mayorhero_h3a_inventory_files";
-    std::filesystem::remove_all(folder);
+    const std::filesystem::path folder = saveDir / "files";
     SaveDataController::SetDataFolder(folder);
     Grant("lottery");
     Grant("lottery");  // merged grants write it too
@@ -197,5 +192,4 @@ TEST_F(Inventory, EveryGrantWritesTheInventoryDataFile) {
     text << file.rdbuf();
     EXPECT_EQ(text.str(), game.inventoryJSON.Dump());
     EXPECT_NE(text.str().find(R"("COUNT":2)"), std::string::npos);
-    std::filesystem::remove_all(folder);
 }

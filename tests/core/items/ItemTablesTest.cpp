@@ -6,6 +6,7 @@
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
+#include "support/TempDirTest.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ void Wear(GameManager& game, const std::array<std::pair<std::string, int>, 4>& u
 
 }  // namespace
 
-TEST(ItemTables, ShippedTablesFillTheCatalogueStatCodesAndSkills) {
+using ItemTables = QuietLogTest;
+
+TEST_F(ItemTables, ShippedTablesFillTheCatalogueStatCodesAndSkills) {
     GameManager game;
     ASSERT_TRUE(game.LoadItemTables());
 
@@ -52,14 +55,19 @@ TEST(ItemTables, ShippedTablesFillTheCatalogueStatCodesAndSkills) {
 
     EXPECT_EQ(game.skillJSON["PASSIVE"]["redHero"]["CATEGORY"].AsString(), "passive");
     EXPECT_FALSE(game.skillJSON["ACTIVE"]["heroCharge"]["LEVEL_5"].AsString().empty());
-    EXPECT_EQ(game.skillJSON["ACTIVE"].Count(), 13u);
-    EXPECT_EQ(game.skillJSON["PASSIVE"].Count(), 5u);
+    // Every skill row lands under the category it names, and nothing else does.
+    size_t categorised = 0;
+    for (size_t i = 1; i < game.skillDataList.size(); ++i) {
+        const std::vector<std::string>& row = game.skillDataList[i];
+        const char* category = row[2] == "active" ? "ACTIVE" : "PASSIVE";
+        EXPECT_TRUE(game.skillJSON[category].Has(row[1])) << row[1];
+        ++categorised;
+    }
+    EXPECT_EQ(game.skillJSON["ACTIVE"].Count() + game.skillJSON["PASSIVE"].Count(), categorised);
 }
 
-TEST(ItemTables, LoaderRulesOnASmallTableSet) {
+TEST_F(ItemTables, LoaderRulesOnASmallTableSet) {
     engine::Resources::SetDataDir(std::filesystem::path(MAYORHERO_TEST_DATA_DIR) / "core" / "itemTables");
-    engine::Log::Clear();
-    engine::Log::SetQuiet(true);
     GameManager game;
     EXPECT_FALSE(game.LoadItemTables());
 
@@ -79,13 +87,10 @@ TEST(ItemTables, LoaderRulesOnASmallTableSet) {
     EXPECT_EQ(game.skillJSON["ACTIVE"].Keys(), (std::vector<std::string>{"heroCharge"}));
     EXPECT_EQ(game.skillJSON["PASSIVE"].Keys(), (std::vector<std::string>{"redHero"}));
 
-    engine::Log::SetQuiet(false);
     engine::Resources::SetDataDir(MAYORHERO_SOURCE_DATA_DIR);
 }
 
-TEST(ItemTables, BrokenNumbersAndDuplicateStatKeysStopTheLoad) {
-    engine::Log::Clear();
-    engine::Log::SetQuiet(true);
+TEST_F(ItemTables, BrokenNumbersAndDuplicateStatKeysStopTheLoad) {
     GameManager game;
     game.itemStatCode = {{"KEY", "FORMAT", "rank1min", "rank1max", "NOTE"},
                          {"POW", "힘 +{0}", "1", "3", ""},
@@ -98,10 +103,11 @@ TEST(ItemTables, BrokenNumbersAndDuplicateStatKeysStopTheLoad) {
     EXPECT_FALSE(game.CsvToDictionary());
     EXPECT_TRUE(engine::Log::Contains("POW 가 두 번"));
     EXPECT_EQ(game.itemStatCodeDic.at("POW"), "힘 +{0}");
-    engine::Log::SetQuiet(false);
 }
 
-TEST(HeroStats, EighteenKeysInOrderAndTheDebugBattleFigures) {
+using HeroStats = QuietLogTest;
+
+TEST_F(HeroStats, EighteenKeysInOrderAndTheDebugBattleFigures) {
     GameManager game;
     game.CopyStatKey();
     std::vector<std::string> keys;
@@ -122,9 +128,7 @@ TEST(HeroStats, EighteenKeysInOrderAndTheDebugBattleFigures) {
     EXPECT_EQ(debug.finalStat.Count(), 18);
 }
 
-TEST(HeroStats, DictionaryFaultsAreLoggedAndChangeNothing) {
-    engine::Log::Clear();
-    engine::Log::SetQuiet(true);
+TEST_F(HeroStats, DictionaryFaultsAreLoggedAndChangeNothing) {
     StringFloatDictionary stats;
     EXPECT_TRUE(stats.Add("POW", 1.0f));
     EXPECT_FALSE(stats.Add("POW", 9.0f));
@@ -136,7 +140,6 @@ TEST(HeroStats, DictionaryFaultsAreLoggedAndChangeNothing) {
     EXPECT_EQ(std::prev(stats.end())->first, "DEX");
     EXPECT_TRUE(engine::Log::Contains("POW"));
     EXPECT_TRUE(engine::Log::Contains("DEX"));
-    engine::Log::SetQuiet(false);
 }
 
 TEST(EquipmentSet, DetectionAndMinimumRating) {

@@ -2,7 +2,7 @@
 // links, the way back, and the full data reset with its two questions.
 #include <fstream>
 
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 #include "city/map/LocalMapCameraController.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"

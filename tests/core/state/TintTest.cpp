@@ -1,12 +1,12 @@
 // Tinting of models by satisfaction and highlight colours, and their removal.
-#include <gtest/gtest.h>
-
 #include "core/state/GameManager.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/scene/World.h"
+#include "support/GameTestWorld.h"
 
-TEST(ModelTint, SatisfactionGlowIsClampedAndRemovable) {
-    engine::World world;
+using ModelTint = BareGameWorld;
+
+TEST_F(ModelTint, SatisfactionGlowIsClampedAndRemovable) {
     engine::GameObject* model = engine::GameObject::Create("Model");
     auto* box = model->AddComponent<engine::BoxVisual>();
     box->SetColor({0.2f, 0.3f, 0.4f, 1.0f});
@@ -26,8 +26,7 @@ TEST(ModelTint, SatisfactionGlowIsClampedAndRemovable) {
     EXPECT_EQ(box->SharedMaterial()->color, own);  // the material itself was never changed
 }
 
-TEST(ModelTint, ChildrenAndGrandchildrenButNotTheModel) {
-    engine::World world;
+TEST_F(ModelTint, ChildrenAndGrandchildrenButNotTheModel) {
     engine::GameObject* model = engine::GameObject::Create("Model");
     auto* self = model->AddComponent<engine::BoxVisual>();
     engine::GameObject* child = engine::GameObject::Create("Child", model);

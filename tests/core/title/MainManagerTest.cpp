@@ -1,6 +1,6 @@
 // MainManager: the back key and its exit question, the graphics presets, and the count-up of labels.
 #include "core/state/GameModes.h"
-#include "TitleTestKit.h"
+#include "support/TitleTestKit.h"
 
 #include "battle/MainBattleManager.h"
 #include "core/shell/NumberCountUp.h"

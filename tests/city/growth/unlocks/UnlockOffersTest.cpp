@@ -4,16 +4,16 @@
 #include "city/growth/BuildController.h"
 #include "city/ui/ConstPageController.h"
 #include "engine/core/Log.h"
+#include "support/TempDirTest.h"
 
 using Keys = std::vector<std::string>;
 
-class UnlockOffers : public ::testing::Test {
+class UnlockOffers : public QuietLogTest {
 protected:
     void SetUp() override {
-        engine::Log::SetQuiet(true);
+        QuietLogTest::SetUp();
         build.LoadCatalogue();
     }
-    void TearDown() override { engine::Log::SetQuiet(false); }
     BuildController build;
 };
 

@@ -4,7 +4,7 @@
 #include "core/tables/GameLayers.h"
 #include "core/state/GameModes.h"
 #include "app/GameScenes.h"
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "battle/EventLoader.h"
 #include "battle/GameEventManager.h"
@@ -90,13 +90,6 @@ protected:
             }
         ADD_FAILURE() << "no screen point sees the road (" << x << ", " << y << ")";
         return {centre.x, centre.y};
-    }
-    bool RunUntil(const std::function<bool()>& condition, float maxSeconds) {
-        for (float t = 0.0f; t < maxSeconds; t += 1.0f / 60.0f) {
-            if (condition()) return true;
-            world->RunFrames(1);
-        }
-        return condition();
     }
 };
 
@@ -256,8 +249,8 @@ TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheStand
     EXPECT_EQ(battle->_keyTileClass[3][3], "w");  // the road
     EXPECT_EQ(battle->_keyTileClassDetail[3][3], "0101");
     EXPECT_EQ(battle->_keyTileClass[6][6], "e");  // (4, 4)
-    ASSERT_TRUE(RunUntil([] { return engine::World::Get().ActiveSceneName() == "MainBattle"; }, 10.0f));
-    ASSERT_TRUE(RunUntil([] { return LocalMapLoader::instance != nullptr; }, 10.0f));
+    ASSERT_TRUE(world->RunUntil([] { return engine::World::Get().ActiveSceneName() == "MainBattle"; }, 10.0f));
+    ASSERT_TRUE(world->RunUntil([] { return LocalMapLoader::instance != nullptr; }, 10.0f));
     world->RunSeconds(0.5f);
     EXPECT_FALSE(GameModes::nowBattle);
 }

@@ -1,7 +1,7 @@
 // The building info mode and ruin clearing on the real city scene: picking by tap, the box's figures
 // and neighbour preview, drags, the glow of the information page's modes, demolition of buildings
 // and roads, and a ruin cleared for part of its material.
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "city/ui/ConstructionTileSelect.h"
 #include "city/ui/BuildingInfo.h"
