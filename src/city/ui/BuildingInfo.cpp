@@ -12,6 +12,7 @@
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "city/ui/MapPick.h"
 #include "city/map/RoadTileScript.h"
 #include "core/tables/GameLayers.h"
 #include "core/state/GameManager.h"
@@ -20,9 +21,6 @@
 #include "core/shell/Widgets.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Graphic.h"
@@ -176,15 +174,7 @@ void BuildingInfo::Update() {
     const glm::vec2 pointer = engine::Input::Get().PointerPosition();
     // A release on one of the HUD's controls belongs to that control.
     if (engine::UISystem::Get().Raycast(pointer) != nullptr) return;
-    engine::Camera* camera = engine::Camera::main();
-    if (!camera) return;
-    engine::RaycastHit hit;
-    if (!engine::Physics().Raycast(camera->ScreenPointToRay(pointer), INFINITY,
-                                   engine::LayerMask::Of(kBuildingLayer), hit) ||
-        !hit.collider)
-        return;
-    engine::GameObject* model = hit.collider->gameObject->Parent();
-    engine::GameObject* tile = model ? model->Parent() : nullptr;
+    engine::GameObject* tile = PickBuildingTile(pointer);
     if (tile && tile->GetComponent<GeneralTileScript>()) {
         ClearSelectionGlow();
         selectedTile = tile;

@@ -1,23 +1,18 @@
 // The battle-location picker: taps on glowing roads, the hand-over to the pre-battle page, the way back.
 #include "city/ui/SelectBattleLocation.h"
 
-#include <cmath>
-
 #include <glm/glm.hpp>
 
 #include "battle/GameEventManager.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "city/ui/MapPick.h"
 #include "city/map/RoadTileScript.h"
-#include "core/tables/GameLayers.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
 #include "core/shell/PopUpController.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/UISystem.h"
 
 void SelectBattleLocation::OnEnable() { tap.Reset(); }
@@ -30,15 +25,7 @@ void SelectBattleLocation::Update() {
     // A release over the picker's own controls is theirs, not the map's.
     const bool overUI = engine::UISystem::Get().Raycast(pointer) != nullptr;
     if (popup || overUI) return;
-    engine::Camera* camera = engine::Camera::main();
-    if (!camera) return;
-    engine::RaycastHit hit;
-    if (!engine::Physics().Raycast(camera->ScreenPointToRay(pointer), INFINITY,
-                                   engine::LayerMask::Of(kBuildingLayer), hit) ||
-        !hit.collider)
-        return;
-    engine::GameObject* model = hit.collider->gameObject->Parent();
-    engine::GameObject* tile = model ? model->Parent() : nullptr;
+    engine::GameObject* tile = PickBuildingTile(pointer);
     if (tile && tile->GetComponent<RoadTileScript>()) SelectTile(tile);
 }
 
