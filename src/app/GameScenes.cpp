@@ -24,6 +24,7 @@
 #include "core/state/GameStartSteps.h"
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
+#include "core/tables/GameVocabulary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -88,6 +89,7 @@ void EnsureManager(T* instance, const char* name) {
 }  // namespace
 
 void EnsureGameManagers() {
+    RegisterGameVocabulary();
     EnsureManager(MainManager::instance, "MainManager");
     EnsureManager(SaveDataController::instance, "SaveDataController");
     EnsureManager(PopUpController::instance, "PopUpController");

@@ -14,6 +14,7 @@
 #include "core/save/DataEncryptDecrypInitial.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Platform.h"
+#include "support/TempDirTest.h"
 
 namespace {
 std::string ReadAll(const std::filesystem::path& path) {
@@ -24,10 +25,10 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 }  // namespace
 
-TEST(PlayScript, NewPlayerReachesTheCityWithASavedNewGame) {
-    char pattern[] = "/tmp/mayorhero-play-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::filesystem::path dir = pattern;
+using PlayScript = TempDirTest;
+
+TEST_F(PlayScript, NewPlayerReachesTheCityWithASavedNewGame) {
+    const std::filesystem::path dir = saveDir;
     std::string script = std::string(MAYORHERO_TEST_DATA_DIR) + "/play/newPlayerToCity.txt";
     std::string command = std::string("SDL_AUDIODRIVER=dummy ") + MAYORHERO_BINARY + " --headless --save-dir " +
                           dir.string() + " --play " + script + " 2>&1";
@@ -57,5 +58,4 @@ TEST(PlayScript, NewPlayerReachesTheCityWithASavedNewGame) {
     for (const char* part : {"MapData", "BuildQueue", "CharacterData", "InventoryData", "InvadedBuilding", "Challenge"})
         EXPECT_TRUE(document->Has(part)) << part;
     EXPECT_GE((*document)["CharacterData"]["ID"]["SAVE_COUNT"].AsInt(), 1);
-    std::filesystem::remove_all(dir);
 }

@@ -12,19 +12,18 @@
 #include "engine/time/Clock.h"
 #include "items/Inventory.h"
 #include "items/ItemCatalogue.h"
+#include "support/TempDirTest.h"
 
 namespace {
 
 constexpr int64_t kGrantTime = 1767225600;
 
 // A game state with the shipped item catalogue, an empty inventory and a clock that stands still.
-class InventoryGrants : public ::testing::Test {
+class InventoryGrants : public TempDirTest {
 protected:
     void SetUp() override {
-        engine::Log::Clear();
-        auto clock = std::make_shared<engine::FakeClock>(kGrantTime);
-        clock->SetFollowFrames(false);
-        engine::Clock::Set(clock);
+        TempDirTest::SetUp();
+        UseFakeClock(kGrantTime, false);
         ASSERT_TRUE(catalogue.LoadItemTables());
         game.inventoryJSON["TOTAL"] = 0;
         GameManager::instance = &game;
@@ -34,7 +33,7 @@ protected:
         GameManager::instance = nullptr;
         ItemCatalogue::instance = nullptr;
         SaveDataController::SetDataFolder({});
-        engine::Log::SetQuiet(false);
+        TempDirTest::TearDown();
     }
 
     engine::Json Grant(const std::string& key, bool merge = true, int rating = 1) {
@@ -123,7 +122,6 @@ TEST_F(InventoryGrants, NewRecordHoldsItsFieldsInOrderAndIsALiveHandle) {
 }
 
 TEST_F(InventoryGrants, ItemClassesByType) {
-    engine::Log::SetQuiet(true);
     struct Case {
         const char* key;
         const char* itemClass;
@@ -147,7 +145,6 @@ TEST_F(InventoryGrants, ItemClassesByType) {
 }
 
 TEST_F(InventoryGrants, UnknownKeyChangesNothing) {
-    engine::Log::SetQuiet(true);
     Grant("muffler");
     const std::string before = game.inventoryJSON.Dump();
     EXPECT_TRUE(Grant("goldenMuffler").IsNull());
@@ -156,7 +153,6 @@ TEST_F(InventoryGrants, UnknownKeyChangesNothing) {
 }
 
 TEST_F(InventoryGrants, ADamagedInventoryNodeIsNeitherOverwrittenNorCounted) {
-    engine::Log::SetQuiet(true);
     for (const char* damaged :
          {R"({"TOTAL":2,"CONSUMABLE":{"restore":{"KEY":"x"}}})", R"({"TOTAL":2,"CONSUMABLE":7})"}) {
         game.inventoryJSON = *engine::Json::Parse(damaged);
@@ -192,8 +188,7 @@ TEST_F(InventoryGrants, RemovalByGrantOrder) {
 }
 
 TEST_F(InventoryGrants, EveryGrantWritesTheInventoryDataFile) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mayorhero_h3a_inventory_files";
-    std::filesystem::remove_all(folder);
+    const std::filesystem::path folder = saveDir / "files";
     SaveDataController::SetDataFolder(folder);
     Grant("lottery");
     Grant("lottery");  // merged grants write it too
@@ -202,5 +197,4 @@ TEST_F(InventoryGrants, EveryGrantWritesTheInventoryDataFile) {
     text << file.rdbuf();
     EXPECT_EQ(text.str(), game.inventoryJSON.Dump());
     EXPECT_NE(text.str().find(R"("COUNT":2)"), std::string::npos);
-    std::filesystem::remove_all(folder);
 }

@@ -8,6 +8,7 @@
 #include "engine/resource/Resources.h"
 #include "items/HeroStats.h"
 #include "items/ItemCatalogue.h"
+#include "support/TempDirTest.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ void Wear(HeroStats& hero, const std::array<std::pair<std::string, int>, 4>& upD
 
 }  // namespace
 
-TEST(ItemTables, ShippedTablesFillTheCatalogueStatCodesAndSkills) {
+using ItemTables = QuietLogTest;
+
+TEST_F(ItemTables, ShippedTablesFillTheCatalogueStatCodesAndSkills) {
     ItemCatalogue catalogue;
     ASSERT_TRUE(catalogue.LoadItemTables());
 
@@ -54,14 +57,19 @@ TEST(ItemTables, ShippedTablesFillTheCatalogueStatCodesAndSkills) {
 
     EXPECT_EQ(catalogue.skillJSON["PASSIVE"]["redHero"]["CATEGORY"].AsString(), "passive");
     EXPECT_FALSE(catalogue.skillJSON["ACTIVE"]["heroCharge"]["LEVEL_5"].AsString().empty());
-    EXPECT_EQ(catalogue.skillJSON["ACTIVE"].Count(), 13u);
-    EXPECT_EQ(catalogue.skillJSON["PASSIVE"].Count(), 5u);
+    // Every skill row lands under the category it names, and nothing else does.
+    size_t categorised = 0;
+    for (size_t i = 1; i < catalogue.skillDataList.size(); ++i) {
+        const std::vector<std::string>& row = catalogue.skillDataList[i];
+        const char* category = row[2] == "active" ? "ACTIVE" : "PASSIVE";
+        EXPECT_TRUE(catalogue.skillJSON[category].Has(row[1])) << row[1];
+        ++categorised;
+    }
+    EXPECT_EQ(catalogue.skillJSON["ACTIVE"].Count() + catalogue.skillJSON["PASSIVE"].Count(), categorised);
 }
 
-TEST(ItemTables, LoaderRulesOnASmallTableSet) {
+TEST_F(ItemTables, LoaderRulesOnASmallTableSet) {
     engine::Resources::SetDataDir(std::filesystem::path(MAYORHERO_TEST_DATA_DIR) / "core" / "itemTables");
-    engine::Log::Clear();
-    engine::Log::SetQuiet(true);
     ItemCatalogue catalogue;
     EXPECT_FALSE(catalogue.LoadItemTables());
 
@@ -81,13 +89,10 @@ TEST(ItemTables, LoaderRulesOnASmallTableSet) {
     EXPECT_EQ(catalogue.skillJSON["ACTIVE"].Keys(), (std::vector<std::string>{"heroCharge"}));
     EXPECT_EQ(catalogue.skillJSON["PASSIVE"].Keys(), (std::vector<std::string>{"redHero"}));
 
-    engine::Log::SetQuiet(false);
     engine::Resources::SetDataDir(MAYORHERO_SOURCE_DATA_DIR);
 }
 
-TEST(ItemTables, BrokenNumbersAndDuplicateStatKeysStopTheLoad) {
-    engine::Log::Clear();
-    engine::Log::SetQuiet(true);
+TEST_F(ItemTables, BrokenNumbersAndDuplicateStatKeysStopTheLoad) {
     ItemCatalogue catalogue;
     catalogue.itemStatCode = {{"KEY", "FORMAT", "rank1min", "rank1max", "NOTE"},
                               {"POW", "힘 +{0}", "1", "3", ""},
@@ -100,10 +105,11 @@ TEST(ItemTables, BrokenNumbersAndDuplicateStatKeysStopTheLoad) {
     EXPECT_FALSE(catalogue.CsvToDictionary());
     EXPECT_TRUE(engine::Log::Contains("POW 가 두 번"));
     EXPECT_EQ(catalogue.itemStatCodeDic.at("POW"), "힘 +{0}");
-    engine::Log::SetQuiet(false);
 }
 
-TEST(HeroStats, EighteenKeysInOrderAndTheDebugBattleFigures) {
+using HeroStatsTables = QuietLogTest;
+
+TEST_F(HeroStatsTables, EighteenKeysInOrderAndTheDebugBattleFigures) {
     GameManager game;
     HeroStats hero{game};
     hero.CopyStatKey();
@@ -125,9 +131,7 @@ TEST(HeroStats, EighteenKeysInOrderAndTheDebugBattleFigures) {
     EXPECT_EQ(debug.finalStat.Count(), 18);
 }
 
-TEST(HeroStats, DictionaryFaultsAreLoggedAndChangeNothing) {
-    engine::Log::Clear();
-    engine::Log::SetQuiet(true);
+TEST_F(HeroStatsTables, DictionaryFaultsAreLoggedAndChangeNothing) {
     StringFloatDictionary stats;
     EXPECT_TRUE(stats.Add("POW", 1.0f));
     EXPECT_FALSE(stats.Add("POW", 9.0f));
@@ -139,7 +143,6 @@ TEST(HeroStats, DictionaryFaultsAreLoggedAndChangeNothing) {
     EXPECT_EQ(std::prev(stats.end())->first, "DEX");
     EXPECT_TRUE(engine::Log::Contains("POW"));
     EXPECT_TRUE(engine::Log::Contains("DEX"));
-    engine::Log::SetQuiet(false);
 }
 
 TEST(EquipmentSet, DetectionAndMinimumRating) {

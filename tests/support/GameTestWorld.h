@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,39 +19,49 @@
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
+#include "core/tables/GameVocabulary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
+#include "support/TempDirTest.h"
 
 // 2027-01-04 09:00:00 local time: minute 0 of the hour, so the clock shows 6:00.
 constexpr int64_t kTestEpoch = 1798966800;
 
-class GameTestWorld : public ::testing::Test {
+// A bare world of the game: the temporary save directory, the fake clock at kTestEpoch following the
+// frames, seeded generators and the game's words registered; no platform, no managers.
+class BareGameWorld : public TempDirTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/mayorhero-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        saveDir = pattern;
-        for (const char* name : {"MAYORHERO_SAVE_KEY", "MAYORHERO_ONLINE", "MAYORHERO_USER_NAME",
-                                 "MAYORHERO_CLOUD_FAIL", "MAYORHERO_SIGN_IN_FAIL", "MAYORHERO_CLOUD_DIR"})
-            unsetenv(name);
-        engine::Log::SetQuiet(true);
-        engine::Log::Clear();
-        clock = std::make_shared<engine::FakeClock>(kTestEpoch, 0);
-        engine::Clock::Set(clock);
+        TempDirTest::SetUp();
+        UseFakeClock(kTestEpoch);
         engine::Random::SeedAll(7);
+        RegisterGameVocabulary();
+        world = std::make_unique<engine::World>();
+    }
+
+    void TearDown() override {
+        world.reset();
+        TempDirTest::TearDown();
+    }
+
+    std::unique_ptr<engine::World> world;
+};
+
+// The bare world with the platform over the save directory and the long-lived managers.
+class GameTestWorld : public BareGameWorld {
+protected:
+    void SetUp() override {
+        BareGameWorld::SetUp();
         NewRun();
     }
 
     void TearDown() override {
         world.reset();
         buildOwners.reset();
-        engine::Clock::Set(nullptr);
-        engine::Log::SetQuiet(false);
-        std::error_code ec;
-        std::filesystem::remove_all(saveDir, ec);
+        BareGameWorld::TearDown();
     }
 
     // A fresh run of the app over the same save directory (or over an empty one when `wipe`):
@@ -61,11 +70,7 @@ protected:
         // What the app writes when it quits.
         if (world && engine::Platform::Exists()) engine::Platform::Get().Flush();
         world.reset();
-        if (wipe) {
-            std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator(saveDir, ec))
-                std::filesystem::remove_all(entry.path(), ec);
-        }
+        if (wipe) WipeSaveDir();
         buildOwners.reset();
         world = std::make_unique<engine::World>();
         engine::Platform::Reset(saveDir);
@@ -110,8 +115,5 @@ protected:
 
     std::string LocalCopy() { return CloudDataSynchronizer::instance->LoadLocalData(); }
 
-    std::filesystem::path saveDir;
-    std::shared_ptr<engine::FakeClock> clock;
-    std::unique_ptr<engine::World> world;
     std::unique_ptr<CityBuildOwners> buildOwners;
 };

@@ -9,7 +9,6 @@
 #include "city/map/CityTileLists.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
-#include "city/ui/ConstPageController.h"
 #include "core/state/GameManager.h"
 #include "core/tables/BuildingCatalogue.h"
 #include "engine/core/Log.h"

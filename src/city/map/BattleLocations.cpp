@@ -11,6 +11,7 @@
 #include "city/map/ModelTint.h"
 #include "city/map/RoadTileScript.h"
 #include "core/state/GameManager.h"
+#include "core/tables/GameLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
@@ -74,7 +75,7 @@ bool RoadTileScript::CalculateSingleRoadPeace() {
         box->size = {kModelCell, 0.4f, kModelCell};
         box->center = {0.0f, 0.2f, 0.0f};
     }
-    part->SetLayer(engine::LayerMask::kBuilding);
+    part->SetLayer(kBuildingLayer);
     box->SetEnabled(true);
     return true;
 }

@@ -11,7 +11,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
-#include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
@@ -80,19 +79,15 @@ void LocalMapCameraController::Update() {
 }
 
 void LocalMapCameraController::DragStep() {
-    const engine::Input& input = engine::Input::Get();
-    const glm::vec2 pointer = input.PointerPosition();
-    if (input.PointerDown()) {
-        touchtime = 0.0f;
+    press.Update(engine::Input::Get());
+    const glm::vec2 pointer = engine::Input::Get().PointerPosition();
+    if (press.Began()) {
         firstTouchPosi = thisCamera->ScreenToWorldPoint({pointer.x, pointer.y, kCityDragDepth});
-        _prevMousePosition = {pointer.x, pointer.y, kCityDragDepth};
         return;
     }
-    if (!input.PointerHeld()) return;
-    touchtime += engine::Time::deltaTime;
-    dx = pointer.x - _prevMousePosition.x;
-    dy = -(pointer.y - _prevMousePosition.y);
-    if (!(std::fabs(dy) > sensitivity || std::fabs(dx) > sensitivity || touchtime > 0.5f)) return;
+    if (!press.Pressed()) return;
+    // The map holds still until the press moves past the drag threshold or has lasted half a second.
+    if (!press.Dragging() && press.HeldSeconds() <= kCityDragHoldSeconds) return;
 
     const glm::vec3 now = thisCamera->ScreenToWorldPoint({pointer.x, pointer.y, kCityDragDepth});
     const glm::vec3 offset = now - firstTouchPosi;

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/TapGesture.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ inline constexpr float kCityMaxFieldOfView = 20.0f;
 inline constexpr float kCityCameraLimitHeight = 5.5f;
 // Depth in front of the camera at which the drag samples world points.
 inline constexpr float kCityDragDepth = 10.0f;
+// A press held this long (scaled seconds) moves the map even within the drag threshold.
+inline constexpr float kCityDragHoldSeconds = 0.5f;
 
 // One pan step of the pivot. `pivot` is the pivot's world position, `offset` (a, _, b) the world offset
 // of the pointer since the last sample; the move is (-a, 0, -2b). Each axis whose moved position would
@@ -31,15 +34,12 @@ public:
     engine::Ref<engine::GameObject> cameraObject;     // this object, set back from the pivot
     engine::Camera* thisCamera = nullptr;
     glm::vec3 firstTouchPosi{0.0f};      // world point under the finger at the last drag sample
-    glm::vec3 _prevMousePosition{0.0f};  // screen point of the press and the sampling depth
     float perspectiveZoomSpeed = 0.02f;  // degrees of field of view per pixel of pinch
     glm::vec3 viewLocation{0.0f};        // the last battle location flown to
     float cameraMoveTime = 2.0f;         // seconds of the flights
     float cameraRotateTime = 60.0f;      // seconds of each half turn of the orbit
-    float dx = 0.0f;                     // the drag's screen offset from the press point
-    float dy = 0.0f;
-    float sensitivity = 5.0f;                       // pixels a drag must pass before the map moves
-    float touchtime = 0.0f;                         // seconds the press has lasted
+    // The one-finger press: the map moves once it passes 5 pixels on either axis from the press point.
+    engine::TapGesture press{5.0f, engine::DragMeasure::AxisOffset};
     glm::vec3 initAngle{50.0f, -30.0f, 0.0f};       // pivot's local angles in the city view
     glm::vec3 initPos{0.0f, 0.0f, -12.0f};          // camera's local position in the city view
     glm::vec3 initPosViewPoint{3.4f, 5.5f, -8.0f};  // pivot's world position in the city view

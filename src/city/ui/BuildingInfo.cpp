@@ -15,16 +15,15 @@
 #include "city/ui/ConstructionTileSelect.h"
 #include "city/ui/InformationViewer.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "city/ui/MapPick.h"
 #include "core/shell/PopUpController.h"
 #include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/tables/BuildingCatalogue.h"
+#include "core/tables/GameLayers.h"
 #include "core/tables/GameText.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Graphic.h"
@@ -58,7 +57,7 @@ engine::BoxCollider* InfoCollider(engine::GameObject* tile, bool create) {
     box->size =
         building ? glm::vec3(kModelCell * 0.9f, 8.0f, kModelCell * 0.9f) : glm::vec3(kModelCell, 0.6f, kModelCell);
     box->center = building ? glm::vec3(0.0f, 4.0f, 0.0f) : glm::vec3(0.0f, 0.3f, 0.0f);
-    part->SetLayer(engine::LayerMask::kBuilding);
+    part->SetLayer(kBuildingLayer);
     return box;
 }
 
@@ -173,40 +172,17 @@ void BuildingInfo::ClearSelectionGlow() { ClearTileGlow(selectedTile.Get()); }
 // --- Taps ---
 
 void BuildingInfo::Update() {
-    const engine::Input& input = engine::Input::Get();
-    const glm::vec2 pointer = input.PointerPosition();
-    if (input.PointerDown()) {
-        _prevMousePosition = pointer;
-        if (!input.PointerUp()) return;
-    }
-    if (input.PointerHeld()) {
-        // The press point stays where it was, so both sums grow by the whole offset every frame.
-        _tilt -= pointer.y - _prevMousePosition.y;
-        _turn += pointer.x - _prevMousePosition.x;
-        nowDrag = std::fabs(_tilt) > Sensitivity || std::fabs(_turn) > Sensitivity;
-        return;
-    }
-    if (!input.PointerUp() || PopupShowing()) return;
+    tap.Update(engine::Input::Get());
+    if (!tap.Tapped() || PopupShowing() || rayBlock) return;
+    const glm::vec2 pointer = engine::Input::Get().PointerPosition();
     // A release on one of the HUD's controls belongs to that control.
-    const bool overUI = engine::UISystem::Get().Raycast(pointer) != nullptr;
-    engine::Camera* camera = engine::Camera::main();
-    if (camera && !overUI) {
-        engine::RaycastHit hit;
-        if (engine::Physics().Raycast(camera->ScreenPointToRay(pointer), INFINITY,
-                                      engine::LayerMask::Of(engine::LayerMask::kBuilding), hit) &&
-            hit.collider && !nowDrag && !rayBlock) {
-            engine::GameObject* model = hit.collider->gameObject->Parent();
-            engine::GameObject* tile = model ? model->Parent() : nullptr;
-            if (tile && tile->GetComponent<GeneralTileScript>()) {
-                ClearSelectionGlow();
-                selectedTile = tile;
-                ShowSelectBuildingInfo(tile);
-            }
-        }
+    if (engine::UISystem::Get().Raycast(pointer) != nullptr) return;
+    engine::GameObject* tile = PickBuildingTile(pointer);
+    if (tile && tile->GetComponent<GeneralTileScript>()) {
+        ClearSelectionGlow();
+        selectedTile = tile;
+        ShowSelectBuildingInfo(tile);
     }
-    _tilt = 0.0f;
-    _turn = 0.0f;
-    nowDrag = false;
 }
 
 // --- The info box ---

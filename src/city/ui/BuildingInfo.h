@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/TapGesture.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 
@@ -55,11 +56,8 @@ public:
     engine::Ref<engine::GameObject> selectedTile;
     int fromR = 0, fromC = 0, fromI = 0, fromSp = 0;
     std::string mapMode;  // "peace", "satis", "exp" or empty
-    bool nowDrag = false;
-    float Sensitivity = 100.0f;
-    glm::vec2 _prevMousePosition{0.0f};
-    float _tilt = 0.0f;
-    float _turn = 0.0f;
+    // The press on the map: offsets summed over the held frames past 100 pixels make it a drag.
+    engine::TapGesture tap{100.0f, engine::DragMeasure::SummedOffsets};
     bool rayBlock = false;  // taps select nothing while set (a selection is shown)
 
     void Start() override;

@@ -17,6 +17,7 @@
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
+#include "core/tables/GameLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -85,7 +86,7 @@ engine::BoxCollider* PickCollider(engine::GameObject* tile) {
     box->size =
         building ? glm::vec3(kModelCell * 0.9f, 8.0f, kModelCell * 0.9f) : glm::vec3(kModelCell, 0.6f, kModelCell);
     box->center = building ? glm::vec3(0.0f, 4.0f, 0.0f) : glm::vec3(0.0f, 0.3f, 0.0f);
-    holder->SetLayer(building ? engine::LayerMask::kBuilding : engine::LayerMask::kGround);
+    holder->SetLayer(building ? kBuildingLayer : kGroundLayer);
     box->SetEnabled(false);
     return box;
 }
@@ -184,39 +185,21 @@ void ConstPageController::ExitConstMode() {
 // --- Picking on the map ---
 
 void SelectConstructionTile::Update() {
-    const engine::Input& input = engine::Input::Get();
-    const glm::vec2 pointer = input.PointerPosition();
-    if (input.PointerDown()) {
-        _prevMousePosition = pointer;
-        _tilt = 0.0f;
-        _turn = 0.0f;
-        nowDrag = false;
-        if (!input.PointerUp()) return;
-    }
-    if (input.PointerHeld()) {
-        _tilt -= pointer.y - _prevMousePosition.y;
-        _turn += pointer.x - _prevMousePosition.x;
-        nowDrag = std::fabs(_tilt) > Sensitivity || std::fabs(_turn) > Sensitivity;
-        return;
-    }
-    if (!input.PointerUp()) return;
+    tap.Update(engine::Input::Get());
+    if (!tap.Tapped() || rayBlock) return;
+    const glm::vec2 pointer = engine::Input::Get().PointerPosition();
     // A release over the HUD's controls is theirs, not the map's.
-    const bool overUI = engine::UISystem::Get().Raycast(pointer) != nullptr;
-    if (!nowDrag && !rayBlock && !overUI) {
-        if (engine::Camera* camera = engine::Camera::main()) {
-            const uint32_t mask = blockGround ? engine::LayerMask::Of(engine::LayerMask::kBuilding)
-                                              : engine::LayerMask::Of(engine::LayerMask::kGround) |
-                                                    engine::LayerMask::Of(engine::LayerMask::kBuilding);
-            engine::RaycastHit hit;
-            if (engine::Physics().Raycast(camera->ScreenPointToRay(pointer), INFINITY, mask, hit) && hit.collider) {
-                selectedTile = hit.collider->gameObject->Parent();
-                if (selectedTile) ShowPopConst();
-            }
-        }
+    if (engine::UISystem::Get().Raycast(pointer) != nullptr) return;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    const uint32_t mask = blockGround ? engine::LayerMask::Of(kBuildingLayer)
+                                      : engine::LayerMask::Of(kGroundLayer) |
+                                            engine::LayerMask::Of(kBuildingLayer);
+    engine::RaycastHit hit;
+    if (engine::Physics().Raycast(camera->ScreenPointToRay(pointer), INFINITY, mask, hit) && hit.collider) {
+        selectedTile = hit.collider->gameObject->Parent();
+        if (selectedTile) ShowPopConst();
     }
-    _tilt = 0.0f;
-    _turn = 0.0f;
-    nowDrag = false;
 }
 
 void SelectConstructionTile::ShowPopConst() {

@@ -5,8 +5,7 @@
 #include <array>
 #include <string>
 
-#include <glm/glm.hpp>
-
+#include "engine/input/TapGesture.h"
 #include "engine/scene/Component.h"
 
 class ConstPageController;
@@ -42,11 +41,8 @@ public:
     engine::Ref<engine::GameObject> selectedTile;
     engine::Ref<engine::GameObject> buildingPreviewObj;
     engine::Ref<engine::GameObject> selectedTileMeshRenderer;  // the ruin model hidden under a preview
-    float Sensitivity = 100.0f;                                // drag threshold of the summed offsets
-    glm::vec2 _prevMousePosition{0.0f};
-    float _tilt = 0.0f;
-    float _turn = 0.0f;
-    bool nowDrag = false;
+    // The press on the map: offsets summed over the held frames past 100 pixels make it a drag.
+    engine::TapGesture tap{100.0f, engine::DragMeasure::SummedOffsets};
     bool rayBlock = false;     // picking blocked (the box is open, or the tutorial says so)
     bool blockGround = false;  // only buildings can be picked
     engine::Ref<engine::GameObject> boxConstPop, btnOKConst, btnNOConst, btnCancelConst;

@@ -1,50 +1,32 @@
 // The battle-location picker: taps on glowing roads, the hand-over to the pre-battle page, the way back.
 #include "city/ui/SelectBattleLocation.h"
 
-#include <cmath>
+#include <glm/glm.hpp>
 
 #include "battle/GameEventManager.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/ModelTint.h"
 #include "city/map/RoadTileScript.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "city/ui/MapPick.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/UISystem.h"
 
-void SelectBattleLocation::OnEnable() { nowDrag = false; }
+void SelectBattleLocation::OnEnable() { tap.Reset(); }
 
 void SelectBattleLocation::Update() {
-    const engine::Input& input = engine::Input::Get();
-    const glm::vec2 pointer = input.PointerPosition();
-    if (input.PointerDown()) {
-        downPosition = pointer;
-        nowDrag = false;
-    }
-    if (input.PointerHeld() && glm::length(pointer - downPosition) > kDragPixels) nowDrag = true;
-    if (!input.PointerUp()) return;
-    if (glm::length(pointer - downPosition) > kDragPixels) nowDrag = true;
+    tap.Update(engine::Input::Get());
+    if (!tap.Tapped()) return;
+    const glm::vec2 pointer = engine::Input::Get().PointerPosition();
     const bool popup = PopUpController::instance && PopUpController::instance->nowPopupShowing;
     // A release over the picker's own controls is theirs, not the map's.
     const bool overUI = engine::UISystem::Get().Raycast(pointer) != nullptr;
-    const bool wasDrag = nowDrag;
-    nowDrag = false;
-    if (wasDrag || popup || overUI) return;
-    engine::Camera* camera = engine::Camera::main();
-    if (!camera) return;
-    engine::RaycastHit hit;
-    if (!engine::Physics().Raycast(camera->ScreenPointToRay(pointer), INFINITY,
-                                   engine::LayerMask::Of(engine::LayerMask::kBuilding), hit) ||
-        !hit.collider)
-        return;
-    engine::GameObject* model = hit.collider->gameObject->Parent();
-    engine::GameObject* tile = model ? model->Parent() : nullptr;
+    if (popup || overUI) return;
+    engine::GameObject* tile = PickBuildingTile(pointer);
     if (tile && tile->GetComponent<RoadTileScript>()) SelectTile(tile);
 }
 

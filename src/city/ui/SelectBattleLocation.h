@@ -2,15 +2,15 @@
 // location; its way back returns to the map.
 #pragma once
 
-#include <glm/glm.hpp>
-
+#include "engine/input/TapGesture.h"
 #include "engine/scene/Component.h"
 
 class SelectBattleLocation : public engine::Component {
 public:
     static constexpr float kDragPixels = 100.0f;  // a movement beyond this is a drag, not a tap
 
-    bool nowDrag = false;
+    // The press on the map: a straight movement past kDragPixels makes it a drag.
+    engine::TapGesture tap{kDragPixels, engine::DragMeasure::Distance};
 
     void OnEnable() override;
     void Update() override;
@@ -21,7 +21,4 @@ public:
     void TouchBack();
     // Every road loses its glow and its pick collider.
     static void SwitchRoadGlowsOff();
-
-private:
-    glm::vec2 downPosition{0.0f};
 };

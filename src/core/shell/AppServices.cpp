@@ -1,19 +1,20 @@
 // The services the shell makes and the calls by which it reaches them.
 #include "core/shell/AppServices.h"
 
+#include "core/save/CloudDataSynchronizer.h"
+#include "core/save/SaveDataController.h"
 #include "core/services/AnalyticsManager.h"
 #include "core/services/CheckNetwork.h"
-#include "core/save/CloudDataSynchronizer.h"
-#include "core/shell/LoadingPageScript.h"
 #include "core/services/LogCollector.h"
-#include "core/state/MainManager.h"
-#include "core/shell/PopUpController.h"
-#include "core/save/SaveDataController.h"
 #include "core/services/SoundController.h"
-#include "core/shell/SplashScript.h"
-#include "core/tables/SpriteDictionary.h"
 #include "core/services/TelemetryInitializer.h"
+#include "core/shell/LoadingPageScript.h"
+#include "core/shell/PopUpController.h"
+#include "core/shell/SplashScript.h"
 #include "core/shell/TitleScript.h"
+#include "core/state/MainManager.h"
+#include "core/tables/GameVocabulary.h"
+#include "core/tables/SpriteDictionary.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -30,6 +31,7 @@ void EnsureService(T* instance, const char* name) {
 }  // namespace
 
 void EnsureAppServices(bool withSynchronizer) {
+    RegisterGameVocabulary();
     EnsureService(MainManager::instance, "MainManager");
     EnsureService(SaveDataController::instance, "SaveDataController");
     if (!PopUpController::instance) PopUpController::Create();

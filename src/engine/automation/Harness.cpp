@@ -2,7 +2,7 @@
 // named objects, drags, keys and off-screen screenshots.
 #include "engine/automation/Harness.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -47,12 +47,7 @@ void Harness::RunFrames(int frames) { worldPtr->RunFrames(frames, frameSeconds);
 void Harness::RunSeconds(float seconds) { worldPtr->RunSeconds(seconds, frameSeconds); }
 
 bool Harness::RunUntil(const std::function<bool()>& condition, float maxSeconds) {
-    int frames = static_cast<int>(std::ceil(maxSeconds / frameSeconds));
-    for (int i = 0; i < frames; ++i) {
-        if (condition()) return true;
-        worldPtr->Step(frameSeconds);
-    }
-    return condition();
+    return worldPtr->RunUntil(condition, maxSeconds, frameSeconds);
 }
 
 bool Harness::Tap(std::string_view path, std::string* error) {

@@ -16,8 +16,6 @@ std::array<std::string, 32>& Names() {
         n[LayerMask::kIgnoreRaycast] = "Ignore Raycast";
         n[4] = "Water";
         n[LayerMask::kUI] = "UI";
-        n[LayerMask::kGround] = "Ground";
-        n[LayerMask::kBuilding] = "Building";
         return n;
     }();
     return names;

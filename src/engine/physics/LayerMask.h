@@ -1,4 +1,4 @@
-// Names of the 32 collision layers and masks built from them ("Ground", "Building", ...).
+// Names of the 32 collision layers and masks built from them; the game names its own layers.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,6 @@ public:
     static constexpr int kDefault = 0;
     static constexpr int kIgnoreRaycast = 2;
     static constexpr int kUI = 5;
-    static constexpr int kGround = 10;    // the city's ground tiles
-    static constexpr int kBuilding = 11;  // buildings and roads that taps pick
 };
 
 }  // namespace engine

@@ -1,8 +1,7 @@
-// Opening the game's web pages (community, terms, privacy) in the desktop browser, addresses from settings only.
+// Opening web pages by link name in the desktop browser, addresses from settings only.
 #include "engine/platform/Browser.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -17,18 +16,17 @@ extern char** environ;
 namespace engine {
 namespace {
 
-struct FixedLink {
-    std::string_view name;
-    std::string_view hostSetting;
-    std::string_view path;
+struct HostLink {
+    std::string name;
+    std::string hostSetting;
+    std::string path;
 };
 
-// The game's own pages: a host from the settings and the page's path.
-constexpr std::array<FixedLink, 3> kFixedLinks{{
-    {"cafe", "communityHost", "/teamtevmarr"},
-    {"terms", "policyHost", "/terms.html"},
-    {"privacy", "policyHost", "/privacy.html"},
-}};
+// Links registered as a host setting and a path, in the order they were registered.
+std::vector<HostLink>& HostLinks() {
+    static std::vector<HostLink> links;
+    return links;
+}
 
 constexpr size_t kMaxAddressLength = 2048;
 
@@ -52,15 +50,28 @@ std::optional<std::string> Browser::AddressFor(std::string_view name) const {
     if (name.empty()) return std::nullopt;
     std::string direct = settings.Get("links." + std::string(name));
     if (!direct.empty()) return direct;
-    for (const auto& link : kFixedLinks) {
+    for (const HostLink& link : HostLinks()) {
         if (link.name != name) continue;
         std::string host = settings.Get(link.hostSetting);
         if (host.empty()) return std::nullopt;
         while (!host.empty() && host.back() == '/') host.pop_back();
-        return host + std::string(link.path);
+        return host + link.path;
     }
     return std::nullopt;
 }
+
+void Browser::RegisterLink(std::string_view name, std::string_view hostSetting, std::string_view path) {
+    if (name.empty()) return;
+    for (HostLink& link : HostLinks())
+        if (link.name == name) {
+            link.hostSetting = std::string(hostSetting);
+            link.path = std::string(path);
+            return;
+        }
+    HostLinks().push_back({std::string(name), std::string(hostSetting), std::string(path)});
+}
+
+void Browser::ClearLinks() { HostLinks().clear(); }
 
 bool Browser::OpenLink(std::string_view name) {
     ReapFinished();

@@ -1,4 +1,4 @@
-// Opening the game's web pages (community, terms, privacy) in the desktop browser, addresses from settings only.
+// Opening web pages by link name in the desktop browser, addresses from settings only.
 #pragma once
 
 #include <optional>
@@ -10,11 +10,10 @@ namespace engine {
 
 class Settings;
 
-// A link is opened by name. Its address is the setting `links.<name>`, or for the game's own pages a host
-// setting plus a fixed path: "cafe" = `communityHost` + "/teamtevmarr", "terms" = `policyHost` + "/terms.html",
-// "privacy" = `policyHost` + "/privacy.html". Only http(s) addresses without spaces or control characters are
-// opened, by running `xdg-open` directly with the address as its one argument (never through a shell).
-// Headless runs only log the address.
+// A link is opened by name. Its address is the setting `links.<name>`, or for a link registered with
+// RegisterLink a host setting plus a fixed path (`policyHost` + "/terms.html"). Only http(s) addresses without
+// spaces or control characters are opened, by running `xdg-open` directly with the address as its one argument
+// (never through a shell). Headless runs only log the address.
 class Browser {
 public:
     explicit Browser(const Settings& settings) : settings(settings) {}
@@ -27,6 +26,11 @@ public:
     // The address a link name resolves to, if any.
     std::optional<std::string> AddressFor(std::string_view name) const;
     static bool IsSafeAddress(std::string_view address);
+    // Makes `name` the address of the setting `hostSetting` (trailing slashes dropped) followed by `path`;
+    // registering a name again replaces its host and path. For every browser of the process.
+    static void RegisterLink(std::string_view name, std::string_view hostSetting, std::string_view path);
+    // Forgets every registered link.
+    static void ClearLinks();
 
     void SetHeadless(bool headless) { this->headless = headless; }
     // The last address handed over (or logged, when headless).

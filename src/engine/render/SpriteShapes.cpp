@@ -40,41 +40,15 @@ Color FromHue(float hue, float saturation, float value) {
 }
 
 struct Word {
-    const char* word;
-    const char* label;
-    SpriteShape shape;
-    Color color;
+    std::string word;
+    SpriteStyle look;
 };
 
-// Words the game's sprite keys are made of, with their look. The first match wins.
-const Word kWords[] = {
-    {"gold", "골드", SpriteShape::Circle, {1.0f, 0.82f, 0.1f, 1.0f}},
-    {"cash", "골드", SpriteShape::Circle, {1.0f, 0.82f, 0.1f, 1.0f}},
-    {"coin", "골드", SpriteShape::Circle, {1.0f, 0.82f, 0.1f, 1.0f}},
-    {"crystal", "수정", SpriteShape::Diamond, {0.55f, 0.35f, 1.0f, 1.0f}},
-    {"gem", "수정", SpriteShape::Diamond, {0.55f, 0.35f, 1.0f, 1.0f}},
-    {"material", "자재", SpriteShape::Hexagon, {0.72f, 0.52f, 0.3f, 1.0f}},
-    {"heal", "회복", SpriteShape::Circle, {0.3f, 0.9f, 0.4f, 1.0f}},
-    {"hp", "체력", SpriteShape::Rect, {0.9f, 0.2f, 0.2f, 1.0f}},
-    {"sp", "기력", SpriteShape::Rect, {0.2f, 0.5f, 0.95f, 1.0f}},
-    {"star", "별", SpriteShape::Star, {1.0f, 0.9f, 0.2f, 1.0f}},
-    {"arrow", "", SpriteShape::Triangle, {0.95f, 0.95f, 0.95f, 1.0f}},
-    {"hero", "영웅", SpriteShape::Circle, {0.25f, 0.6f, 1.0f, 1.0f}},
-    {"enemy", "적", SpriteShape::Circle, {0.9f, 0.25f, 0.25f, 1.0f}},
-    {"boss", "보스", SpriteShape::Star, {0.75f, 0.1f, 0.2f, 1.0f}},
-    {"research", "연구", SpriteShape::Hexagon, {0.3f, 0.85f, 0.9f, 1.0f}},
-    {"build", "건설", SpriteShape::RoundedRect, {0.95f, 0.6f, 0.2f, 1.0f}},
-    {"item", "물품", SpriteShape::RoundedRect, {0.8f, 0.7f, 0.5f, 1.0f}},
-    {"btn", "", SpriteShape::RoundedRect, {0.3f, 0.45f, 0.7f, 1.0f}},
-    {"button", "", SpriteShape::RoundedRect, {0.3f, 0.45f, 0.7f, 1.0f}},
-    {"icon", "", SpriteShape::Circle, {0.6f, 0.6f, 0.65f, 1.0f}},
-    {"bg", "", SpriteShape::Rect, {0.15f, 0.17f, 0.22f, 1.0f}},
-    {"back", "", SpriteShape::Rect, {0.15f, 0.17f, 0.22f, 1.0f}},
-    {"panel", "", SpriteShape::RoundedRect, {0.2f, 0.22f, 0.28f, 1.0f}},
-    {"bar", "", SpriteShape::Rect, {0.35f, 0.75f, 0.35f, 1.0f}},
-    {"gauge", "", SpriteShape::Rect, {0.35f, 0.75f, 0.35f, 1.0f}},
-    {"white", "", SpriteShape::Rect, {1.0f, 1.0f, 1.0f, 1.0f}},
-};
+// The registered words, in the order they were first registered. The first match wins.
+std::vector<Word>& Words() {
+    static std::vector<Word> words;
+    return words;
+}
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -142,20 +116,28 @@ SpriteStyle SpriteShapes::StyleFor(std::string_view key) {
         if (letter) part += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         previous = ch;
     }
-    for (const Word& w : kWords) {
-        std::string_view word = w.word;
+    for (const Word& w : Words()) {
+        const std::string_view word = w.word;
         bool found = std::any_of(parts.begin(), parts.end(), [&](const std::string& p) {
             return p == word || (p.size() == word.size() + 1 && p.starts_with(word) && p.back() == 's');
         });
-        if (found) {
-            style.shape = w.shape;
-            style.color = w.color;
-            style.label = w.label;
-            return style;
-        }
+        if (found) return w.look;
     }
     return style;
 }
+
+void SpriteShapes::RegisterWord(std::string_view word, SpriteStyle look) {
+    const std::string lower = Lower(word);
+    if (lower.empty()) return;
+    for (Word& w : Words())
+        if (w.word == lower) {
+            w.look = std::move(look);
+            return;
+        }
+    Words().push_back({lower, std::move(look)});
+}
+
+void SpriteShapes::ClearWords() { Words().clear(); }
 
 void SpriteShapes::DrawQuad(DrawList& list, const glm::vec2 corners[4], const SpriteLook& look) {
     SpriteStyle style = StyleFor(look.key);

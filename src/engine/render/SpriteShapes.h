@@ -1,4 +1,5 @@
-// Procedural sprites: no art exists, so a sprite key picks a coloured shape and a short Korean label.
+// Procedural sprites: no art exists, so a sprite key picks a coloured shape and a short label, by the
+// words the game registers.
 #pragma once
 
 #include <string>
@@ -22,9 +23,16 @@ struct SpriteStyle {
 
 class SpriteShapes {
 public:
-    // The look of a key: words in the key ("icon", "btn", "gold", "crystal"...) pick the shape and
-    // label, the key's hash the colour, so one key always looks the same.
+    // The look of a key: the first registered word found in the key gives its look; a key with no
+    // registered word is a rounded rect without a label, coloured by the key's hash, so one key
+    // always looks the same. The key's words are split at anything but letters and where a capital
+    // follows a small letter ("ui/btnStart_01" is ui, btn, start), and match whole or with a plural "s".
     static SpriteStyle StyleFor(std::string_view key);
+    // Gives keys holding `word` (any case) this look. Words are tried in the order they were first
+    // registered; registering a word again changes its look and keeps its place.
+    static void RegisterWord(std::string_view word, SpriteStyle look);
+    // Forgets every registered word.
+    static void ClearWords();
     // Draws the sprite filling a screen rect (UI images). `label` replaces the key's own when not empty.
     static void Draw(DrawList& list, std::string_view key, const Rect& rect, Color tint, std::string_view label = {},
                      bool flipX = false, bool flipY = false);

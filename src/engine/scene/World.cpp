@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/time/Clock.h"
@@ -142,6 +143,15 @@ void World::RunFrames(int frames, float realDelta) {
 void World::RunSeconds(float seconds, float realDelta) {
     int frames = static_cast<int>(seconds / realDelta + 0.5f);
     RunFrames(frames, realDelta);
+}
+
+bool World::RunUntil(const std::function<bool()>& condition, float maxSeconds, float realDelta) {
+    const int frames = static_cast<int>(std::ceil(maxSeconds / realDelta));
+    for (int i = 0; i < frames; ++i) {
+        if (condition()) return true;
+        Step(realDelta);
+    }
+    return condition();
 }
 
 void World::RunStarts() {

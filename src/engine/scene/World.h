@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ public:
     void Step(float realDelta);
     void RunFrames(int frames, float realDelta = 1.0f / 60.0f);
     void RunSeconds(float seconds, float realDelta = 1.0f / 60.0f);
+    // Runs frames until `condition` holds, asking before each frame; false when it did not within
+    // `maxSeconds`.
+    bool RunUntil(const std::function<bool()>& condition, float maxSeconds, float realDelta = 1.0f / 60.0f);
     void RequestQuit() { quitRequested = true; }
     bool QuitRequested() const { return quitRequested; }
     // The application goes to the background (true) or comes back (false).

@@ -1,6 +1,6 @@
 // Buildings' influence over their square, the hourly peace and experience step, collapse, the
 // automatic upgrade, the daily safety loss, and a city that loads, saves and loads unchanged.
-#include "CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "city/economy/CityEconomy.h"
 #include "core/state/NewsQueue.h"

@@ -1,6 +1,6 @@
 // The city scene's map build: tile names, order and kinds, the open area, roads joined, the
 // constructable lists, and damaged saved maps.
-#include "CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Visual.h"

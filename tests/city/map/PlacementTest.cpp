@@ -1,6 +1,6 @@
 // Placing a building on ground beside roads: its facing, and that "no calling tile" is never the
 // real tile (0, 0).
-#include "CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "city/ui/ConstPageController.h"
 

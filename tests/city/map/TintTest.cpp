@@ -4,9 +4,11 @@
 #include "city/map/ModelTint.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/scene/World.h"
+#include "support/GameTestWorld.h"
 
-TEST(ModelTint, SatisfactionGlowIsClampedAndRemovable) {
-    engine::World world;
+using ModelTints = BareGameWorld;
+
+TEST_F(ModelTints, SatisfactionGlowIsClampedAndRemovable) {
     engine::GameObject* model = engine::GameObject::Create("Model");
     auto* box = model->AddComponent<engine::BoxVisual>();
     box->SetColor({0.2f, 0.3f, 0.4f, 1.0f});
@@ -26,8 +28,7 @@ TEST(ModelTint, SatisfactionGlowIsClampedAndRemovable) {
     EXPECT_EQ(box->SharedMaterial()->color, own);  // the material itself was never changed
 }
 
-TEST(ModelTint, ChildrenAndGrandchildrenButNotTheModel) {
-    engine::World world;
+TEST_F(ModelTints, ChildrenAndGrandchildrenButNotTheModel) {
     engine::GameObject* model = engine::GameObject::Create("Model");
     auto* self = model->AddComponent<engine::BoxVisual>();
     engine::GameObject* child = engine::GameObject::Create("Child", model);

@@ -7,6 +7,7 @@
 #include "core/tables/DataCheck.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
+#include "support/TempDirTest.h"
 
 namespace {
 
@@ -117,13 +118,13 @@ TEST(DataCheck, CatchesBrokenItemTablesNamingFileAndLine) {
         << Joined(problems);
 }
 
-TEST(DataCheck, EveryTableFileIsReadAsATable) {
-    engine::Log::SetQuiet(true);
+using DataCheckOfFixtures = QuietLogTest;
+
+TEST_F(DataCheckOfFixtures, EveryTableFileIsReadAsATable) {
     engine::Resources::SetDataDir(std::filesystem::path(MAYORHERO_TEST_DATA_DIR) / "core" / "tables");
     std::vector<std::string> problems;
     CheckAllDataFiles(problems);
     engine::Resources::SetDataDir(MAYORHERO_SOURCE_DATA_DIR);
-    engine::Log::SetQuiet(false);
     EXPECT_TRUE(AnyContains(problems, "brokenThirdLine.csv 의 3번째 줄")) << Joined(problems);
     EXPECT_TRUE(AnyContains(problems, "noFinalLineFeed.csv: 마지막 줄바꿈")) << Joined(problems);
     EXPECT_EQ(problems.size(), 2u) << Joined(problems);

@@ -3,7 +3,6 @@
 #include <fstream>
 
 #include "city/economy/CityEconomy.h"
-#include "city/map/CityMapFixture.h"
 #include "city/ui/DebugModeScript.h"
 #include "core/events/EventManager.h"
 #include "core/shell/SceneTestScripts.h"
@@ -15,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Selectable.h"
+#include "support/CityMapFixture.h"
 #include "support/GameTestWorld.h"
 
 class DebugPanel : public GameTestWorld {

@@ -1,11 +1,10 @@
 // The event bus and the delayed calls of battle code.
-#include <gtest/gtest.h>
-
 #include "combat/units/AIAction.h"
 #include "core/events/EventManager.h"
 #include "core/events/RoutineManager.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "support/GameTestWorld.h"
 
 using namespace engine;
 
@@ -21,8 +20,9 @@ EventManager::EventReceived Record(std::vector<std::string>* into, const std::st
 }
 }  // namespace
 
-TEST(EventBus, RegistrationRulesAndOrder) {
-    World world;
+using EventBus = BareGameWorld;
+
+TEST_F(EventBus, RegistrationRulesAndOrder) {
     EventManager bus;
     auto* a = GameObject::Create("A")->AddComponent<Listener>();
     auto* b = GameObject::Create("B")->AddComponent<Listener>();
@@ -52,8 +52,7 @@ TEST(EventBus, RegistrationRulesAndOrder) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST(EventBus, DestroyedListenerIsNeverCalledAndIsForgotten) {
-    World world;
+TEST_F(EventBus, DestroyedListenerIsNeverCalledAndIsForgotten) {
     EventManager bus;
     GameObject* go = GameObject::Create("Gone");
     auto* gone = go->AddComponent<Listener>();
@@ -62,15 +61,14 @@ TEST(EventBus, DestroyedListenerIsNeverCalledAndIsForgotten) {
     bus.Listen("changeTime", gone, [&](const std::string&, Object*, const EventParam&) { ++goneCalls; });
     bus.Listen("changeTime", stays, [&](const std::string&, Object*, const EventParam&) { ++staysCalls; });
     Destroy(go);
-    world.Step(1.0f / 60);
+    world->Step(1.0f / 60);
     bus.Broadcast("changeTime");
     EXPECT_EQ(goneCalls, 0);
     EXPECT_EQ(staysCalls, 1);
     EXPECT_EQ(bus.ListenerCount("changeTime"), 1u);
 }
 
-TEST(EventBus, CallbacksMayListenUnlistenAndBroadcastDuringDelivery) {
-    World world;
+TEST_F(EventBus, CallbacksMayListenUnlistenAndBroadcastDuringDelivery) {
     EventManager bus;
     auto* a = GameObject::Create("A")->AddComponent<Listener>();
     auto* b = GameObject::Create("B")->AddComponent<Listener>();
@@ -92,8 +90,9 @@ TEST(EventBus, CallbacksMayListenUnlistenAndBroadcastDuringDelivery) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b-day", "c"}));  // the nested broadcast runs inside a
 }
 
-TEST(RoutineManagerCalls, DelaysChainsWaitsAndStopAll) {
-    World world;
+using RoutineManagerCalls = BareGameWorld;
+
+TEST_F(RoutineManagerCalls, DelaysChainsWaitsAndStopAll) {
     GameObject* host = GameObject::Create("RoutineManager");
     auto* manager = host->AddComponent<RoutineManager>();
     ASSERT_EQ(RoutineManager::instance, manager);
@@ -101,14 +100,14 @@ TEST(RoutineManagerCalls, DelaysChainsWaitsAndStopAll) {
 
     std::vector<std::string> ran;
     manager->DelayCall([&] { ran.push_back("cancelled"); }, 1.0f);
-    world.RunSeconds(0.5f);
+    world->RunSeconds(0.5f);
     manager->StopAllRoutineInManager();
     manager->DelayCall([&] { ran.push_back("after stop"); }, 1.0f);
     manager->DelayCall([&] { ran.push_back("zero"); }, 0.0f);
     EXPECT_TRUE(ran.empty());  // never inside the call that started it
-    world.Step(1.0f / 60);
+    world->Step(1.0f / 60);
     EXPECT_EQ(ran, (std::vector<std::string>{"zero"}));
-    world.RunSeconds(1.1f);
+    world->RunSeconds(1.1f);
     EXPECT_EQ(ran, (std::vector<std::string>{"zero", "after stop"}));
 
     ran.clear();
@@ -116,22 +115,22 @@ TEST(RoutineManagerCalls, DelaysChainsWaitsAndStopAll) {
     double start = Time::time;
     manager->DelayCallSequence(
         {{[&] { firstAt = Time::time - start; }, 1.0f}, {[&] { secondAt = Time::time - start; }, 2.0f}});
-    world.RunSeconds(3.2f);
+    world->RunSeconds(3.2f);
     EXPECT_NEAR(firstAt, 1.0, 0.02);
     EXPECT_NEAR(secondAt, 3.0, 0.04);
 
     unit->isBind = true;
     double wokeAt = -1;
     manager->DelatCallWithWait([&] { wokeAt = Time::time; }, 0.5f, unit, false);
-    world.RunSeconds(1.0f);
+    world->RunSeconds(1.0f);
     EXPECT_LT(wokeAt, 0.0);
     unit->isBind = false;
     double unboundAt = Time::time;
-    world.RunSeconds(1.0f);
+    world->RunSeconds(1.0f);
     EXPECT_NEAR(wokeAt - unboundAt, 0.5 + 1.0 / 60, 0.02);
 
     // A second manager destroys itself; the first keeps the role.
     GameObject::Create("Second")->AddComponent<RoutineManager>();
-    world.Step(1.0f / 60);
+    world->Step(1.0f / 60);
     EXPECT_EQ(RoutineManager::instance, manager);
 }

@@ -2,7 +2,6 @@
 // links, the way back, and the full data reset with its two questions.
 #include <fstream>
 
-#include "city/map/CityMapFixture.h"
 #include "city/map/LocalMapCameraController.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/SettingPage.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Selectable.h"
+#include "support/CityMapFixture.h"
 
 class SettingPageScene : public CityMapTest {
 protected:

@@ -10,6 +10,7 @@
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "items/HeroStats.h"
+#include "support/TempDirTest.h"
 
 namespace {
 
@@ -22,9 +23,10 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 }  // namespace
 
-TEST(DataFileDump, WritesTheFivePartsOnlyForALivingCity) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mayorhero_h3a_dump_files";
-    engine::Log::SetQuiet(true);
+using DataFileDump = TempDirTest;
+
+TEST_F(DataFileDump, WritesTheFivePartsOnlyForALivingCity) {
+    const std::filesystem::path folder = saveDir / "files";
     SaveDataController::SetDataFolder(folder);
     struct Case {
         const char* name;
@@ -70,7 +72,5 @@ TEST(DataFileDump, WritesTheFivePartsOnlyForALivingCity) {
     GameManager::instance = nullptr;
     EXPECT_TRUE(engine::Log::Contains("Challenge 은 존재하지 않는 파일!"));
 
-    std::filesystem::remove_all(folder);
     SaveDataController::SetDataFolder({});
-    engine::Log::SetQuiet(false);
 }

@@ -8,21 +8,21 @@
 #include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
+#include "support/TempDirTest.h"
 
 namespace {
 
 // Points the resource folder at the table fixtures for one test.
-class TableFixtures : public ::testing::Test {
+class TableFixtures : public TempDirTest {
 protected:
     void SetUp() override {
+        TempDirTest::SetUp();
         engine::Resources::SetDataDir(std::filesystem::path(MAYORHERO_TEST_DATA_DIR) / "core" / "tables");
-        engine::Log::Clear();
-        engine::Log::SetQuiet(true);
     }
     void TearDown() override {
-        engine::Log::SetQuiet(false);
         engine::Resources::SetDataDir(MAYORHERO_SOURCE_DATA_DIR);
         SaveDataController::SetDataFolder({});
+        TempDirTest::TearDown();
     }
 };
 
@@ -92,8 +92,7 @@ TEST(MapTemplate, EmptyMapHasRowsOfCellsWithNineNullFields) {
 }
 
 TEST_F(TableFixtures, FirstCityMapTakesKeysAndRotationsAndDropsCarriageReturns) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "mayorhero_h3a_map_files";
-    std::filesystem::remove_all(folder);
+    const std::filesystem::path folder = saveDir / "files";
     SaveDataController::SetDataFolder(folder);
 
     const CsvTable rows = SaveDataController::LoadCsvData("LocalMapCSV/initMap");
@@ -130,7 +129,6 @@ TEST_F(TableFixtures, FirstCityMapTakesKeysAndRotationsAndDropsCarriageReturns) 
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_EQ(text.str(), root.Dump());
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(TableFixtures, UnreadableRotationLeavesTheTileUnrotated) {

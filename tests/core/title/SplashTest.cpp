@@ -1,6 +1,6 @@
 // The splash: the logo, the cloud store's start, the title loaded behind the bar; and a store that
 // fails to start, which asks the player to retry or to play with the local data.
-#include "TitleTestKit.h"
+#include "support/TitleTestKit.h"
 
 #include "core/save/DataEncryptDecrypInitial.h"
 #include "core/shell/SplashScript.h"

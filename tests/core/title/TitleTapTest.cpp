@@ -1,11 +1,11 @@
 // The tap on the title: ignored before sign-in and before the terms are accepted; then the city, the
 // story scene or a new game, by the cloud's "clearTutorial" and the answer to the tutorial question.
 #include "app/GameScenes.h"
-#include "TitleTestKit.h"
+#include "support/TitleTestKit.h"
 
 #include "battle/MainBattleManager.h"
-#include "core/tables/SpriteDictionary.h"
 #include "core/shell/TitleScript.h"
+#include "core/tables/SpriteDictionary.h"
 #include "engine/scene/World.h"
 
 namespace {

@@ -40,7 +40,12 @@ TEST(PhysicsQueries, RayWithALayerMaskSeesOnlyThoseLayers) {
     EXPECT_FALSE(s.physics->Raycast(ray, 10.0f, LayerMask::Of(31), hit, false));
 }
 
-TEST(PhysicsQueries, LayerNamesGiveTheMasksTheCityUses) {
+// Names the test gives layers 20 and 21 give masks of those layers; a freed name is gone.
+TEST(PhysicsQueries, LayerNamesGiveMasks) {
+    LayerMask::SetLayerName(20, "Ground");
+    LayerMask::SetLayerName(21, "Building");
+    EXPECT_EQ(LayerMask::LayerToName(21), "Building");
+    EXPECT_EQ(LayerMask::GetMask({"Ground", "Building"}), LayerMask::Of(20) | LayerMask::Of(21));
     PhysicsScene s;
     auto* ground = s.Make<BoxCollider>("Ground(0, 0)", {0, -0.5f, 0}, LayerMask::NameToLayer("Ground"));
     ground->size = {10, 1, 10};
@@ -61,6 +66,10 @@ TEST(PhysicsQueries, LayerNamesGiveTheMasksTheCityUses) {
     Log::SetQuiet(true);
     EXPECT_EQ(LayerMask::NameToLayer("NoSuchLayer"), -1);
     EXPECT_EQ(LayerMask::GetMask({"NoSuchLayer"}), 0u);
+    LayerMask::SetLayerName(20, "");
+    LayerMask::SetLayerName(21, "");
+    EXPECT_EQ(LayerMask::NameToLayer("Building"), -1);
+    EXPECT_EQ(LayerMask::GetMask({"Ground", "Building"}), 0u);
     Log::SetQuiet(false);
 }
 

@@ -10,6 +10,7 @@
 namespace fs = std::filesystem;
 using engine::Json;
 using engine::Log;
+using engine::Browser;
 using engine::Platform;
 using Result = engine::RewardedVideo::Result;
 
@@ -135,9 +136,13 @@ TEST_F(PlatformTest, RewardedVideoCountsDownInRealTime) {
 TEST_F(PlatformTest, LinksOpenOnlyAddressesFromTheSettings) {
     Platform& p = Fresh();
     EXPECT_TRUE(p.IsHeadless());
+    Browser::RegisterLink("terms", "policyHost", "/terms.html");
+    Browser::RegisterLink("forum", "forumHost", "/board");
+    Browser::RegisterLink("privacy", "policyHost", "/old.html");
+    Browser::RegisterLink("privacy", "policyHost", "/privacy.html");  // registered again: the later path
     EXPECT_FALSE(p.browser.OpenLink("terms"));  // no host configured
     p.settings.Set("policyHost", "https://policy.example/");
-    p.settings.Set("communityHost", "https://community.example");
+    p.settings.Set("forumHost", "https://forum.example");
     p.settings.Set("links.notice", "https://notice.example/page?a=1&b=2");
 
     struct Case {
@@ -146,7 +151,7 @@ TEST_F(PlatformTest, LinksOpenOnlyAddressesFromTheSettings) {
     };
     for (auto c : std::vector<Case>{{"terms", "https://policy.example/terms.html"},
                                     {"privacy", "https://policy.example/privacy.html"},
-                                    {"cafe", "https://community.example/teamtevmarr"},
+                                    {"forum", "https://forum.example/board"},
                                     {"notice", "https://notice.example/page?a=1&b=2"}}) {
         EXPECT_TRUE(p.browser.OpenLink(c.name)) << c.name;
         EXPECT_EQ(p.browser.LastOpened(), c.address);

@@ -155,18 +155,40 @@ TEST(DrawContributor, OrderedBySortOrderThenRegistrationAndGoneWhenDestroyed) {
     Render::RemoveContributor(&c);
 }
 
-TEST(SpriteShapes, KeysPickStableLooks) {
-    EXPECT_EQ(SpriteShapes::StyleFor("ui/icon_gold").label, "골드");
-    EXPECT_EQ(SpriteShapes::StyleFor("ui/icon_gold").shape, SpriteShape::Circle);
-    EXPECT_EQ(SpriteShapes::StyleFor("Crystal01").shape, SpriteShape::Diamond);
-    EXPECT_EQ(SpriteShapes::StyleFor("shop_panel").shape, SpriteShape::RoundedRect);  // "hp" is no word of "shop"
-    EXPECT_EQ(SpriteShapes::StyleFor("hp_bar").label, "체력");
-    EXPECT_EQ(SpriteShapes::StyleFor("ui/btnStart").shape, SpriteShape::RoundedRect);  // "star" is no word of "Start"
-    EXPECT_EQ(SpriteShapes::StyleFor("goldIcons").label, "골드");
-    EXPECT_EQ(SpriteShapes::StyleFor("unknownKey").color, SpriteShapes::StyleFor("unknownKey").color);
+// Registered words pick a key's look: split at non-letters and before a capital after a small
+// letter, whole or plural, first registered first; a word registered again changes its look in place.
+TEST(SpriteShapes, RegisteredWordsPickTheLookOfAKey) {
+    SpriteShapes::ClearWords();
+    SpriteShapes::RegisterWord("coin", {SpriteShape::Circle, {1.0f, 0.8f, 0.1f, 1.0f}, "동전"});
+    SpriteShapes::RegisterWord("Star", {SpriteShape::Star, Colors::white, "별"});
+    SpriteShapes::RegisterWord("icon", {SpriteShape::Diamond, Colors::white, ""});
+    struct Case {
+        const char* key;
+        SpriteShape shape;
+        const char* label;
+    };
+    for (const Case c : {Case{"ui/icon_coin", SpriteShape::Circle, "동전"},  // "coin" was registered before "icon"
+                         Case{"coinIcons", SpriteShape::Circle, "동전"}, Case{"ui/Stars_01", SpriteShape::Star, "별"},
+                         Case{"ui/btnStart", SpriteShape::RoundedRect, ""},  // "star" is no word of "Start"
+                         Case{"bitcoin", SpriteShape::RoundedRect, ""},      // nor "coin" of "bitcoin"
+                         Case{"icon_big", SpriteShape::Diamond, ""}}) {
+        EXPECT_EQ(SpriteShapes::StyleFor(c.key).shape, c.shape) << c.key;
+        EXPECT_EQ(SpriteShapes::StyleFor(c.key).label, c.label) << c.key;
+    }
+    SpriteShapes::RegisterWord("coin", {SpriteShape::Hexagon, Colors::white, "주화"});
+    EXPECT_EQ(SpriteShapes::StyleFor("ui/icon_coin").label, "주화");
+
+    // Keys without a registered word: rounded, unlabelled, coloured by the key.
+    const SpriteStyle unknown = SpriteShapes::StyleFor("unknownKey");
+    EXPECT_EQ(unknown.shape, SpriteShape::RoundedRect);
+    EXPECT_TRUE(unknown.label.empty());
+    EXPECT_NE(unknown.color, SpriteShapes::StyleFor("otherKey").color);
+
     DrawList list;
-    SpriteShapes::Draw(list, "icon_gold", {0, 0, 64, 64}, Colors::white);
-    EXPECT_GT(list.TriangleCount(), 10u);
-    EXPECT_EQ(list.Texts().size(), 1u);
-    EXPECT_EQ(list.Texts()[0].text, "골드");
+    SpriteShapes::Draw(list, "icon_coin", {0, 0, 64, 64}, Colors::white);
+    EXPECT_EQ(list.TriangleCount(), 4u);  // the hexagon
+    ASSERT_EQ(list.Texts().size(), 1u);
+    EXPECT_EQ(list.Texts()[0].text, "주화");
+    SpriteShapes::ClearWords();
+    EXPECT_EQ(SpriteShapes::StyleFor("icon_coin").shape, SpriteShape::RoundedRect);
 }

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/QuadVisual.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteShapes.h"
 #include "engine/render/SpriteVisual.h"
 #include "engine/render/WorldText.h"
 #include "engine/scene/World.h"
@@ -196,7 +197,8 @@ TEST(ScenePass, SpritesTextsAndParticlesAreSortedWithTheFaces) {
     GameObject* sprite = GameObject::Create("Coin");
     sprite->transform.localPosition = {0, 0, 0};
     auto* sv = sprite->AddComponent<SpriteVisual>();
-    sv->spriteKey = "icon_gold";
+    SpriteShapes::RegisterWord("coin", {SpriteShape::Circle, {1.0f, 0.82f, 0.1f, 1.0f}, "동전"});
+    sv->spriteKey = "icon_coin";
     sv->size = {2, 2};
     GameObject* label = GameObject::Create("Label");
     label->transform.localPosition = {0, 2, 0};
@@ -205,7 +207,7 @@ TEST(ScenePass, SpritesTextsAndParticlesAreSortedWithTheFaces) {
     s.renderer->RenderFrame();
     const DrawList& list = s.renderer->LastFrame();
     ASSERT_EQ(list.Texts().size(), 2u);  // the sprite's label and the world text
-    EXPECT_EQ(list.Texts()[0].text, "골드");
+    EXPECT_EQ(list.Texts()[0].text, "동전");
     auto colour = ColourAt(list, {800, 360});
     ASSERT_TRUE(colour);
     EXPECT_GT(colour->r, 200);  // the gold coin in front of the blue box

@@ -11,6 +11,7 @@
 #include "core/tables/DataCheckBuildings.h"
 #include "engine/core/Log.h"
 #include "items/HeroStats.h"
+#include "support/TempDirTest.h"
 
 namespace {
 
@@ -33,19 +34,10 @@ void Load(BuildingCatalogue& controller, BuildQueue& queue, const Rows& rows) {
     queue.WaitBuildInitialize(controller);
 }
 
-class QuietLog : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Log::SetQuiet(true);
-        engine::Log::Clear();
-    }
-    void TearDown() override { engine::Log::SetQuiet(false); }
-};
-
 }  // namespace
 
-class ShippedCatalogue : public QuietLog {};
-class CatalogueRows : public QuietLog {};
+class ShippedCatalogue : public QuietLogTest {};
+class CatalogueRows : public QuietLogTest {};
 
 TEST_F(ShippedCatalogue, LoadsIntoTheTreeAndTheLookups) {
     BuildingCatalogue controller;
@@ -60,11 +52,22 @@ TEST_F(ShippedCatalogue, LoadsIntoTheTreeAndTheLookups) {
     EXPECT_EQ(tree["infra"]["infra"][0]["KEY"].AsString(), "w");
     for (const char* classKey : {"resi", "comm", "indu"}) {
         EXPECT_EQ(tree[classKey].Keys(), (std::vector<std::string>{"small", "medium", "large"}));
-        for (const char* category : {"small", "medium", "large"}) {
-            EXPECT_EQ(tree[classKey][category].Count(), 5u) << classKey << "/" << category;
-        }
     }
-    EXPECT_EQ(tree["special"]["special"].Count(), 19u);
+    // Every building of the table is listed under its class and category, and nothing else is.
+    size_t inTree = 0;
+    for (const std::string& classKey : tree.Keys())
+        for (const std::string& category : tree[classKey].Keys()) inTree += tree[classKey][category].Count();
+    EXPECT_EQ(inTree, controller.Buildings().size());
+    size_t districtBuildings = 0;
+    for (const BuildingListRecord& building : controller.Buildings()) {
+        const engine::Json listed = tree[building.classKey][building.category];
+        bool found = false;
+        for (size_t i = 0; i < listed.Count(); ++i) found |= listed[i]["KEY"].AsString() == building.key;
+        EXPECT_TRUE(found) << building.key << " in " << building.classKey << "/" << building.category;
+        if (building.key == "w") continue;
+        ++districtBuildings;
+        EXPECT_NE(queue.districtInfoDic.Find(building.key), nullptr) << building.key;
+    }
     EXPECT_EQ(tree["resi"]["medium"][0]["KEY"].AsString(), "r2_0");
     EXPECT_EQ(tree["resi"]["medium"][0]["BUILDPOWER"].AsInt(), controller.FindBuilding("r2_0")->buildPower);
 
@@ -79,7 +82,7 @@ TEST_F(ShippedCatalogue, LoadsIntoTheTreeAndTheLookups) {
     }
 
     // Every building but the road has a district counter; the road has its own.
-    EXPECT_EQ(queue.districtInfoDic.Count(), 64u);
+    EXPECT_EQ(queue.districtInfoDic.Count(), districtBuildings);
     EXPECT_NE(queue.infraInfoDic.Find("w"), nullptr);
     EXPECT_EQ(queue.WaitBuildScriptByKey("w"), nullptr);
     EXPECT_EQ(queue.WaitBuildScriptByKey("d2_0")->buildingCount, 0);

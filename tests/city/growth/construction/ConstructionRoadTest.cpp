@@ -1,7 +1,7 @@
 // One construction through the real pages: the HUD opens the construction page, the player picks a
 // house, confirms, taps a highlighted tile and OK, waits its build time and finds the house on the map,
 // in the local save and in the population. Also the page's figures and the tile selection's input.
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "city/economy/CityEconomy.h"
 #include "city/ui/ConstPageController.h"
@@ -82,13 +82,8 @@ TEST_F(ConstructionRoad, AHouseBuiltThroughThePagesStandsOnTheMapInTheSaveAndInT
     EXPECT_FALSE(gm->blockCityScroll);
 
     // Its build time later the house stands.
-    ASSERT_TRUE([&] {
-        for (int i = 0; i < (seconds + 3) * 60; ++i) {
-            world->RunFrames(1);
-            if (gm->buildQueue["BUILDQUEUE"].Count() == 0) return true;
-        }
-        return false;
-    }());
+    ASSERT_TRUE(world->RunUntil([&] { return gm->buildQueue["BUILDQUEUE"].Count() == 0; },
+                                static_cast<float>(seconds + 3)));
     EXPECT_EQ(Gts(x, y)->tileType.substr(0, 4), "r1_0");
     EXPECT_FALSE(Tile(x, y)->GetComponent<ConstructionTileScript>()->nowConst);
     EXPECT_GT(economy->cityPopulation, population);

@@ -1,6 +1,6 @@
 // The tax for the hours away paid at the city start (safe box, grade ratio, research line 2), its news,
 // the citizens' heal packs, the safety warning, the notice at quit, and the mayor bonus page's claim.
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include <fstream>
 #include <functional>

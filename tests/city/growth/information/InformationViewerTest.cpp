@@ -1,6 +1,6 @@
 // The city information page: its number formats and gauge colours, the figures it shows when opened
 // and at each game hour, the district icons, and the map overlays it hands to the building info mode.
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "city/economy/CityEconomy.h"
 #include "city/ui/BuildingInfo.h"

@@ -1,7 +1,7 @@
 // Investment of battle loot: the offer's figures, the split over the sectors, the thresholds and the
 // automatic builds, the sector levels, and the offer after a battle banking or investing the loot.
 #include "app/GameScenes.h"
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "city/economy/CityEconomy.h"
 #include "city/growth/InvestController.h"

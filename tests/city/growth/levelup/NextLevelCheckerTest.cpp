@@ -1,6 +1,6 @@
 // The city level-up and the villain gauge, driven in the city scene: needs met or not, rewards and
 // popup, the gauge after each kind of battle, the full gauge leading to the story battle.
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "battle/GameEventManager.h"
 #include "city/economy/CityEconomy.h"

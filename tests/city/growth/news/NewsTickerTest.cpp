@@ -1,6 +1,6 @@
 // The city's news ticker and notice page, driven in the city scene: lines one at a time with the
 // badge of waiting lines, the pause under a page, the notice page's list and dismissal, the tutorial.
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include <functional>
 
@@ -8,6 +8,7 @@
 #include "city/ui/MessageReader.h"
 #include "core/events/EventManager.h"
 #include "core/state/NewsQueue.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -22,13 +23,10 @@ protected:
         return MessageReader::instance;
     }
     // Runs frames until `done` holds (at most `maxSeconds`); the seconds it took.
-    float RunUntil(const std::function<bool()>& done, float maxSeconds) {
-        float elapsed = 0.0f;
-        while (!done() && elapsed < maxSeconds) {
-            world->RunFrames(1);
-            elapsed += 1.0f / 60.0f;
-        }
-        return elapsed;
+    float SecondsUntil(const std::function<bool()>& done, float maxSeconds) {
+        const int64_t frameBefore = engine::Time::frameCount;
+        world->RunUntil(done, maxSeconds);
+        return static_cast<float>(engine::Time::frameCount - frameBefore) / 60.0f;
     }
     static std::string Shown(MessageReader* reader) { return reader->textMessage->GetText(); }
     static std::string Badge(MessageReader* reader) { return reader->textMessageCount->GetText(); }
@@ -52,19 +50,19 @@ TEST_F(NewsTicker, LinesRunOneAtATimeInTheOpenBoxAndTheBoxClosesAfterTheLast) {
     EXPECT_NEAR(reader->textCanvasGroup->alpha, 1.0f, 0.05f);
 
     // A line takes some seven seconds (five on screen); the second runs in the box still open.
-    const float first = RunUntil([&] { return Shown(reader) == "둘째 소식"; }, 12.0f);
+    const float first = SecondsUntil([&] { return Shown(reader) == "둘째 소식"; }, 12.0f);
     EXPECT_GT(first, 5.0f);
     EXPECT_LT(first, 7.5f);
     EXPECT_EQ(Badge(reader), "1");
     EXPECT_TRUE(reader->messageBoxGroup->ActiveSelf());
     EXPECT_GT(reader->messageBox->transform.localScale.y, 0.1f);
-    RunUntil([&] { return Shown(reader) == "셋째 소식"; }, 12.0f);
+    SecondsUntil([&] { return Shown(reader) == "셋째 소식"; }, 12.0f);
     EXPECT_EQ(Shown(reader), "셋째 소식");
     world->RunFrames(1);
     EXPECT_FALSE(reader->messageCounterCircle->ActiveSelf());
 
     // After the third the box shrinks and goes.
-    RunUntil([&] { return !reader->nowShowing; }, 12.0f);
+    SecondsUntil([&] { return !reader->nowShowing; }, 12.0f);
     EXPECT_TRUE(reader->messageBoxGroup->ActiveSelf());
     world->RunSeconds(1.2f);
     EXPECT_FALSE(reader->messageBoxGroup->ActiveSelf());
@@ -91,7 +89,7 @@ TEST_F(NewsTicker, APageOverTheHudHoldsTheLineOnScreenUntilThePlayerReturns) {
     EXPECT_EQ(NewsQueue::instance->messageList.size(), 1u);
     hud->TouchToMain();
     // The rest of its five seconds, then its exit: far less than a whole line's time.
-    const float rest = RunUntil([&] { return Shown(reader) == "다음 소식"; }, 12.0f);
+    const float rest = SecondsUntil([&] { return Shown(reader) == "다음 소식"; }, 12.0f);
     EXPECT_GT(rest, 2.0f);
     EXPECT_LT(rest, 6.0f);
 }

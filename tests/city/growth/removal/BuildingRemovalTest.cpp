@@ -1,6 +1,6 @@
 // Removal of buildings, sites and ruins on the real city scene, the list of building positions, the
 // count of finished buildings, and the battle-start bonuses of the special buildings.
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "city/economy/CityEconomy.h"
 #include "city/growth/BuildingRemoval.h"

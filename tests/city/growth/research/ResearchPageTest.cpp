@@ -1,6 +1,6 @@
 // The research page in the city scene: button prices and names by level, a research started through the
 // page and completed by the clock, the effects of each line, and a research that fell due while away.
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "city/growth/ResearchLevel.h"
 #include "city/ui/LocalMapUIViewController.h"
@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UITap.h"
+#include "support/TempDirTest.h"
 
 namespace {
 
@@ -49,8 +50,9 @@ protected:
 
 }  // namespace
 
-TEST(ResearchText, RomanNumeralsAndTimeLabels) {
-    engine::Log::SetQuiet(true);
+using ResearchText = QuietLogTest;
+
+TEST_F(ResearchText, RomanNumeralsAndTimeLabels) {
     struct RomanCase {
         int number;
         const char* roman;
@@ -70,7 +72,6 @@ TEST(ResearchText, RomanNumeralsAndTimeLabels) {
     for (const TimeCase c : {TimeCase{1000, "00:16:40"}, TimeCase{1200, "00:20:00"}, TimeCase{93600, "1.02:00:00"},
                              TimeCase{0, "00:00:00"}})
         EXPECT_EQ(ResearchTimeText(c.seconds), c.text) << c.seconds;
-    engine::Log::SetQuiet(false);
 }
 
 TEST_F(ResearchTest, ButtonsShowNameNumeralPriceAndStateByLevel) {

@@ -4,16 +4,16 @@
 #include "city/growth/BuildingUnlockOffers.h"
 #include "core/tables/BuildingCatalogue.h"
 #include "engine/core/Log.h"
+#include "support/TempDirTest.h"
 
 using Keys = std::vector<std::string>;
 
-class UnlockOffers : public ::testing::Test {
+class UnlockOffers : public QuietLogTest {
 protected:
     void SetUp() override {
-        engine::Log::SetQuiet(true);
+        QuietLogTest::SetUp();
         catalogue.LoadCatalogue();
     }
-    void TearDown() override { engine::Log::SetQuiet(false); }
     BuildingCatalogue catalogue;
     BuildingUnlockOffers build;
 };

@@ -1,6 +1,6 @@
 // The city's ambience on the real scene: the airship's daily allowance of adverts and the lottery
 // ticket, its taps, turns and lamp; clouds that drift and fade; the endless random city music.
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "city/economy/CityEconomy.h"
 #include "city/map/AirshipScript.h"
@@ -175,7 +175,7 @@ TEST_F(CityMapTest, ACloudDriftsAFixedDistanceAFrameThenFadesAndGoes) {
 TEST_F(CityMapTest, TheCityMusicPlaysARandomTrackWheneverItFallsSilent) {
     SoundController* sound = SoundController::instance ? SoundController::instance : SoundController::Create();
     ASSERT_NE(sound, nullptr);
-    if (sound->cityBgmDictionary.Count() == 0) GTEST_SKIP() << "no city tracks loaded";
+    ASSERT_GT(sound->cityBgmDictionary.Count(), 0u) << "no city tracks loaded";
     EnterCity();
     sound->StopBGM();
     world->RunFrames(2);

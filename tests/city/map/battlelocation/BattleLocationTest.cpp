@@ -1,17 +1,18 @@
 // Battle locations: the rule that makes a road glow, the pick by a tap, the blink and the way back, the
 // boss warning's random road, the battle start's grids and the battle scene, and the change of peace
 // and experience in the battle area after a battle.
-#include "core/state/GameModes.h"
 #include "app/GameScenes.h"
-#include "city/map/CityMapFixture.h"
+#include "core/state/GameModes.h"
+#include "core/tables/GameLayers.h"
+#include "support/CityMapFixture.h"
 
 #include "battle/EventLoader.h"
 #include "battle/GameEventManager.h"
 #include "city/map/BattleLocationCalculator.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/SelectBattleLocation.h"
-#include "core/shell/LoadingPageScript.h"
 #include "core/clock/TimeController.h"
+#include "core/shell/LoadingPageScript.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -83,19 +84,12 @@ protected:
                 const glm::vec2 point{centre.x + dx, centre.y + dy};
                 engine::RaycastHit hit;
                 if (engine::Physics().Raycast(engine::Camera::main()->ScreenPointToRay(point), INFINITY,
-                                              engine::LayerMask::Of(engine::LayerMask::kBuilding), hit) &&
+                                              engine::LayerMask::Of(kBuildingLayer), hit) &&
                     hit.collider->gameObject == Road(x, y)->BattleGlowPart())
                     return point;
             }
         ADD_FAILURE() << "no screen point sees the road (" << x << ", " << y << ")";
         return {centre.x, centre.y};
-    }
-    bool RunUntil(const std::function<bool()>& condition, float maxSeconds) {
-        for (float t = 0.0f; t < maxSeconds; t += 1.0f / 60.0f) {
-            if (condition()) return true;
-            world->RunFrames(1);
-        }
-        return condition();
     }
 };
 
@@ -255,8 +249,8 @@ TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheStand
     EXPECT_EQ(battle->_keyTileClass[3][3], "w");  // the road
     EXPECT_EQ(battle->_keyTileClassDetail[3][3], "0101");
     EXPECT_EQ(battle->_keyTileClass[6][6], "e");  // (4, 4)
-    ASSERT_TRUE(RunUntil([] { return engine::World::Get().ActiveSceneName() == "MainBattle"; }, 10.0f));
-    ASSERT_TRUE(RunUntil([] { return LocalMapLoader::instance != nullptr; }, 10.0f));
+    ASSERT_TRUE(world->RunUntil([] { return engine::World::Get().ActiveSceneName() == "MainBattle"; }, 10.0f));
+    ASSERT_TRUE(world->RunUntil([] { return LocalMapLoader::instance != nullptr; }, 10.0f));
     world->RunSeconds(0.5f);
     EXPECT_FALSE(GameModes::nowBattle);
 }

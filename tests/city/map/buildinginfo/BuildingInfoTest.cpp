@@ -1,7 +1,7 @@
 // The building info mode and ruin clearing on the real city scene: picking by tap, the box's figures
 // and neighbour preview, drags, the glow of the information page's modes, demolition of buildings
 // and roads, and a ruin cleared for part of its material.
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "city/map/DestroyedRemover.h"
 #include "city/map/LocalMapCameraController.h"
@@ -168,7 +168,7 @@ TEST_F(BuildingInfoScene, APressThatWandersAFewPixelsForManyFramesIsADrag) {
         input.InjectPointerUp(at.x, at.y);
         world->RunFrames(1);
         EXPECT_EQ(info->selectedTile.Get() != nullptr, c.picks) << c.offset << " px, " << c.heldFrames << " frames";
-        EXPECT_FLOAT_EQ(info->_tilt + info->_turn, 0.0f);
+        EXPECT_FALSE(info->tap.Pressed());  // the next press starts afresh
     }
 }
 

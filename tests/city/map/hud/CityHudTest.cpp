@@ -1,6 +1,6 @@
 // The city HUD: HP and recovery texts, the page hub's opening steps and way back, pages not in the
 // game yet, and the currencies written back on "getMoney".
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"

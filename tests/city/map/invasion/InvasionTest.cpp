@@ -1,7 +1,7 @@
 // Villain invasion: the roll's odds and conditions, the spread over the 3 x 3 block, the saved records,
 // the marks at the next load and the end of an invasion when its building leaves the map.
 #include "app/GameScenes.h"
-#include "city/map/CityMapFixture.h"
+#include "support/CityMapFixture.h"
 
 #include <algorithm>
 

@@ -14,8 +14,8 @@
 
 #include "app/GameScenes.h"
 #include "core/shell/AppServices.h"
-#include "core/state/MainManager.h"
 #include "core/shell/PopUpController.h"
+#include "core/state/MainManager.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
