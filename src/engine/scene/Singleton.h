@@ -3,12 +3,13 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
 
-// Base of a manager reached as `T::Instance()`. T derives from it and from an engine::Object
-// (a Component or a GameObject), and claims the role where it wakes.
+// Base of a manager reached as `T::Instance()`. T derives from it and from an engine::Object (a
+// Component, or a plain Object that a holder keeps), and claims the role where it wakes.
 template <typename T>
 class Singleton {
 public:
@@ -30,6 +31,13 @@ protected:
         }
         instance = Ref<T>(self);
         if (persistent) DontDestroyOnLoad(self->gameObject);
+        return true;
+    }
+    // Takes the role for `self` when no one holds it, without destroying anything (owners that a
+    // holder keeps, and scene pieces whose later copies simply stay out of the role).
+    static bool ClaimFirst(T* self) {
+        if (instance.Get()) return instance.Get() == self;
+        instance = Ref<T>(self);
         return true;
     }
     // Gives the role up when `self` holds it (from OnDestroy, so the role is free at once).
