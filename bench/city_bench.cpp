@@ -57,7 +57,7 @@ struct CityWorld {
         RegisterCityScenes();
         EnsureGameManagers();
         world->RunFrames(3);
-        GameManager::instance->mapDataJSON.Rebind(FullCityMap());
+        GameManager::Instance()->mapDataJSON.Rebind(FullCityMap());
     }
     ~CityWorld() {
         world.reset();

@@ -33,7 +33,7 @@ struct SaveFixture {
         services->AddComponent<CheckNetwork>();
         services->AddComponent<CloudDataSynchronizer>()->SetEnabled(false);
         gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-        ItemCatalogue::instance->LoadItemTables();
+        ItemCatalogue::Instance()->LoadItemTables();
         // A full city of buildings and a long inventory.
         const char* keys[] = {"r1_0", "c2_1", "i3_2", "w1111", "r3_4"};
         for (int row = 0; row < 30; ++row)
@@ -56,16 +56,16 @@ SaveFixture& Fixture() {
 
 void BM_FullLocalSave(benchmark::State& state) {
     Fixture();
-    for (auto _ : state) benchmark::DoNotOptimize(SaveDataController::instance->MergeJSONAndSave(true));
+    for (auto _ : state) benchmark::DoNotOptimize(SaveDataController::Instance()->MergeJSONAndSave(true));
     state.counters["bytes"] = static_cast<double>(SaveDataController::BuildSaveDocument().Dump().size());
 }
 BENCHMARK(BM_FullLocalSave)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFullCity(benchmark::State& state) {
     SaveFixture& f = Fixture();
-    SaveDataController::instance->MergeJSONAndSave(true);
+    SaveDataController::Instance()->MergeJSONAndSave(true);
     for (auto _ : state) {
-        MainManager::instance->loadedData = CloudDataSynchronizer::instance->LoadLocalData();
+        MainManager::Instance()->loadedData = CloudDataSynchronizer::Instance()->LoadLocalData();
         f.gm->LoadData();
         benchmark::DoNotOptimize(f.gm->mapDataJSON.Count());
     }

@@ -8,9 +8,9 @@
 
 #include "core/save/CloudDataSynchronizer.h"
 #include "core/save/DataEncryptDecrypInitial.h"
+#include "core/save/SaveDataController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
-#include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Platform.h"
@@ -41,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // As a stored local copy.
     prefs.SetString("localData", input);
-    std::string local = CloudDataSynchronizer::instance->LoadLocalData();
+    std::string local = CloudDataSynchronizer::Instance()->LoadLocalData();
 
     // As a document: enciphered and read back, then loaded into a game state.
     prefs.SetString("localData", DataEncryptDecrypInitial::encryData(input));
-    std::string roundTrip = CloudDataSynchronizer::instance->LoadLocalData();
+    std::string roundTrip = CloudDataSynchronizer::Instance()->LoadLocalData();
     if (!roundTrip.empty() && roundTrip != input) __builtin_trap();
 
     // Text that is no document starts a new game, which the game state tests cover; here the
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::Log::Clear();
         return 0;
     }
-    MainManager::instance->loadedData = input;
+    MainManager::Instance()->loadedData = input;
     engine::GameObject* holder = engine::GameObject::Create("GameManager");
     auto* gm = holder->AddComponent<GameManager>();
     gm->FixBuildingKeyInQueue();

@@ -53,12 +53,12 @@ private:
 class FloorStartSteps final : public GameStartSteps {
 public:
     void LoadItemStatCodes() override {
-        if (ItemCatalogue::instance) ItemCatalogue::instance->LoadItemStatCodes();
+        if (ItemCatalogue::Instance()) ItemCatalogue::Instance()->LoadItemStatCodes();
     }
     void LoadUserFigures() override {
-        if (CityEconomy::instance) CityEconomy::instance->LoadUserData();
-        HeroStats* hero = HeroStats::instance;
-        ItemCatalogue* catalogue = ItemCatalogue::instance;
+        if (CityEconomy::Instance()) CityEconomy::Instance()->LoadUserData();
+        HeroStats* hero = HeroStats::Instance();
+        ItemCatalogue* catalogue = ItemCatalogue::Instance();
         if (hero) {
             hero->CheckEquipSet();
             hero->GetEquipSkill();
@@ -72,38 +72,38 @@ public:
     }
     void GrantFirstItems() override { Inventory::DefaultItemSetting(); }
     void LateCityFigures() override {
-        if (StatCalculator::instance) StatCalculator::instance->CalcStatTotal();
-        else if (CityEconomy::instance) CityEconomy::instance->BuildingStatApply();
-        if (CityEconomy::instance) CityEconomy::instance->ReCalcSatis();
+        if (StatCalculator::Instance()) StatCalculator::Instance()->CalcStatTotal();
+        else if (CityEconomy::Instance()) CityEconomy::Instance()->BuildingStatApply();
+        if (CityEconomy::Instance()) CityEconomy::Instance()->ReCalcSatis();
     }
     void LateMapLimits() override {
-        if (CityEconomy::instance) CityEconomy::instance->CalcMapLimitAffi();
+        if (CityEconomy::Instance()) CityEconomy::Instance()->CalcMapLimitAffi();
     }
 };
 
 template <typename T>
-void EnsureManager(T* instance, const char* name) {
-    if (!instance) engine::GameObject::Create(name)->AddComponent<T>();
+void EnsureManager(const char* name) {
+    if (!T::Instance()) engine::GameObject::Create(name)->AddComponent<T>();
 }
 
 }  // namespace
 
 void EnsureGameManagers() {
     RegisterGameVocabulary();
-    EnsureManager(MainManager::instance, "MainManager");
-    EnsureManager(SaveDataController::instance, "SaveDataController");
-    EnsureManager(PopUpController::instance, "PopUpController");
-    EnsureManager(CheckNetwork::instance, "CheckNetwork");
-    EnsureManager(CloudDataSynchronizer::instance, "CloudDataSynchronizer");
-    EnsureManager(MainBattleManager::instance, "MainBattleManager");
-    if (!GameManager::instance) MakeGameState();
-    if (!BuildQueue::instance) engine::GameObject::Create("CityBuildOwners")->AddComponent<CityBuildOwnersHost>();
-    EnsureManager(StatCalculator::instance, "StatCalculator");
-    EnsureManager(TimeController::instance, "TimeController");
-    EnsureManager(GameEventManager::instance, "GameEventManager");
+    EnsureManager<MainManager>("MainManager");
+    EnsureManager<SaveDataController>("SaveDataController");
+    EnsureManager<PopUpController>("PopUpController");
+    EnsureManager<CheckNetwork>("CheckNetwork");
+    EnsureManager<CloudDataSynchronizer>("CloudDataSynchronizer");
+    EnsureManager<MainBattleManager>("MainBattleManager");
+    if (!GameManager::Instance()) MakeGameState();
+    if (!BuildQueue::Instance()) engine::GameObject::Create("CityBuildOwners")->AddComponent<CityBuildOwnersHost>();
+    EnsureManager<StatCalculator>("StatCalculator");
+    EnsureManager<TimeController>("TimeController");
+    EnsureManager<GameEventManager>("GameEventManager");
     LogCollector::Create();
     AnalyticsManager::Create();  // one per scene
-    EnsureManager(NoticeController::instance, "NoticeController");
+    EnsureManager<NoticeController>("NoticeController");
 }
 
 engine::GameObject* MakeGameState() {

@@ -16,15 +16,15 @@ constexpr float kStandInSeconds = 1.5f;
 class BattleStandIn : public engine::Component {
 public:
     void Start() override {
-        if (LoadingPageScript::instance) LoadingPageScript::instance->EndLoading();
+        if (LoadingPageScript::Instance()) LoadingPageScript::Instance()->EndLoading();
         StartRoutine(ReturnToCity());
     }
 
 private:
     engine::Routine ReturnToCity() {
         co_await engine::Wait(kStandInSeconds);
-        if (LoadingPageScript::instance)
-            LoadingPageScript::instance->StartLoading("LocalMap", "전 투 종 료", "BATTLE END");
+        if (LoadingPageScript::Instance())
+            LoadingPageScript::Instance()->StartLoading("LocalMap", "전 투 종 료", "BATTLE END");
         else engine::World::Get().LoadScene("LocalMap");
     }
 };

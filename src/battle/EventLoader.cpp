@@ -14,21 +14,21 @@
 namespace {
 
 void LoadBattle() {
-    if (LoadingPageScript::instance)
-        LoadingPageScript::instance->StartLoading("MainBattle", "임 무 시 작", "MISSION START");
+    if (LoadingPageScript::Instance())
+        LoadingPageScript::Instance()->StartLoading("MainBattle", "임 무 시 작", "MISSION START");
     else engine::Log::Error("로딩 페이지가 없어 전투를 시작하지 못했습니다");
 }
 
 void LoadScenario() {
-    if (LoadingPageScript::instance)
-        LoadingPageScript::instance->StartLoading("DialogueScene", "시 나 리 오", "SCENARIO");
+    if (LoadingPageScript::Instance())
+        LoadingPageScript::Instance()->StartLoading("DialogueScene", "시 나 리 오", "SCENARIO");
     else engine::Log::Error("로딩 페이지가 없어 시나리오를 시작하지 못했습니다");
 }
 
 }  // namespace
 
 void EventLoader::CopyBattleTiles() {
-    MainBattleManager* battle = MainBattleManager::instance;
+    MainBattleManager* battle = MainBattleManager::Instance();
     if (!battle) return;
     eventPosition = battle->battleLocationVector;
     const int column = eventPosition.x;
@@ -61,17 +61,17 @@ void EventLoader::CopyBattleTiles() {
 
 void EventLoader::CallEvent() {
     CopyBattleTiles();
-    const MainBattleManager* battle = MainBattleManager::instance;
+    const MainBattleManager* battle = MainBattleManager::Instance();
     if (!battle || !battle->isStoryBattle) {
         LoadBattle();
         return;
     }
-    const engine::Json record = GameManager::instance ? GameManager::instance->dataJSON["ID"] : engine::Json();
+    const engine::Json record = GameManager::Instance() ? GameManager::Instance()->dataJSON["ID"] : engine::Json();
     if (record["CITY_LEVEL"] == record["STORY_EVENT"]) {
         LoadScenario();
         return;
     }
-    if (PopUpController::instance)
-        PopUpController::instance->ShowPopUp("시나리오를 다시 보시겠습니까?", LoadScenario, LoadBattle);
+    if (PopUpController::Instance())
+        PopUpController::Instance()->ShowPopUp("시나리오를 다시 보시겠습니까?", LoadScenario, LoadBattle);
     else LoadBattle();
 }

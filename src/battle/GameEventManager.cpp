@@ -14,11 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
-GameEventManager* GameEventManager::instance = nullptr;
-
 namespace {
 
-int CityLevel() { return GameManager::instance ? GameManager::instance->dataJSON["ID"]["CITY_LEVEL"].AsInt() : 0; }
+int CityLevel() { return GameManager::Instance() ? GameManager::Instance()->dataJSON["ID"]["CITY_LEVEL"].AsInt() : 0; }
 
 // Enemy kinds of the first data rows of the enemy stat table that the city level admits.
 std::vector<std::string> CandidateKinds(const std::vector<std::vector<std::string>>& enemyUnitData) {
@@ -35,15 +33,13 @@ std::vector<std::string> CandidateKinds(const std::vector<std::vector<std::strin
 }  // namespace
 
 void GameEventManager::Awake() {
-    if (!engine::KeepFirstInstance(instance, this)) return;
+    if (!ClaimInstance(this)) return;
     HoldGameState(gameObject);
     if (auto table = SaveDataController::TryLoadCsvData("EnemyGroupData/storyEventList")) storyEventList = *table;
     if (auto table = SaveDataController::TryLoadCsvData("EnemyGroupData/enemyStatData")) enemyUnitData = *table;
 }
 
-void GameEventManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void GameEventManager::OnDestroy() { ReleaseInstance(this); }
 
 int GameEventManager::EnemyCount(const std::string& key) const {
     for (const auto& [kind, count] : totalEnemyDic)
@@ -87,10 +83,9 @@ void GameEventManager::SaveBattleLocationEnemy(engine::GameObject* selectedTile)
             const std::string& tileType = cell->tileType;
             const char kind = tileType[0];
             if (kind == 'w' || kind == 'W' || kind == 'e') continue;
-            const int count =
-                tileType.size() > 1 && tileType[1] >= '1' && tileType[1] <= '3' ? tileType[1] - '0' : 1;
+            const int count = tileType.size() > 1 && tileType[1] >= '1' && tileType[1] <= '3' ? tileType[1] - '0' : 1;
             std::string key;
-            if (const BuildingCatalogue* catalogue = BuildingCatalogue::instance) {
+            if (const BuildingCatalogue* catalogue = BuildingCatalogue::Instance()) {
                 const auto enemies = catalogue->buildingEnemyDic.find(tileType.substr(0, 4));
                 if (enemies != catalogue->buildingEnemyDic.end() && !enemies->second.empty())
                     key = enemies->second[static_cast<size_t>(random.Range(0, 2)) % enemies->second.size()];
@@ -104,14 +99,15 @@ void GameEventManager::SaveBattleLocationEnemy(engine::GameObject* selectedTile)
             SetEnemy(false, key, count);
         }
     }
-    if (MainManager::instance && MainManager::instance->isTutorial) SetEnemy(true, "experimental", 5);
+    if (MainManager::Instance() && MainManager::Instance()->isTutorial) SetEnemy(true, "experimental", 5);
     SetWave();
 }
 
 void GameEventManager::SaveBattleLocationStory(bool isHeroChallenge, int bossNum) {
-    const int row = isHeroChallenge
-                        ? bossNum
-                        : (GameManager::instance ? GameManager::instance->dataJSON["ID"]["CLEAR_BOSS"].AsInt() : 0) + 1;
+    const int row =
+        isHeroChallenge
+            ? bossNum
+            : (GameManager::Instance() ? GameManager::Instance()->dataJSON["ID"]["CLEAR_BOSS"].AsInt() : 0) + 1;
     ClearEnemies();
     if (row < 1 || static_cast<size_t>(row) >= storyEventList.size() ||
         storyEventList[static_cast<size_t>(row)].size() < 4) {

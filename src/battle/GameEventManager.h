@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
-class GameEventManager : public engine::Component {
+class GameEventManager : public engine::Component, public engine::Singleton<GameEventManager> {
 public:
-    static GameEventManager* instance;
-
     // Enemies per wave by city level 0..10, and kinds of enemy the city levels 0..9 admit.
     static constexpr std::array<int, 11> singleWaveEnemyCountArr{5, 6, 7, 8, 9, 9, 10, 10, 11, 11, 12};
     static constexpr std::array<int, 10> enemyTypeLimit{2, 4, 5, 7, 9, 10, 12, 13, 14, 15};

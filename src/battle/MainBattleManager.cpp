@@ -4,18 +4,16 @@
 #include "core/state/GameModes.h"
 #include "core/state/GameStateHolders.h"
 
-MainBattleManager* MainBattleManager::instance = nullptr;
-
 void MainBattleManager::Awake() {
-    if (!engine::KeepFirstInstance(instance, this)) return;
+    if (!ClaimInstance(this)) return;
     HoldGameState(gameObject);
     GameModes::nowBattle = false;
     GameModes::debugBattle = false;
 }
 
 void MainBattleManager::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
+    if (Instance() != this) return;
+    ReleaseInstance(this);
     GameModes::nowBattle = false;
     GameModes::debugBattle = false;
 }

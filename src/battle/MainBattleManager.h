@@ -8,11 +8,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
-class MainBattleManager : public engine::Component {
+class MainBattleManager : public engine::Component, public engine::Singleton<MainBattleManager> {
 public:
-    static MainBattleManager* instance;
-
     bool isAfterBattle = false;  // a battle map was built; cleared by the city's late step
     bool isEscape = false;       // the player gave up the battle just fought
     bool isAfterTutorialMoratorium = false;

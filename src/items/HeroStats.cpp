@@ -9,16 +9,12 @@
 #include "core/state/GameMath.h"
 #include "core/tables/ItemTypes.h"
 
-HeroStats* HeroStats::instance = nullptr;
+void HeroStats::Awake() { ClaimInstance(this); }
 
-void HeroStats::Awake() { engine::KeepFirstInstance(instance, this); }
-
-void HeroStats::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void HeroStats::OnDestroy() { ReleaseInstance(this); }
 
 engine::Json HeroStats::Record() const {
-    GameManager* state = game ? game : GameManager::instance;
+    GameManager* state = game ? game : GameManager::Instance();
     return state ? state->dataJSON["ID"] : engine::Json();
 }
 

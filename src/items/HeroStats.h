@@ -6,16 +6,15 @@
 
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 #include "items/StringFloatDictionary.h"
 
 class GameManager;
 
 // Lives on the game state's object and goes with it. It reads the hero's record of the game state
-// it is given, by default the live one (GameManager::instance).
-class HeroStats : public engine::Component {
+// it is given, by default the live one (GameManager::Instance()).
+class HeroStats : public engine::Component, public engine::Singleton<HeroStats> {
 public:
-    static HeroStats* instance;
-
     HeroStats() = default;
     // Stats of the hero of `game` (a game state outside the scene, as the tests make).
     explicit HeroStats(GameManager& game) : game(&game) {}

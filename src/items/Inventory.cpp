@@ -13,9 +13,9 @@
 
 std::string Inventory::CheckItemCategory(const std::string& itemKey) {
     std::string_view itemClass;
-    if (ItemCatalogue::instance) {
-        const auto found = ItemCatalogue::instance->allItem.find(itemKey);
-        if (found != ItemCatalogue::instance->allItem.end()) itemClass = ItemClassOfType(found->second.itemType);
+    if (ItemCatalogue::Instance()) {
+        const auto found = ItemCatalogue::Instance()->allItem.find(itemKey);
+        if (found != ItemCatalogue::Instance()->allItem.end()) itemClass = ItemClassOfType(found->second.itemType);
     }
     if (itemClass.empty()) engine::Log::Errorf("{} 에 해당하는 class를 설정할 수 없음!", itemKey);
     return std::string(itemClass);
@@ -23,13 +23,13 @@ std::string Inventory::CheckItemCategory(const std::string& itemKey) {
 
 engine::Json Inventory::AddInventoryItem(const std::string& itemKey, int rating,
                                          const std::optional<ItemStatMap>& stats, bool needMerge) {
-    GameManager* game = GameManager::instance;
+    GameManager* game = GameManager::Instance();
     if (!game) {
         engine::Log::Errorf("게임 데이터가 없어 {} 을(를) 지급할 수 없습니다.", itemKey);
         return engine::Json();
     }
     const ItemData* item = nullptr;
-    if (const ItemCatalogue* catalogue = ItemCatalogue::instance) {
+    if (const ItemCatalogue* catalogue = ItemCatalogue::Instance()) {
         const auto found = catalogue->allItem.find(itemKey);
         if (found != catalogue->allItem.end()) item = &found->second;
     }
@@ -83,8 +83,8 @@ engine::Json Inventory::AddInventoryItem(const std::string& itemKey, int rating,
 
 void Inventory::RemoveInventoryItem(int getOrder, const std::string& classKey, const std::string& categoryKey,
                                     bool isReduceCount) {
-    if (!GameManager::instance) return;
-    engine::Json list = GameManager::instance->inventoryJSON[classKey][categoryKey];
+    if (!GameManager::Instance()) return;
+    engine::Json list = GameManager::Instance()->inventoryJSON[classKey][categoryKey];
     if (!list.IsArray()) return;
     const size_t count = list.Count();
     for (size_t i = 0; i < count; ++i) {
@@ -103,8 +103,8 @@ void Inventory::RemoveInventoryItem(int getOrder, const std::string& classKey, c
 
 void Inventory::DefaultItemSetting() {
     engine::CloudStore& cloud = engine::Platform::Get().cloud;
-    if (MainManager::instance && MainManager::instance->isFirstStart) {
-        MainManager::instance->isFirstStart = false;
+    if (MainManager::Instance() && MainManager::Instance()->isFirstStart) {
+        MainManager::Instance()->isFirstStart = false;
         for (int i = 0; i < 10; ++i) AddInventoryItem("restoreHPLarge", 3, std::nullopt, true);
         AddInventoryItem("heroCharge", 1, std::nullopt, false);
         AddInventoryItem("powerBuff", 1, std::nullopt, false);

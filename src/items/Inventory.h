@@ -8,8 +8,8 @@
 #include "engine/json/Json.h"
 #include "items/InventoryItemRecord.h"
 
-// The operations keep no state of their own: they work on GameManager::instance->inventoryJSON
-// with the item catalogue (ItemCatalogue::instance).
+// The operations keep no state of their own: they work on GameManager::Instance()->inventoryJSON
+// with the item catalogue (ItemCatalogue::Instance()).
 class Inventory {
 public:
     // Inventory class of an item of the catalogue: "EQUIPMENT", "CONSUMABLE", "SKILL", "BOX";

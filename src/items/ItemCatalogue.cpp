@@ -22,13 +22,9 @@ bool ReadIntCell(const std::vector<std::string>& row, size_t column, const char*
 
 }  // namespace
 
-ItemCatalogue* ItemCatalogue::instance = nullptr;
+void ItemCatalogue::Awake() { ClaimInstance(this); }
 
-void ItemCatalogue::Awake() { engine::KeepFirstInstance(instance, this); }
-
-void ItemCatalogue::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void ItemCatalogue::OnDestroy() { ReleaseInstance(this); }
 
 void ItemCatalogue::LoadItemStatCodes() {
     itemStatCode = SaveDataController::LoadCsvData(kItemStatCodeTable);

@@ -8,12 +8,11 @@
 #include "core/tables/ItemTypes.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 // Lives on the game state's object and goes with it; the game state's start loads it.
-class ItemCatalogue : public engine::Component {
+class ItemCatalogue : public engine::Component, public engine::Singleton<ItemCatalogue> {
 public:
-    static ItemCatalogue* instance;
-
     std::vector<std::vector<std::string>> itemStatCode;      // raw rows of "dataCSV/itemStatCode"
     std::map<std::string, std::string> itemStatCodeDic;      // stat key -> description with "{0}" for the value
     engine::Json itemStatCodeJSON = engine::Json::Object();  // {"ItemStatCode": {stat key: {"rank1min": n, ...}}}

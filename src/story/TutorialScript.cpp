@@ -5,21 +5,16 @@
 #include "core/state/MainManager.h"
 #include "core/state/TutorialHook.h"
 
-TutorialScript* TutorialScript::instance = nullptr;
-
 void TutorialScript::Awake() {
-    if (instance) return;
-    instance = this;
+    if (!ClaimFirst(this)) return;
     // The tutorial buttons of the pages below (TutorialHook) reach the tutorial through the bus.
     EventManager::Instance().Listen(
         TutorialHook::kNextStepEvent, this,
         [this](const std::string&, engine::Object*, const EventParam&) { SetOKNextTrue(); });
 }
 
-void TutorialScript::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void TutorialScript::OnDestroy() { ReleaseInstance(this); }
 
 void TutorialScript::SetOKNextTrue() {
-    if (MainManager::instance && MainManager::instance->isTutorial) ++step;
+    if (MainManager::Instance() && MainManager::Instance()->isTutorial) ++step;
 }

@@ -4,11 +4,10 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
-class TutorialScript : public engine::Component {
+class TutorialScript : public engine::Component, public engine::Singleton<TutorialScript> {
 public:
-    static TutorialScript* instance;
-
     std::string tutorialName;
     int step = 0;  // the step the player is on
 

@@ -26,12 +26,12 @@ protected:
         UseFakeClock(kGrantTime, false);
         ASSERT_TRUE(catalogue.LoadItemTables());
         game.inventoryJSON["TOTAL"] = 0;
-        GameManager::instance = &game;
-        ItemCatalogue::instance = &catalogue;
+        GameManager::SetInstance(&game);
+        ItemCatalogue::SetInstance(&catalogue);
     }
     void TearDown() override {
-        GameManager::instance = nullptr;
-        ItemCatalogue::instance = nullptr;
+        GameManager::SetInstance(nullptr);
+        ItemCatalogue::SetInstance(nullptr);
         SaveDataController::SetDataFolder({});
         TempDirTest::TearDown();
     }

@@ -46,21 +46,21 @@ protected:
     // A new game whose map is `map` (the new game's own map when null), then the city scene entered
     // and run past its 0.1 s step.
     LocalMapLoader* EnterCity(const engine::Json* map = nullptr, int cityLevel = -1) {
-        if (!GameManager::instance) StartGame("");
-        if (map) GameManager::instance->mapDataJSON.Rebind(map->Clone());
-        if (cityLevel >= 0) GameManager::instance->dataJSON["ID"]["CITY_LEVEL"] = cityLevel;
+        if (!GameManager::Instance()) StartGame("");
+        if (map) GameManager::Instance()->mapDataJSON.Rebind(map->Clone());
+        if (cityLevel >= 0) GameManager::Instance()->dataJSON["ID"]["CITY_LEVEL"] = cityLevel;
         world->LoadSceneNow("LocalMap");
         world->RunSeconds(0.3f);
-        return LocalMapLoader::instance;
+        return LocalMapLoader::Instance();
     }
 
-    static engine::GameObject* Tile(int x, int y) { return LocalMapLoader::instance->TileObject(x, y); }
+    static engine::GameObject* Tile(int x, int y) { return LocalMapLoader::Instance()->TileObject(x, y); }
     static GeneralTileScript* Gts(int x, int y) { return Tile(x, y)->GetComponent<GeneralTileScript>(); }
     static BuildingTileScript* Building(int x, int y) { return Tile(x, y)->GetComponent<BuildingTileScript>(); }
-    static nlohmann::ordered_json& Record(int x, int y) { return *LocalMapLoader::instance->RecordAt(x, y); }
+    static nlohmann::ordered_json& Record(int x, int y) { return *LocalMapLoader::Instance()->RecordAt(x, y); }
 
     static bool Listed(const char* list, int x, int y) {
-        for (const auto& tile : CityTileLists::instance->constructableTile[list])
+        for (const auto& tile : CityTileLists::Instance()->constructableTile[list])
             if (tile.Get() == Tile(x, y)) return true;
         return false;
     }

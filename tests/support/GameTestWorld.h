@@ -101,8 +101,8 @@ protected:
 
     // The game state from `saveText` (as the title hands it over), through its start and late start.
     GameManager* StartGame(const std::string& saveText) {
-        if (!CloudDataSynchronizer::instance) MakeSynchronizer();
-        MainManager::instance->loadedData = saveText;
+        if (!CloudDataSynchronizer::Instance()) MakeSynchronizer();
+        MainManager::Instance()->loadedData = saveText;
         auto* gm = MakeGameState()->GetComponent<GameManager>();
         world->RunFrames(3);
         return gm;
@@ -113,7 +113,7 @@ protected:
         return clockObject->AddComponent<TimeController>();
     }
 
-    std::string LocalCopy() { return CloudDataSynchronizer::instance->LoadLocalData(); }
+    std::string LocalCopy() { return CloudDataSynchronizer::Instance()->LoadLocalData(); }
 
     std::unique_ptr<CityBuildOwners> buildOwners;
 };

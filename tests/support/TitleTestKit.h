@@ -76,7 +76,7 @@ protected:
     }
 
     std::string TopPopupText() {
-        const PopUpController::Popup* top = PopUpController::instance ? PopUpController::instance->Top() : nullptr;
+        const PopUpController::Popup* top = PopUpController::Instance() ? PopUpController::Instance()->Top() : nullptr;
         return top ? top->message : std::string();
     }
 };

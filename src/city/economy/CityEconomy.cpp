@@ -78,22 +78,20 @@ int SatisfactionWeight(char sizeDigit) {
 
 // --- The city economy ---
 
-CityEconomy* CityEconomy::instance = nullptr;
-
 void CityEconomy::Awake() {
-    if (!engine::KeepFirstInstance(instance, this)) return;
+    if (!ClaimInstance(this)) return;
     CityEconomyHook::instance = this;
 }
 
 void CityEconomy::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
+    if (Instance() != this) return;
+    ReleaseInstance(this);
     if (CityEconomyHook::instance == this) CityEconomyHook::instance = nullptr;
 }
 
-GameManager* CityEconomy::Game() const { return game ? game : GameManager::instance; }
+GameManager* CityEconomy::Game() const { return game ? game : GameManager::Instance(); }
 
-HeroStats* CityEconomy::Hero() const { return hero ? hero : HeroStats::instance; }
+HeroStats* CityEconomy::Hero() const { return hero ? hero : HeroStats::Instance(); }
 
 void CityEconomy::LoadUserData() {
     GameManager* state = Game();
@@ -105,13 +103,13 @@ void CityEconomy::LoadUserData() {
 
 void CityEconomy::BuildingStatApply() {
     CityBuildingCounts* counts = CityBuildingCounts::current;
-    if (!counts || !BuildingCatalogue::instance) {
+    if (!counts || !BuildingCatalogue::Instance()) {
         engine::Log::Warning("건물 카탈로그나 건물 수가 없어 건물 수치 없이 도시 수치를 계산합니다");
         ResetCityVariable();
         ReCalculateNetValue();
         return;
     }
-    BuildingStatApply(*BuildingCatalogue::instance, counts->DistrictCounts());
+    BuildingStatApply(*BuildingCatalogue::Instance(), counts->DistrictCounts());
     counts->CountAllBuildings();
 }
 

@@ -7,6 +7,7 @@
 #include "core/state/CityEconomyHook.h"
 #include "core/state/CityTileView.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 class BuildingCatalogue;
 class WaitBuildScriptDic;
@@ -31,10 +32,8 @@ inline constexpr float kFullGrowthRate = 0.015f;
 // Lives on the game state's object and goes with it; while it stands it is the CityEconomyHook the
 // floors below the city reach. It reads the player record and the saved map of the game state and
 // writes the building bonuses of the hero it is given, by default the live ones.
-class CityEconomy : public engine::Component, public CityEconomyHook {
+class CityEconomy : public engine::Component, public CityEconomyHook, public engine::Singleton<CityEconomy> {
 public:
-    static CityEconomy* instance;
-
     CityEconomy() = default;
     // The economy of `game` and `hero` (a game state outside the scene, as the tests make).
     CityEconomy(GameManager& game, HeroStats& hero) : game(&game), hero(&hero) {}

@@ -26,8 +26,6 @@
 #include "core/tables/BuildingCatalogue.h"
 #include "engine/core/Log.h"
 
-BuildQueue* BuildQueue::instance = nullptr;
-
 namespace {
 
 // Retired size-3 special buildings; their rows complete as size 2 of the same class.
@@ -39,27 +37,26 @@ bool SamePosition(const engine::Json& row, float x, float y) {
 
 // True once the city's tiles stand, so a completion has a tile to finish on.
 bool CityMapStands() {
-    const LocalMapLoader* loader = LocalMapLoader::instance;
+    const LocalMapLoader* loader = LocalMapLoader::Instance();
     return loader && loader->maxMapX > 0 && loader->maxMapY > 0;
 }
 
 bool BattleRuns() { return GameModes::nowBattle; }
 
 void Notice(const std::string& text) {
-    if (PopUpController::instance) PopUpController::instance->ShowSinglePop(text);
+    if (PopUpController::Instance()) PopUpController::Instance()->ShowSinglePop(text);
     else engine::Log::Warning(text);
 }
 
 }  // namespace
 
 BuildQueue::BuildQueue() {
-    if (instance) return;
-    instance = this;
+    if (!ClaimFirst(this)) return;
     CityBuildingCounts::current = this;
     CityMapHooks::mapBuilt = [] {
-        if (!instance) return;
-        instance->CountAllBuilidngType();
-        instance->CalcUsedBuildPowerBuildQueue();
+        if (!Instance()) return;
+        Instance()->CountAllBuilidngType();
+        Instance()->CalcUsedBuildPowerBuildQueue();
     };
     CityMapHooks::automaticUpgrade = [](const std::string& key, int seconds, engine::GameObject* model,
                                         engine::GameObject* tile) {
@@ -69,8 +66,8 @@ BuildQueue::BuildQueue() {
 }
 
 BuildQueue::~BuildQueue() {
-    if (instance != this) return;
-    instance = nullptr;
+    if (Instance() != this) return;
+    ReleaseInstance(this);
     if (CityBuildingCounts::current == this) CityBuildingCounts::current = nullptr;
     CityMapHooks::mapBuilt = nullptr;
     CityMapHooks::automaticUpgrade = nullptr;
@@ -94,8 +91,8 @@ WaitBuildScript* BuildQueue::WaitBuildScriptByKey(std::string_view key) { return
 
 void BuildQueue::CountAllBuilidngType() {
     for (auto& [key, counter] : districtInfoDic.Entries()) counter.buildingCount = 0;
-    LocalMapLoader* loader = LocalMapLoader::instance;
-    GameManager* gm = GameManager::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
+    GameManager* gm = GameManager::Instance();
     if (!loader) return;
     if (gm) {
         const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
@@ -128,19 +125,19 @@ void BuildQueue::CountAllBuilidngType() {
 
 void BuildQueue::CalcUsedBuildPowerBuildQueue() {
     usedBuildPower = 0;
-    if (GameManager* gm = GameManager::instance) {
+    if (GameManager* gm = GameManager::Instance()) {
         const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
         for (size_t i = 0; i < queue.Count(); ++i) usedBuildPower += queue[i]["BUILDPOWER"].AsInt();
     }
 }
 
 void BuildQueue::AddUsedBuildPower(int value) {
-    const int total = CityEconomy::instance ? CityEconomy::instance->buildPower : 0;
+    const int total = CityEconomy::Instance() ? CityEconomy::Instance()->buildPower : 0;
     usedBuildPower = std::clamp(usedBuildPower + value, 0, std::max(total, 0));
 }
 
 void BuildQueue::RemoveUsedBuildPower(int value) {
-    const int total = CityEconomy::instance ? CityEconomy::instance->buildPower : 0;
+    const int total = CityEconomy::Instance() ? CityEconomy::Instance()->buildPower : 0;
     usedBuildPower = std::clamp(usedBuildPower - value, 0, std::max(total, 0));
 }
 
@@ -152,9 +149,9 @@ int BuildQueue::CountAllBuildings() {
 }
 
 void BuildQueue::ApplyBuildingStats() const {
-    CityEconomy* economy = CityEconomy::instance;
+    CityEconomy* economy = CityEconomy::Instance();
     if (!economy) return;
-    if (const BuildingCatalogue* catalogue = BuildingCatalogue::instance)
+    if (const BuildingCatalogue* catalogue = BuildingCatalogue::Instance())
         economy->BuildingStatApply(*catalogue, districtInfoDic);
     else economy->BuildingStatApply();
 }
@@ -163,8 +160,8 @@ void BuildQueue::ApplyBuildingStats() const {
 
 bool BuildQueue::StartConstruction(const std::string& key, int time, int material, int buildPower,
                                    engine::GameObject* model, bool isAutomatic, engine::GameObject* tile) {
-    GameManager* gm = GameManager::instance;
-    BuildQueue* build = instance;
+    GameManager* gm = GameManager::Instance();
+    BuildQueue* build = Instance();
     BuildQueuePage* page = BuildQueuePage::current;
     if (!gm) return false;
     if (!model && tile) model = tile;
@@ -206,7 +203,8 @@ bool BuildQueue::StartConstruction(const std::string& key, int time, int materia
     }
 
     auto takeOut = [](engine::GameObject* object, std::initializer_list<const char*> lists) {
-        if (CityTileLists* tiles = CityTileLists::instance; tiles && object) tiles->RemoveConstructable(object, lists);
+        if (CityTileLists* tiles = CityTileLists::Instance(); tiles && object)
+            tiles->RemoveConstructable(object, lists);
     };
     auto* empty = model ? model->GetComponent<EmptyTileScript>() : nullptr;
     engine::GameObject* parent = model ? model->Parent() : nullptr;
@@ -236,7 +234,7 @@ float BuildQueue::TimeDelay() { return BattleRuns() ? 1.5f : 1.0f; }
 
 void BuildQueue::UpdateBuildQueue(float deltaTime) {
     elaspedTime += deltaTime;
-    const bool tutorial = MainManager::instance && MainManager::instance->isTutorial;
+    const bool tutorial = MainManager::Instance() && MainManager::Instance()->isTutorial;
     if (elaspedTime >= TimeDelay() && !tutorial) {
         elaspedTime = 0.0f;
         CountBuildTime();
@@ -249,7 +247,7 @@ void BuildQueue::UpdateBuildQueue(float deltaTime) {
 }
 
 void BuildQueue::CountBuildTime() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm || !gm->buildQueue.Has("BUILDQUEUE")) return;
     engine::Json queue = gm->buildQueue["BUILDQUEUE"];
     for (size_t i = 0; i < queue.Count(); ++i) {
@@ -274,7 +272,7 @@ std::string BuildQueue::CompletionKeyOf(const engine::Json& row) {
 }
 
 int BuildQueue::ReturnBuildQueueOrder(engine::GameObject* tile) const {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
     if (!gm || !gts) return -1;
     const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
@@ -289,7 +287,7 @@ int BuildQueue::ReturnBuildQueueOrder(engine::GameObject* tile) const {
 
 void BuildQueue::ConstructionComplete(float x, float y) {
     std::erase(pendingCompletions, glm::vec2(x, y));
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
     int order = -1;
@@ -306,14 +304,14 @@ void BuildQueue::ConstructionComplete(float x, float y) {
     const int power = row["BUILDPOWER"].AsInt();
     const std::string key = CompletionKeyOf(row);
 
-    const LocalMapLoader* loader = LocalMapLoader::instance;
+    const LocalMapLoader* loader = LocalMapLoader::Instance();
     engine::GameObject* tile =
         loader ? loader->TileObject(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))) : nullptr;
     if (WaitBuildScript* counter = districtInfoDic.Find(key)) {
         if (auto* site = tile ? tile->GetComponent<ConstructionTileScript>() : nullptr) site->FinishConstruction();
         else engine::Log::Errorf("{}_{} 에 {} 의 건설 현장이 없어 타일을 바꾸지 못했습니다", x, y, key);
         ++counter->buildingCount;
-        if (StatCalculator::instance) StatCalculator::instance->CalcStatTotal();
+        if (StatCalculator::Instance()) StatCalculator::Instance()->CalcStatTotal();
         else ApplyBuildingStats();
     } else {
         if (key == "w") {
@@ -330,7 +328,7 @@ void BuildQueue::ConstructionComplete(float x, float y) {
         engine::Json rows = gm->buildQueue["BUILDQUEUE"];
         rows.RemoveAt(static_cast<size_t>(order));
     }
-    const BuildingCatalogue* catalogue = BuildingCatalogue::instance;
+    const BuildingCatalogue* catalogue = BuildingCatalogue::Instance();
     NewsQueue::ConvertColoredText(catalogue ? catalogue->ConvertBuildingKeyToName(key) : std::string(),
                                   "{0} 건설이 완료되었습니다.", true);
     EventManager::Instance().Broadcast("checkEvent", key);

@@ -2,6 +2,8 @@
 // count down once a second and the completion on the tile, and the per-key building counters.
 #pragma once
 
+#include "engine/scene/Singleton.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +21,10 @@ class BuildingCatalogue;
 // The refusal notice of a construction whose material is short.
 inline constexpr const char* kMaterialShortNotice = "자재가 부족합니다.";
 
-class BuildQueue : public CityBuildingCounts {
+class BuildQueue : public CityBuildingCounts, public engine::Object, public engine::Singleton<BuildQueue> {
 public:
     // The queue that holds the role; the first one made claims it (with the city's building counts
     // and the map's construction hooks), and gives it up when destroyed.
-    static BuildQueue* instance;
 
     BuildQueue();
     ~BuildQueue() override;

@@ -28,9 +28,9 @@ void BuildingRemoval::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
     gts->ResetExp();
 
     auto* site = tile->GetComponent<ConstructionTileScript>();
-    GameManager* gm = GameManager::instance;
-    CityEconomy* economy = CityEconomy::instance;
-    BuildQueue* build = BuildQueue::instance;
+    GameManager* gm = GameManager::Instance();
+    CityEconomy* economy = CityEconomy::Instance();
+    BuildQueue* build = BuildQueue::Instance();
     if (site && site->nowConst) {
         if (gm) {
             engine::Json queue = gm->buildQueue["BUILDQUEUE"];
@@ -72,7 +72,7 @@ void BuildingRemoval::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
     gts->peaceFromInfluence = 0;
     gts->ChangeBuildingObject();
     gts->SaveTileChange();
-    CityTileLists* tiles = CityTileLists::instance;
+    CityTileLists* tiles = CityTileLists::Instance();
     if (wasNearRoad && tiles) tiles->AddConstructable("e", tile);
 
     if (gm && economy) {
@@ -104,5 +104,5 @@ void BuildingRemoval::RemoveRoad(engine::GameObject* tile) {
     gts->ChangeTileType("e", "0", "0");
     gts->ChangeBuildingObject();
     gts->SaveTileChange();
-    if (CityTileLists* tiles = CityTileLists::instance) tiles->AddConstructable("e", tile);
+    if (CityTileLists* tiles = CityTileLists::Instance()) tiles->AddConstructable("e", tile);
 }

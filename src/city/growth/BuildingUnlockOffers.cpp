@@ -23,18 +23,11 @@ bool Contains(const std::vector<std::string>& list, const std::string& key) {
 
 void Erase(std::vector<std::string>& list, const std::string& key) { std::erase(list, key); }
 
-
 }  // namespace
 
-BuildingUnlockOffers* BuildingUnlockOffers::instance = nullptr;
+BuildingUnlockOffers::BuildingUnlockOffers() { ClaimFirst(this); }
 
-BuildingUnlockOffers::BuildingUnlockOffers() {
-    if (!instance) instance = this;
-}
-
-BuildingUnlockOffers::~BuildingUnlockOffers() {
-    if (instance == this) instance = nullptr;
-}
+BuildingUnlockOffers::~BuildingUnlockOffers() { ReleaseInstance(this); }
 
 void BuildingUnlockOffers::SetDefaultUnlockableSpecialBuilding() {
     unlockableSpecialBuildingList.assign(std::begin(kStartingSpecialOffers), std::end(kStartingSpecialOffers));
@@ -42,12 +35,12 @@ void BuildingUnlockOffers::SetDefaultUnlockableSpecialBuilding() {
 
 void BuildingUnlockOffers::SetUnlockableBuilding() {
     std::string constructable;
-    if (GameManager* gm = GameManager::instance) constructable = gm->dataJSON["ID"]["CONSTRUCTABLE"].AsString();
+    if (GameManager* gm = GameManager::Instance()) constructable = gm->dataJSON["ID"]["CONSTRUCTABLE"].AsString();
     SetUnlockableBuilding(constructable);
 }
 
 void BuildingUnlockOffers::SetUnlockableBuilding(const std::string& constructable) {
-    const BuildingCatalogue* catalogue = BuildingCatalogue::instance;
+    const BuildingCatalogue* catalogue = BuildingCatalogue::Instance();
     const std::vector<std::string> unlocked = SplitKeys(constructable);
     unlockableBuildingList.clear();
     SetDefaultUnlockableSpecialBuilding();
@@ -71,7 +64,8 @@ void BuildingUnlockOffers::SetUnlockableBuilding(const std::string& constructabl
             if (variation <= 3) offer(cls + "1_" + std::to_string(variation + 1));
         } else if (BuildingCatalogue::IsSpecialBuilding(cls)) {
             const std::string next = cls + std::to_string(size + 1) + "_0";
-            if (catalogue && catalogue->CheckKeyExistInBuilidngList(next) && !Contains(unlockableSpecialBuildingList, next))
+            if (catalogue && catalogue->CheckKeyExistInBuilidngList(next) &&
+                !Contains(unlockableSpecialBuildingList, next))
                 unlockableSpecialBuildingList.push_back(next);
         }
     }
@@ -105,7 +99,7 @@ std::string BuildingUnlockOffers::AddDefaultBuilding(const std::string& construc
 }
 
 void BuildingUnlockOffers::AddDefaultBuilding() {
-    if (GameManager* gm = GameManager::instance) {
+    if (GameManager* gm = GameManager::Instance()) {
         engine::Json record = gm->dataJSON["ID"];
         record["CONSTRUCTABLE"] = AddDefaultBuilding(record["CONSTRUCTABLE"].AsString());
     }

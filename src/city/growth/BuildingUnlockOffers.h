@@ -2,14 +2,13 @@
 // and the default unlock set every player holds.
 #pragma once
 
+#include "engine/scene/Singleton.h"
+
 #include <string>
 #include <vector>
 
-class BuildingUnlockOffers {
+class BuildingUnlockOffers : public engine::Object, public engine::Singleton<BuildingUnlockOffers> {
 public:
-    // The offers that hold the role; the first one made claims it, and gives it up when destroyed.
-    static BuildingUnlockOffers* instance;
-
     BuildingUnlockOffers();
     ~BuildingUnlockOffers();
     BuildingUnlockOffers(const BuildingUnlockOffers&) = delete;
@@ -23,7 +22,7 @@ public:
     // Rebuilds the offers from the player record's "CONSTRUCTABLE".
     void SetUnlockableBuilding();
     // The same from a "CONSTRUCTABLE" text (keys joined by ":"); the special offers of the next size
-    // are those the catalogue (BuildingCatalogue::instance) holds.
+    // are those the catalogue (BuildingCatalogue::Instance()) holds.
     void SetUnlockableBuilding(const std::string& constructable);
     void SetDefaultUnlockableSpecialBuilding();
 

@@ -15,14 +15,14 @@ CityBuildOwners::CityBuildOwners()
 
 void CityBuildOwnersHost::Awake() {
     engine::DontDestroyOnLoad(gameObject);
-    if (BuildQueue::instance) return;
+    if (BuildQueue::Instance()) return;
     HoldGameState(gameObject);
     owned = std::make_unique<CityBuildOwners>();
     owned->offers->SetUnlockableBuilding();
 }
 
 void CityBuildOwnersHost::Update() {
-    if (BuildQueue* build = BuildQueue::instance) build->UpdateBuildQueue(engine::Time::deltaTime);
+    if (BuildQueue* build = BuildQueue::Instance()) build->UpdateBuildQueue(engine::Time::deltaTime);
 }
 
 void CityBuildOwnersHost::OnDestroy() { owned.reset(); }

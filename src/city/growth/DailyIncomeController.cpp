@@ -23,20 +23,18 @@
 #include "engine/time/Clock.h"
 #include "items/Inventory.h"
 
-DailyIncomeController* DailyIncomeController::instance = nullptr;
-
 namespace {
 
 constexpr const char* kHighlight = "<color=#ffD200ff>";
 
 void AddNews(const std::string& line) {
-    if (NewsQueue* news = NewsQueue::instance) news->messageList.push_back(line);
+    if (NewsQueue* news = NewsQueue::Instance()) news->messageList.push_back(line);
 }
 
 }  // namespace
 
 int MayorGrade() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return 0;
     const int grade = gm->dataJSON["ID"]["MAYOR_LEVEL"].AsInt();
     if (grade < 0 || grade >= kMayorGradeCount) {
@@ -53,7 +51,7 @@ int PeriodsAway(int64_t exitTime, int64_t now) {
 }
 
 int HeldHealpacks() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return 0;
     int held = 0;
     for (const engine::Json& record : gm->inventoryJSON["CONSUMABLE"]["restore"].Elements())
@@ -62,20 +60,16 @@ int HeldHealpacks() {
 }
 
 void ScheduleSafeboxNotice(int64_t seconds) {
-    if (NoticeController* notice = NoticeController::instance) notice->SetNotice(seconds);
+    if (NoticeController* notice = NoticeController::Instance()) notice->SetNotice(seconds);
     else engine::Platform::Get().notifications.Schedule(kVaultNoticeTitle, kVaultNoticeBody, seconds, kSafeboxNoticeId);
 }
 
-void DailyIncomeController::Awake() {
-    if (!instance) instance = this;
-}
+void DailyIncomeController::Awake() { ClaimFirst(this); }
 
-void DailyIncomeController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void DailyIncomeController::OnDestroy() { ReleaseInstance(this); }
 
 void DailyIncomeController::Start() {
-    if (NoticeController* notice = NoticeController::instance) notice->CancelAllLocalNotifications();
+    if (NoticeController* notice = NoticeController::Instance()) notice->CancelAllLocalNotifications();
     else engine::Platform::Get().notifications.CancelAll();
     StartRoutine(PayAfterStart());
     StartRoutine(PayAtDayEnd());
@@ -94,14 +88,14 @@ engine::Routine DailyIncomeController::PayAfterStart() {
 engine::Routine DailyIncomeController::PayAtDayEnd() {
     for (;;) {
         co_await engine::WaitUntil(
-            [] { return TimeController::instance && TimeController::instance->isGetDailyIncome; });
-        TimeController::instance->isGetDailyIncome = false;
+            [] { return TimeController::Instance() && TimeController::Instance()->isGetDailyIncome; });
+        TimeController::Instance()->isGetDailyIncome = false;
         GetIncome(1);
     }
 }
 
 void DailyIncomeController::GetDailyIncomePast() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const int64_t now = engine::Clock::Current().EpochSeconds();
     const int hours = PeriodsAway(gm->dataJSON["ID"]["EXIT_TIME"].AsLong(), now);
@@ -110,10 +104,10 @@ void DailyIncomeController::GetDailyIncomePast() {
 }
 
 void DailyIncomeController::GetIncome(int days) {
-    GameManager* gm = GameManager::instance;
-    CityEconomy* economy = CityEconomy::instance;
+    GameManager* gm = GameManager::Instance();
+    CityEconomy* economy = CityEconomy::Instance();
     if (!gm || !economy) return;
-    if (MainManager::instance && MainManager::instance->isTutorial) return;
+    if (MainManager::Instance() && MainManager::Instance()->isTutorial) return;
     days = std::max(days, 0);
     const int grade = MayorGrade();
     pastDay = days;
@@ -137,7 +131,7 @@ void DailyIncomeController::GetIncome(int days) {
         static_cast<float>(economy->safetySupply) / static_cast<float>(economy->safetyDemand) < 0.5f) {
         AddNews(WithLineBreaks(
             "도시가 안전하지 않아 치안이 안 좋아지고 있습니다.{0}안전 수치를 올리기 위해 치안 활동을 해주세요."));
-        if (CityTileLists::instance) CityTileLists::instance->ChangeAllBuildingPeace(false, days);
+        if (CityTileLists::Instance()) CityTileLists::Instance()->ChangeAllBuildingPeace(false, days);
     }
     if (days > 0) AddMessage();
     GiveHealpack(days);

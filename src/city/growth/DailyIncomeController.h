@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 // Tables by mayor grade ("MAYOR_LEVEL" 0 to 2, 2 the best).
 inline constexpr int kMayorGradeCount = 3;
@@ -28,10 +29,8 @@ int HeldHealpacks();
 // Schedules the safe-box-full notification `seconds` from now (through the scene's NoticeController).
 void ScheduleSafeboxNotice(int64_t seconds);
 
-class DailyIncomeController : public engine::Component {
+class DailyIncomeController : public engine::Component, public engine::Singleton<DailyIncomeController> {
 public:
-    static DailyIncomeController* instance;
-
     int bankCount = 1;  // periods the safe box holds
     // The last payment, for its news lines.
     int pastDay = 0;

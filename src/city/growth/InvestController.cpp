@@ -31,7 +31,7 @@ constexpr const char* kInvestingStatus = "<color=#ffD200ff>투자 중</color>";
 constexpr const char* kStoppedStatus = "<color=#898989>투자 중단</color>";
 constexpr const char* kNoTargetNotice = "투자 대상이 없습니다.";
 
-int CityLevel() { return GameManager::instance ? GameManager::instance->dataJSON["ID"]["CITY_LEVEL"].AsInt() : 0; }
+int CityLevel() { return GameManager::Instance() ? GameManager::Instance()->dataJSON["ID"]["CITY_LEVEL"].AsInt() : 0; }
 
 int LevelIndex(int level) { return std::clamp(level, 0, 3); }
 
@@ -91,7 +91,7 @@ void InvestController::ReadLevels() {
 }
 
 void InvestController::CheckJSON() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const engine::Json stores = gm->dataJSON["INVEST_MAT"];
     if (!stores.IsObject()) {
@@ -111,7 +111,7 @@ void InvestController::CreateJSON() {
 }
 
 void InvestController::WriteJSON() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     engine::Json stores = gm->dataJSON["INVEST_MAT"];
     for (size_t s = 0; s < investedMatArr.size(); ++s) stores[kInvestSaveNames[s]] = investedMatArr[s];
@@ -137,7 +137,7 @@ bool InvestController::GetInvestment(int mat) {
     int total = 0;
     for (int level : investAffiArr) total += defaultNeedInvestMaterial[static_cast<size_t>(LevelIndex(level))];
     if (total <= 0) {
-        if (PopUpController::instance) PopUpController::instance->ShowSinglePop(kNoTargetNotice);
+        if (PopUpController::Instance()) PopUpController::Instance()->ShowSinglePop(kNoTargetNotice);
         return false;
     }
     const std::array<int, kInvestSectors> changes = InvestShares(investAffiArr, mat);
@@ -160,7 +160,7 @@ void InvestController::CheckGaugeTobuild(int typeNum, int change) {
     if (!gameObject->ActiveInHierarchy()) return;
     if (full > 0) StartRoutine(ChangeGauge(typeNum, change, full));
     if (engine::Text* now = ChildText(btnInvestArr[s].Get(), "textNowInvest")) {
-        if (MainManager::instance) MainManager::instance->CountUpDownNumber(now, investedMatArr[s]);
+        if (MainManager::Instance()) MainManager::Instance()->CountUpDownNumber(now, investedMatArr[s]);
         else now->SetText(std::to_string(investedMatArr[s]));
     }
 }

@@ -31,7 +31,7 @@ std::vector<std::string> SplitKeys(const std::string& text) {
 
 bool InsideOpenMap(engine::GameObject* tile) {
     const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
-    const LocalMapLoader* loader = LocalMapLoader::instance;
+    const LocalMapLoader* loader = LocalMapLoader::Instance();
     return gts && loader && loader->openArea.Contains(gts->posX, gts->posY);
 }
 
@@ -53,7 +53,7 @@ void InvestLocationFinder::SplitContructableBuilding() {
          {&constructableResi_1, &constructableResi_2, &constructableResi_3, &constructableComm_1, &constructableComm_2,
           &constructableComm_3, &constructableIndu_1, &constructableIndu_2, &constructableIndu_3})
         list->clear();
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::Instance();
     if (!gm) return;
     for (const std::string& key : SplitKeys(gm->dataJSON["ID"]["CONSTRUCTABLE"].AsString())) {
         if (key.size() < 2) continue;
@@ -76,7 +76,7 @@ void InvestLocationFinder::FindProferTile(const std::string& buildingClass) {
     for (auto* list : {&proper75OverList, &proper50OverList, &proper25OverList, &proper0OverList, &properRoadStTileList,
                        &properRoadTileList})
         list->clear();
-    CityTileLists* build = CityTileLists::instance;
+    CityTileLists* build = CityTileLists::Instance();
     if (!build) return;
     if (buildingClass == "infra") {
         for (const auto& tile : build->constructableTile["ewSt"])
@@ -150,17 +150,18 @@ bool InvestLocationFinder::Build(const std::string& buildingClass, int buildingS
         engine::Log::Info("건설할 수 있는 위치가 없음!");
         return false;
     }
-    GameManager* gm = GameManager::instance;
-    const BuildingCatalogue* catalogue = BuildingCatalogue::instance;
-    BuildQueue* build = BuildQueue::instance;
-    const auto scale = catalogue ? catalogue->buildingScaleDic.find(key) : decltype(catalogue->buildingScaleDic.end()){};
+    GameManager* gm = GameManager::Instance();
+    const BuildingCatalogue* catalogue = BuildingCatalogue::Instance();
+    BuildQueue* build = BuildQueue::Instance();
+    const auto scale =
+        catalogue ? catalogue->buildingScaleDic.find(key) : decltype(catalogue->buildingScaleDic.end()){};
     if (!gm || !catalogue || !build || scale == catalogue->buildingScaleDic.end() || scale->second.size() < 3) {
         engine::Log::Errorf("자동 건설할 {} 의 건설력과 자재를 찾을 수 없음", key);
         return false;
     }
     const int power = std::atoi(scale->second[1].c_str());
     const int material = std::atoi(scale->second[2].c_str());
-    if (CityEconomy::instance->buildPower - build->usedBuildPower < power) {
+    if (CityEconomy::Instance()->buildPower - build->usedBuildPower < power) {
         engine::Log::Info("건설력 부족!");
         return false;
     }

@@ -28,8 +28,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
-NextLevelChecker* NextLevelChecker::instance = nullptr;
-
 std::string GroupedOrEmpty(int value) {
     if (value == 0) return "";
     std::string digits = std::to_string(value < 0 ? -static_cast<long long>(value) : value);
@@ -52,7 +50,7 @@ float VillainGaugeGain(int enemyTotal, int level, float ratioRank, bool boost) {
 
 namespace {
 
-engine::Json Record() { return GameManager::instance->dataJSON["ID"]; }
+engine::Json Record() { return GameManager::Instance()->dataJSON["ID"]; }
 
 void Show(const engine::Ref<engine::GameObject>& object, bool show) {
     if (object) object->SetActive(show);
@@ -68,23 +66,22 @@ void SetLabel(engine::GameObject* object, const std::string& text, bool bold) {
 }  // namespace
 
 void NextLevelChecker::Awake() {
-    if (instance) return;
-    instance = this;
+    if (!ClaimFirst(this)) return;
     // The HUD's battle button asks the gauge whether the next battle is the story battle.
-    BattleLocationCalculator::bossBattleCheck = [] { return instance && instance->CheckBossBattle(); };
+    BattleLocationCalculator::bossBattleCheck = [] { return Instance() && Instance()->CheckBossBattle(); };
 }
 
 void NextLevelChecker::OnDestroy() {
     EventManager::Instance().UnlistenAll(this);
-    if (instance != this) return;
-    instance = nullptr;
+    if (Instance() != this) return;
+    ReleaseInstance(this);
     BattleLocationCalculator::bossBattleCheck = nullptr;
 }
 
 void NextLevelChecker::Start() {
     EventManager::Instance().Listen(
         "checkEvent", this, [this](const std::string&, engine::Object*, const EventParam&) { SetUIAndCheckReady(); });
-    const MainBattleManager* battle = MainBattleManager::instance;
+    const MainBattleManager* battle = MainBattleManager::Instance();
     CheckShowVillainGauge(battle && battle->isAfterBattle);
     StartRoutine(FirstCheck());
 }
@@ -97,13 +94,13 @@ engine::Routine NextLevelChecker::FirstCheck() {
 // --- Next level ---
 
 void NextLevelChecker::SetUIAndCheckReady() {
-    GameManager* gm = GameManager::instance;
-    CityEconomy* economy = CityEconomy::instance;
+    GameManager* gm = GameManager::Instance();
+    CityEconomy* economy = CityEconomy::Instance();
     if (!boxObject || !gm) return;
     cityLevel = Record()["CITY_LEVEL"].AsInt();
     const size_t next = static_cast<size_t>(std::clamp(cityLevel + 1, 0, 10));
     const int population = economy->currentCityPopulation;
-    const int buildings = BuildQueue::instance ? BuildQueue::instance->totalBuilingCount : 0;
+    const int buildings = BuildQueue::Instance() ? BuildQueue::Instance()->totalBuilingCount : 0;
 
     if (textPopul) textPopul->SetText(GroupedOrEmpty(population) + " / " + GroupedOrEmpty(kNeedPopul[next]));
     if (textBuildingCount)
@@ -131,7 +128,7 @@ void NextLevelChecker::SetUIAndCheckReady() {
 }
 
 void NextLevelChecker::CheckLevelUp(bool levelUp) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!levelUp || !gm) return;
     LevelUpRewards rewards;
     cityLevel = Record()["CITY_LEVEL"].AsInt() + 1;
@@ -141,7 +138,7 @@ void NextLevelChecker::CheckLevelUp(bool levelUp) {
     if (cityLevel % 2 != 0) {
         engine::Log::Info("도시 경계 확장!");
         rewards.emplace_back("tileOpen", 0);
-        CityEconomy::instance->CalcMapLimitAffi();
+        CityEconomy::Instance()->CalcMapLimitAffi();
     } else {
         const int points = kLevelResearchPoint[std::min<size_t>(level / 2, kLevelResearchPoint.size() - 1)];
         gm->nowResearchPoint += points;
@@ -161,7 +158,7 @@ void NextLevelChecker::CheckLevelUp(bool levelUp) {
 }
 
 void NextLevelChecker::AddDefaultBuilding(const std::string& addKey) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm || addKey.empty()) return;
     engine::Json record = Record();
     const std::string old = record["CONSTRUCTABLE"].AsString();
@@ -179,7 +176,7 @@ engine::Color NextLevelChecker::SetIconColor(bool isClear) {
 }
 
 std::string NextLevelChecker::SetBossName(int bossNum) {
-    const GameEventManager* events = GameEventManager::instance;
+    const GameEventManager* events = GameEventManager::Instance();
     if (bossNum > kLastBoss || bossNum < 0 || !events) return "";
     const auto& rows = events->storyEventList;
     if (static_cast<size_t>(bossNum) >= rows.size()) return "";
@@ -212,7 +209,7 @@ void NextLevelChecker::SetRewardIcon(int childNum, const std::string& rewardKey,
     if (childNum < 3) {
         engine::GameObject* icon = slot->Child(0);
         if (auto* image = icon ? icon->GetComponent<engine::Image>() : nullptr) {
-            SpriteDictionary* sprites = SpriteDictionary::instance;
+            SpriteDictionary* sprites = SpriteDictionary::Instance();
             image->SetSprite(sprites ? sprites->ItemIcon(rewardKey, rewardKey) : "Sprite/itemIcon/" + rewardKey);
         }
         if (rewardKey == "tileOpen") SetLabel(slot->Child(1), "도시 확장", true);
@@ -222,7 +219,7 @@ void NextLevelChecker::SetRewardIcon(int childNum, const std::string& rewardKey,
     if (auto* image = slot->GetComponent<engine::Image>())
         image->SetSprite("icon_" + rewardKey);  // as the construction page shows it
     std::string name = rewardKey;
-    if (const BuildingCatalogue* builds = BuildingCatalogue::instance) {
+    if (const BuildingCatalogue* builds = BuildingCatalogue::Instance()) {
         const auto found = builds->buildingScaleDic.find(rewardKey);
         if (found != builds->buildingScaleDic.end() && !found->second.empty()) name = found->second[0];
         else engine::Log::Warningf("건물 목록에 {} 이(가) 없어 키를 이름으로 보입니다", rewardKey);
@@ -238,7 +235,7 @@ void NextLevelChecker::DestoryPop() {
 // --- Villain gauge ---
 
 void NextLevelChecker::CheckShowVillainGauge(bool isAfterBattle) {
-    if (!GameManager::instance) return;
+    if (!GameManager::Instance()) return;
     const int level = Record()["CITY_LEVEL"].AsInt();
     const bool show = level >= Record()["CLEAR_BOSS"].AsInt() && level < kLastBoss;
     Show(boxVillainGauge, show);
@@ -246,8 +243,8 @@ void NextLevelChecker::CheckShowVillainGauge(bool isAfterBattle) {
 }
 
 void NextLevelChecker::CheckAfterBattle(bool isAfterBattle) {
-    GameManager* gm = GameManager::instance;
-    const MainBattleManager* battle = MainBattleManager::instance;
+    GameManager* gm = GameManager::Instance();
+    const MainBattleManager* battle = MainBattleManager::Instance();
     if (!gm) return;
     engine::Json record = Record();
     float gauge = record["VILLAIN_GAUGE"].AsFloat();
@@ -282,16 +279,16 @@ void NextLevelChecker::CheckAfterBattle(bool isAfterBattle) {
 }
 
 float NextLevelChecker::ChangeVillainGaugeValue() const {
-    const MainBattleManager* battle = MainBattleManager::instance;
+    const MainBattleManager* battle = MainBattleManager::Instance();
     int enemies = 0;
-    if (const GameEventManager* events = GameEventManager::instance)
+    if (const GameEventManager* events = GameEventManager::Instance())
         for (const auto& [key, count] : events->totalEnemyDic) enemies += count;
-    const int level = GameManager::instance ? Record()["CITY_LEVEL"].AsInt() : 0;
+    const int level = GameManager::Instance() ? Record()["CITY_LEVEL"].AsInt() : 0;
     return VillainGaugeGain(enemies, level, battle ? battle->ratioRank : 0.0f, battle && battle->villainGaugeBoost);
 }
 
 void NextLevelChecker::SetVillainGauge(bool isReadyToLevelUp) {
-    const float saved = GameManager::instance ? Record()["VILLAIN_GAUGE"].AsFloat() / 100.0f : 0.0f;
+    const float saved = GameManager::Instance() ? Record()["VILLAIN_GAUGE"].AsFloat() / 100.0f : 0.0f;
     gaugeRatio = isReadyToLevelUp ? 1.0f : saved;
     if (gaugeVillain) engine::DOScaleX(gaugeVillain.Get(), gaugeRatio, 1.0f);
     if (textGaugeValue) textGaugeValue->SetText(fmt::format("{:.1f} %", gaugeRatio * 100.0f));
@@ -303,7 +300,7 @@ void NextLevelChecker::SetVillainGauge(bool isReadyToLevelUp) {
 
 bool NextLevelChecker::CheckBossBattle() {
     const bool full = gaugeRatio >= 1.0f;
-    if (MainBattleManager* battle = MainBattleManager::instance) {
+    if (MainBattleManager* battle = MainBattleManager::Instance()) {
         battle->isStoryBattle = full;
         battle->isBossBattle = full;
     }

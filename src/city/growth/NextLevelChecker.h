@@ -9,6 +9,7 @@
 
 #include "engine/render/Color.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 namespace engine {
 class Text;
@@ -42,10 +43,8 @@ float NeedRatio(int supply, int demand);
 // The gauge gain of a battle with `enemyTotal` enemies at city level `level`.
 float VillainGaugeGain(int enemyTotal, int level, float ratioRank, bool boost);
 
-class NextLevelChecker : public engine::Component {
+class NextLevelChecker : public engine::Component, public engine::Singleton<NextLevelChecker> {
 public:
-    static NextLevelChecker* instance;
-
     int cityLevel = 0;
     float gaugeRatio = 0.0f;  // the gauge as last shown, 1 full
 

@@ -26,14 +26,14 @@ void SpecialBuildingEffectScript::Hospital(SpecialBonusHero& hero) const {
                                                        0.05f * hero.health100));
     const int health = static_cast<int>(std::clamp(healed, 0.0f, hero.health100));
     hero.health = static_cast<float>(health);
-    if (HeroStats* stats = HeroStats::instance) stats->characterStat.Set("health", static_cast<float>(health));
+    if (HeroStats* stats = HeroStats::Instance()) stats->characterStat.Set("health", static_cast<float>(health));
 }
 
 void SpecialBuildingEffectScript::Plant(SpecialBonusHero& hero) const {
     const SpecialBuildingEffectData* data = Standing(plant);
     if (!data) return;
-    const GameManager* gm = GameManager::instance;
-    const int attack = gm ? static_cast<int>(HeroStats::instance->characterStat.Get("attack")) : 0;
+    const GameManager* gm = GameManager::Instance();
+    const int attack = gm ? static_cast<int>(HeroStats::Instance()->characterStat.Get("attack")) : 0;
     hero.power =
         RoundHalfEven((plantAttackFactor[LevelIndex(data->buildingLevel)] + 1.0f) * static_cast<float>(attack));
     hero.originPower = hero.power;

@@ -64,7 +64,7 @@ void AirshipScript::Start() {
 
 void AirshipScript::FixedUpdate() {
     const glm::vec3 at = transform().Position();
-    if (const CityEconomy* economy = CityEconomy::instance) {
+    if (const CityEconomy* economy = CityEconomy::Instance()) {
         if (at.x > economy->minCameraX && at.x < economy->maxCameraX && at.z > economy->minCameraZ &&
             at.z < economy->maxCameraZ) {
             nowOutMap = false;
@@ -79,11 +79,11 @@ void AirshipScript::FixedUpdate() {
 
 void AirshipScript::Update() {
     // The tap is read once per frame, where the release is seen.
-    if (MainManager::instance && MainManager::instance->isTutorial) return;
+    if (MainManager::Instance() && MainManager::Instance()->isTutorial) return;
     const engine::Input& input = engine::Input::Get();
     if (!input.PointerUp()) return;
-    if (PopUpController::instance && PopUpController::instance->nowPopupShowing) return;
-    if (GameManager::instance && GameManager::instance->blockCityScroll) return;
+    if (PopUpController::Instance() && PopUpController::Instance()->nowPopupShowing) return;
+    if (GameManager::Instance() && GameManager::Instance()->blockCityScroll) return;
     engine::Camera* camera = engine::Camera::main();
     if (!camera || !airshipCollider) return;
     engine::RaycastHit hit;
@@ -111,17 +111,17 @@ void AirshipScript::Turn() {
 }
 
 void AirshipScript::SetLight() {
-    const bool lampOn = TimeController::instance && TimeController::instance->isLampOn;
+    const bool lampOn = TimeController::Instance() && TimeController::Instance()->isLampOn;
     if (engine::Visual* lamp = airshipMat.Get())
         lamp->SetEmission(lampOn ? engine::ColorFromHSV(0.0f, 0.0f, 0.6f) : engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
     Invoke("SetLight", kLampRefresh);
 }
 
 void AirshipScript::CheckShowAD() {
-    PopUpController* popups = PopUpController::instance;
+    PopUpController* popups = PopUpController::Instance();
     if (!popups) return;
     std::string text = kAdQuestion;
-    if (GameManager::instance) text = NewsQueue::ConvertColoredText(kAdReward, kAdQuestion, false);
+    if (GameManager::Instance()) text = NewsQueue::ConvertColoredText(kAdReward, kAdQuestion, false);
     engine::Ref<AirshipScript> self(this);
     popups->ShowPopUp(text,
                       [self] {
@@ -131,7 +131,7 @@ void AirshipScript::CheckShowAD() {
 }
 
 void AirshipScript::ShowAD() {
-    if (CheckNetwork::instance && !CheckNetwork::instance->CheckNetworkConnection()) return;
+    if (CheckNetwork::Instance() && !CheckNetwork::Instance()->CheckNetworkConnection()) return;
     engine::Log::Info("광고 시청 시작!");
     engine::Ref<AirshipScript> self(this);
     engine::Platform::Get().rewardedVideo.Show([self](engine::RewardedVideo::Result result) {

@@ -23,7 +23,7 @@ bool IsBattleAreaBuilding(const std::string& tileType) {
 }
 
 void BattleLocationCalculator::ShowRoadPeaceAverage() {
-    if (const LocalMapLoader* loader = LocalMapLoader::instance) {
+    if (const LocalMapLoader* loader = LocalMapLoader::Instance()) {
         for (int y = 0; y < loader->maxMapY; ++y) {
             for (int x = 0; x < loader->maxMapX; ++x) {
                 engine::GameObject* tile = loader->TileObject(x, y);

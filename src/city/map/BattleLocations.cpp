@@ -46,7 +46,7 @@ bool RoadTileScript::CalculateSingleRoadPeace() {
     int buildings = 0;
     int invaded = 0;
     GetTileData();
-    const LocalMapLoader* loader = LocalMapLoader::instance;
+    const LocalMapLoader* loader = LocalMapLoader::Instance();
     GeneralTileScript* self = generalTileScript.Get();
     if (!loader || !self) return false;
     const BattleArea area = BattleAreaAround(posX, posY, loader->maxMapX, loader->maxMapY);
@@ -82,8 +82,8 @@ bool RoadTileScript::CalculateSingleRoadPeace() {
 
 void RoadTileScript::ChangePeaceAndExp(bool isWin) {
     GetTileData();
-    LocalMapLoader* loader = LocalMapLoader::instance;
-    GameManager* gm = GameManager::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
+    GameManager* gm = GameManager::Instance();
     if (!loader) return;
     const int d = isWin ? kBattlePeaceChange : -kBattlePeaceChange;
     const BattleArea area = BattleAreaAround(posX, posY, loader->maxMapX, loader->maxMapY);
@@ -95,7 +95,7 @@ void RoadTileScript::ChangePeaceAndExp(bool isWin) {
             if (!gts || !building || !IsBattleAreaBuilding(gts->tileType)) continue;
             const int p = std::clamp(gts->buildingPeace + d, kMinPeace, kMaxPeace);
             building->ChangeExp(kBattleExp);
-            if (gm) CityEconomy::instance->AddPeaceSupply(d);
+            if (gm) CityEconomy::Instance()->AddPeaceSupply(d);
             gts->buildingPeace = p;
             if (nlohmann::ordered_json* record = loader->RecordAt(x, y)) (*record)["peace"] = gts->SavedPeace();
             if (p == kMinPeace) {
@@ -127,7 +127,7 @@ void LocalMapLoader::SetBattleLocationSelect(engine::GameObject* tile) {
 }
 
 void LocalMapLoader::SetBattleLocationAt(int x, int y) {
-    MainBattleManager* battle = MainBattleManager::instance;
+    MainBattleManager* battle = MainBattleManager::Instance();
     if (!battle) return;
     battle->battleLocationVector = glm::ivec3(x, -y, 0);
     battle->realBattleLocationVector = CellMiddleWorld(x, y);
@@ -135,7 +135,7 @@ void LocalMapLoader::SetBattleLocationAt(int x, int y) {
 }
 
 void LocalMapLoader::SetBattleLocationTiles(int x, int y) {
-    MainBattleManager* battle = MainBattleManager::instance;
+    MainBattleManager* battle = MainBattleManager::Instance();
     if (!battle) return;
     battle->battleLocationTiles.clear();
     const BattleArea area = BattleAreaAround(x, y, maxMapX, maxMapY);
@@ -149,7 +149,7 @@ void LocalMapLoader::SetBattleLocationTiles(int x, int y) {
 }
 
 void LocalMapLoader::SetColorBattleTile(int sideTileCount, bool isColor, const glm::vec4& colour) {
-    const MainBattleManager* battle = MainBattleManager::instance;
+    const MainBattleManager* battle = MainBattleManager::Instance();
     if (!battle) return;
     const int h = (sideTileCount - 1) / 2;
     const int column = battle->battleLocationVector.x;
@@ -163,7 +163,7 @@ void LocalMapLoader::SetColorBattleTile(int sideTileCount, bool isColor, const g
 }
 
 bool LocalMapLoader::SetBattleLocationRandom() {
-    MainBattleManager* battle = MainBattleManager::instance;
+    MainBattleManager* battle = MainBattleManager::Instance();
     if (!battle) return false;
     if (battle->realBattleLocationVector != glm::vec3(0.0f)) return true;
     auto roadAt = [this](int x, int y) {
@@ -194,8 +194,8 @@ bool LocalMapLoader::SetBattleLocationRandom() {
 }
 
 void LocalMapLoader::AfterBattle() {
-    const MainBattleManager* battle = MainBattleManager::instance;
-    const GameManager* gm = GameManager::instance;
+    const MainBattleManager* battle = MainBattleManager::Instance();
+    const GameManager* gm = GameManager::Instance();
     if (!battle || !gm) return;
     const int x = battle->battleLocationVector.x;
     const int y = -battle->battleLocationVector.y;

@@ -25,7 +25,7 @@ bool InvasionRollSucceeds(float u, int buildingPeace, int totalInvaded, int city
 
 namespace {
 
-bool TutorialRuns() { return MainManager::instance && MainManager::instance->isTutorial; }
+bool TutorialRuns() { return MainManager::Instance() && MainManager::Instance()->isTutorial; }
 
 // The model units above the building's body where its mark floats.
 constexpr float kMarkGap = 1.0f;
@@ -53,28 +53,28 @@ engine::Routine BuildingTileScript::CheckInvadedRoutine() {
     for (;;) {
         co_await engine::WaitUntil([this] { return !nowInvasion; });
         co_await engine::Wait(engine::Random::Game().Range(kInvasionRollMinSeconds, kInvasionRollMaxSeconds));
-        GameManager* gm = GameManager::instance;
+        GameManager* gm = GameManager::Instance();
         GeneralTileScript* self = Gts();
         if (!gm || !self) continue;
         const float u = engine::Random::Game().Value();
         const engine::Json record = gm->dataJSON["ID"];
-        const LocalMapLoader* loader = LocalMapLoader::instance;
-        const TimeController* clock = TimeController::instance;
+        const LocalMapLoader* loader = LocalMapLoader::Instance();
+        const TimeController* clock = TimeController::Instance();
         if (!InvasionRollSucceeds(u, self->buildingPeace, loader ? loader->totalInvadedBuilding : 0,
                                   record["CITY_LEVEL"].AsInt(), clock && clock->blockInvasion,
                                   record["CLEAR_BOSS"].AsInt(), TutorialRuns()))
             continue;
         std::string news = kInvasionNews;
         news.replace(news.find("{0}"), 3, "\n");
-        NewsQueue::instance->messageList.push_back(news);
+        NewsQueue::Instance()->messageList.push_back(news);
         SetInvasion();
-        if (TimeController* blocking = TimeController::instance) blocking->blockInvasion = true;
+        if (TimeController* blocking = TimeController::Instance()) blocking->blockInvasion = true;
     }
 }
 
 void BuildingTileScript::SetInvasion() {
     GeneralTileScript* self = Gts();
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!self || !loader) return;
     for (int x = std::max(0, self->posX - 1); x <= std::min(loader->maxMapX - 1, self->posX + 1); ++x) {
         for (int y = std::max(0, self->posY - 1); y <= std::min(loader->maxMapY - 1, self->posY + 1); ++y) {
@@ -87,7 +87,7 @@ void BuildingTileScript::SetInvasion() {
 
 void BuildingTileScript::AddInvadedBuiliding() {
     if (nowInvasion) return;
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     GeneralTileScript* self = Gts();
     if (!gm || !self) return;
     engine::Json invaded = gm->invadedBuilding["INVADED"];
@@ -101,7 +101,7 @@ void BuildingTileScript::AddInvadedBuiliding() {
     record["LOCATION_X"] = self->posX;
     record["LOCATION_Y"] = self->posY;
     invaded.Add(record);
-    if (LocalMapLoader* loader = LocalMapLoader::instance) ++loader->totalInvadedBuilding;
+    if (LocalMapLoader* loader = LocalMapLoader::Instance()) ++loader->totalInvadedBuilding;
     ShowVillainMark();
 }
 
@@ -118,8 +118,8 @@ void BuildingTileScript::ShowVillainMark() {
 }
 
 void BuildingTileScript::RemoveInvasion() {
-    if (LocalMapLoader* loader = LocalMapLoader::instance) --loader->totalInvadedBuilding;
-    GameManager* gm = GameManager::instance;
+    if (LocalMapLoader* loader = LocalMapLoader::Instance()) --loader->totalInvadedBuilding;
+    GameManager* gm = GameManager::Instance();
     const std::string key = InvasionKey();
     engine::Json invaded = gm ? gm->invadedBuilding["INVADED"] : engine::Json();
     if (invaded.IsArray()) {

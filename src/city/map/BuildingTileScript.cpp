@@ -77,7 +77,7 @@ int DigitAt(const std::string& key, size_t index) {
     return index < key.size() && key[index] >= '0' && key[index] <= '9' ? key[index] - '0' : 0;
 }
 
-bool TutorialRuns() { return MainManager::instance && MainManager::instance->isTutorial; }
+bool TutorialRuns() { return MainManager::Instance() && MainManager::Instance()->isTutorial; }
 
 }  // namespace
 
@@ -100,9 +100,9 @@ void BuildingTileScript::ReadKey() {
 
 void BuildingTileScript::Start() {
     ReadKey();
-    localMapLoader = LocalMapLoader::instance;
-    if (GeneralTileScript* tile = Gts(); tile && CityTileLists::instance)
-        CityTileLists::instance->AddBuildingTileObjList(tile->posX, tile->posY);
+    localMapLoader = LocalMapLoader::Instance();
+    if (GeneralTileScript* tile = Gts(); tile && CityTileLists::Instance())
+        CityTileLists::Instance()->AddBuildingTileObjList(tile->posX, tile->posY);
     StartRoutine(LateStart());
 }
 
@@ -117,7 +117,7 @@ void BuildingTileScript::AffectOtherTile(bool isRemove) {
     affectAffi = isRemove ? -1 : 1;
     ReadKey();
     GeneralTileScript* self = Gts();
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!self || !loader) return;
     const int reach = a_tileType.substr(0, 4) == "g2_0" ? 3 : 2;
     for (int dx = -reach; dx <= reach; ++dx) {
@@ -163,7 +163,7 @@ void BuildingTileScript::AffectPeace(GeneralTileScript& tile, int value) {
 
 void BuildingTileScript::AddRemoveConstructableTile(bool isRemove) {
     GeneralTileScript* self = Gts();
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!self || !loader) return;
     isNearRoad = false;
     nearRoadCount = 0;
@@ -205,7 +205,7 @@ void BuildingTileScript::AddRemoveConstructableTile(bool isRemove) {
 
 void BuildingTileScript::RefindContructableTileAtNearTile() {
     GeneralTileScript* self = Gts();
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!self || !loader) return;
     const TileCell here{self->posX, self->posY};
     for (const glm::ivec2 step : kNeighbourSteps) {
@@ -243,7 +243,7 @@ void BuildingTileScript::ChangePeaceAndExpBySatis() {
 
 void BuildingTileScript::ChangePeace(int satis) {
     GeneralTileScript* self = Gts();
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!self) return;
     int p = self->buildingPeace;
     if (p >= self->minBuildingPeace - 50) {
@@ -259,7 +259,7 @@ void BuildingTileScript::ChangePeace(int satis) {
         const bool wasInvaded = nowInvasion;
         self->DestroyThisBuilding();
         if (wasInvaded) RemoveInvasion();
-        if (NewsQueue* news = NewsQueue::instance) {
+        if (NewsQueue* news = NewsQueue::Instance()) {
             if (std::find(news->messageList.begin(), news->messageList.end(), kCollapseNews) == news->messageList.end())
                 news->messageList.emplace_back(kCollapseNews);
         }
@@ -283,7 +283,7 @@ void BuildingTileScript::ChangeExp(int change) {
     }
     if (upgraded) e = 0;
     self->exp = e;
-    if (LocalMapLoader* loader = LocalMapLoader::instance)
+    if (LocalMapLoader* loader = LocalMapLoader::Instance())
         if (nlohmann::ordered_json* record = loader->RecordAt(self->posX, self->posY)) (*record)["exp"] = e;
 }
 
@@ -331,7 +331,7 @@ void BuildingTileScript::StartUpgrade(const std::string& toBuildType) {
 }
 
 std::string BuildingTileScript::SaveLocationToJSONAndLoadKey() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     GeneralTileScript* self = Gts();
     if (!gm || !self) return {};
     engine::Json queue = gm->buildQueue["BUILDQUEUE"];
@@ -344,8 +344,8 @@ std::string BuildingTileScript::SaveLocationToJSONAndLoadKey() {
 
 void BuildingTileScript::ChangePeaceBySafety(int pastDay) {
     GeneralTileScript* self = Gts();
-    GameManager* gm = GameManager::instance;
-    CityEconomy* economy = CityEconomy::instance;
+    GameManager* gm = GameManager::Instance();
+    CityEconomy* economy = CityEconomy::Instance();
     if (!self || !gm) return;
     const float ratio = economy->safetyDemand == 0
                             ? 1.0f
@@ -355,7 +355,7 @@ void BuildingTileScript::ChangePeaceBySafety(int pastDay) {
     else if (ratio < 0.5f) p -= pastDay;
     p = std::max(p, kMinPeace + 1);
     self->buildingPeace = p;
-    if (LocalMapLoader* loader = LocalMapLoader::instance)
+    if (LocalMapLoader* loader = LocalMapLoader::Instance())
         if (nlohmann::ordered_json* record = loader->RecordAt(self->posX, self->posY))
             (*record)["peace"] = self->SavedPeace();
 }

@@ -67,12 +67,12 @@ CloudController* CloudController::Create(glm::vec3 position, int spriteNum, int 
 // --- City music ---
 
 void CityBGMPlayer::Update() {
-    SoundController* sound = SoundController::instance;
+    SoundController* sound = SoundController::Instance();
     if (sound && !sound->BGMSource().IsPlaying()) playRandomMusic();
 }
 
 void CityBGMPlayer::playRandomMusic() {
-    SoundController* sound = SoundController::instance;
+    SoundController* sound = SoundController::Instance();
     if (!sound || sound->cityBgmDictionary.Count() == 0) return;
     const int count = static_cast<int>(sound->cityBgmDictionary.Count());
     const auto& entry = sound->cityBgmDictionary.At(static_cast<size_t>(engine::Random::Cosmetic().Range(0, count)));

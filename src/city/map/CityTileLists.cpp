@@ -10,19 +10,16 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
-CityTileLists* CityTileLists::instance = nullptr;
-
 CityTileLists::CityTileLists() {
-    if (instance) return;
-    instance = this;
+    if (!ClaimFirst(this)) return;
     TimeController::hourlyBuildingStep = [] {
-        if (instance) instance->ChangeAllBuildingPeace(true, 1);
+        if (Instance()) Instance()->ChangeAllBuildingPeace(true, 1);
     };
 }
 
 CityTileLists::~CityTileLists() {
-    if (instance != this) return;
-    instance = nullptr;
+    if (Instance() != this) return;
+    ReleaseInstance(this);
     TimeController::hourlyBuildingStep = nullptr;
 }
 
@@ -38,7 +35,8 @@ void CityTileLists::AddConstructable(const std::string& name, engine::GameObject
 
 void CityTileLists::RemoveConstructable(engine::GameObject* tile, std::initializer_list<const char*> names) {
     for (const char* name : names)
-        std::erase_if(constructableTile[name], [tile](const engine::Ref<engine::GameObject>& t) { return t.Get() == tile; });
+        std::erase_if(constructableTile[name],
+                      [tile](const engine::Ref<engine::GameObject>& t) { return t.Get() == tile; });
 }
 
 void CityTileLists::AddBuildingTileObjList(int x, int y) {
@@ -61,7 +59,7 @@ void CityTileLists::ChangeAllBuildingPeace(bool isSatis, int days) {
 }
 
 void CityTileLists::ChangeAllBuildingPeaceOnMap(bool isSatis, int days) {
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!loader) return;
     const std::vector<glm::vec2> listed = buildingTileVectorList;  // a collapse takes itself out
     for (const glm::vec2 position : listed) {

@@ -11,16 +11,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/Object.h"
+#include "engine/scene/Singleton.h"
 
 namespace engine {
 class GameObject;
 }
 
-class CityTileLists {
+class CityTileLists : public engine::Object, public engine::Singleton<CityTileLists> {
 public:
-    // The lists that hold the role; the first one made claims it, and gives it up when destroyed.
-    static CityTileLists* instance;
-
     // The first one made also becomes the clock's hourly building step (TimeController::hourlyBuildingStep).
     CityTileLists();
     ~CityTileLists();

@@ -17,7 +17,7 @@ std::string ConstructionStageFor(int elapsed) {
 
 engine::Json ConstructionTileScript::QueueRow() const {
     auto* gts = gameObject->GetComponent<GeneralTileScript>();
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (gm && gts) {
         const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
         for (size_t i = queue.Count(); i-- > 0;) {
@@ -37,7 +37,7 @@ void ConstructionTileScript::StartConstruction() {
     auto* building = gameObject->GetComponent<BuildingTileScript>();
     if (!building) building = gameObject->AddComponent<BuildingTileScript>();
     building->AffectOtherTile(false);
-    if (CityEconomy* economy = CityEconomy::instance) economy->CalcAllTileSatisAndPeace();
+    if (CityEconomy* economy = CityEconomy::Instance()) economy->CalcAllTileSatisAndPeace();
 }
 
 engine::Routine ConstructionTileScript::RefreshStage() {

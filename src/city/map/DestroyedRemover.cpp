@@ -4,8 +4,8 @@
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "core/events/EventManager.h"
-#include "core/state/GameManager.h"
 #include "core/shell/PopUpController.h"
+#include "core/state/GameManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -24,8 +24,8 @@ void DestroyedRemover::Start() {
 void DestroyedRemover::CheckClick() {
     const engine::Input& input = engine::Input::Get();
     if (!input.PointerUp()) return;
-    if (PopUpController::instance && PopUpController::instance->nowPopupShowing) return;
-    if (GameManager::instance && GameManager::instance->blockCityScroll) return;
+    if (PopUpController::Instance() && PopUpController::Instance()->nowPopupShowing) return;
+    if (GameManager::Instance() && GameManager::Instance()->blockCityScroll) return;
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     engine::RaycastHit hit;
@@ -42,7 +42,7 @@ void DestroyedRemover::ChangeTileToEmpty(engine::GameObject* tile) {
     auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
     if (!gts || gts->m_tileClassDetail != "destroy") return;
     const int refund = gts->ChangeThisTileToEmptyTile();
-    if (GameManager* gm = GameManager::instance) gm->nowMaterial += refund;
+    if (GameManager* gm = GameManager::Instance()) gm->nowMaterial += refund;
     EventManager::Instance().Broadcast("getMoney");
 
     engine::GameObject* effect = MakeGetEffect(refund);

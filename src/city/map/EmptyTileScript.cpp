@@ -16,11 +16,11 @@
 namespace {
 
 std::vector<engine::Ref<engine::GameObject>>* ListOf(const char* name) {
-    return CityTileLists::instance ? &CityTileLists::instance->constructableTile[name] : nullptr;
+    return CityTileLists::Instance() ? &CityTileLists::Instance()->constructableTile[name] : nullptr;
 }
 
 void AddOnce(const char* name, engine::GameObject* tile) {
-    if (CityTileLists* tiles = CityTileLists::instance) tiles->AddConstructable(name, tile);
+    if (CityTileLists* tiles = CityTileLists::Instance()) tiles->AddConstructable(name, tile);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void EmptyTileScript::RemoveConstructableTile() {
 }
 
 void EmptyTileScript::SaveLocationToJSON() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     auto* gts = gameObject->GetComponent<GeneralTileScript>();
     if (!gm || !gts) return;
     engine::Json queue = gm->buildQueue["BUILDQUEUE"];
@@ -97,7 +97,7 @@ void EmptyTileScript::CheckNearTile(bool isBuilding, OptionalCell callTile) {
     roadVectorList.clear();
     buildingVectorList.clear();
     bool flag = false;
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     auto* gts = gameObject->GetComponent<GeneralTileScript>();
     if (!loader || !gts) return;
     for (const glm::ivec2 step : kNeighbourSteps) {
@@ -135,7 +135,7 @@ void EmptyTileScript::ChoiceOneDirection() {
 }
 
 void EmptyTileScript::ConstructRoad() {
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     auto* gts = gameObject->GetComponent<GeneralTileScript>();
     if (!loader || !gts) return;
     for (size_t i = 0; i < 4; ++i) {

@@ -19,7 +19,7 @@ void GeneralTileScript::Start() { UpdateThisObject(); }
 void GeneralTileScript::UpdateThisObject() {
     posX = static_cast<int>(std::lround(myPosition.x));
     posY = static_cast<int>(std::lround(myPosition.y));
-    if (LocalMapLoader* loader = LocalMapLoader::instance) loader->SetTileObject(posX, posY, gameObject);
+    if (LocalMapLoader* loader = LocalMapLoader::Instance()) loader->SetTileObject(posX, posY, gameObject);
     const ParsedTileKey parsed = ParseTileKey(tileType);
     m_tileClass = parsed.tileClass;
     m_tileClassDetail = parsed.detail;
@@ -28,7 +28,7 @@ void GeneralTileScript::UpdateThisObject() {
 }
 
 void GeneralTileScript::SaveTileChange(bool /*flag*/) {
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     nlohmann::ordered_json* record = loader ? loader->RecordAt(posX, posY) : nullptr;
     if (!record) {
         engine::Log::Errorf("{} 타일의 기록이 저장된 지도에 없어 저장하지 못합니다", Name());
@@ -90,7 +90,7 @@ void GeneralTileScript::RotateBuilding(engine::GameObject* model) {
     } else {
         posX = static_cast<int>(std::lround(myPosition.x));
         posY = static_cast<int>(std::lround(myPosition.y));
-        LocalMapLoader* loader = LocalMapLoader::instance;
+        LocalMapLoader* loader = LocalMapLoader::Instance();
         const nlohmann::ordered_json* record = loader ? loader->RecordAt(posX, posY) : nullptr;
         m_rotateAngle = 180;
         if (record && record->contains("rotation") && (*record)["rotation"].is_number())
@@ -101,7 +101,7 @@ void GeneralTileScript::RotateBuilding(engine::GameObject* model) {
 }
 
 void GeneralTileScript::LoadCurrentPeaceAndExp() {
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     const nlohmann::ordered_json* record = loader ? loader->RecordAt(posX, posY) : nullptr;
     const auto readInt = [&](const char* key) {
         if (!record || !record->contains(key)) return 0;
@@ -115,12 +115,12 @@ void GeneralTileScript::LoadCurrentPeaceAndExp() {
 
 void GeneralTileScript::ResetExp() {
     exp = 0;
-    if (LocalMapLoader* loader = LocalMapLoader::instance)
+    if (LocalMapLoader* loader = LocalMapLoader::Instance())
         if (nlohmann::ordered_json* record = loader->RecordAt(posX, posY)) (*record)["exp"] = 0;
 }
 
 void GeneralTileScript::DestroyThisBuilding() {
-    if (LocalMapLoader* loader = LocalMapLoader::instance)
+    if (LocalMapLoader* loader = LocalMapLoader::Instance())
         if (nlohmann::ordered_json* record = loader->RecordAt(posX, posY)) (*record)["oldTileKey"] = tileType;
     buildingPeace = 0;
     peaceFromInfluence = 0;
@@ -134,12 +134,12 @@ int GeneralTileScript::ChangeThisTileToEmptyTile() {
     ChangeBuildingObject();
     SaveTileChange();
 
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     const nlohmann::ordered_json* record = loader ? loader->RecordAt(posX, posY) : nullptr;
     std::string oldKey;
     if (record && record->contains("oldTileKey") && (*record)["oldTileKey"].is_string())
         oldKey = CatalogueKeyOf((*record)["oldTileKey"].get<std::string>());
-    const BuildingCatalogue* build = BuildingCatalogue::instance;
+    const BuildingCatalogue* build = BuildingCatalogue::Instance();
     const std::vector<std::string>* scale = nullptr;
     if (build) {
         const auto found = build->buildingScaleDic.find(oldKey);

@@ -48,7 +48,7 @@ void LocalMapCameraController::Start() {
     thisCamera = gameObject->GetComponent<engine::Camera>();
     if (!cameraObject) cameraObject = gameObject;
     if (!cameraViewPoint && gameObject->Parent()) cameraViewPoint = gameObject->Parent();
-    if (MainManager* main = MainManager::instance) {
+    if (MainManager* main = MainManager::Instance()) {
         if (engine::GameObject* uiCamera = engine::World::Current()->Find("UICamera"))
             main->letterCanvasCamera = uiCamera;
     }
@@ -66,13 +66,13 @@ void LocalMapCameraController::SetCameraInit() {
 }
 
 void LocalMapCameraController::SetPostProcessing() {
-    postProcessingEnabled = MainManager::instance && MainManager::instance->enablePP;
+    postProcessingEnabled = MainManager::Instance() && MainManager::Instance()->enablePP;
 }
 
 void LocalMapCameraController::Update() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (gm && gm->blockCityScroll) return;
-    if (PopUpController::instance && PopUpController::instance->nowPopupShowing) return;
+    if (PopUpController::Instance() && PopUpController::Instance()->nowPopupShowing) return;
     if (!thisCamera || !Pivot()) return;
     DragStep();
     PinchStep();
@@ -91,8 +91,8 @@ void LocalMapCameraController::DragStep() {
 
     const glm::vec3 now = thisCamera->ScreenToWorldPoint({pointer.x, pointer.y, kCityDragDepth});
     const glm::vec3 offset = now - firstTouchPosi;
-    const GameManager* gm = GameManager::instance;
-    const CityEconomy* economy = CityEconomy::instance;
+    const GameManager* gm = GameManager::Instance();
+    const CityEconomy* economy = CityEconomy::Instance();
     const float minX = gm ? economy->minCameraX : 0.0f, maxX = gm ? economy->maxCameraX : 0.0f;
     const float minZ = gm ? economy->minCameraZ : 0.0f, maxZ = gm ? economy->maxCameraZ : 0.0f;
     engine::Transform* pivot = Pivot();
@@ -160,7 +160,7 @@ void LocalMapCameraController::CameraMoveTo(glm::vec3 movePosi) {
 }
 
 engine::Routine LocalMapCameraController::ZoomCameraFirstStart() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (gm) gm->blockCityScroll = true;
     if (engine::Transform* pivot = Pivot()) {
         pivot->localEulerAngles = {70.0f, -50.0f, 0.0f};
@@ -168,12 +168,12 @@ engine::Routine LocalMapCameraController::ZoomCameraFirstStart() {
     }
     if (cameraObject) cameraObject->transform.localPosition = initPos;
     if (thisCamera) thisCamera->fieldOfView = 30.0f;
-    co_await engine::WaitUntil([] { return !GameManager::instance || !GameManager::instance->nowLoading; });
+    co_await engine::WaitUntil([] { return !GameManager::Instance() || !GameManager::Instance()->nowLoading; });
     isStartGame = false;
     if (thisCamera) DOFieldOfView(thisCamera, kCityMaxFieldOfView, 3.0f).SetEase(engine::Ease::OutQuint);
     engine::DOLocalRotate(cameraViewPoint.Get(), initAngle, 3.0f);
     engine::DOLocalMove(cameraObject.Get(), initPos, 3.0f);
     engine::DOMove(cameraViewPoint.Get(), initPosViewPoint, 3.0f);
     co_await engine::Wait(3.2);
-    if (GameManager::instance) GameManager::instance->blockCityScroll = false;
+    if (GameManager::Instance()) GameManager::Instance()->blockCityScroll = false;
 }

@@ -29,8 +29,6 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
-LocalMapLoader* LocalMapLoader::instance = nullptr;
-
 namespace {
 
 using OrderedJson = nlohmann::ordered_json;
@@ -61,34 +59,35 @@ glm::vec3 TileGridLayout::CellToWorld(glm::ivec3 cell, glm::vec2 shift) const {
 }
 
 void LocalMapLoader::Awake() {
-    instance = this;
+    SetInstance(this);
     CityTileGrid::current = this;
     tileObject.assign(static_cast<size_t>(maxX * maxY), {});
 }
 
 void LocalMapLoader::OnDestroy() {
-    if (CityEconomy::instance && CityEconomy::instance->cityTiles == this) CityEconomy::instance->cityTiles = nullptr;
+    if (CityEconomy::Instance() && CityEconomy::Instance()->cityTiles == this)
+        CityEconomy::Instance()->cityTiles = nullptr;
     if (CityTileGrid::current == this) CityTileGrid::current = nullptr;
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this);
 }
 
 void LocalMapLoader::OnDisable() {
-    if (SaveDataController::instance) SaveDataController::instance->ServerSave(true);
+    if (SaveDataController::Instance()) SaveDataController::Instance()->ServerSave(true);
 }
 
 void LocalMapLoader::Start() {
     engine::Time::timeScale = 1.0f;
     // The loading page that brought us here closes over the new city.
-    if (LoadingPageScript::instance) LoadingPageScript::instance->EndLoading();
-    GameManager* gm = GameManager::instance;
+    if (LoadingPageScript::Instance()) LoadingPageScript::Instance()->EndLoading();
+    GameManager* gm = GameManager::Instance();
     if (!gm) {
         engine::Log::Error("GameManager가 없어 도시 지도를 만들 수 없습니다");
         return;
     }
-    NewsQueue::instance->canShowMessage = true;
-    if (MainBattleManager* battle = MainBattleManager::instance) battle->realBattleLocationVector = glm::vec3(0.0f);
+    NewsQueue::Instance()->canShowMessage = true;
+    if (MainBattleManager* battle = MainBattleManager::Instance()) battle->realBattleLocationVector = glm::vec3(0.0f);
 
-    const bool tutorial = MainManager::instance && MainManager::instance->isTutorial;
+    const bool tutorial = MainManager::Instance() && MainManager::Instance()->isTutorial;
     // The loader works on the game's own map tree (a handle, not a copy), so the saves carry every change.
     mapDataJSON.Rebind(gm->mapDataJSON);
     if (tutorial) {
@@ -110,7 +109,7 @@ engine::Json LocalMapLoader::FirstStart() {
     engine::Json map = SaveDataController::MapCSVTOJSON(rows)["map"].Clone();
     if (!map.IsObject()) {
         engine::Log::Error("첫 지도 LocalMapCSV/initMap 에서 지도를 만들 수 없어 저장된 지도로 시작합니다");
-        return GameManager::instance->mapDataJSON;
+        return GameManager::Instance()->mapDataJSON;
     }
     map["14"]["23"]["peace"] = 50;
     map["14"]["24"]["peace"] = 50;
@@ -118,8 +117,8 @@ engine::Json LocalMapLoader::FirstStart() {
     map["16"]["24"]["peace"] = 50;
     map["14"]["27"]["peace"] = -40;
     map["16"]["27"]["peace"] = -40;
-    GameManager::instance->mapDataJSON = map;
-    return GameManager::instance->mapDataJSON;
+    GameManager::Instance()->mapDataJSON = map;
+    return GameManager::Instance()->mapDataJSON;
 }
 
 nlohmann::ordered_json* LocalMapLoader::RecordAt(int x, int y) const {
@@ -168,10 +167,10 @@ std::optional<glm::ivec2> LocalMapLoader::CellOf(const engine::GameObject* tile)
 }
 
 void LocalMapLoader::MapBuild() {
-    GameManager* gm = GameManager::instance;
-    CityEconomy* economy = CityEconomy::instance;
-    if (CityTileLists* lists = CityTileLists::instance) lists->ResetConstructableTile();
-    const BuildingCatalogue* build = BuildingCatalogue::instance;
+    GameManager* gm = GameManager::Instance();
+    CityEconomy* economy = CityEconomy::Instance();
+    if (CityTileLists* lists = CityTileLists::Instance()) lists->ResetConstructableTile();
+    const BuildingCatalogue* build = BuildingCatalogue::Instance();
     tileObject.assign(static_cast<size_t>(maxX * maxY), {});
 
     engine::Json map = mapDataJSON;
@@ -263,7 +262,7 @@ engine::GameObject* LocalMapLoader::SetTemplateTile(const std::string& key, int 
 }
 
 void LocalMapLoader::ResumeConstruction() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
     for (size_t i = 0; i < queue.Count(); ++i) {
@@ -284,7 +283,7 @@ engine::Routine LocalMapLoader::LateStep() {
     co_await engine::Wait(0.1);
     CheckMapLimit();
     ShowInvadedBuilding();
-    if (MainBattleManager* battle = MainBattleManager::instance) {
+    if (MainBattleManager* battle = MainBattleManager::Instance()) {
         if (battle->isAfterBattle) AfterBattle();
         GameModes::nowBattle = false;
         battle->isAfterBattle = false;
@@ -294,7 +293,7 @@ engine::Routine LocalMapLoader::LateStep() {
 }
 
 void LocalMapLoader::CheckMapLimit() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     const int level = gm ? gm->dataJSON["ID"]["CITY_LEVEL"].AsInt() : 0;
     if (level < 0 || level > 10)
         engine::Log::Errorf("도시 레벨 {} 은 0에서 10 사이가 아니라 가까운 레벨로 지도를 엽니다", level);
@@ -316,7 +315,7 @@ void LocalMapLoader::CheckMapLimit() {
 
 void LocalMapLoader::ShowInvadedBuilding() {
     invadedBuildingList.clear();
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const engine::Json invaded = gm->invadedBuilding["INVADED"];
     for (size_t i = 0; i < invaded.Count(); ++i) {
@@ -330,7 +329,7 @@ void LocalMapLoader::ShowInvadedBuilding() {
 }
 
 void LocalMapLoader::CheckAfterIlsangStory() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm || !gm->isIlsangStory) return;
     engine::Json record = gm->dataJSON["ID"];
     record["NORMAL_EVENT"] = record["CLEAR_BOSS"].AsInt() + 1;

@@ -14,6 +14,7 @@
 #include "core/state/CityTileView.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 // The layout of the scene object "Grid": grid cell (x, -y, 0) to a world position on the ground.
 class TileGridLayout : public engine::Component {
@@ -23,10 +24,11 @@ public:
     glm::vec3 CellToWorld(glm::ivec3 cell, glm::vec2 shift = {0.0f, 0.0f}) const;
 };
 
-class LocalMapLoader : public engine::Component, public CityTileView, public CityTileGrid {
+class LocalMapLoader : public engine::Component,
+                       public CityTileView,
+                       public CityTileGrid,
+                       public engine::Singleton<LocalMapLoader> {
 public:
-    static LocalMapLoader* instance;
-
     engine::Ref<engine::GameObject> mapTiles;  // parent of every tile object
     engine::Ref<engine::GameObject> tutorialObj;
     static constexpr int maxX = kMaxMapX;

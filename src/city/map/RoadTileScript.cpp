@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "city/map/ConstructionTileScript.h"
 #include "city/map/BuildingTileScript.h"
+#include "city/map/ConstructionTileScript.h"
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
@@ -57,7 +57,7 @@ void RoadTileScript::CheckOpenDirectionConst(glm::vec2 originOpenDirection) {
 }
 
 void RoadTileScript::CheckNearConstruct(OptionalCell callTile, bool isRemove) {
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!loader) return;
     if (GeneralTileScript* gts = generalTileScript.Get()) {
         posX = gts->posX;
@@ -121,7 +121,7 @@ void RoadTileScript::MergeRoad(int directionInt) {
 }
 
 bool RoadTileScript::CheckThisRoadDestroyable() const {
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!loader) return true;
     for (const glm::ivec2 step : kNeighbourSteps) {
         engine::GameObject* neighbour = loader->TileObject(posX + step.x, posY + step.y);
@@ -139,7 +139,7 @@ void RoadTileScript::EnableLight() {
 }
 
 engine::Routine RoadTileScript::LampRoutine() {
-    const auto lampOn = [] { return TimeController::instance && TimeController::instance->isLampOn; };
+    const auto lampOn = [] { return TimeController::Instance() && TimeController::Instance()->isLampOn; };
     const auto show = [this](bool on) {
         GeneralTileScript* gts =
             generalTileScript ? generalTileScript.Get() : gameObject->GetComponent<GeneralTileScript>();

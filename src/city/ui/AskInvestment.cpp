@@ -20,7 +20,7 @@
 namespace {
 
 void PlayEffect(const char* name) {
-    if (SoundController::instance) SoundController::instance->PlaySFX(name);
+    if (SoundController::Instance()) SoundController::Instance()->PlaySFX(name);
 }
 
 }  // namespace
@@ -32,8 +32,8 @@ engine::Routine AskInvestment::LateCheck() {
 
 void AskInvestment::CheckAfterBattle() {
     if (investLocationFinder) investLocationFinder->SetInit();
-    const MainBattleManager* battle = MainBattleManager::instance;
-    const GameManager* gm = GameManager::instance;
+    const MainBattleManager* battle = MainBattleManager::Instance();
+    const GameManager* gm = GameManager::Instance();
     const bool offer = battle && gm && battle->isAfterBattle && !battle->isEscape &&
                        gm->getCash + gm->getMaterial + gm->getCrystal > 0 &&
                        gm->dataJSON["ID"]["HPRATIO"].AsFloat() > 0.0f;
@@ -42,18 +42,18 @@ void AskInvestment::CheckAfterBattle() {
 }
 
 void AskInvestment::ShowPage() {
-    if (GameManager* gm = GameManager::instance) gm->blockCityScroll = true;
+    if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = true;
     ShowRewardValue();
     if (popup) popup->SetActive(true);
 }
 
 void AskInvestment::ClosePage() {
-    if (GameManager* gm = GameManager::instance) gm->blockCityScroll = false;
+    if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = false;
     if (popup) popup->SetActive(false);
 }
 
 void AskInvestment::ShowRewardValue() {
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::Instance();
     if (!gm) return;
     investMat = InvestMaterialOf(gm->getCash, gm->getMaterial, gm->getCrystal);
     if (textSaveCash) textSaveCash->SetText(MainManager::NumberFormat(gm->getCash));
@@ -74,7 +74,7 @@ void AskInvestment::Invest() {
 }
 
 void AskInvestment::SaveMoney() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (gm) {
         gm->nowGold += gm->getCash;
         gm->nowMaterial += gm->getMaterial;

@@ -73,7 +73,7 @@ void ClearTileGlow(engine::GameObject* tile) {
     }
 }
 
-bool PopupShowing() { return PopUpController::instance && PopUpController::instance->nowPopupShowing; }
+bool PopupShowing() { return PopUpController::Instance() && PopUpController::Instance()->nowPopupShowing; }
 
 void Paint(engine::Text* label, const std::string& text, glm::vec4 color) {
     if (!label) return;
@@ -132,9 +132,9 @@ int InfoExpCap(char sizeDigit) { return sizeDigit == '2' ? 600 : sizeDigit == '3
 // --- Life of the mode ---
 
 void BuildingInfo::Start() {
-    if (const BuildingCatalogue* build = BuildingCatalogue::instance) buildingListCSV = build->buildingListCSV;
+    if (const BuildingCatalogue* build = BuildingCatalogue::Instance()) buildingListCSV = build->buildingListCSV;
     // The information page re-colours the map when the box closes.
-    const LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+    const LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
     engine::GameObject* page = hud ? hud->informationObj.Get() : nullptr;
     if (!showMap && page)
         if (auto* viewer = page->GetComponent<InformationViewer>()) {
@@ -159,7 +159,7 @@ void BuildingInfo::OnDisable() {
 }
 
 void BuildingInfo::EnableBoxCollider(bool enable) {
-    const LocalMapLoader* loader = LocalMapLoader::instance;
+    const LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!loader) return;
     loader->ForEachTile([&](engine::GameObject* tile) {
         if (!tile || (!tile->GetComponent<BuildingTileScript>() && !tile->GetComponent<RoadTileScript>())) return;
@@ -270,7 +270,7 @@ void BuildingInfo::CheckTileAffect(const std::string& key) {
     ResetValue();
     const engine::GameObject* tile = selectedTile.Get();
     const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
-    const LocalMapLoader* loader = LocalMapLoader::instance;
+    const LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!gts || !loader || key.empty()) return;
     for (int dy = -2; dy <= 2; ++dy) {
         for (int dx = -2; dx <= 2; ++dx) {
@@ -308,7 +308,7 @@ void BuildingInfo::SetBuildingEXP() {
 }
 
 void BuildingInfo::ResetBuilidngColor() {
-    const LocalMapLoader* loader = LocalMapLoader::instance;
+    const LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!loader) return;
     loader->ForEachTile([&](engine::GameObject* tile) {
         const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
@@ -341,7 +341,7 @@ engine::Routine BuildingInfo::EnableBoxColliderLater() {
 void BuildingInfo::TouchBtnDestroy() {
     engine::GameObject* tile = selectedTile.Get();
     const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
-    PopUpController* popups = PopUpController::instance;
+    PopUpController* popups = PopUpController::Instance();
     if (!gts || !popups) return;
     const bool isRoad = gts->m_tileClass == "w";
     engine::Ref<BuildingInfo> self(this);
@@ -350,11 +350,12 @@ void BuildingInfo::TouchBtnDestroy() {
                       [self, picked, isRoad] {
                           BuildingInfo* info = self.Get();
                           engine::GameObject* target = picked.Get();
-                          if (!info || !target || !BuildQueue::instance) return;
+                          if (!info || !target || !BuildQueue::Instance()) return;
                           if (isRoad) {
                               const auto* road = target->GetComponent<RoadTileScript>();
                               if (road && !road->CheckThisRoadDestroyable()) {
-                                  if (PopUpController::instance) PopUpController::instance->ShowSinglePop(kRoadInUse);
+                                  if (PopUpController::Instance())
+                                      PopUpController::Instance()->ShowSinglePop(kRoadInUse);
                                   return;
                               }
                               info->DeselectBuilding();

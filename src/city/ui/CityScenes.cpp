@@ -40,7 +40,7 @@ public:
     engine::Color savedAmbient = engine::RenderSettings::ambientLight;
 
     void LateUpdate() override {
-        const TimeController* clock = TimeController::instance;
+        const TimeController* clock = TimeController::Instance();
         const float day = clock ? std::clamp(clock->sunIntensity / 1.2f, 0.0f, 1.0f) : 1.0f;
         if (engine::Light* light = sun.Get()) {
             light->intensity = clock ? clock->sunIntensity : 1.1f;
@@ -89,7 +89,7 @@ void BuildLocalMapScene() {
     sunObject->transform.localEulerAngles = {0.0f, 30.0f, 0.0f};
     auto* sun = sunObject->AddComponent<engine::Light>();
     sun->intensity = 1.1f;
-    if (TimeController* clock = TimeController::instance) {
+    if (TimeController* clock = TimeController::Instance()) {
         clock->lightParent = lightParent;
         clock->mainLight = sunObject;
     }

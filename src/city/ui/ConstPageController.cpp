@@ -35,26 +35,24 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 
-ConstPageController* ConstPageController::instance = nullptr;
-
 namespace {
 
 void Notice(const std::string& text) {
-    if (PopUpController::instance) PopUpController::instance->ShowSinglePop(text);
+    if (PopUpController::Instance()) PopUpController::Instance()->ShowSinglePop(text);
     else engine::Log::Warning(text);
 }
 
 void PlaySound(const char* name) {
-    if (SoundController::instance) SoundController::instance->PlaySFX(name);
+    if (SoundController::Instance()) SoundController::Instance()->PlaySFX(name);
 }
 
 void RefreshCurrencies() {
-    if (LocalMapUIViewController::instance) LocalMapUIViewController::instance->SetCashMaterialCrystal();
+    if (LocalMapUIViewController::Instance()) LocalMapUIViewController::Instance()->SetCashMaterialCrystal();
 }
 
 // The level of the build-time research: the second entry of "RESEARCH".
 int BuildTimeResearchLevel() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     return gm ? ResearchLevelAt(gm->dataJSON["ID"]["RESEARCH"], 1) : 0;
 }
 
@@ -97,14 +95,13 @@ std::string QueueTimeText(int seconds) {
 }
 
 void ConstPageController::Awake() {
-    if (instance) return;
-    instance = this;
+    if (!ClaimFirst(this)) return;
     BuildQueuePage::current = this;
 }
 
 void ConstPageController::OnDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
+    if (Instance() != this) return;
+    ReleaseInstance(this);
     if (BuildQueuePage::current == this) BuildQueuePage::current = nullptr;
 }
 
@@ -128,14 +125,14 @@ void ConstPageView::OnDisable() {
 // --- Opening and closing ---
 
 void ConstPageController::OnPageShown() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     nowViewConstPage = true;
     gm->blockCityScroll = true;
     BuildingUnlockOffers::AddDefaultBuilding();
     buildableList = BuildingUnlockOffers::SplitKeys(gm->dataJSON["ID"]["CONSTRUCTABLE"].AsString());
     buildPowerUsage = 0;
-    buildPowerTotal = CityEconomy::instance->buildPower;
+    buildPowerTotal = CityEconomy::Instance()->buildPower;
     if (textTotal) textTotal->SetText(std::to_string(buildPowerTotal));
     nowMaterial = gm->nowMaterial;
     if (gauge) gauge->transform.localScale.x = 0.0f;
@@ -158,7 +155,7 @@ void ConstPageController::OnPageHidden() {
 // --- Class, size and the building list ---
 
 void ConstPageController::ShowPage(int classNum, int categoryNum) {
-    const BuildingCatalogue* build = BuildingCatalogue::instance;
+    const BuildingCatalogue* build = BuildingCatalogue::Instance();
     if (!build) return;
     const engine::Json tree = build->buildingListJSON["BUILDING"];
     const std::vector<std::string> classes = tree.Keys();
@@ -204,7 +201,7 @@ void ConstPageController::SetBoxBtn(const std::string& classKey, const std::stri
         }
     buildingButtons.clear();
     nowCategoryBuildableList.clear();
-    const BuildingCatalogue* build = BuildingCatalogue::instance;
+    const BuildingCatalogue* build = BuildingCatalogue::Instance();
     if (!build) return;
     const engine::Json category = build->buildingListJSON["BUILDING"][classKey];
     if (!category.Has(categoryKey)) return;
@@ -252,8 +249,8 @@ void ConstPageController::FillBuildingButton(engine::GameObject* button, const e
     lock->gameObject->SetActive(false);
 
     auto* control = button->GetComponent<engine::Button>();
-    GameManager* gm = GameManager::instance;
-    BuildQueue* build = BuildQueue::instance;
+    GameManager* gm = GameManager::Instance();
+    BuildQueue* build = BuildQueue::Instance();
     if (key.size() > 4 && build) {
         // An upgrade entry: usable while a finished building of the size below exists.
         int below = 0;
@@ -265,7 +262,7 @@ void ConstPageController::FillBuildingButton(engine::GameObject* button, const e
             if (control) control->interactable = false;
         }
     }
-    const bool powerShort = gm && CityEconomy::instance->buildPower - buildPowerUsage < power;
+    const bool powerShort = gm && CityEconomy::Instance()->buildPower - buildPowerUsage < power;
     const bool materialShort = nowMaterial < material;
     if (powerShort || materialShort) {
         if (control) control->interactable = false;
@@ -276,9 +273,9 @@ void ConstPageController::FillBuildingButton(engine::GameObject* button, const e
 }
 
 void ConstPageController::TouchBuildingBtn(int n, bool fromControl) {
-    const BuildingCatalogue* build = BuildingCatalogue::instance;
-    const BuildQueue* queue = BuildQueue::instance;
-    GameManager* gm = GameManager::instance;
+    const BuildingCatalogue* build = BuildingCatalogue::Instance();
+    const BuildQueue* queue = BuildQueue::Instance();
+    GameManager* gm = GameManager::Instance();
     if (!build || !queue || !gm) return;
     engine::Json item;
     if (!fromControl) {
@@ -306,13 +303,13 @@ void ConstPageController::TouchBuildingBtn(int n, bool fromControl) {
     m_needTime = ConstructionSeconds(power, BuildTimeResearchLevel());
     m_needMaterial = item["MATERIAL"].AsInt();
     m_buildPower = power;
-    if (CityEconomy::instance->buildPower - queue->usedBuildPower < power) {
+    if (CityEconomy::Instance()->buildPower - queue->usedBuildPower < power) {
         Notice(kBuildPowerShortNotice);
         return;
     }
     const std::string key = item["KEY"].AsString();
     engine::Ref<ConstPageController> self(this);
-    if (PopUpController* popups = PopUpController::instance) {
+    if (PopUpController* popups = PopUpController::Instance()) {
         popups->ShowPopUp("<color=#ffa500ff>" + item["NAME"].AsString() + "</color>\n건설 하시겠습니까?",
                           [self, key] {
                               if (self) self->ShowConstructableTile(key);
@@ -327,8 +324,8 @@ void ConstPageController::TouchBuildingBtn(int n, bool fromControl) {
 
 void ConstPageController::SetBuildPowerTextAndGauge() {
     if (textUsage) textUsage->SetText(std::to_string(buildPowerUsage));
-    GameManager* gm = GameManager::instance;
-    CityEconomy* economy = CityEconomy::instance;
+    GameManager* gm = GameManager::Instance();
+    CityEconomy* economy = CityEconomy::Instance();
     if (!gauge || !gm) return;
     if (economy->buildPower <= 0) {
         gauge->transform.localScale.x = 0.0f;
@@ -349,8 +346,8 @@ void ConstPageController::SetBuildPowerTextAndGauge() {
 }
 
 void ConstPageController::SetSingleBuildQueue(int order) {
-    GameManager* gm = GameManager::instance;
-    const BuildingCatalogue* build = BuildingCatalogue::instance;
+    GameManager* gm = GameManager::Instance();
+    const BuildingCatalogue* build = BuildingCatalogue::Instance();
     if (!gm || !m_queueContent) return;
     const engine::Json row = gm->buildQueue["BUILDQUEUE"][order];
     const std::string key = row["KEY"].AsString();
@@ -385,7 +382,7 @@ void ConstPageController::SetSingleBuildQueue(int order) {
 }
 
 void ConstPageController::ShowRemainBuildTime() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
     for (size_t i = 0; i < queueEntries.size() && i < queue.Count(); ++i)
@@ -396,12 +393,12 @@ void ConstPageController::ShowRemainBuildTime() {
 void ConstPageController::AskInstantCompletion(int price, std::function<void()> onYes) {
     std::string text =
         "<color=#ffD200ff>" + std::to_string(price) + "</color> 자재를 추가로 투입하여\n즉시 건설 하시겠습니까?";
-    if (PopUpController::instance) PopUpController::instance->ShowPopUp(text, std::move(onYes), {});
+    if (PopUpController::Instance()) PopUpController::Instance()->ShowPopUp(text, std::move(onYes), {});
     else onYes();
 }
 
 void ConstPageController::TouchImmediComplete(int order) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const engine::Json row = gm->buildQueue["BUILDQUEUE"][order];
     if (row.IsNull()) return;
@@ -409,8 +406,8 @@ void ConstPageController::TouchImmediComplete(int order) {
     const float y = row["LOCATION_Y"].AsFloat();
     const int price = InstantCompletionPrice(row["TIME"].AsInt());
     AskInstantCompletion(price, [order, x, y, price] {
-        GameManager* game = GameManager::instance;
-        BuildQueue* build = BuildQueue::instance;
+        GameManager* game = GameManager::Instance();
+        BuildQueue* build = BuildQueue::Instance();
         if (!game || !build) return;
         const engine::Json now = game->buildQueue["BUILDQUEUE"][order];
         if (now.IsNull() || now["LOCATION_X"].AsFloat() != x || now["LOCATION_Y"].AsFloat() != y) {
@@ -429,15 +426,15 @@ void ConstPageController::TouchImmediComplete(int order) {
 }
 
 void ConstPageController::TouchImmediCompleteAll() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
     if (queue.Count() == 0) return;
     int price = 0;
     for (size_t i = 0; i < queue.Count(); ++i) price += InstantCompletionPrice(queue[i]["TIME"].AsInt());
     AskInstantCompletion(price, [price] {
-        GameManager* game = GameManager::instance;
-        BuildQueue* build = BuildQueue::instance;
+        GameManager* game = GameManager::Instance();
+        BuildQueue* build = BuildQueue::Instance();
         if (!game || !build) return;
         if (game->nowMaterial < price) {
             Notice(kMaterialShortNotice);
@@ -457,12 +454,12 @@ void ConstPageController::TouchImmediCompleteAll() {
 
 void ConstPageController::RecoverBuildPower(int power) {
     buildPowerUsage -= power;
-    if (BuildQueue::instance) BuildQueue::instance->RemoveUsedBuildPower(power);
+    if (BuildQueue::Instance()) BuildQueue::Instance()->RemoveUsedBuildPower(power);
     SetBuildPowerTextAndGauge();
 }
 
 void ConstPageController::RemoveCompleteBuildingQueue(int order) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     engine::Json queue = gm->buildQueue["BUILDQUEUE"];
     if (order < 0 || static_cast<size_t>(order) >= queue.Count()) return;
@@ -509,7 +506,7 @@ engine::GameObject* ConstPageController::BuildPage(engine::GameObject* uiCanvas)
     engine::Button* close = shellui::MakeButton(root, "TouchToMain", "닫기", {0.6f, 0.2f, 0.2f, 1.0f}, {1.0f, 1.0f},
                                                 {120.0f, 54.0f}, {-72.0f, -36.0f}, nullptr);
     close->OnClick().AddListener(this, [] {
-        if (LocalMapUIViewController::instance) LocalMapUIViewController::instance->TouchToMain();
+        if (LocalMapUIViewController::Instance()) LocalMapUIViewController::Instance()->TouchToMain();
     });
 
     // Class tabs down the left side.

@@ -11,6 +11,7 @@
 #include "city/growth/BuildQueuePage.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 namespace engine {
 class Text;
@@ -31,10 +32,10 @@ int InstantCompletionPrice(int secondsLeft);
 // A queue time as the page shows it: "00:05:00", or "1.02:03:04" from a day on.
 std::string QueueTimeText(int seconds);
 
-class ConstPageController : public engine::Component, public BuildQueuePage {
+class ConstPageController : public engine::Component,
+                            public BuildQueuePage,
+                            public engine::Singleton<ConstPageController> {
 public:
-    static ConstPageController* instance;
-
     std::vector<std::string> buildableList;                // the unlocked keys, rebuilt at each opening
     std::string m_classKey, m_categoryKey;                 // class and category shown
     engine::Json buildingJSONArr = engine::Json::Array();  // catalogue items of the shown category

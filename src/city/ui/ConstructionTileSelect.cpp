@@ -100,7 +100,7 @@ int GlowLevelFor(const GeneralTileScript* gts, char classLetter) {
 }
 
 void PlaySound(const char* name) {
-    if (SoundController::instance) SoundController::instance->PlaySFX(name);
+    if (SoundController::Instance()) SoundController::Instance()->PlaySFX(name);
 }
 
 }  // namespace
@@ -123,7 +123,7 @@ int UpgradeFigure(int value) { return RoundHalfEven(static_cast<float>(value) * 
 // --- The page's side of the selection ---
 
 void ConstPageController::ShowConstructableTile(const std::string& key) {
-    if (GameManager* gm = GameManager::instance) gm->blockCityScroll = false;
+    if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = false;
     if (pageObj) pageObj->SetActive(false);
     engine::UISystem::Get().SetBlur(false);
     if (btnCancelConst) btnCancelConst->SetActive(true);
@@ -134,7 +134,7 @@ void ConstPageController::ShowConstructableTile(const std::string& key) {
     }
     if (key.size() <= 4) {
         m_constructableTileList.clear();
-        if (CityTileLists* build = CityTileLists::instance)
+        if (CityTileLists* build = CityTileLists::Instance())
             for (const auto& tile : build->constructableTile["e"])
                 if (tile) m_constructableTileList.push_back(tile);
         if (key != "w")
@@ -145,7 +145,7 @@ void ConstPageController::ShowConstructableTile(const std::string& key) {
 
 std::vector<engine::Ref<engine::GameObject>> ConstPageController::FindProperUpgradeTile(const std::string& key) const {
     std::vector<engine::Ref<engine::GameObject>> found;
-    const LocalMapLoader* loader = LocalMapLoader::instance;
+    const LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!loader || key.size() < 4) return found;
     if (std::find(buildableList.begin(), buildableList.end(), key) == buildableList.end()) return found;
     const ParsedTileKey wanted = ParseTileKey(key);
@@ -179,7 +179,7 @@ void ConstPageController::ExitConstMode() {
     engine::UISystem::Get().SetBlur(true);
     SetGlowConstrucableTile(false, "");
     nowTryConst = true;
-    if (GameManager* gm = GameManager::instance) gm->blockCityScroll = true;
+    if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = true;
 }
 
 // --- Picking on the map ---
@@ -193,8 +193,7 @@ void SelectConstructionTile::Update() {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
     const uint32_t mask = blockGround ? engine::LayerMask::Of(kBuildingLayer)
-                                      : engine::LayerMask::Of(kGroundLayer) |
-                                            engine::LayerMask::Of(kBuildingLayer);
+                                      : engine::LayerMask::Of(kGroundLayer) | engine::LayerMask::Of(kBuildingLayer);
     engine::RaycastHit hit;
     if (engine::Physics().Raycast(camera->ScreenPointToRay(pointer), INFINITY, mask, hit) && hit.collider) {
         selectedTile = hit.collider->gameObject->Parent();
@@ -259,7 +258,7 @@ void SelectConstructionTile::CheckRoadNewBuilidng() {
     engine::GameObject* preview = buildingPreviewObj.Get();
     engine::GameObject* tile = selectedTile.Get();
     const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
-    const LocalMapLoader* loader = LocalMapLoader::instance;
+    const LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!preview || !gts || !loader) return;
     std::array<bool, 4> isRoad{};
     for (size_t i = 0; i < 4; ++i) {

@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 
 #include "city/ui/LocalMapUIViewController.h"
-#include "core/state/GameManager.h"
-#include "core/state/MainManager.h"
 #include "core/save/SaveDataController.h"
 #include "core/shell/Widgets.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
@@ -23,12 +23,12 @@ namespace {
 engine::Platform& P() { return engine::Platform::Get(); }
 
 void LocalSaveNow() {
-    if (SaveDataController::instance) SaveDataController::instance->ServerSave(true);
+    if (SaveDataController::Instance()) SaveDataController::Instance()->ServerSave(true);
 }
 
 GameManager* Game() {
-    if (!GameManager::instance) engine::Log::Warning("게임 상태가 없어 디버그 버튼이 아무것도 바꾸지 않습니다");
-    return GameManager::instance;
+    if (!GameManager::Instance()) engine::Log::Warning("게임 상태가 없어 디버그 버튼이 아무것도 바꾸지 않습니다");
+    return GameManager::Instance();
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ void DebugModeScript::ResetGamedata() {
     cloud.Delete("betaBonus");
     cloud.Delete("initSkill");
     cloud.DeleteAll();
-    if (MainManager::instance) MainManager::instance->isDataExist = false;
+    if (MainManager::Instance()) MainManager::Instance()->isDataExist = false;
     if (GameManager* gm = Game()) {
         gm->inventoryJSON = SaveDataController::LoadJSONFromResources("InventoryData");
         gm->dataJSON = SaveDataController::LoadJSONFromResources("CharacterData");

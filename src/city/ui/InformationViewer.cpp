@@ -93,7 +93,7 @@ void InformationViewer::OnDisable() { EventManager::Instance().UnlistenAll(this)
 void InformationViewer::OnDestroy() { EventManager::Instance().UnlistenAll(this); }
 
 void InformationViewer::SetAllInfo() {
-    if (!GameManager::instance) return;
+    if (!GameManager::Instance()) return;
     SetDemand();
     SetPeaceSafety();
     SetInformation();
@@ -125,7 +125,7 @@ void InformationViewer::SetIconColor(engine::Image* icon, const engine::Color& c
 }
 
 void InformationViewer::SetDemand() {
-    const CityEconomy* economy = CityEconomy::instance;
+    const CityEconomy* economy = CityEconomy::Instance();
     ChangeValueAndGauge(elecDemand.Get(), economy->electricDemand, elecSupply.Get(), economy->electricSupply,
                         elecDiff.Get(), elecGauge.Get());
     ChangeValueAndGauge(waterDemand.Get(), economy->waterDemand, waterSupply.Get(), economy->waterSupply,
@@ -143,7 +143,7 @@ void InformationViewer::SetDemand() {
 void InformationViewer::SetPeaceSafety() { EventManager::Instance().Broadcast("checkEvent", std::string("safety")); }
 
 void InformationViewer::SetInformation() {
-    const CityEconomy* economy = CityEconomy::instance;
+    const CityEconomy* economy = CityEconomy::Instance();
     auto row = [](const engine::Ref<engine::Text>& total, const engine::Ref<engine::Text>& loss,
                   const engine::Ref<engine::Text>& current, int totalValue, int currentValue) {
         Write(total, GroupedNumber(totalValue));
@@ -161,8 +161,8 @@ void InformationViewer::SetInformation() {
 }
 
 void InformationViewer::SetHeroStat() {
-    HeroStats* hero = HeroStats::instance;
-    if (StatCalculator* stats = StatCalculator::instance) stats->CalcFinalStat();
+    HeroStats* hero = HeroStats::Instance();
+    if (StatCalculator* stats = StatCalculator::Instance()) stats->CalcFinalStat();
     const std::array<std::pair<const char*, int>, 5> rows{
         {{"POW", pow}, {"DEX", dex}, {"HP", hp}, {"DEF", def}, {"CON", con}}};
     for (const auto& [key, index] : rows) {
@@ -177,7 +177,7 @@ void InformationViewer::SetHeroStat() {
 }
 
 void InformationViewer::SetIcon() {
-    const CityEconomy* economy = CityEconomy::instance;
+    const CityEconomy* economy = CityEconomy::Instance();
     const float jobs = static_cast<float>(economy->jobDemand) * 1.1f;
     const float jobSupply = static_cast<float>(economy->jobSupply);
     SetIconColor(iconResi.Get(), jobs > jobSupply ? kLit : kDim);
@@ -217,7 +217,7 @@ int InformationViewer::ProperRate(engine::GameObject* tile) {
 }
 
 void InformationViewer::ShowMap(const std::string& type) {
-    const LocalMapLoader* loader = LocalMapLoader::instance;
+    const LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!loader) return;
     loader->ForEachTile([&](engine::GameObject* tile) {
         const auto* building = tile ? tile->GetComponent<BuildingTileScript>() : nullptr;

@@ -57,7 +57,7 @@ engine::Tween FadeImage(engine::Image* image, float alpha, float seconds) {
 
 void LocalMapUIViewController::TouchBtnBattleLocation() {
     Show(uIBtnGroup.Get(), false);
-    if (MainBattleManager* battle = MainBattleManager::instance) {
+    if (MainBattleManager* battle = MainBattleManager::Instance()) {
         battle->levelAffiPower = 1.0f;
         battle->levelAffiHealth = 1.0f;
         battle->isChallengeBattle = false;
@@ -70,13 +70,13 @@ void LocalMapUIViewController::TouchBtnBattleLocation() {
 }
 
 void LocalMapUIViewController::SelectBattleLocation() {
-    if (GameManager* gm = GameManager::instance) gm->blockCityScroll = true;
+    if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = true;
     Show(selectBattleLocation.Get(), false);
     Show(missionBoxObj.Get(), true);
     if (engine::GameObject* page = missionBoxObj.Get())
         if (engine::GameObject* start = page->FindChild("TouchBtnBattleStart"))
             if (auto* button = start->GetComponent<engine::Button>()) button->interactable = true;
-    const MainBattleManager* battle = MainBattleManager::instance;
+    const MainBattleManager* battle = MainBattleManager::Instance();
     if (!battle) return;
     if (LocalMapCameraController* camera = CityCamera())
         camera->SetCameraToBattleLocation(battle->realBattleLocationVector);
@@ -105,7 +105,7 @@ engine::Routine LocalMapUIViewController::BlinkRoutine() {
             brightValue = kBlinkLow;
             sign = 1;
         }
-        if (LocalMapLoader* loader = LocalMapLoader::instance)
+        if (LocalMapLoader* loader = LocalMapLoader::Instance())
             loader->SetColorBattleTile(kBattleAreaSide, true, engine::ColorFromHSV(0.0f, 1.0f, brightValue));
         if (engine::QuadVisual* marker = battleZoneSpr.Get()) marker->SetColor({1.0f, 1.0f, 1.0f, brightValue});
     }
@@ -118,17 +118,17 @@ void LocalMapUIViewController::TouchSelectVillain(int bossNum) {
 }
 
 engine::Routine LocalMapUIViewController::ShowWarningRoutine(bool isHeroChallenge, int bossNum) {
-    if (GameManager* gm = GameManager::instance) gm->blockCityScroll = true;
+    if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = true;
     Show(warningGroup.Get(), true);
-    if (SoundController::instance) SoundController::instance->PlayBGM("bossMeet", true);
+    if (SoundController::Instance()) SoundController::Instance()->PlayBGM("bossMeet", true);
     if (warningSpr) FadeImage(warningSpr.Get(), 1.0f, delay);
     if (redSpr) FadeImage(redSpr.Get(), 0.2f, delay);
     co_await engine::Wait(1.0);
     if (warningSpr) FadeImage(warningSpr.Get(), 0.0f, delay);
     if (redSpr) FadeImage(redSpr.Get(), 0.0f, delay);
     co_await engine::Wait(1.0);
-    if (GameEventManager::instance) GameEventManager::instance->SaveBattleLocationStory(isHeroChallenge, bossNum);
-    LocalMapLoader* loader = LocalMapLoader::instance;
+    if (GameEventManager::Instance()) GameEventManager::Instance()->SaveBattleLocationStory(isHeroChallenge, bossNum);
+    LocalMapLoader* loader = LocalMapLoader::Instance();
     Show(warningGroup.Get(), false);
     if (!loader || !loader->SetBattleLocationRandom()) {
         // No road to fight on: back to the map rather than a battle nowhere.
@@ -145,14 +145,14 @@ void LocalMapUIViewController::TouchBtnBattleStart() {
 }
 
 void LocalMapUIViewController::TouchToMainForBattle() {
-    if (GameManager* gm = GameManager::instance) gm->blockCityScroll = false;
+    if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = false;
     Show(uIBtnGroup.Get(), true);
     Show(missionBoxObj.Get(), false);
     if (LocalMapCameraController* camera = CityCamera()) camera->ResetCameraView();
     StopAllRoutines();
     if (engine::QuadVisual* marker = battleZoneSpr.Get()) engine::TweenSystem::Kill(marker);
     Show(battleZoneObj.Get(), false);
-    if (LocalMapLoader* loader = LocalMapLoader::instance)
+    if (LocalMapLoader* loader = LocalMapLoader::Instance())
         loader->SetColorBattleTile(kBattleAreaSide, false, engine::Colors::black);
 }
 
@@ -200,7 +200,7 @@ void BuildBattleFlow(LocalMapUIViewController& hud) {
     start->OnClick().AddListener(start, [self, startRef] {
         if (startRef) startRef->interactable = false;
         GameModes::nowBattle = true;
-        if (NewsQueue::instance) NewsQueue::instance->canShowMessage = false;
+        if (NewsQueue::Instance()) NewsQueue::Instance()->canShowMessage = false;
         self->TouchBtnBattleStart();
     });
     shellui::MakeButton(mission->gameObject, "TouchToMainForBattle", "돌아가기", kButtonColor, {0.5f, 0.0f},

@@ -34,8 +34,6 @@
 #include "engine/ui/UISystem.h"
 #include "items/HeroStats.h"
 
-LocalMapUIViewController* LocalMapUIViewController::instance = nullptr;
-
 std::string RecoverTimeText(int remainTime) { return fmt::format("{:02}:{:02}", remainTime / 60, remainTime % 60); }
 
 std::string HpText(float hpRatio, float health) {
@@ -49,13 +47,11 @@ float HpGaugeScale(float hpRatio, float health) {
     return hp / health * 100.0f;
 }
 
-void LocalMapUIViewController::Awake() {
-    if (!instance) instance = this;
-}
+void LocalMapUIViewController::Awake() { ClaimFirst(this); }
 
 void LocalMapUIViewController::OnDestroy() {
     EventManager::Instance().UnlistenAll(this);
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this);
 }
 
 void LocalMapUIViewController::OnDisable() { EventManager::Instance().UnlistenAll(this); }
@@ -83,7 +79,7 @@ engine::Routine LocalMapUIViewController::LateDisplay() {
 }
 
 void LocalMapUIViewController::Update() {
-    const TimeController* clock = TimeController::instance;
+    const TimeController* clock = TimeController::Instance();
     if (!clock) return;
     if (textTime) textTime->SetText(fmt::format("{:02}:{:02}", clock->timeHour, clock->timeMinute));
     if (textAMPM) textAMPM->SetText(clock->isAM ? "AM" : "PM");
@@ -100,14 +96,14 @@ engine::Text* AmountLabel(engine::GameObject* button) {
 
 void CountTo(engine::Text* label, int value) {
     if (!label) return;
-    if (MainManager* main = MainManager::instance) main->CountUpDownNumber(label, value);
+    if (MainManager* main = MainManager::Instance()) main->CountUpDownNumber(label, value);
     else label->SetText(MainManager::NumberFormat(value));
 }
 
 }  // namespace
 
 void LocalMapUIViewController::SetCashMaterialCrystal() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     CountTo(AmountLabel(btnMoney.Get()), gm->nowGold);
     CountTo(AmountLabel(btnMaterial.Get()), gm->nowMaterial);
@@ -119,19 +115,19 @@ void LocalMapUIViewController::SetCashMaterialCrystal() {
 }
 
 void LocalMapUIViewController::SetPopulation() {
-    if (const CityEconomy* economy = CityEconomy::instance)
+    if (const CityEconomy* economy = CityEconomy::Instance())
         CountTo(textPopulation.Get(), economy->currentCityPopulation);
 }
 
 void LocalMapUIViewController::SetCityLevel() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (gm && textCityLevel) textCityLevel->SetText(std::to_string(gm->dataJSON["ID"]["CITY_LEVEL"].AsInt()));
 }
 
 void LocalMapUIViewController::SetRemainHP() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    const float health = HeroStats::instance->finalStat.Get("health");
+    const float health = HeroStats::Instance()->finalStat.Get("health");
     const float ratio = gm->dataJSON["ID"]["HPRATIO"].AsFloat();
     if (textHp) textHp->SetText(HpText(ratio, health));
     if (hpGauge) engine::DOScaleX(hpGauge.Get(), HpGaugeScale(ratio, health), 1.0f);
@@ -149,18 +145,18 @@ void LocalMapUIViewController::ChangeRemainRecoverTime(int remainTime) {
 
 namespace {
 
-bool TutorialRuns() { return MainManager::instance && MainManager::instance->isTutorial; }
+bool TutorialRuns() { return MainManager::Instance() && MainManager::Instance()->isTutorial; }
 
 }  // namespace
 
 void LocalMapUIViewController::CheckShowHeroChallenge(bool nowRecover) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm || !heroChallengeBtnObj) return;
     heroChallengeBtnObj->SetActive(gm->dataJSON["ID"]["CLEAR_BOSS"].AsInt() > 0 && !TutorialRuns() && !nowRecover);
 }
 
 void LocalMapUIViewController::CheckShowIlsangStoryBtn() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm || !btnSubStory) return;
     const engine::Json record = gm->dataJSON["ID"];
     btnSubStory->SetActive(record["NORMAL_EVENT"].AsInt() <= record["CLEAR_BOSS"].AsInt() && !TutorialRuns());
@@ -174,11 +170,11 @@ void LocalMapUIViewController::ShowPage(engine::GameObject* page, bool show) {
 
 bool LocalMapUIViewController::OpenPage(engine::GameObject* page, bool blur) {
     if (!page) {
-        if (PopUpController::instance) PopUpController::instance->ShowSinglePop(kPageNotReadyNotice);
+        if (PopUpController::Instance()) PopUpController::Instance()->ShowSinglePop(kPageNotReadyNotice);
         return false;
     }
-    if (GameManager* gm = GameManager::instance) {
-        NewsQueue::instance->canShowMessage = false;
+    if (GameManager* gm = GameManager::Instance()) {
+        NewsQueue::Instance()->canShowMessage = false;
         gm->blockCityScroll = true;
     }
     if (blur) engine::UISystem::Get().SetBlur(true);
@@ -202,17 +198,17 @@ void LocalMapUIViewController::TouchVillainPage() { OpenPage(villainPageObj.Get(
 
 void LocalMapUIViewController::TouchBtnConst() {
     if (!boxConstPage) {
-        if (PopUpController::instance) PopUpController::instance->ShowSinglePop(kPageNotReadyNotice);
+        if (PopUpController::Instance()) PopUpController::Instance()->ShowSinglePop(kPageNotReadyNotice);
         return;
     }
-    if (GameManager* gm = GameManager::instance) gm->blockCityScroll = true;
+    if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = true;
     boxConstPage->SetActive(true);
     ShowPage(sideUI.Get(), false);
 }
 
 void LocalMapUIViewController::TouchBuildingInfoBtn() {
     if (!buildingInfo) {
-        if (PopUpController::instance) PopUpController::instance->ShowSinglePop(kPageNotReadyNotice);
+        if (PopUpController::Instance()) PopUpController::Instance()->ShowSinglePop(kPageNotReadyNotice);
         return;
     }
     ShowPage(uIBtnGroup.Get(), false);
@@ -229,8 +225,8 @@ void LocalMapUIViewController::TouchBtnCityEconomy() {
 
 void LocalMapUIViewController::TouchToMain() {
     returnMain = true;
-    if (GameManager* gm = GameManager::instance) {
-        NewsQueue::instance->canShowMessage = true;
+    if (GameManager* gm = GameManager::Instance()) {
+        NewsQueue::Instance()->canShowMessage = true;
         gm->blockCityScroll = false;
     }
     engine::UISystem::Get().SetBlur(false);
@@ -240,11 +236,11 @@ void LocalMapUIViewController::TouchToMain() {
           villainPageObj.Get(), buildingInfo.Get(), selectBattleLocation.Get(), researchPageObj.Get(),
           settingPageObj.Get(), mayorBonusObj.Get(), investPageObj.Get(), heroChallengeObj.Get()})
         ShowPage(page, false);
-    if (MainBattleManager::instance) MainBattleManager::instance->isChallengeBattle = false;
+    if (MainBattleManager::Instance()) MainBattleManager::Instance()->isChallengeBattle = false;
 }
 
 void LocalMapUIViewController::TouchBackBtnInformation() {
-    if (GameManager* gm = GameManager::instance) gm->blockCityScroll = true;
+    if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = true;
     engine::UISystem::Get().SetBlur(true);
     ShowPage(informationObj.Get(), true);
     ShowPage(buildingInfo.Get(), false);
@@ -253,11 +249,11 @@ void LocalMapUIViewController::TouchBackBtnInformation() {
 
 void LocalMapUIViewController::DisableBlur() {
     engine::UISystem::Get().SetBlur(false);
-    if (GameManager* gm = GameManager::instance) gm->blockCityScroll = false;
+    if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = false;
 }
 
 void LocalMapUIViewController::ResetBuilidngColor() {
-    const LocalMapLoader* loader = LocalMapLoader::instance;
+    const LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!loader) return;
     loader->ForEachTile([&](engine::GameObject* tile) {
         const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
@@ -273,15 +269,15 @@ void LocalMapUIViewController::ResetBuilidngColor() {
 // --- Sub story ---
 
 void LocalMapUIViewController::TouchSubStory() {
-    GameManager* gm = GameManager::instance;
-    PopUpController* popups = PopUpController::instance;
+    GameManager* gm = GameManager::Instance();
+    PopUpController* popups = PopUpController::Instance();
     if (!gm || !popups) return;
     const int chapter = gm->dataJSON["ID"]["NORMAL_EVENT"].AsInt() + 1;
     popups->ShowPopUp("챕터 " + std::to_string(chapter) + "의 서브 스토리를 보시겠습니까?",
                       [] {
-                          if (GameManager::instance) GameManager::instance->isIlsangStory = true;
-                          if (LoadingPageScript::instance)
-                              LoadingPageScript::instance->StartLoading("DialogueScene", "시 나 리 오", "SCENARIO");
+                          if (GameManager::Instance()) GameManager::Instance()->isIlsangStory = true;
+                          if (LoadingPageScript::Instance())
+                              LoadingPageScript::Instance()->StartLoading("DialogueScene", "시 나 리 오", "SCENARIO");
                       },
                       {});
 }
@@ -295,7 +291,7 @@ void LocalMapUIViewController::NeedRestore() {
         platform.prefs.SetInt("remainRestoreAds", kRestoreAdsPerWindow);
         platform.prefs.Save();
     }
-    PopUpController* popups = PopUpController::instance;
+    PopUpController* popups = PopUpController::Instance();
     if (!popups) return;
     const int remain = platform.prefs.GetInt("remainRestoreAds");
     if (remain <= 0) {
@@ -305,7 +301,7 @@ void LocalMapUIViewController::NeedRestore() {
     engine::Ref<LocalMapUIViewController> self(this);
     popups->ShowPopUpAD(
         [self] {
-            if (CheckNetwork::instance && !CheckNetwork::instance->CheckNetworkConnection()) return;
+            if (CheckNetwork::Instance() && !CheckNetwork::Instance()->CheckNetworkConnection()) return;
             engine::Platform::Get().rewardedVideo.Show([self](engine::RewardedVideo::Result result) {
                 if (self) self->OnRestoreVideoEnd(result == engine::RewardedVideo::Result::Completed);
             });
@@ -321,7 +317,7 @@ void LocalMapUIViewController::OnRestoreVideoEnd(bool completed) {
     auto& platform = engine::Platform::Get();
     platform.analytics.LogEvent("Ads_Recovery");
     platform.analytics.LogEvent("Ads_Complete");
-    if (GameManager* gm = GameManager::instance) gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"] = 0;
+    if (GameManager* gm = GameManager::Instance()) gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"] = 0;
     const int remain = platform.prefs.GetInt("remainRestoreAds");
     if (remain == kRestoreAdsPerWindow)
         platform.prefs.SetInt("restoreFirstAdsTime", static_cast<int>(engine::Clock::Current().EpochSeconds()));
@@ -451,7 +447,7 @@ LocalMapUIViewController* LocalMapUIViewController::Build() {
 
 LocalMapUIViewController* BuildCityHudAndPages(engine::GameObject* cameraObject) {
     LocalMapUIViewController* hud = LocalMapUIViewController::Build();
-    if (ConstPageController* page = ConstPageController::instance) {
+    if (ConstPageController* page = ConstPageController::Instance()) {
         hud->constPageObj = page->BuildPage(hud->gameObject);
     } else {
         engine::Log::Error("ConstPageController가 없어 건설 페이지를 만들지 못했습니다");

@@ -8,6 +8,7 @@
 
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 namespace engine {
 class Text;
@@ -31,10 +32,8 @@ std::string HpText(float hpRatio, float health);
 // The HP gauge's x scale: hp / health x 100 (0 when health is 0).
 float HpGaugeScale(float hpRatio, float health);
 
-class LocalMapUIViewController : public engine::Component {
+class LocalMapUIViewController : public engine::Component, public engine::Singleton<LocalMapUIViewController> {
 public:
-    static LocalMapUIViewController* instance;
-
     // Labels and the currency buttons (each shows its amount in the text of its first child).
     engine::Ref<engine::Text> textTime, textAMPM, textPopulation, textCityLevel, textHp, textRemainRecoverTime;
     engine::Ref<engine::GameObject> btnMoney, btnMaterial, btnCrystal;

@@ -34,7 +34,7 @@ int64_t MayorBonusRemaining(int64_t getTime, int64_t now) {
 }
 
 void MayorBonus::OnEnable() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     // A bonus never claimed ("MAYOR_BONUS" 0) reads as due: the first one can be claimed at once.
     getTime = gm->dataJSON["ID"]["MAYOR_BONUS"].AsLong();
@@ -88,7 +88,7 @@ void MayorBonus::TouchBtnGet() {
         GetItem();
         return;
     }
-    if (CheckNetwork::instance && !CheckNetwork::instance->CheckNetworkConnection()) return;
+    if (CheckNetwork::Instance() && !CheckNetwork::Instance()->CheckNetworkConnection()) return;
     engine::Ref<MayorBonus> self(this);
     engine::Platform::Get().rewardedVideo.Show([self](engine::RewardedVideo::Result result) {
         if (self) self->CompleteMethod(result == engine::RewardedVideo::Result::Completed, "");
@@ -109,13 +109,13 @@ void MayorBonus::CompleteMethod(bool completed, const std::string& advertiser) {
 }
 
 void MayorBonus::GetItem() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm || !isReceivable) return;  // one bundle a claim, however often the button is reached
     for (int i = 0; i < kBonusHealpacks[grade]; ++i)
         Inventory::AddInventoryItem("restoreHPLarge", 3, std::nullopt, true);
     for (int i = 0; i < kBonusLottery[grade]; ++i) Inventory::AddInventoryItem("lottery", 1, std::nullopt, true);
     gm->nowCrystal += kBonusCrystals[grade];
-    if (LocalMapUIViewController* hud = lmuivc ? lmuivc.Get() : LocalMapUIViewController::instance)
+    if (LocalMapUIViewController* hud = lmuivc ? lmuivc.Get() : LocalMapUIViewController::Instance())
         hud->SetCashMaterialCrystal();
     else gm->dataJSON["ID"]["CRYSTAL"] = gm->nowCrystal;
     isReceivable = false;
@@ -138,7 +138,7 @@ MayorBonus* MayorBonus::Build(LocalMapUIViewController& hud) {
     auto* page = root->AddComponent<MayorBonus>();
     page->lmuivc = &hud;
     close->OnClick().AddListener(page, [] {
-        if (LocalMapUIViewController::instance) LocalMapUIViewController::instance->TouchToMain();
+        if (LocalMapUIViewController::Instance()) LocalMapUIViewController::Instance()->TouchToMain();
     });
 
     // Caption and value rows.
@@ -171,7 +171,7 @@ MayorBonus* MayorBonus::Build(LocalMapUIViewController& hud) {
                                            {0.8f, 0.8f, 0.8f, 1.0f}, {0.5f, 0.0f}, {500.0f, 64.0f}, {0.0f, 56.0f});
     hud.mayorBonusObj = root;
     // The tax that fills the safe box this page describes runs beside it for the whole city scene.
-    if (!DailyIncomeController::instance)
+    if (!DailyIncomeController::Instance())
         engine::GameObject::Create("DailyIncomeController")->AddComponent<DailyIncomeController>();
     return page;
 }

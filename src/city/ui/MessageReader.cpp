@@ -15,17 +15,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
-MessageReader* MessageReader::instance = nullptr;
-
 namespace {
 
-bool TutorialRuns() { return MainManager::instance && MainManager::instance->isTutorial; }
-bool HudFree() { return !NewsQueue::instance || NewsQueue::instance->canShowMessage; }
+bool TutorialRuns() { return MainManager::Instance() && MainManager::Instance()->isTutorial; }
+bool HudFree() { return !NewsQueue::Instance() || NewsQueue::Instance()->canShowMessage; }
 
 }  // namespace
 
 void MessageReader::Start() {
-    if (!instance) instance = this;
+    ClaimFirst(this);
     EventManager::Instance().Listen("addNormalMessage", this,
                                     [this](const std::string&, engine::Object*, const EventParam& param) {
                                         AddNormalMessage(EventParamString(param));
@@ -35,7 +33,7 @@ void MessageReader::Start() {
 }
 
 void MessageReader::OnEnable() {
-    NewsQueue* news = NewsQueue::instance;
+    NewsQueue* news = NewsQueue::Instance();
     if (news && news->messageList.empty() && !nowShowing) ResetTextPos();
 }
 
@@ -43,7 +41,7 @@ void MessageReader::OnDisable() { EventManager::Instance().UnlistenAll(this); }
 
 void MessageReader::OnDestroy() {
     EventManager::Instance().UnlistenAll(this);
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this);
 }
 
 void MessageReader::Update() {
@@ -53,11 +51,11 @@ void MessageReader::Update() {
 }
 
 void MessageReader::AddNormalMessage(const std::string& message) {
-    if (NewsQueue* news = NewsQueue::instance) news->messageList.push_back(message);
+    if (NewsQueue* news = NewsQueue::Instance()) news->messageList.push_back(message);
 }
 
 void MessageReader::MessageCheckAndShow() {
-    NewsQueue* news = NewsQueue::instance;
+    NewsQueue* news = NewsQueue::Instance();
     if (!news || news->messageList.empty() || nowShowing) return;
     nowShowing = true;
     std::string line = news->messageList.front();
@@ -67,7 +65,7 @@ void MessageReader::MessageCheckAndShow() {
 }
 
 void MessageReader::CheckMessageCount() {
-    NewsQueue* news = NewsQueue::instance;
+    NewsQueue* news = NewsQueue::Instance();
     if (!news) return;
     const int waiting = static_cast<int>(news->messageList.size());
     if (waiting != showMessageCount) {
@@ -123,7 +121,7 @@ engine::Routine MessageReader::ShowMessageProcess(std::string message) {
     co_await engine::Wait(1.0f);
     ResetTextPos();
     nowShowing = false;
-    NewsQueue* news = NewsQueue::instance;
+    NewsQueue* news = NewsQueue::Instance();
     if (news && !news->messageList.empty()) co_return;  // the next line runs in the open box
     if (messageBox) {
         engine::DOScaleY(messageBox.Get(), 0.01f, 0.5f).SetEase(engine::Ease::OutQuint);
@@ -148,7 +146,7 @@ engine::Routine MessageReader::SetSizeFitText() {
 // --- Notice page ---
 
 void NoticeScript::OnEnable() {
-    NewsQueue* news = NewsQueue::instance;
+    NewsQueue* news = NewsQueue::Instance();
     ClearList();
     if (!news || !m_content) return;
     messageList = news->messageList;
@@ -163,21 +161,21 @@ void NoticeScript::OnEnable() {
 }
 
 void NoticeScript::OnDisable() {
-    if (GameManager* gm = GameManager::instance) gm->blockCityScroll = false;
+    if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = false;
 }
 
 void NoticeScript::OpenPage() {
-    if (GameManager* gm = GameManager::instance) gm->blockCityScroll = true;
+    if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = true;
     if (page) page->SetActive(true);
 }
 
 void NoticeScript::ClosePage() {
-    if (GameManager* gm = GameManager::instance) gm->blockCityScroll = false;
+    if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = false;
     if (page) page->SetActive(false);
 }
 
 void NoticeScript::ConfirmAllMessage() {
-    if (NewsQueue* news = NewsQueue::instance) news->messageList = {};
+    if (NewsQueue* news = NewsQueue::Instance()) news->messageList = {};
     messageList.clear();
     ClearList();
 }

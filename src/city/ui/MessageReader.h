@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -21,10 +22,8 @@ inline constexpr float kMessageLeaveY = 4.17f;
 // Seconds a line stays on screen while the HUD is free.
 inline constexpr float kMessageShowSeconds = 5.0f;
 
-class MessageReader : public engine::Component {
+class MessageReader : public engine::Component, public engine::Singleton<MessageReader> {
 public:
-    static MessageReader* instance;
-
     bool nowShowing = false;   // a line is on screen
     float messageTime = 0.0f;  // seconds the line has been shown
     int showMessageCount = 0;  // the count last written on the badge

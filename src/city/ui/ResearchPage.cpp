@@ -25,8 +25,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
-ResearchPage* ResearchPage::instance = nullptr;
-
 namespace {
 
 constexpr const char* kHighlight = "<color=#ffD200ff>";
@@ -38,12 +36,12 @@ constexpr int kPopulationButton = 5;
 constexpr int kRecoveryButton = 7;
 constexpr int kCrystalButton = 9;
 
-engine::Json Record() { return GameManager::instance->dataJSON["ID"]; }
+engine::Json Record() { return GameManager::Instance()->dataJSON["ID"]; }
 engine::Json ResearchRecord() { return Record()["RESEARCH"]; }
 
 // A cell of the research table; "" outside it.
 std::string Cell(int row, int column) {
-    const auto& rows = GameManager::instance->researchData;
+    const auto& rows = GameManager::Instance()->researchData;
     if (row < 0 || row >= static_cast<int>(rows.size())) return {};
     if (column < 0 || column >= static_cast<int>(rows[row].size())) return {};
     return rows[row][column];
@@ -51,7 +49,7 @@ std::string Cell(int row, int column) {
 int IntCell(int row, int column) { return BuildingCatalogue::CSVDataToInt(Cell(row, column)); }
 
 bool LineInTable(int line) {
-    const auto& rows = GameManager::instance->researchData;
+    const auto& rows = GameManager::Instance()->researchData;
     return line < static_cast<int>(rows.size()) && rows[line].size() > 4;
 }
 
@@ -101,21 +99,19 @@ std::string ResearchTimeText(int seconds) { return QueueTimeText(seconds); }
 
 // --- Lifecycle ---
 
-void ResearchPage::Awake() {
-    if (!instance) instance = this;
-}
+void ResearchPage::Awake() { ClaimFirst(this); }
 
 void ResearchPage::OnDestroy() {
     EventManager::Instance().UnlistenAll(this);
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this);
 }
 
 void ResearchPage::Start() {
-    if (!GameManager::instance) return;
-    if (GameManager::instance->researchData.size() <= kResearchLineCount)
+    if (!GameManager::Instance()) return;
+    if (GameManager::Instance()->researchData.size() <= kResearchLineCount)
         engine::Log::Error(fmt::format("연구 표(dataCSV/researchList)에 연구 {}줄이 없습니다", kResearchLineCount));
     NormalizeResearchRecord();
-    if (BuildingUnlockOffers::instance) BuildingUnlockOffers::instance->SetUnlockableBuilding();
+    if (BuildingUnlockOffers::Instance()) BuildingUnlockOffers::Instance()->SetUnlockableBuilding();
     SetBtnText();
     CheckResearchComplete();
     SetResearchPointUI();
@@ -149,7 +145,7 @@ void ResearchPage::SetButtonState(int order, bool interactable) {
 }
 
 void ResearchPage::SetBtnText() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     engine::Json research = ResearchRecord();
     const bool running = !research["NOW_RESEARCH"].IsNull();
@@ -193,7 +189,7 @@ void ResearchPage::SetBtnText() {
         SetButtonState(order, open && !running && gm->nowResearchPoint >= price[order]);
     }
     if (!running) CheckRemainUnlockBuilding();
-    if (BuildingUnlockOffers* bc = BuildingUnlockOffers::instance) {
+    if (BuildingUnlockOffers* bc = BuildingUnlockOffers::Instance()) {
         const std::pair<int, const std::vector<std::string>*> offers[] = {
             {kResiButton, &bc->unlockableResiBuildingList},
             {kCommButton, &bc->unlockableCommBuildingList},
@@ -205,8 +201,8 @@ void ResearchPage::SetBtnText() {
 }
 
 void ResearchPage::CheckRemainUnlockBuilding() {
-    GameManager* gm = GameManager::instance;
-    BuildingUnlockOffers* bc = BuildingUnlockOffers::instance;
+    GameManager* gm = GameManager::Instance();
+    BuildingUnlockOffers* bc = BuildingUnlockOffers::Instance();
     if (!gm) return;
     const std::vector<std::string>* lists[] = {bc ? &bc->unlockableResiBuildingList : nullptr,
                                                bc ? &bc->unlockableCommBuildingList : nullptr,
@@ -222,19 +218,19 @@ void ResearchPage::TouchBtn(int order) {
     if (order < 0 || order >= kResearchLineCount) return;
     selectedBtnNum = order;
     SetBtnText();
-    if (!PopUpController::instance) return;
+    if (!PopUpController::Instance()) return;
     const std::string question =
         WithLineBreaks(std::string(kHighlight) + m_researchName[order] + "</color>{0}연구하시겠습니까?");
     engine::Ref<ResearchPage> self(this);
-    PopUpController::instance->ShowPopUp(question,
-                                         [self] {
-                                             if (self) self->Research();
-                                         },
-                                         {});
+    PopUpController::Instance()->ShowPopUp(question,
+                                           [self] {
+                                               if (self) self->Research();
+                                           },
+                                           {});
 }
 
 void ResearchPage::Research() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     engine::Json research = ResearchRecord();
     const int cost = price[selectedBtnNum];
@@ -253,16 +249,16 @@ void ResearchPage::Research() {
     SetBtnText();
     MoveNowResearchObj();
     ChangeTime(kResearchSecondsPerPoint * cost);
-    if (TimeController::instance) TimeController::instance->nowResearch = true;
+    if (TimeController::Instance()) TimeController::Instance()->nowResearch = true;
 }
 
 void ResearchPage::ResearchComplete() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     engine::Json research = ResearchRecord();
     if (research["NOW_RESEARCH"].IsNull()) return;  // completed already (start-up check and the clock's event)
     const int order = research["NOW_RESEARCH"].AsInt();
-    if (TimeController::instance) TimeController::instance->nowResearch = false;
+    if (TimeController::Instance()) TimeController::Instance()->nowResearch = false;
     if (order < 0 || order >= kResearchLineCount) {
         engine::Log::Error(fmt::format("진행 중인 연구 번호가 잘못되었습니다: {}", order));
     } else {
@@ -279,7 +275,7 @@ void ResearchPage::ResearchComplete() {
                 if (!name.empty()) message += "{0}건물 건설 가능 : " + std::string(kHighlight) + name + "</color>";
                 break;
             }
-            case kPopulationButton: CityEconomy::instance->BuildingStatApply(); break;
+            case kPopulationButton: CityEconomy::Instance()->BuildingStatApply(); break;
             case kRecoveryButton:
                 // The hero's recovery reads this level each minute; its hint is refreshed where it is shown.
                 break;
@@ -292,8 +288,8 @@ void ResearchPage::ResearchComplete() {
         }
         message = WithLineBreaks(message);
         engine::GameObject* page = researchPageObj.Get();
-        if (page && page->ActiveInHierarchy() && PopUpController::instance)
-            PopUpController::instance->ShowSinglePop(message);
+        if (page && page->ActiveInHierarchy() && PopUpController::Instance())
+            PopUpController::Instance()->ShowSinglePop(message);
     }
     research["NOW_RESEARCH"] = engine::Json::Null();
     research["NOW_RESEARCH_NAME"] = engine::Json::Null();
@@ -304,8 +300,8 @@ void ResearchPage::ResearchComplete() {
 }
 
 std::string ResearchPage::UnlockBuilding(const std::string& type) {
-    BuildingUnlockOffers* bc = BuildingUnlockOffers::instance;
-    GameManager* gm = GameManager::instance;
+    BuildingUnlockOffers* bc = BuildingUnlockOffers::Instance();
+    GameManager* gm = GameManager::Instance();
     if (!bc || !gm) return {};
     const std::vector<std::string>* offers = type == "resi"   ? &bc->unlockableResiBuildingList
                                              : type == "comm" ? &bc->unlockableCommBuildingList
@@ -325,7 +321,7 @@ std::string ResearchPage::UnlockBuilding(const std::string& type) {
     bc->SetUnlockableBuilding();
     CheckRemainUnlockBuilding();
     std::string name;
-    if (const BuildingCatalogue* catalogue = BuildingCatalogue::instance) {
+    if (const BuildingCatalogue* catalogue = BuildingCatalogue::Instance()) {
         const auto found = catalogue->buildingScaleDic.find(key);
         if (found != catalogue->buildingScaleDic.end() && !found->second.empty()) name = found->second[0];
     }
@@ -336,10 +332,10 @@ std::string ResearchPage::UnlockBuilding(const std::string& type) {
 // --- Labels ---
 
 void ResearchPage::SetResearchPointUI() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     if (textRP) textRP->SetText(std::to_string(gm->nowResearchPoint));
-    if (textRPPerHour) textRPPerHour->SetText(std::to_string(CityEconomy::instance->dailyRPIncome));
+    if (textRPPerHour) textRPPerHour->SetText(std::to_string(CityEconomy::Instance()->dailyRPIncome));
     Record()["RESEARCH_POINT"] = gm->nowResearchPoint;
 }
 
@@ -405,7 +401,7 @@ ResearchPage* ResearchPage::Build(LocalMapUIViewController& hud) {
     engine::Button* close = shellui::MakeButton(root, "TouchToMain", "닫기", {0.6f, 0.2f, 0.2f, 1.0f}, {1.0f, 1.0f},
                                                 {120.0f, 54.0f}, {-72.0f, -36.0f}, nullptr);
     close->OnClick().AddListener(page, [] {
-        if (LocalMapUIViewController::instance) LocalMapUIViewController::instance->TouchToMain();
+        if (LocalMapUIViewController::Instance()) LocalMapUIViewController::Instance()->TouchToMain();
     });
 
     // Two columns of five lines.

@@ -7,6 +7,7 @@
 
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 namespace engine {
 class Text;
@@ -24,10 +25,8 @@ std::string ToRoman(int number);
 // The time label of a research: hours:minutes:seconds, with the days and a point in front from one day up.
 std::string ResearchTimeText(int seconds);
 
-class ResearchPage : public engine::Component {
+class ResearchPage : public engine::Component, public engine::Singleton<ResearchPage> {
 public:
-    static ResearchPage* instance;
-
     std::array<int, kResearchLineCount> price{};                 // current price per button, 0 for a finished line
     std::array<std::string, kResearchLineCount> m_researchName;  // names shown on the buttons, numeral included
     int selectedBtnNum = 0;

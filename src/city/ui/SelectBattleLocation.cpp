@@ -22,7 +22,7 @@ void SelectBattleLocation::Update() {
     tap.Update(engine::Input::Get());
     if (!tap.Tapped()) return;
     const glm::vec2 pointer = engine::Input::Get().PointerPosition();
-    const bool popup = PopUpController::instance && PopUpController::instance->nowPopupShowing;
+    const bool popup = PopUpController::Instance() && PopUpController::Instance()->nowPopupShowing;
     // A release over the picker's own controls is theirs, not the map's.
     const bool overUI = engine::UISystem::Get().Raycast(pointer) != nullptr;
     if (popup || overUI) return;
@@ -32,24 +32,24 @@ void SelectBattleLocation::Update() {
 
 void SelectBattleLocation::SelectTile(engine::GameObject* tile) {
     if (!tile) return;
-    if (LocalMapLoader* loader = LocalMapLoader::instance) loader->SetBattleLocationSelect(tile);
-    if (LocalMapUIViewController* hud = LocalMapUIViewController::instance) {
+    if (LocalMapLoader* loader = LocalMapLoader::Instance()) loader->SetBattleLocationSelect(tile);
+    if (LocalMapUIViewController* hud = LocalMapUIViewController::Instance()) {
         hud->SelectBattleLocation();
         hud->ChangeBuilidngColorBlink();
     }
     SwitchRoadGlowsOff();
-    if (GameEventManager::instance) GameEventManager::instance->SaveBattleLocationEnemy(tile);
-    if (MainManager::instance && MainManager::instance->isTutorial && GameManager::instance)
-        GameManager::instance->tutorialAction = "ready";
+    if (GameEventManager::Instance()) GameEventManager::Instance()->SaveBattleLocationEnemy(tile);
+    if (MainManager::Instance() && MainManager::Instance()->isTutorial && GameManager::Instance())
+        GameManager::Instance()->tutorialAction = "ready";
 }
 
 void SelectBattleLocation::TouchBack() {
-    if (LocalMapUIViewController* hud = LocalMapUIViewController::instance) hud->TouchToMain();
+    if (LocalMapUIViewController* hud = LocalMapUIViewController::Instance()) hud->TouchToMain();
     SwitchRoadGlowsOff();
 }
 
 void SelectBattleLocation::SwitchRoadGlowsOff() {
-    const LocalMapLoader* loader = LocalMapLoader::instance;
+    const LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!loader) return;
     loader->ForEachTile([&](engine::GameObject* tile) {
         const auto* road = tile ? tile->GetComponent<RoadTileScript>() : nullptr;

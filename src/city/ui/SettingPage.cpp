@@ -29,7 +29,7 @@ engine::Platform& P() { return engine::Platform::Get(); }
 void SettingPage::OnEnable() {
     ShowPostprocessing();
     ShowGraphicToggles();
-    if (SoundController* sound = SoundController::instance) {
+    if (SoundController* sound = SoundController::Instance()) {
         if (sliderBGM) sliderBGM->SetValueWithoutNotify(sound->BGMSource().Volume());
         if (sliderSFX) sliderSFX->SetValueWithoutNotify(sound->sfxSource().Volume());
     }
@@ -38,7 +38,7 @@ void SettingPage::OnEnable() {
 void SettingPage::OnDisable() { P().prefs.Save(); }
 
 void SettingPage::ShowPostprocessing() {
-    const bool on = MainManager::instance && MainManager::instance->enablePP;
+    const bool on = MainManager::Instance() && MainManager::Instance()->enablePP;
     P().prefs.SetInt("postprocessing", on ? 1 : 0);
     if (imageGraphicPostprocessingBtn) imageGraphicPostprocessingBtn->color = engine::Colors::white;
     if (textPostprocessing) textPostprocessing->SetText(on ? "켜짐" : "꺼짐");
@@ -53,47 +53,47 @@ void SettingPage::ShowGraphicToggles() {
     const bool high = P().prefs.GetInt("graphic", 0) != 0;
     if (toggleGraphicHigh) toggleGraphicHigh->SetIsOnWithoutNotify(high);
     if (toggleGraphicLow) toggleGraphicLow->SetIsOnWithoutNotify(!high);
-    if (MainManager::instance) MainManager::instance->enablePP = P().prefs.GetInt("postprocessing", 0) == 1;
+    if (MainManager::Instance()) MainManager::Instance()->enablePP = P().prefs.GetInt("postprocessing", 0) == 1;
     ShowPostprocessing();
 }
 
 // --- The controls ---
 
 void SettingPage::SetGraphicLow() {
-    if (MainManager::instance) MainManager::instance->SetGraphicLow();
+    if (MainManager::Instance()) MainManager::Instance()->SetGraphicLow();
 }
 
 void SettingPage::SetGraphicHigh() {
-    if (MainManager::instance) MainManager::instance->SetGraphicHigh();
+    if (MainManager::Instance()) MainManager::Instance()->SetGraphicHigh();
 }
 
 void SettingPage::TogglePostprocessing() {
-    if (MainManager::instance) MainManager::instance->enablePP = !MainManager::instance->enablePP;
+    if (MainManager::Instance()) MainManager::Instance()->enablePP = !MainManager::Instance()->enablePP;
     ShowPostprocessing();
 }
 
 void SettingPage::ChangeBGMVolume() {
     if (!sliderBGM) return;
     const float volume = sliderBGM->Value();
-    if (SoundController::instance) SoundController::instance->BGMSource().SetVolume(volume);
+    if (SoundController::Instance()) SoundController::Instance()->BGMSource().SetVolume(volume);
     P().prefs.SetFloat("BGMVolume", volume);
 }
 
 void SettingPage::ChangeSFXVolume() {
     if (!sliderSFX) return;
     const float volume = sliderSFX->Value();
-    if (SoundController::instance) SoundController::instance->sfxSource().SetVolume(volume);
+    if (SoundController::Instance()) SoundController::Instance()->sfxSource().SetVolume(volume);
     P().prefs.SetFloat("SFXVolume", volume);
 }
 
 void SettingPage::TouchBack() {
-    if (GameManager* gm = GameManager::instance) {
-        NewsQueue::instance->canShowMessage = true;
+    if (GameManager* gm = GameManager::Instance()) {
+        NewsQueue::Instance()->canShowMessage = true;
         gm->blockCityScroll = false;
     }
     gameObject->SetActive(false);
     // The HUD hid its buttons when it opened the page: its way back brings them again.
-    if (LocalMapUIViewController* hud = LocalMapUIViewController::instance) hud->TouchToMain();
+    if (LocalMapUIViewController* hud = LocalMapUIViewController::Instance()) hud->TouchToMain();
 }
 
 void SettingPage::ShowInformation() {
@@ -111,7 +111,7 @@ void SettingPage::ShowPolicy() { P().browser.OpenLink("privacy"); }
 // --- Full data reset ---
 
 void SettingPage::BtnInitialize() {
-    PopUpController* popups = PopUpController::instance;
+    PopUpController* popups = PopUpController::Instance();
     if (!popups) {
         engine::Log::Error("팝업이 없어 데이터 초기화를 물을 수 없습니다");
         return;
@@ -119,18 +119,18 @@ void SettingPage::BtnInitialize() {
     engine::Ref<SettingPage> self(this);
     popups->ShowPopUp(kResetFirstQuestion,
                       [self] {
-                          if (!self || !PopUpController::instance) return;
-                          PopUpController::instance->ShowPopUp(kResetSecondQuestion,
-                                                               [self] {
-                                                                   if (self) self->InitializeAllData();
-                                                               },
-                                                               {});
+                          if (!self || !PopUpController::Instance()) return;
+                          PopUpController::Instance()->ShowPopUp(kResetSecondQuestion,
+                                                                 [self] {
+                                                                     if (self) self->InitializeAllData();
+                                                                 },
+                                                                 {});
                       },
                       {});
 }
 
 void SettingPage::InitializeAllData() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) {
         engine::Log::Error("게임 상태가 없어 데이터를 초기화할 수 없습니다");
         return;
@@ -142,7 +142,7 @@ void SettingPage::InitializeAllData() {
     gm->dataJSON = SaveDataController::LoadJSONFromResources("CharacterData");
     gm->invadedBuilding = SaveDataController::LoadJSONFromResources("InvadedBuilding");
     // The first map with its seeded peace, as the first start makes it; queue and challenge stay.
-    if (LocalMapLoader* loader = LocalMapLoader::instance) {
+    if (LocalMapLoader* loader = LocalMapLoader::Instance()) {
         loader->FirstStart();
     } else {
         engine::Log::Warning("도시 지도가 없어 첫 지도를 평화 값 없이 만듭니다");
@@ -151,7 +151,7 @@ void SettingPage::InitializeAllData() {
 
     cloud.Delete("SAVE_DB");
     cloud.Delete("HAS_SAVE_DB");
-    if (MainManager* main = MainManager::instance) {
+    if (MainManager* main = MainManager::Instance()) {
         main->isDataExist = false;
         main->isTryInit = true;
     }

@@ -10,21 +10,17 @@
 #include "engine/core/Log.h"
 #include "items/HeroStats.h"
 
-StatCalculator* StatCalculator::instance = nullptr;
-
 namespace {
 const char* const kBaseStats[] = {"POW", "DEX", "CON", "HP", "DEF"};
 }
 
-void StatCalculator::Awake() { engine::KeepFirstInstance(instance, this); }
+void StatCalculator::Awake() { ClaimInstance(this); }
 
-void StatCalculator::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void StatCalculator::OnDestroy() { ReleaseInstance(this); }
 
 void StatCalculator::CalcStatTotal() {
-    GameManager* gm = GameManager::instance;
-    HeroStats* hero = HeroStats::instance;
+    GameManager* gm = GameManager::Instance();
+    HeroStats* hero = HeroStats::Instance();
     if (!gm || !hero) return;
     healthNowInJSON = gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["STAT"]["healthNow"].AsFloat();
     remainHpRatio = gm->dataJSON["ID"]["HPRATIO"].AsFloat();
@@ -42,8 +38,8 @@ void StatCalculator::CalcStatTotal() {
 }
 
 void StatCalculator::CalcFinalStat() {
-    HeroStats* hero = HeroStats::instance;
-    if (!GameManager::instance || !hero) return;
+    HeroStats* hero = HeroStats::Instance();
+    if (!GameManager::Instance() || !hero) return;
     for (const char* key : kBaseStats)
         hero->finalStat.Set(
             key, static_cast<float>(RoundHalfEven(hero->characterStat.Get(key) + hero->calcedStat.Get(key))));
@@ -51,8 +47,8 @@ void StatCalculator::CalcFinalStat() {
 }
 
 void StatCalculator::CalcBattleStat(const std::string& calcType) {
-    HeroStats* hero = HeroStats::instance;
-    if (!GameManager::instance || !hero) return;
+    HeroStats* hero = HeroStats::Instance();
+    if (!GameManager::Instance() || !hero) return;
     if (calcType != "final") {
         engine::Log::Error("StatDictionary 설정 오류!!");
         return;

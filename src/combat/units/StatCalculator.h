@@ -4,11 +4,10 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
-class StatCalculator : public engine::Component {
+class StatCalculator : public engine::Component, public engine::Singleton<StatCalculator> {
 public:
-    static StatCalculator* instance;
-
     float healthNowInJSON = 0.0f;
     float remainHpRatio = 0.0f;
 

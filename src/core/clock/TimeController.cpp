@@ -18,14 +18,13 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 
-TimeController* TimeController::instance = nullptr;
 std::function<void()> TimeController::hourlyBuildingStep;
 
 namespace {
 constexpr int kInvasionBlockSteps = 61;  // one-second steps until new invasions may come again
 
 bool InBattle() { return GameModes::nowBattle; }
-bool InTutorial() { return MainManager::instance && MainManager::instance->isTutorial; }
+bool InTutorial() { return MainManager::Instance() && MainManager::Instance()->isTutorial; }
 }  // namespace
 
 float TimeController::DayPosition(int64_t localEpochMillis) {
@@ -51,20 +50,18 @@ void TimeController::ShownClock(float t, int& hour, int& minute, bool& am) {
 }
 
 void TimeController::Awake() {
-    if (!engine::KeepFirstInstance(instance, this)) return;
+    if (!ClaimInstance(this)) return;
     TimeCheck();
     elapsedTimeToNoon = static_cast<float>(noonTime - startSunTime);
     pastSecond = CalcAbsenceTime();
 }
 
-void TimeController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void TimeController::OnDestroy() { ReleaseInstance(this); }
 
 int64_t TimeController::CalcAbsenceTime() const {
     int64_t now = engine::Clock::Current().EpochSeconds();
     int64_t exitTime = 0;
-    if (GameManager::instance) exitTime = GameManager::instance->dataJSON["ID"]["EXIT_TIME"].AsLong();
+    if (GameManager::Instance()) exitTime = GameManager::Instance()->dataJSON["ID"]["EXIT_TIME"].AsLong();
     engine::Log::Infof("현재 시간 : {}", now);
     engine::Log::Infof("종료 시간 : {}", exitTime == 0 ? now : exitTime);
     if (exitTime == 0) return 0;
@@ -200,7 +197,7 @@ void TimeController::OneSecondStep() {
 }
 
 void TimeController::RedueceRemainResearchTime() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     engine::Json research = gm->dataJSON["ID"]["RESEARCH"];
     int remain = research["REMAIN_TIME"].AsInt() - 1;
@@ -214,7 +211,7 @@ void TimeController::RedueceRemainResearchTime() {
 }
 
 void TimeController::CheckHourChange() {
-    if (!GameManager::instance) return;
+    if (!GameManager::Instance()) return;
     // The city's hourly step: safety, population, paid incomes and satisfaction.
     if (CityEconomyHook::instance) CityEconomyHook::instance->HourStep();
     EventManager::Instance().Broadcast("changeTime");
@@ -222,7 +219,7 @@ void TimeController::CheckHourChange() {
 }
 
 void TimeController::CalcPastTime() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     engine::Json record = gm->dataJSON["ID"];
     engine::Json research = record["RESEARCH"];
@@ -238,7 +235,7 @@ void TimeController::CalcPastTime() {
 }
 
 void TimeController::CalcPastTimeBuilding() {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
     engine::Json rows = gm->buildQueue["BUILDQUEUE"];
     for (size_t i = 0; i < rows.Count(); ++i) {
@@ -248,13 +245,13 @@ void TimeController::CalcPastTimeBuilding() {
 }
 
 void TimeController::OnApplicationPause(bool paused) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     int64_t now = engine::Clock::Current().EpochSeconds();
     if (paused) {
         pauseTime = now;
         bPaused = true;
         if (gm) gm->dataJSON["ID"]["EXIT_TIME"] = pauseTime;
-        if (SaveDataController::instance) SaveDataController::instance->ServerSave(false);
+        if (SaveDataController::Instance()) SaveDataController::Instance()->ServerSave(false);
         return;
     }
     if (!bPaused) return;

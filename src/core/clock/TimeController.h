@@ -8,12 +8,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 constexpr int kGameHourSeconds = 150;  // real seconds of one game hour (a real hour is a game day)
 
-class TimeController : public engine::Component {
+class TimeController : public engine::Component, public engine::Singleton<TimeController> {
 public:
-    static TimeController* instance;
     // The city's step over its buildings at each new game hour (their peace and experience), run
     // after the hour's "changeTime" outside battles and the tutorial; the city map installs it.
     static std::function<void()> hourlyBuildingStep;

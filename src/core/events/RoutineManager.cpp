@@ -5,8 +5,6 @@
 
 #include "engine/core/Log.h"
 
-RoutineManager* RoutineManager::instance = nullptr;
-
 namespace {
 // An action that fails ends only its own pending call.
 void RunGuarded(const RoutineManager::Action& action) {
@@ -40,16 +38,14 @@ engine::Routine SequenceRoutine(std::vector<std::pair<RoutineManager::Action, fl
 }  // namespace
 
 void RoutineManager::Awake() {
-    if (instance && instance != this) {
+    if (Instance() && Instance() != this) {
         engine::Destroy(gameObject);
         return;
     }
-    instance = this;
+    SetInstance(this);
 }
 
-void RoutineManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void RoutineManager::OnDestroy() { ReleaseInstance(this); }
 
 void RoutineManager::DelayCall(Action method, float time) { StartRoutine(DelayRoutine(std::move(method), time)); }
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
-class RoutineManager : public engine::Component {
+class RoutineManager : public engine::Component, public engine::Singleton<RoutineManager> {
 public:
-    static RoutineManager* instance;
     using Action = std::function<void()>;
 
     void Awake() override;

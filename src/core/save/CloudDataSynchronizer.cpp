@@ -3,13 +3,11 @@
 #include "core/save/CloudDataSynchronizer.h"
 
 #include "core/save/DataEncryptDecrypInitial.h"
-#include "core/state/MainManager.h"
 #include "core/shell/PopUpController.h"
+#include "core/state/MainManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/time/Time.h"
-
-CloudDataSynchronizer* CloudDataSynchronizer::instance = nullptr;
 
 namespace {
 constexpr float kSignInWaitSeconds = 10.0f;
@@ -26,14 +24,12 @@ bool IsJsonObjectText(const std::string& text) {
 engine::Json RecordOf(const engine::Json& document) { return document["CharacterData"]["ID"]; }
 }  // namespace
 
-void CloudDataSynchronizer::Awake() { engine::KeepFirstInstance(instance, this); }
+void CloudDataSynchronizer::Awake() { ClaimInstance(this); }
 
-void CloudDataSynchronizer::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void CloudDataSynchronizer::OnDestroy() { ReleaseInstance(this); }
 
 void CloudDataSynchronizer::OnEnable() {
-    if (instance != this) return;
+    if (Instance() != this) return;
     initListener = P().cloud.AddInitializedListener([this](bool ok) {
         engine::Log::Info(ok ? "Cloud Data Initialized" : "Fail to initialize cloud data service");
         initFinish = true;
@@ -114,7 +110,7 @@ std::string CloudDataSynchronizer::CompareLocalServerUserID() {
     std::string cloudRaw = P().cloud.GetString(keyForDB);
 
     std::string name = P().gameService.IsSignedIn() ? P().gameService.UserName() : std::string();
-    if (MainManager::instance) MainManager::instance->userName = name;
+    if (MainManager::Instance()) MainManager::Instance()->userName = name;
 
     std::optional<std::string> localUser;
     if (local && RecordOf(*local).Has("USER_ID") && !RecordOf(*local)["USER_ID"].IsNull())
@@ -138,15 +134,15 @@ std::string CloudDataSynchronizer::CompareLocalServerUserID() {
 }
 
 void CloudDataSynchronizer::RestoreFromData(const std::string& savedData) {
-    if (MainManager::instance) MainManager::instance->loadedData = savedData;
+    if (MainManager::Instance()) MainManager::Instance()->loadedData = savedData;
 }
 
 void CloudDataSynchronizer::Load() {
     if (alreadyLoaded) return;
     alreadyLoaded = true;
     // The user's name is known whenever they are signed in, so every save carries "USER_ID".
-    if (MainManager::instance && P().gameService.IsSignedIn())
-        MainManager::instance->userName = P().gameService.UserName();
+    if (MainManager::Instance() && P().gameService.IsSignedIn())
+        MainManager::Instance()->userName = P().gameService.UserName();
     bool hasCloud = CloudHasSavedDB();
     std::string chosen;
     if (hasCloud) {
@@ -157,9 +153,9 @@ void CloudDataSynchronizer::Load() {
     }
     RestoreFromData(chosen);
     engine::Log::Info("로드된 데이터를 MainManager에 저장!");
-    if (MainManager::instance) {
-        MainManager::instance->isDataExist = hasCloud;
-        MainManager::instance->isLogin = true;
+    if (MainManager::Instance()) {
+        MainManager::Instance()->isDataExist = hasCloud;
+        MainManager::Instance()->isLogin = true;
     }
 }
 
@@ -170,22 +166,22 @@ engine::Routine CloudDataSynchronizer::RestoreRoutine() {
 
 void CloudDataSynchronizer::CheckGPGSConneted() {
     if (P().gameService.IsSignedIn()) {
-        if (MainManager::instance) MainManager::instance->userName = P().gameService.UserName();
+        if (MainManager::Instance()) MainManager::Instance()->userName = P().gameService.UserName();
         StartRoutine(RestoreRoutine());
         return;
     }
-    if (MainManager::instance) MainManager::instance->isLogin = false;
-    if (PopUpController::instance)
-        PopUpController::instance->ShowSinglePop("서버 데이터를 가져오지 못했습니다.", [this] { SelectData(); });
+    if (MainManager::Instance()) MainManager::Instance()->isLogin = false;
+    if (PopUpController::Instance())
+        PopUpController::Instance()->ShowSinglePop("서버 데이터를 가져오지 못했습니다.", [this] { SelectData(); });
     else SelectData();
 }
 
 void CloudDataSynchronizer::SelectData() {
-    if (!PopUpController::instance) {
+    if (!PopUpController::Instance()) {
         Load();
         return;
     }
-    PopUpController::instance->ShowPopUp(
+    PopUpController::Instance()->ShowPopUp(
         "확인을 누르면 로컬 데이터로 플레이합니다.\n취소를 누르면 서버 연결을 재시도 합니다.", [this] { Load(); },
         [this] { RetryLogin(); });
 }

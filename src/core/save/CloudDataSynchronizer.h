@@ -7,11 +7,10 @@
 
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
-class CloudDataSynchronizer : public engine::Component {
+class CloudDataSynchronizer : public engine::Component, public engine::Singleton<CloudDataSynchronizer> {
 public:
-    static CloudDataSynchronizer* instance;
-
     const std::string keyForDB = "SAVE_DB";
     const std::string keyForDBExist = "HAS_SAVE_DB";
     bool initFinish = false;

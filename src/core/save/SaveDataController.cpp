@@ -10,8 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
 
-SaveDataController* SaveDataController::instance = nullptr;
-
 namespace {
 
 std::filesystem::path& DataFolderPath() {
@@ -60,11 +58,9 @@ engine::Json EmptyTileRecord() {
 
 }  // namespace
 
-void SaveDataController::Awake() { engine::KeepFirstInstance(instance, this); }
+void SaveDataController::Awake() { ClaimInstance(this); }
 
-void SaveDataController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void SaveDataController::OnDestroy() { ReleaseInstance(this); }
 
 // ---------------------------------------------------------------------------------------------
 // Shipped tables and templates
@@ -197,7 +193,7 @@ bool SaveDataController::CreateNewJSONFile(const std::string& name, const engine
 }
 
 void SaveDataController::SaveJSONData(const std::string& name) {
-    GameManager* game = GameManager::instance;
+    GameManager* game = GameManager::Instance();
     if (!game) return;
     if (name == "MapData") {
         engine::Json wrapped = engine::Json::Object();
@@ -217,7 +213,7 @@ void SaveDataController::SaveJSONData(const std::string& name) {
 }
 
 void SaveDataController::LocalSave() {
-    GameManager* game = GameManager::instance;
+    GameManager* game = GameManager::Instance();
     if (!game) return;
     const bool hasPeople = CityEconomyHook::PopulationNow() > 0;
     const bool hasMap = game->mapDataJSON.IsObject() && game->mapDataJSON.Count() > 0;

@@ -9,16 +9,15 @@
 
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 // A shipped table: rows of cell texts in file order; row 0 is the header where the table has one.
 using CsvTable = std::vector<std::vector<std::string>>;
 
 // Persistent for the whole run; of two objects the first keeps the role. The loaders keep no state
 // of their own, so they are reachable without the object.
-class SaveDataController : public engine::Component {
+class SaveDataController : public engine::Component, public engine::Singleton<SaveDataController> {
 public:
-    static SaveDataController* instance;
-
     void Awake() override;
     void OnDestroy() override;
 

@@ -14,10 +14,10 @@ const std::vector<std::string>& SaveDataController::SaveParts() {
     return parts;
 }
 
-bool SaveDataController::CheckCityError() { return GameManager::instance && CityEconomyHook::CountErrorNow(); }
+bool SaveDataController::CheckCityError() { return GameManager::Instance() && CityEconomyHook::CountErrorNow(); }
 
 engine::Json SaveDataController::BuildSaveDocument() {
-    GameManager& gm = *GameManager::instance;
+    GameManager& gm = *GameManager::Instance();
     engine::Json doc = engine::Json::Object();
     doc["MapData"] = gm.mapDataJSON;
     doc["BuildQueue"] = gm.buildQueue;
@@ -30,7 +30,7 @@ engine::Json SaveDataController::BuildSaveDocument() {
 
 std::string SaveDataController::SaveDocumentText() {
     // Written part by part, so no tree is copied for a save.
-    GameManager& gm = *GameManager::instance;
+    GameManager& gm = *GameManager::Instance();
     const engine::Json* trees[] = {&gm.mapDataJSON,   &gm.buildQueue,      &gm.dataJSON,
                                    &gm.inventoryJSON, &gm.invadedBuilding, &gm.challengeJSON};
     std::string text = "{";
@@ -46,9 +46,9 @@ std::string SaveDataController::SaveDocumentText() {
 }
 
 void SaveDataController::ServerSave(bool isLocal) {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    bool noSave = MainManager::instance && MainManager::instance->noSave;
+    bool noSave = MainManager::Instance() && MainManager::Instance()->noSave;
     if (noSave) {
         bool populationOk = CityEconomyHook::PopulationNow() >= 1;
         bool mapOk = gm->mapDataJSON.Exists() && !gm->mapDataJSON.IsNull();
@@ -64,29 +64,29 @@ void SaveDataController::ServerSave(bool isLocal) {
 }
 
 bool SaveDataController::MergeJSONAndSave(bool isLocal) {
-    GameManager& gm = *GameManager::instance;
+    GameManager& gm = *GameManager::Instance();
     engine::Json record = gm.dataJSON["ID"];
     int64_t count = record["SAVE_COUNT"].AsLong() + 1;
     record["SAVE_COUNT"] = count;
-    if (MainManager::instance && !MainManager::instance->userName.empty())
-        record["USER_ID"] = MainManager::instance->userName;
+    if (MainManager::Instance() && !MainManager::Instance()->userName.empty())
+        record["USER_ID"] = MainManager::Instance()->userName;
 
     std::string text = SaveDocumentText();
     engine::Platform& platform = engine::Platform::Get();
     bool wrote = false;
 
     // The reachability check runs for local-only saves too, so an offline player hears of it.
-    bool online = CheckNetwork::instance && CheckNetwork::instance->CheckNetworkConnection();
-    if (online && !isLocal && CloudDataSynchronizer::instance) {
-        CloudDataSynchronizer::instance->SaveText(text);
+    bool online = CheckNetwork::Instance() && CheckNetwork::Instance()->CheckNetworkConnection();
+    if (online && !isLocal && CloudDataSynchronizer::Instance()) {
+        CloudDataSynchronizer::Instance()->SaveText(text);
         platform.cloud.SetLong("SAVE_COUNT", count);
         if (platform.cloud.Synchronize()) {
             engine::Log::Infof("----------------------- 클라우드 저장------------------------- {}", count);
             wrote = true;
         }
     }
-    if (CloudDataSynchronizer::instance) {
-        if (CloudDataSynchronizer::instance->SaveLocalData(text) && platform.prefs.Save()) {
+    if (CloudDataSynchronizer::Instance()) {
+        if (CloudDataSynchronizer::Instance()->SaveLocalData(text) && platform.prefs.Save()) {
             engine::Log::Infof("----------------------- 로컬 저장------------------------- {}", count);
             wrote = true;
         } else {

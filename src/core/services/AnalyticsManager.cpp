@@ -4,18 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
-AnalyticsManager* AnalyticsManager::instance = nullptr;
-
 AnalyticsManager* AnalyticsManager::Create() {
-    if (instance) return instance;
+    if (Instance()) return Instance();
     return engine::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
 }
 
-void AnalyticsManager::Awake() { engine::KeepFirstInstance(instance, this, false); }
+void AnalyticsManager::Awake() { ClaimInstance(this, false); }
 
-void AnalyticsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void AnalyticsManager::OnDestroy() { ReleaseInstance(this); }
 
 void AnalyticsManager::EventLogSingle(const std::string& _eventName) {
     engine::Platform::Get().analytics.LogEvent(_eventName);

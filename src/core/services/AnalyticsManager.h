@@ -5,12 +5,11 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 // One per scene: the first instance takes the role, a later duplicate destroys its own object.
-class AnalyticsManager : public engine::Component {
+class AnalyticsManager : public engine::Component, public engine::Singleton<AnalyticsManager> {
 public:
-    static AnalyticsManager* instance;
-
     // Makes the scene's "AnalyticsManager" object unless one exists.
     static AnalyticsManager* Create();
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
-class CheckNetwork : public engine::Component {
+class CheckNetwork : public engine::Component, public engine::Singleton<CheckNetwork> {
 public:
-    static CheckNetwork* instance;
     void Awake() override;
     void OnDestroy() override;
     // True in the tutorial or when online; otherwise shows the network notice and returns false.

@@ -10,14 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
-LogCollector* LogCollector::instance = nullptr;
-
 namespace {
 constexpr const char* kUserIdKey = "UserId_release";
 }  // namespace
 
 LogCollector* LogCollector::Create() {
-    if (instance) return instance;
+    if (Instance()) return Instance();
     return engine::GameObject::Create("LogCollector")->AddComponent<LogCollector>();
 }
 
@@ -39,7 +37,7 @@ std::string LogCollector::NewUserId() {
 }
 
 void LogCollector::Awake() {
-    if (!engine::KeepFirstInstance(instance, this)) {
+    if (!ClaimInstance(this)) {
         isDuplicate = true;
         return;
     }
@@ -70,7 +68,7 @@ void LogCollector::OnDisable() {
 
 void LogCollector::OnDestroy() {
     OnDisable();
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this);
 }
 
 void LogCollector::HandleLog(engine::LogLevel level, std::string_view text) {

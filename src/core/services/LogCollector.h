@@ -6,11 +6,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
-class LogCollector : public engine::Component {
+class LogCollector : public engine::Component, public engine::Singleton<LogCollector> {
 public:
-    static LogCollector* instance;
-
     std::string userId;  // the id in use ("UserId_release" of the preference store)
     std::string myLog;   // the last line forwarded
 

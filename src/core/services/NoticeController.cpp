@@ -6,18 +6,14 @@
 
 #include "engine/platform/Platform.h"
 
-NoticeController* NoticeController::instance = nullptr;
-
 void NoticeController::Awake() {
-    if (!instance) instance = this;
+    ClaimFirst(this);
     CancelAllLocalNotifications();
 }
 
 void NoticeController::Start() { SetNotice(kVaultNoticeStartDelay); }
 
-void NoticeController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void NoticeController::OnDestroy() { ReleaseInstance(this); }
 
 void NoticeController::SetNotice(int64_t time) { ScheduleLocalNotification(CreateNotification(time)); }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 // The vault notification's texts.
 inline constexpr const char* kVaultNoticeTitle = "Quorvale";
@@ -24,10 +25,8 @@ struct LocalNotification {
 
 // Lives with its scene; the first instance is `instance`. Every instance cancels the app's scheduled
 // notifications when it is created and schedules the vault notification 10 s ahead when it starts.
-class NoticeController : public engine::Component {
+class NoticeController : public engine::Component, public engine::Singleton<NoticeController> {
 public:
-    static NoticeController* instance;
-
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

@@ -6,8 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
-SoundController* SoundController::instance = nullptr;
-
 namespace {
 constexpr const char* kMissingKeyText = "등록된 소리가 없습니다.";
 
@@ -27,13 +25,11 @@ engine::MusicSource& SoundController::BGMSource() { return engine::AudioService:
 engine::EffectSource& SoundController::sfxSource() { return engine::AudioService::Get().Effects(); }
 
 void SoundController::Awake() {
-    if (!engine::KeepFirstInstance(instance, this)) return;
+    if (!ClaimInstance(this)) return;
     FillTables();
 }
 
-void SoundController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void SoundController::OnDestroy() { ReleaseInstance(this); }
 
 void SoundController::FillTables() {
     FillFrom(cityBgmDictionary, engine::kGroupCityMusic);

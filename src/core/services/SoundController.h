@@ -8,11 +8,10 @@
 #include "core/tables/SerializableDictionary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
-class SoundController : public engine::Component {
+class SoundController : public engine::Component, public engine::Singleton<SoundController> {
 public:
-    static SoundController* instance;
-
     // Makes the persistent "SoundController" object with its tables filled from data/sound.
     static SoundController* Create();
 

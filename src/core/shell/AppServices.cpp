@@ -23,8 +23,8 @@
 namespace {
 
 template <typename T>
-void EnsureService(T* instance, const char* name) {
-    if (instance) return;
+void EnsureService(const char* name) {
+    if (T::Instance()) return;
     engine::GameObject::Create(name)->AddComponent<T>();
 }
 
@@ -32,33 +32,33 @@ void EnsureService(T* instance, const char* name) {
 
 void EnsureAppServices(bool withSynchronizer) {
     RegisterGameVocabulary();
-    EnsureService(MainManager::instance, "MainManager");
-    EnsureService(SaveDataController::instance, "SaveDataController");
-    if (!PopUpController::instance) PopUpController::Create();
-    if (!LoadingPageScript::instance) LoadingPageScript::Create();
-    if (!SoundController::instance) SoundController::Create();
-    EnsureService(CheckNetwork::instance, "CheckNetwork");
-    if (withSynchronizer) EnsureService(CloudDataSynchronizer::instance, "CloudDataSynchronizer");
+    EnsureService<MainManager>("MainManager");
+    EnsureService<SaveDataController>("SaveDataController");
+    if (!PopUpController::Instance()) PopUpController::Create();
+    if (!LoadingPageScript::Instance()) LoadingPageScript::Create();
+    if (!SoundController::Instance()) SoundController::Create();
+    EnsureService<CheckNetwork>("CheckNetwork");
+    if (withSynchronizer) EnsureService<CloudDataSynchronizer>("CloudDataSynchronizer");
     LogCollector::Create();
     AnalyticsManager::Create();  // one per scene
     engine::GameObject::Create("TelemetryInitializer")->AddComponent<TelemetryInitializer>();
 }
 
 void PlayEffectSound(const std::string& name) {
-    if (SoundController::instance) SoundController::instance->PlaySFX(name);
+    if (SoundController::Instance()) SoundController::Instance()->PlaySFX(name);
 }
 
 void PlayMusic(const std::string& name, bool loop) {
-    if (SoundController::instance) SoundController::instance->PlayBGM(name, loop);
+    if (SoundController::Instance()) SoundController::Instance()->PlayBGM(name, loop);
 }
 
 void SetMusicVolume(float volume) {
-    if (SoundController::instance) SoundController::instance->BGMSource().SetVolume(volume);
+    if (SoundController::Instance()) SoundController::Instance()->BGMSource().SetVolume(volume);
 }
 
 void StartSceneLoading(const std::string& sceneName, const std::string& korean, const std::string& english) {
-    if (LoadingPageScript::instance) {
-        LoadingPageScript::instance->StartLoading(sceneName, korean, english);
+    if (LoadingPageScript::Instance()) {
+        LoadingPageScript::Instance()->StartLoading(sceneName, korean, english);
         return;
     }
     // Without the page (tests that build a lone scene) the scene loads directly.
@@ -67,9 +67,9 @@ void StartSceneLoading(const std::string& sceneName, const std::string& korean, 
 }
 
 void EndSceneLoading() {
-    if (LoadingPageScript::instance) LoadingPageScript::instance->EndLoading();
+    if (LoadingPageScript::Instance()) LoadingPageScript::Instance()->EndLoading();
 }
 
 void BringPopupToFront() {
-    if (PopUpController::instance) PopUpController::instance->SetPopUpFront();
+    if (PopUpController::Instance()) PopUpController::Instance()->SetPopUpFront();
 }

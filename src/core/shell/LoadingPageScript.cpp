@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "core/state/GameManager.h"
-#include "core/state/GameMath.h"
 #include "core/save/SaveDataController.h"
 #include "core/services/SoundController.h"
+#include "core/state/GameManager.h"
+#include "core/state/GameMath.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
@@ -16,8 +16,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-
-LoadingPageScript* LoadingPageScript::instance = nullptr;
 
 namespace {
 constexpr float kLoadReadyProgress = 0.9f;  // a held background load stops here until allowed
@@ -131,11 +129,9 @@ LoadingPageScript* LoadingPageScript::Create() {
     return page;
 }
 
-void LoadingPageScript::Awake() { engine::KeepFirstInstance(instance, this); }
+void LoadingPageScript::Awake() { ClaimInstance(this); }
 
-void LoadingPageScript::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void LoadingPageScript::OnDestroy() { ReleaseInstance(this); }
 
 const std::vector<std::string>& LoadingPageScript::Tips() {
     static const std::vector<std::string> tips = [] {
@@ -193,7 +189,7 @@ void LoadingPageScript::StartLoading(const std::string& _sceneName, const std::s
         return;
     }
     closing.Stop();
-    if (GameManager::instance) GameManager::instance->SaveExitTime();
+    if (GameManager::Instance()) GameManager::Instance()->SaveExitTime();
 
     if (engine::Image* bar = loadingBar.Get()) {
         barTween.Kill();
@@ -259,7 +255,7 @@ void LoadingPageScript::Update() {
 }
 
 void LoadingPageScript::EndLoading() {
-    if (SoundController::instance) SoundController::instance->StopBGM();
+    if (SoundController::Instance()) SoundController::Instance()->StopBGM();
     closing.Stop();
     closing = StartRoutine(ClosingRoutine());
 }

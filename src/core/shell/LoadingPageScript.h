@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -14,10 +15,8 @@ class Image;
 class Text;
 }  // namespace engine
 
-class LoadingPageScript : public engine::Component {
+class LoadingPageScript : public engine::Component, public engine::Singleton<LoadingPageScript> {
 public:
-    static LoadingPageScript* instance;
-
     // Sorting order of the page's canvas: over every scene, under the popups.
     static constexpr int kPageOrder = 900;
     // The caption that selects the black-only form.

@@ -14,8 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
-PopUpController* PopUpController::instance = nullptr;
-
 namespace {
 constexpr float kFlagResetSeconds = 0.05f;  // touches stay blocked this long after a popup closes
 constexpr const char* kBlockingLayerName = "BlockingLayer";
@@ -102,7 +100,7 @@ PopUpController* PopUpController::Create() {
 }
 
 void PopUpController::Awake() {
-    if (!engine::KeepFirstInstance(instance, this)) return;
+    if (!ClaimInstance(this)) return;
     RegisterTemplates();
     if (!BlockingLayer()) {
         // A full-screen dim layer under the popups that takes every touch meant for the scene.
@@ -119,9 +117,7 @@ void PopUpController::Awake() {
     }
 }
 
-void PopUpController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void PopUpController::OnDestroy() { ReleaseInstance(this); }
 
 engine::GameObject* PopUpController::BlockingLayer() const {
     engine::GameObject* first = gameObject ? gameObject->Child(0) : nullptr;
@@ -165,7 +161,7 @@ void PopUpController::BuildView(Popup& popup) {
             else SelectYes(id);
         });
         // During the tutorial the OK of any popup also moves the tutorial on, after the popup's own work.
-        if (MainManager::instance && MainManager::instance->isTutorial && tutorialOkNext)
+        if (MainManager::Instance() && MainManager::Instance()->isTutorial && tutorialOkNext)
             ok->OnClick().AddListener(this, [this] {
                 if (tutorialOkNext) tutorialOkNext();
             });

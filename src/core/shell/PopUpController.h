@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
-class PopUpController : public engine::Component {
+class PopUpController : public engine::Component, public engine::Singleton<PopUpController> {
 public:
-    static PopUpController* instance;
     using Action = std::function<void()>;
 
     // Template paths of the three popups.

@@ -16,16 +16,12 @@ void Rotate::Update() {
     transform().localEulerAngles = angle;
 }
 
-MainPageScript* MainPageScript::instance = nullptr;
-
 void MainPageScript::Start() {
-    if (!instance) instance = this;
+    ClaimFirst(this);
     EndSceneLoading();
 }
 
-void MainPageScript::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void MainPageScript::OnDestroy() { ReleaseInstance(this); }
 
 void MainPageScript::TouchBtnBattleStart() {
     if (engine::World* world = engine::World::Current()) world->LoadScene(kBattleSceneName);
@@ -47,12 +43,6 @@ void MainPageScript::TouchToMain() {
     if (inventoryPageObj) inventoryPageObj->SetActive(false);
 }
 
-PreLoadObject* PreLoadObject::instance = nullptr;
+void PreLoadObject::Awake() { ClaimFirst(this); }
 
-void PreLoadObject::Awake() {
-    if (!instance) instance = this;
-}
-
-void PreLoadObject::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void PreLoadObject::OnDestroy() { ReleaseInstance(this); }

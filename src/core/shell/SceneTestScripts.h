@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 // Logs "작동" when its object is enabled and "해제" when it is disabled.
 class EnableChecker : public engine::Component {
@@ -24,9 +25,8 @@ public:
 };
 
 // The early main page: store and inventory pages over a button group, and a battle start.
-class MainPageScript : public engine::Component {
+class MainPageScript : public engine::Component, public engine::Singleton<MainPageScript> {
 public:
-    static MainPageScript* instance;
     // The scene the battle button loads directly (build number 1 of the early build).
     static constexpr const char* kBattleSceneName = "MainBattle";
 
@@ -41,9 +41,8 @@ public:
 };
 
 // A placeholder that only takes the instance.
-class PreLoadObject : public engine::Component {
+class PreLoadObject : public engine::Component, public engine::Singleton<PreLoadObject> {
 public:
-    static PreLoadObject* instance;
     void Awake() override;
     void OnDestroy() override;
 };

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "core/shell/AppServices.h"
-#include "core/state/GameMath.h"
 #include "core/shell/PopUpController.h"
 #include "core/shell/Widgets.h"
+#include "core/state/GameMath.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -106,14 +106,14 @@ void SplashScript::ShowLoadProgress(float progress) {
 
 void SplashScript::AskAfterFailedStart() {
     engine::Log::Error("클라우드 저장소를 시작하지 못해 플레이어에게 재시도 여부를 묻습니다");
-    if (!PopUpController::instance) {
+    if (!PopUpController::Instance()) {
         playLocal = true;
         return;
     }
     engine::Ref<SplashScript> self(this);
-    PopUpController::instance->ShowSinglePop("서버 데이터를 가져오지 못했습니다.", [self] {
-        if (!self || !PopUpController::instance) return;
-        PopUpController::instance->ShowPopUp(
+    PopUpController::Instance()->ShowSinglePop("서버 데이터를 가져오지 못했습니다.", [self] {
+        if (!self || !PopUpController::Instance()) return;
+        PopUpController::Instance()->ShowPopUp(
             "확인을 누르면 로컬 데이터로 플레이합니다.\n취소를 누르면 서버 연결을 재시도 합니다.",
             [self] {
                 if (!self) return;

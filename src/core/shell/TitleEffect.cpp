@@ -80,7 +80,7 @@ engine::Routine TitleEffect::LightIntensity() {
 }
 
 engine::Routine TitleEffect::TouchPrompt() {
-    co_await engine::WaitUntil([] { return MainManager::instance && MainManager::instance->isLogin; });
+    co_await engine::WaitUntil([] { return MainManager::Instance() && MainManager::Instance()->isLogin; });
     engine::Ref<engine::Graphic> prompt = touchSpr;
     auto fadeTo = [prompt](float alpha) {
         engine::Ref<engine::Graphic> ref = prompt;

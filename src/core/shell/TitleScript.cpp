@@ -3,11 +3,11 @@
 #include "core/shell/TitleScript.h"
 
 #include "core/shell/AppServices.h"
-#include "core/state/MainManager.h"
 #include "core/shell/PolicyPage.h"
 #include "core/shell/PopUpController.h"
 #include "core/shell/TitleEffect.h"
 #include "core/shell/Widgets.h"
+#include "core/state/MainManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -31,7 +31,7 @@ engine::Platform& P() { return engine::Platform::Get(); }
 }  // namespace
 
 void TitleScript::Start() {
-    MainManager* main = MainManager::instance;
+    MainManager* main = MainManager::Instance();
     if (main) main->letterCanvasCamera = engine::World::Get().Find("UICamera");
 
     if (main && main->isTryInit) main->InitializeGamedata();
@@ -70,7 +70,7 @@ void TitleScript::Start() {
 
 void TitleScript::Update() {
     if (!engine::Input::Get().PointerDown() || touch) return;
-    if (!MainManager::instance || !MainManager::instance->isLogin || !isAccecpt) return;
+    if (!MainManager::Instance() || !MainManager::Instance()->isLogin || !isAccecpt) return;
     // A quick tap presses and releases within one frame: the press that accepted the terms is not the title's tap.
     if (engine::Time::frameCount == acceptedFrame) return;
     TakeTap();
@@ -83,13 +83,13 @@ void TitleScript::TakeTap() {
         StartSceneLoading("LocalMap", "이 동  중", "NOW MOVING");
         return;
     }
-    if (!PopUpController::instance) {
+    if (!PopUpController::Instance()) {
         engine::Log::Error("팝업이 없어 튜토리얼 여부를 물을 수 없습니다");
         touch = false;
         return;
     }
     engine::Ref<TitleScript> self(this);
-    PopUpController::instance->ShowPopUp(
+    PopUpController::Instance()->ShowPopUp(
         "튜토리얼을 진행하시겠습니까?\n진행한 튜토리얼이 있을 경우 이어서 진행됩니다.",
         [self, clearTutorial] {
             if (self) self->StartTutorial(clearTutorial);
@@ -105,13 +105,13 @@ void TitleScript::StartTutorial(std::string clearTutorial) {
         clearTutorial = "tutorial_cityManagement";
         P().cloud.SetString("clearTutorial", clearTutorial);
     }
-    if (clearTutorial.empty() && MainManager::instance) MainManager::instance->loadedData.clear();
+    if (clearTutorial.empty() && MainManager::Instance()) MainManager::Instance()->loadedData.clear();
     StartSceneLoading("DialogueScene", "이 동  중", "NOW MOVING");
-    if (MainManager::instance) MainManager::instance->isTutorial = true;
+    if (MainManager::Instance()) MainManager::Instance()->isTutorial = true;
 }
 
 void TitleScript::DeclineTutorial() {
-    if (MainManager::instance) MainManager::instance->loadedData.clear();
+    if (MainManager::Instance()) MainManager::Instance()->loadedData.clear();
     P().analytics.LogEvent("Tutorial_No");
     StartSceneLoading("LocalMap", "이 동  중", "NOW MOVING");
     P().cloud.SetString("clearTutorial", "tutorial_complete");

@@ -9,14 +9,13 @@
 
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 // The owners that live and die with it sit on its object (the news queue, the item catalogue, the
 // hero's stats, the city economy); the work of the floors above core at start-up runs through the
 // installed GameStartSteps.
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public engine::Singleton<GameManager> {
 public:
-    static GameManager* instance;
-
     // --- Save document trees ---
     engine::Json dataJSON = engine::Json::Object();         // "CharacterData", player record under "ID"
     engine::Json inventoryJSON = engine::Json::Object();    // "InventoryData"

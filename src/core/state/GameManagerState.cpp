@@ -15,7 +15,7 @@
 #include "engine/time/Clock.h"
 
 namespace {
-bool IsTutorial() { return MainManager::instance && MainManager::instance->isTutorial; }
+bool IsTutorial() { return MainManager::Instance() && MainManager::Instance()->isTutorial; }
 bool IsDebugBattle() { return GameModes::debugBattle; }
 
 // Set by a new game's loading; the first local save waits until its first items are granted.
@@ -32,7 +32,7 @@ engine::Json GameManager::EmptyPart(const std::string& part) {
 }
 
 void GameManager::Awake() {
-    if (instance && instance != this) {
+    if (Instance() && Instance() != this) {
         // A scene's own copy: it loads itself (so a pending penalty is used up on it) and goes.
         isDuplicate = true;
         engine::Destroy(gameObject);
@@ -40,15 +40,13 @@ void GameManager::Awake() {
         SetPenalty();
         return;
     }
-    instance = this;
+    SetInstance(this);
     engine::DontDestroyOnLoad(gameObject);
     LoadData();
     SetPenalty();
 }
 
-void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void GameManager::OnDestroy() { ReleaseInstance(this); }
 
 void GameManager::Start() {
     if (isDuplicate) return;
@@ -61,7 +59,7 @@ void GameManager::OnApplicationQuit() {
 }
 
 void GameManager::LoadData() {
-    std::string text = MainManager::instance ? MainManager::instance->loadedData : std::string();
+    std::string text = MainManager::Instance() ? MainManager::Instance()->loadedData : std::string();
     std::optional<engine::Json> saved;
     if (!text.empty() && text != "{}") {
         saved = engine::Json::Parse(text);
@@ -103,7 +101,7 @@ void GameManager::LoadData() {
     buildQueue = SaveDataController::LoadJSONFromResources("BuildQueue");
     invadedBuilding = SaveDataController::LoadJSONFromResources("InvadedBuilding");
     challengeJSON = engine::Json::Object();
-    if (MainManager::instance) MainManager::instance->isFirstStart = true;
+    if (MainManager::Instance()) MainManager::Instance()->isFirstStart = true;
     if (isDuplicate) return;
     // The first local save follows the first items (InitSetting), so a quit right away keeps them.
     newGameSavePending = true;
@@ -150,7 +148,7 @@ void GameManager::InitSetting() {
     if (steps) steps->GrantFirstItems();
     if (newGameSavePending) {
         newGameSavePending = false;
-        if (SaveDataController::instance) SaveDataController::instance->ServerSave(true);
+        if (SaveDataController::Instance()) SaveDataController::Instance()->ServerSave(true);
     }
 }
 

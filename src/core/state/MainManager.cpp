@@ -1,17 +1,17 @@
 // App-wide flags and helpers: click sound, back key and exit question, graphics presets, count-up,
 // and the removal of the game-state managers after a full data reset.
-#include "core/state/GameModes.h"
 #include "core/state/MainManager.h"
+#include "core/state/GameModes.h"
 #include "core/state/GameStateHolders.h"
 #include "core/tables/SpriteDictionary.h"
 
+#include "core/clock/TimeController.h"
+#include "core/save/SaveDataController.h"
 #include "core/shell/AppServices.h"
-#include "core/state/GameManager.h"
-#include "core/state/GameMath.h"
 #include "core/shell/NumberCountUp.h"
 #include "core/shell/PopUpController.h"
-#include "core/save/SaveDataController.h"
-#include "core/clock/TimeController.h"
+#include "core/state/GameManager.h"
+#include "core/state/GameMath.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -21,21 +21,17 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 
-MainManager* MainManager::instance = nullptr;
-
 namespace {
 constexpr int kLowPresetLines = 720;
 constexpr int kHighPresetLines = 1080;
 }  // namespace
 
-void MainManager::Awake() { engine::KeepFirstInstance(instance, this); }
+void MainManager::Awake() { ClaimInstance(this); }
 
-void MainManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void MainManager::OnDestroy() { ReleaseInstance(this); }
 
 void MainManager::Start() {
-    if (instance != this) return;
+    if (Instance() != this) return;
     auto& prefs = engine::Platform::Get().prefs;
     if (prefs.GetInt("graphic", 0) == 0) SetGraphicLow();
     else SetGraphicHigh();
@@ -43,12 +39,12 @@ void MainManager::Start() {
 }
 
 void MainManager::OnApplicationQuit() {
-    if (instance != this) return;
-    if (SaveDataController::instance) SaveDataController::instance->ServerSave(false);
+    if (Instance() != this) return;
+    if (SaveDataController::Instance()) SaveDataController::Instance()->ServerSave(false);
 }
 
 void MainManager::Update() {
-    if (instance != this) return;
+    if (Instance() != this) return;
     engine::Input& input = engine::Input::Get();
 
     // Every button clicks, except the tutorial's blockers and anything during a battle.
@@ -67,13 +63,13 @@ void MainManager::BackBtn() {
     bool closeInstead = backBtnToggle;
     backBtnToggle = !backBtnToggle;
     if (closeInstead) {
-        if (PopUpController::instance) PopUpController::instance->SelectNo();
+        if (PopUpController::Instance()) PopUpController::Instance()->SelectNo();
         return;
     }
     nowEscapeBtn = true;
-    if (!PopUpController::instance) return;
+    if (!PopUpController::Instance()) return;
     engine::Ref<MainManager> self(this);
-    PopUpController::instance->ShowPopUp(
+    PopUpController::Instance()->ShowPopUp(
         "게임을 종료하시겠습니까?",
         [self] {
             if (self) self->ExitGame();
@@ -105,11 +101,11 @@ void MainManager::RemoveObject() {
     auto destroy = [](engine::Component* c) {
         if (c) engine::Destroy(c->gameObject);
     };
-    destroy(TimeController::instance);
-    destroy(GameManager::instance);
+    destroy(TimeController::Instance());
+    destroy(GameManager::Instance());
     // The battle state, the construction singleton and the battle set-up, then the sprite tables.
     DestroyGameStateHolders();
-    destroy(SpriteDictionary::instance);
+    destroy(SpriteDictionary::Instance());
 }
 
 // --- Graphics ---

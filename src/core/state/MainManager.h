@@ -7,15 +7,14 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 namespace engine {
 class Text;
 }
 
-class MainManager : public engine::Component {
+class MainManager : public engine::Component, public engine::Singleton<MainManager> {
 public:
-    static MainManager* instance;
-
     std::string loadedData;       // the save text chosen at start-up ("" starts a new game)
     std::string userName;         // the signed-in game-service user's name
     bool nowBuildPreset = false;  // scene data: read by the building tiles

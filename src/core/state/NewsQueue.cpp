@@ -4,16 +4,12 @@
 
 #include "core/tables/GameText.h"
 
-NewsQueue* NewsQueue::instance = nullptr;
+void NewsQueue::Awake() { ClaimInstance(this); }
 
-void NewsQueue::Awake() { engine::KeepFirstInstance(instance, this); }
-
-void NewsQueue::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void NewsQueue::OnDestroy() { ReleaseInstance(this); }
 
 std::string NewsQueue::ConvertColoredText(const std::string& content, const std::string& message, bool isMessage) {
     std::string text = ReplaceAll(ReplaceAll(message, "{0}", "<color=#ffD200ff>" + content + "</color>"), "{1}", "\n");
-    if (isMessage && instance) instance->messageList.push_back(text);
+    if (isMessage && Instance()) Instance()->messageList.push_back(text);
     return text;
 }

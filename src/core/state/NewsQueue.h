@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 // Lives on the game state's object and goes with it. Every floor may queue a line; the ticker
 // (city/ui/MessageReader) reads the queue.
-class NewsQueue : public engine::Component {
+class NewsQueue : public engine::Component, public engine::Singleton<NewsQueue> {
 public:
-    static NewsQueue* instance;
-
     std::vector<std::string> messageList;       // lines waiting for the ticker
     std::vector<std::string> totalMessageList;  // every news line shown so far
     bool canShowMessage = true;

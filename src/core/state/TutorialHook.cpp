@@ -7,6 +7,6 @@
 
 void TutorialHook::AddTutorialListener(engine::Component* button) {
     auto* b = dynamic_cast<engine::Button*>(button);
-    if (!b || !MainManager::instance || !MainManager::instance->isTutorial) return;
+    if (!b || !MainManager::Instance() || !MainManager::Instance()->isTutorial) return;
     b->OnClick().AddListener([] { EventManager::Instance().Broadcast(kNextStepEvent); });
 }

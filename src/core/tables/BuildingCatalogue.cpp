@@ -7,8 +7,6 @@
 #include "core/save/SaveDataController.h"
 #include "engine/core/Log.h"
 
-BuildingCatalogue* BuildingCatalogue::instance = nullptr;
-
 namespace {
 
 constexpr const char* kBuildingTablePath = "dataCSV/buildingList";
@@ -34,13 +32,9 @@ const std::vector<BuildingEffect> kNoEffects;
 
 }  // namespace
 
-BuildingCatalogue::BuildingCatalogue() {
-    if (!instance) instance = this;
-}
+BuildingCatalogue::BuildingCatalogue() { ClaimFirst(this); }
 
-BuildingCatalogue::~BuildingCatalogue() {
-    if (instance == this) instance = nullptr;
-}
+BuildingCatalogue::~BuildingCatalogue() { ReleaseInstance(this); }
 
 bool BuildingCatalogue::LoadCatalogue() {
     const bool loaded = LoadBuildingData();

@@ -1,6 +1,8 @@
 // The building catalogue: the shipped building table, its construction tree and the lookups every floor reads.
 #pragma once
 
+#include "engine/scene/Singleton.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +18,8 @@ struct BuildingEffect {
     float value = 0.0f;
 };
 
-class BuildingCatalogue {
+class BuildingCatalogue : public engine::Object, public engine::Singleton<BuildingCatalogue> {
 public:
-    // The catalogue that holds the role; the first one made claims it, and gives it up when destroyed.
-    static BuildingCatalogue* instance;
-
     BuildingCatalogue();
     ~BuildingCatalogue();
     BuildingCatalogue(const BuildingCatalogue&) = delete;

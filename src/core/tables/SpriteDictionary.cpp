@@ -9,8 +9,6 @@
 #include "core/tables/ItemTypes.h"
 #include "engine/core/Log.h"
 
-SpriteDictionary* SpriteDictionary::instance = nullptr;
-
 namespace {
 constexpr float kMaxGlow = 0.7f;
 constexpr float kLightStepSeconds = 0.1f;
@@ -29,14 +27,12 @@ SpriteDictionary* SpriteDictionary::Create() {
 void SpriteDictionary::SetModelSource(std::function<void(BuildingModel&)> fill) { ModelSource() = std::move(fill); }
 
 void SpriteDictionary::Awake() {
-    if (!engine::KeepFirstInstance(instance, this)) return;
+    if (!ClaimInstance(this)) return;
     FillPictures();
     if (ModelSource()) ModelSource()(buildingModel);
 }
 
-void SpriteDictionary::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void SpriteDictionary::OnDestroy() { ReleaseInstance(this); }
 
 void SpriteDictionary::FillPictures() {
     // Road pictures by class "w", the four direction flags and the variation.
@@ -107,7 +103,7 @@ float SpriteDictionary::GlowValue(float t, bool isNight) {
 }
 
 void SpriteDictionary::ApplyBuildingLights() {
-    const TimeController* clock = TimeController::instance;
+    const TimeController* clock = TimeController::Instance();
     if (!clock) return;
     const float v = GlowValue(clock->time, clock->isNight);
     for (auto& [key, material] : buildingMaterial)
@@ -118,12 +114,13 @@ engine::Routine SpriteDictionary::LightRoutine() {
     while (true) {
         co_await engine::Wait(kLightStepSeconds);
         ApplyBuildingLights();
-        co_await engine::WaitUntil([] { return TimeController::instance && TimeController::instance->isLightControl; });
+        co_await engine::WaitUntil(
+            [] { return TimeController::Instance() && TimeController::Instance()->isLightControl; });
     }
 }
 
 void SpriteDictionary::OnApplicationPause(bool paused) {
-    if (instance != this) return;
+    if (Instance() != this) return;
     lights.Stop();
     if (!paused) lights = StartRoutine(LightRoutine());
 }

@@ -8,11 +8,10 @@
 
 #include "core/tables/SerializableDictionary.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
-class SpriteDictionary : public engine::Component {
+class SpriteDictionary : public engine::Component, public engine::Singleton<SpriteDictionary> {
 public:
-    static SpriteDictionary* instance;
-
     // Makes the persistent "SpriteDictionary" object.
     static SpriteDictionary* Create();
 

@@ -87,17 +87,4 @@ void Destroy(Object* object, float delay = 0.0f);
 // Keeps a root object alive across scene changes.
 void DontDestroyOnLoad(GameObject* object);
 
-// The usual persistent-singleton rule: the first instance keeps the role, a later one destroys
-// itself. Returns false for the duplicate (which is then already being destroyed).
-template <typename T>
-bool KeepFirstInstance(T*& instance, T* self, bool persistent = true) {
-    if (instance && instance != self) {
-        Destroy(self->gameObject);
-        return false;
-    }
-    instance = self;
-    if (persistent) DontDestroyOnLoad(self->gameObject);
-    return true;
-}
-
 }  // namespace engine

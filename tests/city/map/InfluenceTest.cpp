@@ -99,7 +99,7 @@ TEST_F(CityMapTest, HourlyStepMovesPeaceAndExperienceBySatisfaction) {
         tile->buildingPeace = 10;
         tile->exp = 100;
         Building(5, 5)->nowInvasion = c.invaded;
-        CityTileLists::instance->ChangeAllBuildingPeace(true, 1);
+        CityTileLists::Instance()->ChangeAllBuildingPeace(true, 1);
         EXPECT_EQ(tile->buildingPeace, 10 + c.peaceChange) << c.satis;
         EXPECT_EQ(tile->exp, 100 + c.expChange) << c.satis;
         EXPECT_EQ(Record(5, 5)["peace"], 10 + c.peaceChange);
@@ -110,7 +110,7 @@ TEST_F(CityMapTest, HourlyStepMovesPeaceAndExperienceBySatisfaction) {
     EnterCity(&special);
     Building(5, 5)->nowInvasion = true;
     Gts(1, 1)->rSatis = -30;
-    CityTileLists::instance->ChangeAllBuildingPeace(true, 1);
+    CityTileLists::Instance()->ChangeAllBuildingPeace(true, 1);
     EXPECT_EQ(Gts(5, 5)->buildingPeace, -3);
     EXPECT_EQ(Gts(5, 5)->exp, 0);
     EXPECT_EQ(Gts(1, 1)->exp, 0);
@@ -124,8 +124,8 @@ TEST_F(CityMapTest, PeaceAtMinusFiftyCollapsesTheBuildingWithOneNewsLine) {
     Gts(2, 2)->rSatis = -30;
     Gts(6, 6)->cSatis = -10;
     Gts(8, 2)->iSatis = -10;
-    NewsQueue::instance->messageList.clear();
-    CityTileLists::instance->ChangeAllBuildingPeace(true, 1);
+    NewsQueue::Instance()->messageList.clear();
+    CityTileLists::Instance()->ChangeAllBuildingPeace(true, 1);
     world->RunFrames(1);
     EXPECT_EQ(Gts(2, 2)->tileType, "edestroy");
     EXPECT_EQ(Gts(6, 6)->tileType, "edestroy");
@@ -134,11 +134,11 @@ TEST_F(CityMapTest, PeaceAtMinusFiftyCollapsesTheBuildingWithOneNewsLine) {
     EXPECT_EQ(Building(2, 2), nullptr);
     EXPECT_NE(Tile(2, 2)->GetComponent<EmptyTileScript>(), nullptr);
     EXPECT_NE(Building(8, 2), nullptr);
-    EXPECT_EQ(std::count(NewsQueue::instance->messageList.begin(), NewsQueue::instance->messageList.end(),
+    EXPECT_EQ(std::count(NewsQueue::Instance()->messageList.begin(), NewsQueue::Instance()->messageList.end(),
                          std::string(kCollapseNews)),
               1);
     // The ruin is cleared for 40 % to 49 % of the house's material.
-    const int material = BuildingCatalogue::instance->FindBuilding("r1_0")->material;
+    const int material = BuildingCatalogue::Instance()->FindBuilding("r1_0")->material;
     const int refund = Gts(2, 2)->ChangeThisTileToEmptyTile();
     EXPECT_GE(refund, material * 40 / 100);
     EXPECT_LE(refund, material * 49 / 100 + 1);
@@ -156,17 +156,17 @@ TEST_F(CityMapTest, ExperienceAtTheLimitQueuesTheNextSizeForFree) {
     map["5"]["5"]["exp"] = 299;
     map["2"]["2"]["exp"] = 999;
     EnterCity(&map);
-    const int material = GameManager::instance->nowMaterial;
+    const int material = GameManager::Instance()->nowMaterial;
     Gts(5, 5)->rSatis = 10;
     Gts(2, 2)->rSatis = 30;
-    CityTileLists::instance->ChangeAllBuildingPeace(true, 1);
-    engine::Json queue = GameManager::instance->buildQueue["BUILDQUEUE"];
+    CityTileLists::Instance()->ChangeAllBuildingPeace(true, 1);
+    engine::Json queue = GameManager::Instance()->buildQueue["BUILDQUEUE"];
     ASSERT_EQ(queue.Count(), 1u);
     EXPECT_EQ(queue[0]["KEY"].AsString(), "r2_0");
     EXPECT_EQ(queue[0]["TIME"].AsInt(), 1200);
     EXPECT_EQ(queue[0]["BUILDPOWER"].AsInt(), 0);
     EXPECT_FLOAT_EQ(queue[0]["LOCATION_X"].AsFloat(), 5.0f);
-    EXPECT_EQ(GameManager::instance->nowMaterial, material);
+    EXPECT_EQ(GameManager::Instance()->nowMaterial, material);
     EXPECT_EQ(Gts(5, 5)->exp, 0);
     EXPECT_EQ(Record(5, 5)["exp"], 0);
     EXPECT_EQ(Gts(5, 5)->tileType, "r2_0:180");
@@ -189,10 +189,10 @@ TEST_F(CityMapTest, DailySafetyLossFollowsTheSafetyRatio) {
     for (const Case& c : std::vector<Case>{
              {30, 100, 2, 0, -2}, {20, 100, 2, 0, -4}, {60, 100, 2, 0, 0}, {10, 100, 1, -48, -49}, {0, 0, 3, 5, 5}}) {
         EnterCity(&map);
-        CityEconomy::instance->safetySupply = c.supply;
-        CityEconomy::instance->safetyDemand = c.demand;
+        CityEconomy::Instance()->safetySupply = c.supply;
+        CityEconomy::Instance()->safetyDemand = c.demand;
         Gts(5, 5)->buildingPeace = c.startPeace;
-        CityTileLists::instance->ChangeAllBuildingPeace(false, c.days);
+        CityTileLists::Instance()->ChangeAllBuildingPeace(false, c.days);
         EXPECT_EQ(Gts(5, 5)->buildingPeace, c.endPeace) << c.supply << "/" << c.demand;
         EXPECT_EQ(Record(5, 5)["peace"], c.endPeace);
         EXPECT_NE(Building(5, 5), nullptr);
@@ -216,18 +216,18 @@ TEST_F(CityMapTest, EnteringTheCityAgainChangesNoSavedFigure) {
     EXPECT_EQ(Gts(22, 12)->buildingPeace, 50);   // 12 + 30 + 10, held at 50
     EXPECT_EQ(Gts(24, 12)->buildingPeace, -20);  // -30 + 10: the large one is four columns away
     const auto figures = [] {
-        CityEconomy* economy = CityEconomy::instance;
+        CityEconomy* economy = CityEconomy::Instance();
         return std::vector<int>{economy->peaceSupply,    economy->satisfactionSum, economy->satisfactionAll,
                                 economy->cityPopulation, economy->electricDemand,  economy->jobSupply};
     };
     const auto records = [] {
-        nlohmann::ordered_json map = GameManager::instance->mapDataJSON.Raw();
+        nlohmann::ordered_json map = GameManager::Instance()->mapDataJSON.Raw();
         for (auto& row : map.items())
             for (auto& cell : row.value().items())
                 if (cell.value()["tileType"].get<std::string>().rfind("e0", 0) == 0) cell.value()["tileType"] = "e0";
         return map.dump();
     };
-    SaveDataController::instance->ServerSave(true);
+    SaveDataController::Instance()->ServerSave(true);
     const std::string firstRecords = records();
     const std::vector<int> firstFigures = figures();
     EXPECT_EQ(Record(22, 12)["peace"], 12);
@@ -236,7 +236,7 @@ TEST_F(CityMapTest, EnteringTheCityAgainChangesNoSavedFigure) {
     NewRun();
     StartGame(LocalCopy());
     EnterCity();
-    SaveDataController::instance->ServerSave(true);
+    SaveDataController::Instance()->ServerSave(true);
     EXPECT_EQ(records(), firstRecords);
     EXPECT_EQ(figures(), firstFigures);
     EXPECT_EQ(Gts(22, 12)->buildingPeace, 50);
@@ -244,7 +244,7 @@ TEST_F(CityMapTest, EnteringTheCityAgainChangesNoSavedFigure) {
 
     // A peace step after the load moves the saved peace by the step alone.
     Gts(24, 12)->cSatis = -10;
-    CityTileLists::instance->ChangeAllBuildingPeace(true, 1);
+    CityTileLists::Instance()->ChangeAllBuildingPeace(true, 1);
     EXPECT_EQ(Gts(24, 12)->buildingPeace, -21);
     EXPECT_EQ(Record(24, 12)["peace"], -31);
 }

@@ -147,16 +147,16 @@ TEST_F(CityMapTest, QueueAndInvasionRecordsOutsideTheMapAreSkipped) {
     row["ORIGINTIME"] = 10;
     row["LOCATION_X"] = 70.0f;
     row["LOCATION_Y"] = -3.0f;
-    GameManager::instance->buildQueue["BUILDQUEUE"].Add(row);
+    GameManager::Instance()->buildQueue["BUILDQUEUE"].Add(row);
     engine::Json invaded = engine::Json::Object();
     invaded["LOCATION_X"] = 99;
     invaded["LOCATION_Y"] = 99;
-    GameManager::instance->invadedBuilding["INVADED"].Add(invaded);
+    GameManager::Instance()->invadedBuilding["INVADED"].Add(invaded);
     engine::Log::Clear();
     LocalMapLoader* loader = EnterCity(&map);
     EXPECT_TRUE(engine::Log::Contains("지도 밖"));
     EXPECT_EQ(loader->totalInvadedBuilding,
-              static_cast<int>(GameManager::instance->invadedBuilding["INVADED"].Count()));
+              static_cast<int>(GameManager::Instance()->invadedBuilding["INVADED"].Count()));
     EXPECT_EQ(loader->invadedBuildingList.back(), "99_99");
     EXPECT_TRUE(loader->lateStepDone);
 }

@@ -42,19 +42,19 @@ TEST_F(GrowthScreenshot, HudConstructionPageAndSite) {
     engine::Renderer* renderer = StartNoonCity();
     ASSERT_NE(renderer, nullptr);
     world->RunSeconds(1.5f);
-    ASSERT_NE(LocalMapUIViewController::instance, nullptr);
+    ASSERT_NE(LocalMapUIViewController::Instance(), nullptr);
     Shoot(renderer, "hud.png");
 
-    LocalMapUIViewController::instance->TouchBtnConstPage();
-    ConstPageController::instance->TouchCategoryBtn(1);
+    LocalMapUIViewController::Instance()->TouchBtnConstPage();
+    ConstPageController::Instance()->TouchCategoryBtn(1);
     world->RunSeconds(1.2f);
     Shoot(renderer, "construction_page.png");
 
-    LocalMapUIViewController::instance->TouchToMain();
-    auto& candidates = CityTileLists::instance->constructableTile["e"];
+    LocalMapUIViewController::Instance()->TouchToMain();
+    auto& candidates = CityTileLists::Instance()->constructableTile["e"];
     ASSERT_FALSE(candidates.empty());
     ASSERT_TRUE(BuildQueue::StartConstruction("r1_0", 900, 0, 10, candidates.front().Get(), false));
-    GameManager::instance->buildQueue["BUILDQUEUE"][0]["TIME"] = 200;  // 700 s in: stage "1"
+    GameManager::Instance()->buildQueue["BUILDQUEUE"][0]["TIME"] = 200;  // 700 s in: stage "1"
     world->RunSeconds(1.5f);
     Shoot(renderer, "site.png");
 }

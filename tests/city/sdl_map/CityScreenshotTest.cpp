@@ -8,9 +8,9 @@
 
 #include <SDL_image.h>
 
-#include "city/ui/CityScenes.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/ui/CityScenes.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -28,7 +28,7 @@ TEST_F(CityScreenshot, NewCityShowsGroundRoadsAndBuildings) {
     engine::Renderer* renderer = StartNoonCity();
     ASSERT_NE(renderer, nullptr);
     world->RunSeconds(0.5f);
-    ASSERT_NE(LocalMapLoader::instance, nullptr);
+    ASSERT_NE(LocalMapLoader::Instance(), nullptr);
 
     const std::filesystem::path shot = saveDir / "city.png";
     renderer->RenderFrame();
@@ -44,7 +44,7 @@ TEST_F(CityScreenshot, NewCityShowsGroundRoadsAndBuildings) {
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
     const auto pixelAt = [&](int x, int y) {
-        const glm::vec3 world = LocalMapLoader::instance->TileObject(x, y)->transform.Position();
+        const glm::vec3 world = LocalMapLoader::Instance()->TileObject(x, y)->transform.Position();
         const glm::vec3 screen = camera->WorldToScreenPoint(world + glm::vec3(0.0f, 0.01f, 0.0f));
         const int px = static_cast<int>(screen.x);
         const int py = static_cast<int>(screen.y);

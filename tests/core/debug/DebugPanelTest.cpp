@@ -119,11 +119,11 @@ TEST_F(DebugPanel, ResetGamedataEmptiesStoresAndKeepsTheMap) {
     platform.prefs.SetString("localData", "저장된 글");
     for (const char* key : {"clearTutorial", "betaBonus", "initSkill", "SAVE_DB", "policy"})
         platform.cloud.SetString(key, "x");
-    MainManager::instance->isDataExist = true;
+    MainManager::Instance()->isDataExist = true;
 
     Click("ResetGamedata");
     EXPECT_TRUE(platform.cloud.Keys().empty());
-    EXPECT_FALSE(MainManager::instance->isDataExist);
+    EXPECT_FALSE(MainManager::Instance()->isDataExist);
     EXPECT_EQ(Record()["CASH"].AsInt(),
               SaveDataController::LoadJSONFromResources("CharacterData")["ID"]["CASH"].AsInt());
     EXPECT_EQ(gm->buildQueue, SaveDataController::LoadJSONFromResources("BuildQueue"));
@@ -191,7 +191,7 @@ TEST_F(DebugPanel, ButtonsLogViewerFileDumpAndTitle) {
     EXPECT_NE(viewer->textLog->GetText().find("<color=#ff6060ff>보이는 ‹오류></color>"), std::string::npos);
 
     // The file dump: each part of the save as a data file (of a city with people).
-    CityEconomy::instance->currentCityPopulation = 10;
+    CityEconomy::Instance()->currentCityPopulation = 10;
     Click("LocalSave");
     for (const char* part : {"MapData", "BuildQueue", "CharacterData", "InventoryData", "InvadedBuilding"})
         EXPECT_TRUE(std::filesystem::exists(saveDir / "files" / (std::string(part) + ".json"))) << part;
@@ -266,7 +266,7 @@ TEST_F(SceneScripts, SpinnerEnableLoggerAndEarlyMainPage) {
     page->inventoryPageObj = engine::GameObject::Create("InventoryPage");
     page->TouchToMain();
     world->RunFrames(1);
-    EXPECT_EQ(MainPageScript::instance, page);
+    EXPECT_EQ(MainPageScript::Instance(), page);
     page->TouchBtnStorePage();
     EXPECT_FALSE(page->uIBtnGroup->ActiveSelf());
     EXPECT_TRUE(page->storePageObj->ActiveSelf());
@@ -278,7 +278,7 @@ TEST_F(SceneScripts, SpinnerEnableLoggerAndEarlyMainPage) {
 
     auto* first = engine::GameObject::Create("PreLoad")->AddComponent<PreLoadObject>();
     engine::GameObject::Create("PreLoad2")->AddComponent<PreLoadObject>();
-    EXPECT_EQ(PreLoadObject::instance, first);
+    EXPECT_EQ(PreLoadObject::Instance(), first);
 }
 
 class DebugPanelInCity : public CityMapTest {};
@@ -302,10 +302,10 @@ TEST_F(DebugPanelInCity, ThePresetGameIsACityThatLoads) {
     panel->LoadPresetGamedata();
     world->LoadSceneNow("LocalMap");
     world->RunSeconds(0.3f);
-    ASSERT_NE(LocalMapLoader::instance, nullptr);
+    ASSERT_NE(LocalMapLoader::Instance(), nullptr);
     EXPECT_EQ(Gts(22, 14)->tileType, "r1_3");
     EXPECT_NE(Building(22, 14), nullptr);
     EXPECT_EQ(Gts(28, 16)->tileType, "i1_1");
-    EXPECT_EQ(GameManager::instance->dataJSON["ID"]["CITY_LEVEL"].AsInt(), 3);
+    EXPECT_EQ(GameManager::Instance()->dataJSON["ID"]["CITY_LEVEL"].AsInt(), 3);
     for (const auto& line : engine::Log::Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
 }

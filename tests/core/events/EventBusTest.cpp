@@ -95,7 +95,7 @@ using RoutineManagerCalls = BareGameWorld;
 TEST_F(RoutineManagerCalls, DelaysChainsWaitsAndStopAll) {
     GameObject* host = GameObject::Create("RoutineManager");
     auto* manager = host->AddComponent<RoutineManager>();
-    ASSERT_EQ(RoutineManager::instance, manager);
+    ASSERT_EQ(RoutineManager::Instance(), manager);
     auto* unit = GameObject::Create("Hero")->AddComponent<AIAction>();
 
     std::vector<std::string> ran;
@@ -132,5 +132,5 @@ TEST_F(RoutineManagerCalls, DelaysChainsWaitsAndStopAll) {
     // A second manager destroys itself; the first keeps the role.
     GameObject::Create("Second")->AddComponent<RoutineManager>();
     world->Step(1.0f / 60);
-    EXPECT_EQ(RoutineManager::instance, manager);
+    EXPECT_EQ(RoutineManager::Instance(), manager);
 }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/shell/LoadingPageScript.h"
 #include "core/services/SoundController.h"
+#include "core/shell/LoadingPageScript.h"
 #include "engine/audio/AudioService.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"
@@ -95,7 +95,7 @@ TEST_F(LoadingPageTest, CarriesThePlayerIntoTheNextSceneWithATip) {
     ASSERT_TRUE(harness->RunUntil([&] { return harness->world().Find("CityRoot") != nullptr; }, 5.0f));
     EXPECT_FALSE(harness->world().Find("TitleRoot"));
     EXPECT_EQ(harness->world().ActiveSceneName(), "LoadingTestCity");
-    EXPECT_TRUE(LoadingPageScript::instance == page) << "the page survives the change of scene";
+    EXPECT_TRUE(LoadingPageScript::Instance() == page) << "the page survives the change of scene";
     harness->RunSeconds(0.2f);
     EXPECT_FLOAT_EQ(page->BarScale(), 1.0f);
     EXPECT_EQ(Percentage(), "100 %");
@@ -174,6 +174,6 @@ TEST_F(LoadingPageTest, UnknownSceneOrSecondRequestStartsNothing) {
 TEST_F(LoadingPageTest, SecondPageDestroysItselfAndTheFirstKeepsTheRole) {
     LoadingPageScript* duplicate = LoadingPageScript::Create();
     harness->RunFrames(1);
-    EXPECT_EQ(LoadingPageScript::instance, page);
-    EXPECT_NE(LoadingPageScript::instance, duplicate);
+    EXPECT_EQ(LoadingPageScript::Instance(), page);
+    EXPECT_NE(LoadingPageScript::Instance(), duplicate);
 }

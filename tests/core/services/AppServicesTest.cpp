@@ -61,7 +61,7 @@ TEST_F(AppServices, OnlyErrorLinesReachTheCrashReport) {
     LogCollector* collector = LogCollector::Create();
     // A second collector (another scene's) is a duplicate: it goes and forwards nothing.
     auto* duplicate = engine::GameObject::Create("LogCollector")->AddComponent<LogCollector>();
-    EXPECT_NE(duplicate, LogCollector::instance);
+    EXPECT_NE(duplicate, LogCollector::Instance());
     world->RunFrames(1);
 
     engine::Log::Info("평범한 줄");
@@ -84,7 +84,7 @@ TEST_F(AppServices, OnlyErrorLinesReachTheCrashReport) {
     // Once it is gone, errors are no longer forwarded.
     engine::Destroy(collector->gameObject);
     world->RunFrames(1);
-    EXPECT_EQ(LogCollector::instance, nullptr);
+    EXPECT_EQ(LogCollector::Instance(), nullptr);
     engine::Log::Error("없어진 뒤");
     EXPECT_EQ(JsonLines(saveDir / "crash.log").size(), 2u);
 }
@@ -106,7 +106,7 @@ TEST_F(AppServices, AListenerThatLogsDoesNotLoop) {
 TEST_F(AppServices, AnalyticsEventsWithTheirParameter) {
     AnalyticsManager* analytics = AnalyticsManager::Create();
     auto* duplicate = engine::GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
-    EXPECT_EQ(AnalyticsManager::instance, analytics);
+    EXPECT_EQ(AnalyticsManager::Instance(), analytics);
     EXPECT_NE(duplicate, analytics);
 
     analytics->EventLogSingle("Ads_Mayor");
@@ -126,7 +126,7 @@ TEST_F(AppServices, AnalyticsEventsWithTheirParameter) {
     // Not kept across scenes: the next scene makes its own.
     engine::SceneRegistry::Register("Empty", [] {});
     world->LoadSceneNow("Empty");
-    EXPECT_EQ(AnalyticsManager::instance, nullptr);
+    EXPECT_EQ(AnalyticsManager::Instance(), nullptr);
 }
 
 TEST_F(AppServices, VaultNotificationReplacesWhatWasScheduled) {
@@ -158,7 +158,7 @@ TEST_F(AppServices, VaultNotificationReplacesWhatWasScheduled) {
     EXPECT_EQ(notifications.Pending()[0].text, kVaultNoticeBody);
 
     auto* second = engine::GameObject::Create("NoticeController")->AddComponent<NoticeController>();
-    EXPECT_EQ(NoticeController::instance, notice);
+    EXPECT_EQ(NoticeController::Instance(), notice);
     EXPECT_TRUE(notifications.Pending().empty());
     (void)second;
 }

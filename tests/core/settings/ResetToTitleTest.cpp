@@ -3,10 +3,10 @@
 #include "app/GameScenes.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/AppServices.h"
-#include "core/state/GameManager.h"
-#include "core/state/MainManager.h"
 #include "core/shell/PopUpController.h"
 #include "core/shell/TitleScript.h"
+#include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
 #include "engine/platform/Platform.h"
 #include "support/HarnessTest.h"
 
@@ -27,10 +27,10 @@ TEST_F(ResetToTitle, TheTitleAsksAboutTheTutorialAgain) {
 
     // Into the city, then the settings page and its two questions.
     h.TapXY(800, 650);
-    ASSERT_TRUE(h.RunUntil([] { return LocalMapUIViewController::instance != nullptr; }, 10.0f));
+    ASSERT_TRUE(h.RunUntil([] { return LocalMapUIViewController::Instance() != nullptr; }, 10.0f));
     h.RunSeconds(5.0f);
-    ASSERT_NE(GameManager::instance, nullptr);
-    GameManager::instance->dataJSON["ID"]["CASH"] = 4321;
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    GameManager::Instance()->dataJSON["ID"]["CASH"] = 4321;
     std::string error;
     for (const char* control : {"TouchBtnSettingPage", "BtnInitialize", "btnOK", "btnOK"}) {
         ASSERT_TRUE(h.Tap(control, &error)) << control << ": " << error;
@@ -38,15 +38,15 @@ TEST_F(ResetToTitle, TheTitleAsksAboutTheTutorialAgain) {
     }
 
     // The title removes the game state; the next tap asks about the tutorial.
-    ASSERT_TRUE(h.RunUntil([&] { return h.world().Find("TitleScript") != nullptr && GameManager::instance == nullptr; },
-                           10.0f));
-    EXPECT_FALSE(MainManager::instance->isTryInit);
+    ASSERT_TRUE(h.RunUntil(
+        [&] { return h.world().Find("TitleScript") != nullptr && GameManager::Instance() == nullptr; }, 10.0f));
+    EXPECT_FALSE(MainManager::Instance()->isTryInit);
     EXPECT_EQ(platform.cloud.GetString("clearTutorial"), "");
     EXPECT_FALSE(platform.cloud.Has("SAVE_DB"));
     h.RunSeconds(4.0f);
     h.TapXY(800, 650);
     h.RunFrames(2);
-    ASSERT_NE(PopUpController::instance->Top(), nullptr);
-    EXPECT_EQ(PopUpController::instance->Top()->message,
+    ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
+    EXPECT_EQ(PopUpController::Instance()->Top()->message,
               "튜토리얼을 진행하시겠습니까?\n진행한 튜토리얼이 있을 경우 이어서 진행됩니다.");
 }

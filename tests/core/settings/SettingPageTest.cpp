@@ -18,9 +18,9 @@ class SettingPageScene : public CityMapTest {
 protected:
     // The city with the sound service, and the settings page opened from the HUD.
     SettingPage* OpenSettings() {
-        if (!SoundController::instance) SoundController::Create();
-        if (!LocalMapLoader::instance) EnterCity();
-        LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+        if (!SoundController::Instance()) SoundController::Create();
+        if (!LocalMapLoader::Instance()) EnterCity();
+        LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
         EXPECT_TRUE(hud && hud->settingPageObj);
         if (!hud || !hud->settingPageObj) return nullptr;
         hud->TouchBtnSettingPage();
@@ -44,17 +44,17 @@ TEST_F(SettingPageScene, OpensWithTheSavedGraphicsAndTheSourceVolumes) {
         engine::Platform::Get().prefs.SetInt("graphic", c.graphic);
         engine::Platform::Get().prefs.SetInt("postprocessing", 1);
         SoundController::Create();
-        SoundController::instance->BGMSource().SetVolume(0.25f);
-        SoundController::instance->sfxSource().SetVolume(0.75f);
+        SoundController::Instance()->BGMSource().SetVolume(0.25f);
+        SoundController::Instance()->sfxSource().SetVolume(0.75f);
         SettingPage* page = OpenSettings();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->toggleGraphicHigh->IsOn(), c.high);
         EXPECT_EQ(page->toggleGraphicLow->IsOn(), !c.high);
-        EXPECT_TRUE(MainManager::instance->enablePP);  // read back from "postprocessing"
+        EXPECT_TRUE(MainManager::Instance()->enablePP);  // read back from "postprocessing"
         EXPECT_EQ(page->textPostprocessing->GetText(), "켜짐");
         EXPECT_FLOAT_EQ(page->sliderBGM->Value(), 0.25f);
         EXPECT_FLOAT_EQ(page->sliderSFX->Value(), 0.75f);
-        LocalMapUIViewController::instance->TouchToMain();
+        LocalMapUIViewController::Instance()->TouchToMain();
         world->LoadSceneNow("LocalMap");
         world->RunSeconds(0.3f);
     }
@@ -78,9 +78,9 @@ TEST_F(SettingPageScene, ControlsChangeGraphicsSwitchAndVolumes) {
     EXPECT_EQ(prefs.GetInt("graphic", -1), 0);
 
     // Post-processing flips the app's flag, the preference and the city camera.
-    const bool before = MainManager::instance->enablePP;
+    const bool before = MainManager::Instance()->enablePP;
     Click(page, "TogglePostprocessing");
-    EXPECT_EQ(MainManager::instance->enablePP, !before);
+    EXPECT_EQ(MainManager::Instance()->enablePP, !before);
     EXPECT_EQ(prefs.GetInt("postprocessing"), before ? 0 : 1);
     auto* camera = world->Find("MainCamera")->GetComponent<LocalMapCameraController>();
     ASSERT_NE(camera, nullptr);
@@ -89,8 +89,8 @@ TEST_F(SettingPageScene, ControlsChangeGraphicsSwitchAndVolumes) {
     // Sliders: the source volume and the preference.
     page->sliderBGM->SetValue(0.3f);
     page->sliderSFX->SetValue(0.6f);
-    EXPECT_FLOAT_EQ(SoundController::instance->BGMSource().Volume(), 0.3f);
-    EXPECT_FLOAT_EQ(SoundController::instance->sfxSource().Volume(), 0.6f);
+    EXPECT_FLOAT_EQ(SoundController::Instance()->BGMSource().Volume(), 0.3f);
+    EXPECT_FLOAT_EQ(SoundController::Instance()->sfxSource().Volume(), 0.6f);
     EXPECT_FLOAT_EQ(prefs.GetFloat("BGMVolume"), 0.3f);
     EXPECT_FLOAT_EQ(prefs.GetFloat("SFXVolume"), 0.6f);
 
@@ -101,14 +101,14 @@ TEST_F(SettingPageScene, ControlsChangeGraphicsSwitchAndVolumes) {
     EXPECT_FALSE(page->boxInformation->ActiveSelf());
 
     // Back: the news and scrolling resume, the page goes, and hiding it writes the preferences.
-    NewsQueue::instance->canShowMessage = false;
-    LocalMapUIViewController::instance->returnMain = false;
+    NewsQueue::Instance()->canShowMessage = false;
+    LocalMapUIViewController::Instance()->returnMain = false;
     Click(page, "TouchBack");
-    EXPECT_TRUE(LocalMapUIViewController::instance->returnMain);
-    EXPECT_TRUE(NewsQueue::instance->canShowMessage);
-    EXPECT_FALSE(GameManager::instance->blockCityScroll);
+    EXPECT_TRUE(LocalMapUIViewController::Instance()->returnMain);
+    EXPECT_TRUE(NewsQueue::Instance()->canShowMessage);
+    EXPECT_FALSE(GameManager::Instance()->blockCityScroll);
     EXPECT_FALSE(page->gameObject->ActiveSelf());
-    EXPECT_TRUE(LocalMapUIViewController::instance->uIBtnGroup->ActiveSelf());
+    EXPECT_TRUE(LocalMapUIViewController::Instance()->uIBtnGroup->ActiveSelf());
     EXPECT_FALSE(prefs.IsDirty());
     engine::PreferenceStore onDisk(saveDir / "prefs.json");
     EXPECT_FLOAT_EQ(onDisk.GetFloat("BGMVolume"), 0.3f);
@@ -135,12 +135,12 @@ TEST_F(SettingPageScene, LinksGoToTheHostsOfTheSettings) {
 TEST_F(SettingPageScene, DeclinedResetChangesNothing) {
     SettingPage* page = OpenSettings();
     ASSERT_NE(page, nullptr);
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     gm->dataJSON["ID"]["CASH"] = 4321;
     auto& cloud = engine::Platform::Get().cloud;
     cloud.SetString("clearTutorial", "tutorial_complete");
     cloud.SetString("SAVE_DB", "{}");
-    PopUpController* popups = PopUpController::instance;
+    PopUpController* popups = PopUpController::Instance();
 
     for (int declineAt : {1, 2}) {
         SCOPED_TRACE(declineAt);
@@ -160,8 +160,8 @@ TEST_F(SettingPageScene, DeclinedResetChangesNothing) {
         EXPECT_EQ(gm->dataJSON["ID"]["CASH"].AsInt(), 4321);
         EXPECT_EQ(cloud.GetString("clearTutorial"), "tutorial_complete");
         EXPECT_TRUE(cloud.Has("SAVE_DB"));
-        EXPECT_FALSE(MainManager::instance->isTryInit);
-        EXPECT_NE(LocalMapLoader::instance, nullptr);
+        EXPECT_FALSE(MainManager::Instance()->isTryInit);
+        EXPECT_NE(LocalMapLoader::Instance(), nullptr);
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(SettingPageScene, ResetReplacesTheTreesAndLeavesForTheTitle) {
     });
     SettingPage* page = OpenSettings();
     ASSERT_NE(page, nullptr);
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     gm->dataJSON["ID"]["CASH"] = 4321;
     gm->buildQueue["BUILDQUEUE"].Add(engine::Json::Object());
     gm->mapDataJSON["3"]["3"]["tileType"] = "r1_0";
@@ -182,18 +182,18 @@ TEST_F(SettingPageScene, ResetReplacesTheTreesAndLeavesForTheTitle) {
     cloud.SetString("SAVE_DB", "{}");
     cloud.SetBool("HAS_SAVE_DB", true);
     cloud.SetLong("SAVE_COUNT", 12);
-    MainManager::instance->isDataExist = true;
+    MainManager::Instance()->isDataExist = true;
 
     Click(page, "BtnInitialize");
-    PopUpController::instance->SelectYes();
-    PopUpController::instance->SelectYes();
+    PopUpController::Instance()->SelectYes();
+    PopUpController::Instance()->SelectYes();
 
     EXPECT_EQ(cloud.GetString("clearTutorial"), "");
     EXPECT_FALSE(cloud.Has("SAVE_DB"));
     EXPECT_FALSE(cloud.Has("HAS_SAVE_DB"));
     EXPECT_EQ(cloud.GetLong("SAVE_COUNT"), 12);
-    EXPECT_FALSE(MainManager::instance->isDataExist);
-    EXPECT_TRUE(MainManager::instance->isTryInit);
+    EXPECT_FALSE(MainManager::Instance()->isDataExist);
+    EXPECT_TRUE(MainManager::Instance()->isTryInit);
     world->RunFrames(2);
     EXPECT_TRUE(titleReached);
 

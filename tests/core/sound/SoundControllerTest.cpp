@@ -73,7 +73,7 @@ TEST_F(SoundTest, TablesHoldTheNamesTheGamePlays) {
         EXPECT_TRUE(sound->sfxDictionary.ContainsKey(name)) << name;
     EXPECT_GE(sound->cityBgmDictionary.Count(), 2u);
     EXPECT_FALSE(sound->sfxDictionary.ContainsKey("titleBGM")) << "music is not an effect";
-    EXPECT_EQ(SoundController::instance, sound);
+    EXPECT_EQ(SoundController::Instance(), sound);
 }
 
 TEST_F(SoundTest, OneNameEffectReturnsItsLengthAndIsRemembered) {
@@ -133,7 +133,7 @@ TEST_F(SoundTest, StopAndEcho) {
 TEST_F(SoundTest, DuplicateServiceDestroysItself) {
     SoundController* second = SoundController::Create();
     harness->RunFrames(1);
-    EXPECT_EQ(SoundController::instance, sound);
-    EXPECT_NE(SoundController::instance, second);
+    EXPECT_EQ(SoundController::Instance(), sound);
+    EXPECT_NE(SoundController::Instance(), second);
     EXPECT_GT(sound->sfxDictionary.Count(), 10u);
 }

@@ -38,12 +38,12 @@ TEST_F(CopyChoice, ChoosesByUserAndSaveCount) {
         if (c.local) sync->SaveLocalData(Document(c.localUser, c.localCount, 1));
         if (c.cloud) sync->Save(*engine::Json::Parse(Document(c.cloudUser, c.cloudCount, 2)));
         sync->Load();
-        const std::string& text = MainManager::instance->loadedData;
+        const std::string& text = MainManager::Instance()->loadedData;
         int cash = text.empty() ? 0 : (*engine::Json::Parse(text))["CharacterData"]["ID"]["CASH"].AsInt();
         EXPECT_EQ(cash, c.expectedCash) << c.name;
-        EXPECT_TRUE(MainManager::instance->isLogin) << c.name;
-        EXPECT_EQ(MainManager::instance->isDataExist, c.cloud) << c.name;
-        EXPECT_EQ(MainManager::instance->userName, "player") << c.name;
+        EXPECT_TRUE(MainManager::Instance()->isLogin) << c.name;
+        EXPECT_EQ(MainManager::Instance()->isDataExist, c.cloud) << c.name;
+        EXPECT_EQ(MainManager::Instance()->userName, "player") << c.name;
     }
 }
 
@@ -63,7 +63,7 @@ TEST_F(CopyChoice, UnreadableLocalCopyIsKeptAsideAndCountsAsNone) {
     // With a readable cloud copy of the same user, the cloud copy is chosen.
     sync->Save(*engine::Json::Parse(Document("player", 1, 2)));
     sync->Load();
-    EXPECT_EQ((*engine::Json::Parse(MainManager::instance->loadedData))["CharacterData"]["ID"]["CASH"].AsInt(), 2);
+    EXPECT_EQ((*engine::Json::Parse(MainManager::Instance()->loadedData))["CharacterData"]["ID"]["CASH"].AsInt(), 2);
 }
 
 TEST_F(CopyChoice, CloudFlagWithoutADocumentCountsAsNoCloudCopy) {
@@ -76,42 +76,43 @@ TEST_F(CopyChoice, CloudFlagWithoutADocumentCountsAsNoCloudCopy) {
         if (*cloudText) cloud.SetString("SAVE_DB", cloudText);
         else cloud.Delete("SAVE_DB");
         sync->Load();
-        ASSERT_FALSE(MainManager::instance->loadedData.empty()) << cloudText;
-        EXPECT_EQ((*engine::Json::Parse(MainManager::instance->loadedData))["CharacterData"]["ID"]["CASH"].AsInt(), 1);
-        EXPECT_FALSE(MainManager::instance->isDataExist);
+        ASSERT_FALSE(MainManager::Instance()->loadedData.empty()) << cloudText;
+        EXPECT_EQ((*engine::Json::Parse(MainManager::Instance()->loadedData))["CharacterData"]["ID"]["CASH"].AsInt(),
+                  1);
+        EXPECT_FALSE(MainManager::Instance()->isDataExist);
     }
 }
 
 TEST_F(CopyChoice, NewerLocalSaveOfTheSignedInUserIsNotPassedOver) {
     // First run: a new game saved locally, several times, while signed in but without a cloud copy.
     MakeSynchronizer("player");
-    CloudDataSynchronizer::instance->Load();
-    GameManager* gm = StartGame(MainManager::instance->loadedData);
-    SaveDataController::instance->ServerSave(false);  // cloud copy with count 2
+    CloudDataSynchronizer::Instance()->Load();
+    GameManager* gm = StartGame(MainManager::Instance()->loadedData);
+    SaveDataController::Instance()->ServerSave(false);  // cloud copy with count 2
     gm->dataJSON["ID"]["CASH"] = 777;
-    SaveDataController::instance->ServerSave(true);  // local only, count 3
+    SaveDataController::Instance()->ServerSave(true);  // local only, count 3
     NewRun();
     MakeSynchronizer("player");
-    CloudDataSynchronizer::instance->Load();
-    EXPECT_EQ((*engine::Json::Parse(MainManager::instance->loadedData))["CharacterData"]["ID"]["CASH"].AsInt(), 777);
+    CloudDataSynchronizer::Instance()->Load();
+    EXPECT_EQ((*engine::Json::Parse(MainManager::Instance()->loadedData))["CharacterData"]["ID"]["CASH"].AsInt(), 777);
 }
 
 TEST_F(CopyChoice, SignInFailureOffersLocalPlayOrRetry) {
     engine::Platform::Get().settings.Set("signInFail", "true");
     auto* sync = engine::GameObject::Create("Sync")->AddComponent<CloudDataSynchronizer>();
     world->Step(1.0f / 60);  // its start runs the sign-in check
-    ASSERT_NE(PopUpController::instance->Top(), nullptr);
-    EXPECT_EQ(PopUpController::instance->Top()->message, "서버 데이터를 가져오지 못했습니다.");
-    EXPECT_FALSE(MainManager::instance->isLogin);
-    PopUpController::instance->SelectYes();
-    ASSERT_NE(PopUpController::instance->Top(), nullptr);
-    EXPECT_EQ(PopUpController::instance->Top()->kind, PopUpController::Kind::Question);
-    PopUpController::instance->SelectNo();  // retry: still failing, so the notice comes back after 10 s
+    ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
+    EXPECT_EQ(PopUpController::Instance()->Top()->message, "서버 데이터를 가져오지 못했습니다.");
+    EXPECT_FALSE(MainManager::Instance()->isLogin);
+    PopUpController::Instance()->SelectYes();
+    ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
+    EXPECT_EQ(PopUpController::Instance()->Top()->kind, PopUpController::Kind::Question);
+    PopUpController::Instance()->SelectNo();  // retry: still failing, so the notice comes back after 10 s
     world->RunSeconds(10.5f);
-    ASSERT_NE(PopUpController::instance->Top(), nullptr);
-    EXPECT_EQ(PopUpController::instance->Top()->message, "서버 데이터를 가져오지 못했습니다.");
-    PopUpController::instance->SelectYes();
-    PopUpController::instance->SelectYes();  // play with the local data
-    EXPECT_TRUE(MainManager::instance->isLogin);
+    ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
+    EXPECT_EQ(PopUpController::Instance()->Top()->message, "서버 데이터를 가져오지 못했습니다.");
+    PopUpController::Instance()->SelectYes();
+    PopUpController::Instance()->SelectYes();  // play with the local data
+    EXPECT_TRUE(MainManager::Instance()->isLogin);
     EXPECT_TRUE(sync->alreadyLoaded);
 }

@@ -55,8 +55,8 @@ TEST_F(GameClock, TwentyFourHourlyStepsInARealHourNoneOnTheFirstFrameAndInOrder)
     EXPECT_EQ(order[0], "safety");
     EXPECT_EQ(order[1], "population");
     EXPECT_EQ(order[2], "changeTime");
-    EXPECT_GE(CityEconomy::instance->currentCityPopulation, 0);
-    EXPECT_LE(CityEconomy::instance->currentCityPopulation, CityEconomy::instance->cityPopulation);
+    EXPECT_GE(CityEconomy::Instance()->currentCityPopulation, 0);
+    EXPECT_LE(CityEconomy::Instance()->currentCityPopulation, CityEconomy::Instance()->cityPopulation);
     bus.UnlistenAll(listener);
 }
 
@@ -95,7 +95,7 @@ TEST_F(GameClock, TimeAwayInTheBackgroundIsAppliedOnResumeButNotInTheTutorial) {
         world->Step(1.0f / 60);
         gm->buildQueue["BUILDQUEUE"].Add(engine::Json::Object());
         gm->buildQueue["BUILDQUEUE"][0]["TIME"] = 600;
-        MainManager::instance->isTutorial = tutorial;
+        MainManager::Instance()->isTutorial = tutorial;
         world->SetApplicationPaused(true);
         EXPECT_EQ(gm->dataJSON["ID"]["EXIT_TIME"].AsLong(), clock->EpochSeconds());
         EXPECT_TRUE(tc->bPaused);
@@ -117,18 +117,18 @@ TEST_F(GameClock, ResearchCountsDownAndCompletesWithItsNewsLine) {
         heard.push_back(id + std::to_string(EventParamInt(p)));
     });
     bus.Listen("researchComplete", listener, [&](const std::string& id, engine::Object*, const EventParam&) {
-        heard.push_back(id + (NewsQueue::instance->messageList.empty() ? "" : " after news"));
+        heard.push_back(id + (NewsQueue::Instance()->messageList.empty() ? "" : " after news"));
     });
     gm->dataJSON["ID"]["RESEARCH"]["NOW_RESEARCH_NAME"] = "건물 내구도";
     gm->dataJSON["ID"]["RESEARCH"]["REMAIN_TIME"] = 1;
-    NewsQueue::instance->messageList.clear();
+    NewsQueue::Instance()->messageList.clear();
     tc->nowResearch = true;
     world->RunSeconds(1.1f);
     EXPECT_EQ(heard, (std::vector<std::string>{"changeResearchTime0", "researchComplete after news"}));
     EXPECT_FALSE(tc->nowResearch);
-    ASSERT_FALSE(NewsQueue::instance->messageList.empty());
+    ASSERT_FALSE(NewsQueue::Instance()->messageList.empty());
     EXPECT_NE(
-        NewsQueue::instance->messageList.back().find("<color=#ffD200ff>건물 내구도</color> 연구가\n완료되었습니다."),
+        NewsQueue::Instance()->messageList.back().find("<color=#ffD200ff>건물 내구도</color> 연구가\n완료되었습니다."),
         std::string::npos);
     bus.UnlistenAll(listener);
 }

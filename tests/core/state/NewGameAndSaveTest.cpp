@@ -45,13 +45,13 @@ TEST_F(SaveGame, SaveThenLoadInANewRunGivesEqualTrees) {
     GameManager* gm = StartGame("");
     gm->dataJSON["ID"]["CASH"] = 4321;
     gm->mapDataJSON["3"]["7"]["tileType"] = "r2_0";
-    SaveDataController::instance->ServerSave(true);
+    SaveDataController::Instance()->ServerSave(true);
     engine::Json saved = SaveDataController::BuildSaveDocument().Clone();
 
     NewRun();
     MakeSynchronizer();
-    CloudDataSynchronizer::instance->Load();
-    GameManager* loaded = StartGame(MainManager::instance->loadedData);
+    CloudDataSynchronizer::Instance()->Load();
+    GameManager* loaded = StartGame(MainManager::Instance()->loadedData);
     EXPECT_EQ(loaded->mapDataJSON, saved["MapData"])
         << loaded->mapDataJSON["14"]["23"].Dump() << " vs " << saved["MapData"]["14"]["23"].Dump();
     EXPECT_EQ(loaded->inventoryJSON, saved["InventoryData"]);
@@ -113,9 +113,10 @@ TEST_F(SaveGame, LocalOnlySaveWhileOfflineShowsTheNoticeAndStillWrites) {
     GameManager* gm = StartGame("");
     engine::Platform::Get().network.SetReachable(false);
     int before = gm->dataJSON["ID"]["SAVE_COUNT"].AsInt();
-    SaveDataController::instance->ServerSave(true);
-    ASSERT_NE(PopUpController::instance->Top(), nullptr);
-    EXPECT_NE(PopUpController::instance->Top()->message.find("네트워크에 연결되어 있지 않습니다."), std::string::npos);
+    SaveDataController::Instance()->ServerSave(true);
+    ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
+    EXPECT_NE(PopUpController::Instance()->Top()->message.find("네트워크에 연결되어 있지 않습니다."),
+              std::string::npos);
     auto local = engine::Json::Parse(LocalCopy());
     ASSERT_TRUE(local);
     EXPECT_EQ((*local)["CharacterData"]["ID"]["SAVE_COUNT"].AsInt(), before + 1);
@@ -124,7 +125,7 @@ TEST_F(SaveGame, LocalOnlySaveWhileOfflineShowsTheNoticeAndStillWrites) {
 
 TEST_F(SaveGame, FullSaveOnlineWritesTheCloudCopyToo) {
     GameManager* gm = StartGame("");
-    SaveDataController::instance->ServerSave(false);
+    SaveDataController::Instance()->ServerSave(false);
     auto& cloud = engine::Platform::Get().cloud;
     EXPECT_TRUE(cloud.GetBool("HAS_SAVE_DB"));
     auto doc = engine::Json::Parse(cloud.GetString("SAVE_DB"));
@@ -136,10 +137,10 @@ TEST_F(SaveGame, FullSaveOnlineWritesTheCloudCopyToo) {
 TEST_F(SaveGame, NoSaveGuardRefusesAnEmptyCity) {
     StartGame("");
     std::string before = engine::Platform::Get().prefs.GetString("localData");
-    MainManager::instance->noSave = true;
-    CityEconomy::instance->currentCityPopulation = 0;
+    MainManager::Instance()->noSave = true;
+    CityEconomy::Instance()->currentCityPopulation = 0;
     engine::Log::Clear();
-    SaveDataController::instance->ServerSave(true);
+    SaveDataController::Instance()->ServerSave(true);
     EXPECT_TRUE(engine::Log::Contains("인구가 0으로 설정되어 버그 발생!"));
     EXPECT_EQ(engine::Platform::Get().prefs.GetString("localData"), before);
 }

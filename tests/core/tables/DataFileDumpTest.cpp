@@ -46,13 +46,13 @@ TEST_F(DataFileDump, WritesTheFivePartsOnlyForALivingCity) {
         GameManager game;
         HeroStats hero{game};
         CityEconomy economy{game, hero};
-        GameManager::instance = &game;
+        GameManager::SetInstance(&game);
         CityEconomyHook::instance = &economy;
         economy.currentCityPopulation = c.population;
         if (c.withMap) game.mapDataJSON["0"]["0"]["tileType"] = "e0";
         game.inventoryJSON["TOTAL"] = 4;
         SaveDataController::LocalSave();
-        GameManager::instance = nullptr;
+        GameManager::SetInstance(nullptr);
         CityEconomyHook::instance = nullptr;
 
         for (const char* part : {"MapData", "BuildQueue", "CharacterData", "InventoryData", "InvadedBuilding"})
@@ -67,9 +67,9 @@ TEST_F(DataFileDump, WritesTheFivePartsOnlyForALivingCity) {
 
     engine::Log::Clear();
     GameManager game;
-    GameManager::instance = &game;
+    GameManager::SetInstance(&game);
     SaveDataController::SaveJSONData("Challenge");
-    GameManager::instance = nullptr;
+    GameManager::SetInstance(nullptr);
     EXPECT_TRUE(engine::Log::Contains("Challenge 은 존재하지 않는 파일!"));
 
     SaveDataController::SetDataFolder({});

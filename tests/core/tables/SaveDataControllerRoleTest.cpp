@@ -12,14 +12,14 @@ TEST_F(SaveDataControllerRole, FirstKeepsTheRoleAndSurvivesSceneChanges) {
     });
     world->LoadSceneNow("TablesTestScene");
     world->Step(1.0f / 60);
-    SaveDataController* first = SaveDataController::instance;
+    SaveDataController* first = SaveDataController::Instance();
     ASSERT_NE(first, nullptr);
 
     // The next scene brings its own object: it destroys itself and the first stays.
     world->LoadScene("TablesTestScene");
     world->Step(1.0f / 60);
     world->Step(1.0f / 60);
-    EXPECT_EQ(SaveDataController::instance, first);
+    EXPECT_EQ(SaveDataController::Instance(), first);
     int objects = 0;
     for (engine::GameObject* root : world->Roots())
         if (root->name == "SaveDataController") ++objects;
@@ -27,5 +27,5 @@ TEST_F(SaveDataControllerRole, FirstKeepsTheRoleAndSurvivesSceneChanges) {
 
     // The role ends with the object.
     world.reset();
-    EXPECT_EQ(SaveDataController::instance, nullptr);
+    EXPECT_EQ(SaveDataController::Instance(), nullptr);
 }

@@ -32,8 +32,8 @@ using MainManagerRun = TitleRun;
 
 TEST_F(MainManagerRun, BackKeyHeldAsksOnceThenClosesThenAsksAgain) {
     engine::Harness& h = Services(NewRun());
-    MainManager* main = MainManager::instance;
-    PopUpController* popups = PopUpController::instance;
+    MainManager* main = MainManager::Instance();
+    PopUpController* popups = PopUpController::Instance();
 
     HoldBack(h, 8);
     ASSERT_EQ(popups->OpenPopups().size(), 1u);
@@ -65,10 +65,10 @@ TEST_F(MainManagerRun, BackKeyHeldAsksOnceThenClosesThenAsksAgain) {
 
 TEST_F(MainManagerRun, BackPressWithNoPopupOpenClosesNothing) {
     engine::Harness& h = Services(NewRun());
-    MainManager::instance->backBtnToggle = true;  // as after a No on the exit question
+    MainManager::Instance()->backBtnToggle = true;  // as after a No on the exit question
     HoldBack(h, 2);
-    EXPECT_TRUE(PopUpController::instance->OpenPopups().empty());
-    EXPECT_FALSE(MainManager::instance->backBtnToggle);
+    EXPECT_TRUE(PopUpController::Instance()->OpenPopups().empty());
+    EXPECT_FALSE(MainManager::Instance()->backBtnToggle);
     HoldBack(h, 2);
     EXPECT_EQ(TopPopupText(), "게임을 종료하시겠습니까?");
 }
@@ -103,22 +103,22 @@ TEST_F(MainManagerRun, GraphicsPresetsFromThePreferences) {
         EXPECT_EQ(engine::Screen::height, c.height);
         EXPECT_TRUE(engine::Screen::fullScreen);
         EXPECT_EQ(prefs.GetInt("graphic", -1), c.quality);
-        EXPECT_EQ(MainManager::instance->enablePP, c.enablePP);
+        EXPECT_EQ(MainManager::Instance()->enablePP, c.enablePP);
     }
     // The settings page switches presets at any time.
-    MainManager::instance->SetGraphicLow();
+    MainManager::Instance()->SetGraphicLow();
     EXPECT_EQ(engine::Screen::height, 720);
     EXPECT_EQ(engine::Platform::Get().prefs.GetInt("graphic", -1), 0);
     engine::Screen::displayWidth = 2400;
     engine::Screen::displayHeight = 1080;
-    MainManager::instance->SetGraphicLow();
+    MainManager::Instance()->SetGraphicLow();
 }
 
 TEST_F(MainManagerRun, CountUpRollsTheLabelToItsTarget) {
     engine::Harness& h = Services(NewRun());
     auto* label = engine::GameObject::Create("Gold")->AddComponent<engine::Text>();
     label->SetText("12,345");
-    MainManager::instance->CountUpDownNumber(label, 10000);
+    MainManager::Instance()->CountUpDownNumber(label, 10000);
     h.RunSeconds(0.5f);
     int32_t halfway = ShownNumber(label->GetText());
     EXPECT_LT(halfway, 12345);
@@ -126,12 +126,12 @@ TEST_F(MainManagerRun, CountUpRollsTheLabelToItsTarget) {
     h.RunSeconds(0.6f);
     EXPECT_EQ(label->GetText(), "10,000");
 
-    MainManager::instance->CountUpDownNumber(label, 0);
+    MainManager::Instance()->CountUpDownNumber(label, 0);
     h.RunSeconds(1.1f);
     EXPECT_EQ(label->GetText(), "0");
 
     // A label destroyed midway ends its count-up without writing.
-    MainManager::instance->CountUpDownNumber(label, 5000);
+    MainManager::Instance()->CountUpDownNumber(label, 5000);
     h.RunSeconds(0.3f);
     engine::Destroy(label->gameObject);
     h.RunSeconds(1.0f);
@@ -159,9 +159,9 @@ TEST_F(MainManagerRun, ButtonsClickOutsideBattlesAndTutorialBlockers) {
                                                      {200.0f, 80.0f}, {0.0f, 0.0f}, {});
         button->gameObject->tag = c.tag;
         GameModes::nowBattle = c.inBattle;
-        SoundController::instance->lastSFXName.clear();
+        SoundController::Instance()->lastSFXName.clear();
         ASSERT_TRUE(h.Tap(std::string("TestCanvas/") + c.name));
-        EXPECT_EQ(SoundController::instance->lastSFXName == "clickBtn", c.clicks);
+        EXPECT_EQ(SoundController::Instance()->lastSFXName == "clickBtn", c.clicks);
         engine::Destroy(button->gameObject);
         h.RunFrames(1);
     }

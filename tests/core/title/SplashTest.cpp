@@ -23,7 +23,7 @@ TEST_F(Splash, StartsTheStoreSignsInAndLoadsTheTitle) {
     h.RunSeconds(1.2f);
     EXPECT_EQ(splash->textMessage->GetText(), "서버 데이터 연동 중");
     EXPECT_TRUE(h.RunUntil([&] { return h.world().ActiveSceneName() == "Title"; }, 2.0f));
-    EXPECT_NE(MainManager::instance, nullptr);
+    EXPECT_NE(MainManager::Instance(), nullptr);
 }
 
 TEST_F(Splash, ProgressShowsAsPercentAndBar) {
@@ -82,8 +82,8 @@ TEST_F(Splash, PlayingLocallyAfterAFailedStartReachesTheTitleWithTheLocalCopy) {
     ASSERT_TRUE(h.Tap("btnOK"));  // play with the local data
     ASSERT_TRUE(h.RunUntil([&] { return h.world().ActiveSceneName() == "Title"; }, 3.0f));
     // The game service still signed in, so the title goes on without asking a second time.
-    ASSERT_TRUE(h.RunUntil([] { return MainManager::instance && MainManager::instance->isLogin; }, 2.0f));
+    ASSERT_TRUE(h.RunUntil([] { return MainManager::Instance() && MainManager::Instance()->isLogin; }, 2.0f));
     EXPECT_FALSE(engine::Platform::Get().cloud.IsInitialized());
-    EXPECT_EQ(MainManager::instance->loadedData, localCopy);
+    EXPECT_EQ(MainManager::Instance()->loadedData, localCopy);
     EXPECT_EQ(TopPopupText(), "");
 }

@@ -42,20 +42,20 @@ TEST_F(TitleTap, LeadsOnByTutorialProgressAndAnswer) {
         engine::Harness& h = SignedInTitle();
         auto& cloud = engine::Platform::Get().cloud;
         cloud.SetString("clearTutorial", c.clearTutorial);
-        ASSERT_TRUE(MainManager::instance->isLogin);
-        MainManager::instance->loadedData = kSavedGame;
+        ASSERT_TRUE(MainManager::Instance()->isLogin);
+        MainManager::Instance()->loadedData = kSavedGame;
 
         h.TapXY(800, 650);
         if (c.answer == Answer::None) {
-            EXPECT_EQ(PopUpController::instance->Top(), nullptr);
+            EXPECT_EQ(PopUpController::Instance()->Top(), nullptr);
         } else {
             EXPECT_EQ(TopPopupText(), "튜토리얼을 진행하시겠습니까?\n진행한 튜토리얼이 있을 경우 이어서 진행됩니다.");
             ASSERT_TRUE(h.Tap(c.answer == Answer::Ok ? "btnOK" : "btnNo"));
         }
         EXPECT_EQ(ReachedScene(), c.scene);
-        EXPECT_EQ(MainManager::instance->loadedData, c.keepsSave ? kSavedGame : "");
+        EXPECT_EQ(MainManager::Instance()->loadedData, c.keepsSave ? kSavedGame : "");
         EXPECT_EQ(cloud.GetString("clearTutorial"), c.clearTutorialAfter);
-        EXPECT_EQ(MainManager::instance->isTutorial, c.isTutorial);
+        EXPECT_EQ(MainManager::Instance()->isTutorial, c.isTutorial);
         std::string events = AnalyticsLines();
         for (const char* event : {"Tutorial_start", "Tutorial_resume", "Tutorial_No"}) {
             bool sent = events.find(std::string("\"") + event + "\"") != std::string::npos;
@@ -71,21 +71,21 @@ TEST_F(TitleTap, IgnoredUntilSignedInAndTermsAccepted) {
         engine::Platform::Get().cloud.Initialize();
         h.world().LoadSceneNow("Title");
         h.RunFrames(3);
-        EXPECT_FALSE(MainManager::instance->isLogin);
+        EXPECT_FALSE(MainManager::Instance()->isLogin);
         EXPECT_EQ(TopPopupText(), "서버 데이터를 가져오지 못했습니다.");
         h.TapXY(800, 650);
         h.RunSeconds(1.0f);
         auto* title = h.world().Find("TitleScript")->GetComponent<TitleScript>();
         EXPECT_FALSE(title->touch);
         EXPECT_EQ(ReachedScene(4.0f), "");
-        EXPECT_EQ(PopUpController::instance->OpenPopups().size(), 1u);
+        EXPECT_EQ(PopUpController::Instance()->OpenPopups().size(), 1u);
     }
     // Signed in, terms not yet accepted: the page shows; a tap beside it is ignored; the tap on its
     // button accepts the terms without also starting the game; the next tap leads on.
     {
         engine::Harness& h = SignedInTitle(false);
         engine::Platform::Get().cloud.SetString("clearTutorial", "tutorial_complete");
-        ASSERT_TRUE(MainManager::instance->isLogin);
+        ASSERT_TRUE(MainManager::Instance()->isLogin);
         auto* title = h.world().Find("TitleScript")->GetComponent<TitleScript>();
         ASSERT_NE(h.world().Find("policyObj"), nullptr);
         h.TapXY(20, 20);
@@ -109,10 +109,10 @@ TEST_F(TitleTap, IgnoredUntilSignedInAndTermsAccepted) {
 TEST_F(TitleTap, OnlyTheFirstTapLeadsOn) {
     engine::Harness& h = SignedInTitle();
     h.TapXY(800, 650);
-    ASSERT_EQ(PopUpController::instance->OpenPopups().size(), 1u);
+    ASSERT_EQ(PopUpController::Instance()->OpenPopups().size(), 1u);
     h.TapXY(100, 650);
     h.TapXY(1500, 100);
-    EXPECT_EQ(PopUpController::instance->OpenPopups().size(), 1u);
+    EXPECT_EQ(PopUpController::Instance()->OpenPopups().size(), 1u);
 }
 
 // The story scene stands in until the story exists: it closes the loading page and goes on to the city.
@@ -132,14 +132,14 @@ TEST_F(TitleTap, DataResetReturnsToATitleWithoutTheGameState) {
     engine::GameObject::Create("MainBattleManager")->AddComponent<MainBattleManager>();
     SpriteDictionary::Create();
     h.RunFrames(1);
-    ASSERT_NE(MainBattleManager::instance, nullptr);
-    ASSERT_NE(SpriteDictionary::instance, nullptr);
-    MainManager::instance->isTryInit = true;
+    ASSERT_NE(MainBattleManager::Instance(), nullptr);
+    ASSERT_NE(SpriteDictionary::Instance(), nullptr);
+    MainManager::Instance()->isTryInit = true;
     h.world().LoadScene("Title");
     h.RunFrames(3);
-    EXPECT_FALSE(MainManager::instance->isTryInit);
-    EXPECT_EQ(MainBattleManager::instance, nullptr);
-    EXPECT_EQ(SpriteDictionary::instance, nullptr);
-    EXPECT_NE(PopUpController::instance, nullptr);
-    EXPECT_NE(MainManager::instance, nullptr);
+    EXPECT_FALSE(MainManager::Instance()->isTryInit);
+    EXPECT_EQ(MainBattleManager::Instance(), nullptr);
+    EXPECT_EQ(SpriteDictionary::Instance(), nullptr);
+    EXPECT_NE(PopUpController::Instance(), nullptr);
+    EXPECT_NE(MainManager::Instance(), nullptr);
 }

@@ -44,7 +44,7 @@ TEST_F(ShippedCatalogue, LoadsIntoTheTreeAndTheLookups) {
     BuildQueue queue;
     ASSERT_TRUE(controller.LoadCatalogue());
     queue.WaitBuildInitialize(controller);
-    EXPECT_EQ(BuildingCatalogue::instance, &controller);
+    EXPECT_EQ(BuildingCatalogue::Instance(), &controller);
     EXPECT_EQ(controller.Buildings().size(), 1u + 45u + 19u);
 
     const engine::Json tree = controller.buildingListJSON["BUILDING"];
@@ -108,7 +108,7 @@ TEST_F(ShippedCatalogue, AStarterCityCoversItsElectricityAndWater) {
     CityEconomy economy{game, hero};
     economy.safetySupply = 1000;
     economy.peaceSupply = 100000;
-    economy.BuildingStatApply();  // through the city's building counts and BuildingCatalogue::instance
+    economy.BuildingStatApply();  // through the city's building counts and BuildingCatalogue::Instance()
     EXPECT_GE(economy.electricSupply, economy.electricDemand);
     EXPECT_GE(economy.waterSupply, economy.waterDemand);
     EXPECT_GT(economy.cityPopulation, 0);

@@ -36,24 +36,24 @@ TEST_F(ConstructionRoad, AHouseBuiltThroughThePagesStandsOnTheMapInTheSaveAndInT
     StartGame("");
     engine::GameObject::Create("CityBuildOwnersHost")->AddComponent<CityBuildOwnersHost>();
     EnterCity();
-    GameManager* gm = GameManager::instance;
-    CityEconomy* economy = CityEconomy::instance;
+    GameManager* gm = GameManager::Instance();
+    CityEconomy* economy = CityEconomy::Instance();
     economy->buildPower = std::max(economy->buildPower, 50);
-    ASSERT_NE(LocalMapUIViewController::instance, nullptr);
+    ASSERT_NE(LocalMapUIViewController::Instance(), nullptr);
     const int material = gm->nowMaterial;
     const int population = economy->cityPopulation;
 
     Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
-    ConstPageController* page = ConstPageController::instance;
+    ConstPageController* page = ConstPageController::Instance();
     ASSERT_TRUE(page->nowViewConstPage);
     EXPECT_TRUE(gm->blockCityScroll);
-    EXPECT_FALSE(NewsQueue::instance->canShowMessage);
+    EXPECT_FALSE(NewsQueue::Instance()->canShowMessage);
     Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
     EXPECT_EQ(page->m_classKey, "resi");
     Tap("UICanvas/ConstPage/BuildingList/r1_0");
-    ASSERT_NE(PopUpController::instance->Top(), nullptr);
-    EXPECT_NE(PopUpController::instance->Top()->message.find("단독주택"), std::string::npos);
-    PopUpController::instance->SelectYes();
+    ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
+    EXPECT_NE(PopUpController::Instance()->Top()->message.find("단독주택"), std::string::npos);
+    PopUpController::Instance()->SelectYes();
     world->RunFrames(5);
 
     // The selection: the page hides, candidates glow and can be picked.
@@ -82,14 +82,14 @@ TEST_F(ConstructionRoad, AHouseBuiltThroughThePagesStandsOnTheMapInTheSaveAndInT
     EXPECT_FALSE(gm->blockCityScroll);
 
     // Its build time later the house stands.
-    ASSERT_TRUE(world->RunUntil([&] { return gm->buildQueue["BUILDQUEUE"].Count() == 0; },
-                                static_cast<float>(seconds + 3)));
+    ASSERT_TRUE(
+        world->RunUntil([&] { return gm->buildQueue["BUILDQUEUE"].Count() == 0; }, static_cast<float>(seconds + 3)));
     EXPECT_EQ(Gts(x, y)->tileType.substr(0, 4), "r1_0");
     EXPECT_FALSE(Tile(x, y)->GetComponent<ConstructionTileScript>()->nowConst);
     EXPECT_GT(economy->cityPopulation, population);
 
     // The next local save carries it.
-    SaveDataController::instance->ServerSave(true);
+    SaveDataController::Instance()->ServerSave(true);
     const std::optional<engine::Json> saved = engine::Json::Parse(LocalCopy());
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ((*saved)["MapData"][std::to_string(y)][std::to_string(x)]["tileType"].AsString().substr(0, 4), "r1_0");
@@ -144,7 +144,7 @@ TEST_F(ConstructionRoad, TapsPickAndDragsDoNot) {
     // A road in the middle of the map, where the city camera looks.
     const engine::Json map = MakeMap(30, 50, {{25, 15, "w0000"}});
     EnterCity(&map);
-    ConstPageController* page = ConstPageController::instance;
+    ConstPageController* page = ConstPageController::Instance();
     page->ShowConstructableTile("r1_0");
     ASSERT_FALSE(page->m_constructableTileList.empty());
     engine::GameObject* target = page->m_constructableTileList.front().Get();

@@ -25,11 +25,11 @@ protected:
         CityMapTest::SetUp();
         engine::Platform::Get().SetClock([c = clock] { return c->EpochSeconds(); });
     }
-    static engine::Json Record() { return GameManager::instance->dataJSON["ID"]; }
+    static engine::Json Record() { return GameManager::Instance()->dataJSON["ID"]; }
     // Every news line that contains `part`.
     static int NewsWith(const std::string& part) {
         int n = 0;
-        for (const std::string& line : NewsQueue::instance->messageList) n += line.find(part) != std::string::npos;
+        for (const std::string& line : NewsQueue::Instance()->messageList) n += line.find(part) != std::string::npos;
         return n;
     }
     // Items of `key` held, over the whole inventory.
@@ -40,7 +40,7 @@ protected:
             for (const auto& [name, child] : node.Items()) walk(child);
             for (const engine::Json& child : node.Elements()) walk(child);
         };
-        walk(GameManager::instance->inventoryJSON);
+        walk(GameManager::Instance()->inventoryJSON);
         return count;
     }
     void Tap(const std::string& path) {
@@ -55,8 +55,8 @@ protected:
         Record()["MAYOR_LEVEL"] = grade;
         Record()["RESEARCH"]["2"] = buildLevel;
         EnterCity();
-        EXPECT_NE(DailyIncomeController::instance, nullptr);
-        return DailyIncomeController::instance;
+        EXPECT_NE(DailyIncomeController::Instance(), nullptr);
+        return DailyIncomeController::Instance();
     }
 };
 
@@ -78,8 +78,8 @@ TEST_F(TaxTest, HoursAwayArePaidUpToTheSafeBoxAndTheQuitNoticeWaitsForItToFill) 
     // Grade 0 (box of 1) with build research at level 2: 3 of the 7.9 hours are paid.
     DailyIncomeController* tax = EnterAfter(static_cast<int64_t>(7.9 * 3600), 0, 2);
     EXPECT_TRUE(engine::Platform::Get().notifications.Pending().empty());
-    GameManager* gm = GameManager::instance;
-    CityEconomy* economy = CityEconomy::instance;
+    GameManager* gm = GameManager::Instance();
+    CityEconomy* economy = CityEconomy::Instance();
     EXPECT_EQ(tax->bankCount, 3);
     EXPECT_EQ(tax->pastDay, 3);
     EXPECT_EQ(tax->getCashIncome, 3 * economy->dailyIncome);
@@ -101,12 +101,12 @@ TEST_F(TaxTest, NothingIsPaidAtAFirstStartOrAfterTheClockWentBackButChangeDayIsS
         NewRun(true);
         StartGame("");
         int changeDay = 0;
-        EventManager::Instance().Listen("changeDay", GameManager::instance->gameObject,
+        EventManager::Instance().Listen("changeDay", GameManager::Instance()->gameObject,
                                         [&](const std::string&, engine::Object*, const EventParam&) { ++changeDay; });
         Record()["EXIT_TIME"] = away == -1 ? int64_t{0} : clock->EpochSeconds() - away;
         EnterCity();
-        EventManager::Instance().UnlistenAll(GameManager::instance->gameObject);
-        EXPECT_EQ(DailyIncomeController::instance->pastDay, 0) << away;
+        EventManager::Instance().UnlistenAll(GameManager::Instance()->gameObject);
+        EXPECT_EQ(DailyIncomeController::Instance()->pastDay, 0) << away;
         EXPECT_EQ(changeDay, 1) << away;
         EXPECT_EQ(NewsWith("세금을 수령했습니다"), 0) << away;
         EXPECT_EQ(NewsWith("회복약"), 0) << away;
@@ -115,9 +115,9 @@ TEST_F(TaxTest, NothingIsPaidAtAFirstStartOrAfterTheClockWentBackButChangeDayIsS
 
 TEST_F(TaxTest, CashFollowsTheGradeRatioRoundedHalfToEven) {
     DailyIncomeController* tax = EnterAfter(0);
-    GameManager* gm = GameManager::instance;
-    NewsQueue* news = NewsQueue::instance;
-    CityEconomy* economy = CityEconomy::instance;
+    GameManager* gm = GameManager::Instance();
+    NewsQueue* news = NewsQueue::Instance();
+    CityEconomy* economy = CityEconomy::Instance();
     struct Case {
         int grade, days, income, cash;
     };
@@ -149,17 +149,17 @@ TEST_F(TaxTest, CashFollowsTheGradeRatioRoundedHalfToEven) {
     EXPECT_EQ(news->messageList[1], "지난 하루 동안 <color=#ffD200ff>11</color> 연구력을 확보했습니다.");
 
     // While the tutorial runs nothing at all happens.
-    MainManager::instance->isTutorial = true;
+    MainManager::Instance()->isTutorial = true;
     const int gold = gm->nowGold;
     tax->GetIncome(3);
     EXPECT_EQ(gm->nowGold, gold);
-    MainManager::instance->isTutorial = false;
+    MainManager::Instance()->isTutorial = false;
 }
 
 TEST_F(TaxTest, CitizensGiveHealPacksUpToTheStorageOfTheGrade) {
     DailyIncomeController* tax = EnterAfter(0);
-    GameManager* gm = GameManager::instance;
-    NewsQueue* news = NewsQueue::instance;
+    GameManager* gm = GameManager::Instance();
+    NewsQueue* news = NewsQueue::Instance();
     struct Case {
         int grade, held, days;
         const char* heldKey;
@@ -202,9 +202,9 @@ TEST_F(TaxTest, CitizensGiveHealPacksUpToTheStorageOfTheGrade) {
 
 TEST_F(TaxTest, LowSafetyWarnsAndRunsThePeaceLossAtEveryStart) {
     DailyIncomeController* tax = EnterAfter(0);
-    CityEconomy* economy = CityEconomy::instance;
+    CityEconomy* economy = CityEconomy::Instance();
     std::vector<std::pair<bool, int>> steps;
-    CityTileLists::instance->buildingPeaceStep = [&](bool isSatis, int days) { steps.emplace_back(isSatis, days); };
+    CityTileLists::Instance()->buildingPeaceStep = [&](bool isSatis, int days) { steps.emplace_back(isSatis, days); };
     const std::string warning =
         "도시가 안전하지 않아 치안이 안 좋아지고 있습니다.\n안전 수치를 올리기 위해 치안 활동을 해주세요.";
     struct Case {
@@ -215,7 +215,7 @@ TEST_F(TaxTest, LowSafetyWarnsAndRunsThePeaceLossAtEveryStart) {
          {Case{40, 100, 0, true}, Case{50, 100, 2, false}, Case{0, 0, 1, false}, Case{10, 100, 3, true}}) {
         economy->safetySupply = c.supply;
         economy->safetyDemand = c.demand;
-        NewsQueue::instance->messageList.clear();
+        NewsQueue::Instance()->messageList.clear();
         steps.clear();
         tax->GetIncome(c.days);
         EXPECT_EQ(NewsWith(warning), c.warned ? 1 : 0) << c.supply << "/" << c.demand;
@@ -226,16 +226,16 @@ TEST_F(TaxTest, LowSafetyWarnsAndRunsThePeaceLossAtEveryStart) {
             EXPECT_TRUE(steps.empty());
         }
     }
-    CityTileLists::instance->buildingPeaceStep = nullptr;
+    CityTileLists::Instance()->buildingPeaceStep = nullptr;
 }
 
 TEST_F(TaxTest, TheBestGradeClaimsTheBonusAtOnceAndWaitsADayForTheNext) {
     EnterAfter(0, 2);
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     const int crystals = gm->nowCrystal;
     const int healpacks = Held("restoreHPLarge");
     Tap("UICanvas/uIBtnGroup/TouchBtnMayorBonusPage");
-    engine::GameObject* pageObj = LocalMapUIViewController::instance->mayorBonusObj.Get();
+    engine::GameObject* pageObj = LocalMapUIViewController::Instance()->mayorBonusObj.Get();
     ASSERT_TRUE(pageObj->ActiveInHierarchy());
     MayorBonus* page = pageObj->GetComponent<MayorBonus>();
     EXPECT_EQ(page->textGrade->GetText(), "1");
@@ -270,10 +270,10 @@ TEST_F(TaxTest, TheBestGradeClaimsTheBonusAtOnceAndWaitsADayForTheNext) {
 
 TEST_F(TaxTest, BelowTheBestGradeTheBonusCostsACompletedVideo) {
     EnterAfter(0, 0);
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     auto& platform = engine::Platform::Get();
     Tap("UICanvas/uIBtnGroup/TouchBtnMayorBonusPage");
-    MayorBonus* page = LocalMapUIViewController::instance->mayorBonusObj->GetComponent<MayorBonus>();
+    MayorBonus* page = LocalMapUIViewController::Instance()->mayorBonusObj->GetComponent<MayorBonus>();
     EXPECT_EQ(page->textGrade->GetText(), "3");
     EXPECT_EQ(page->textCashRatio->GetText(), "1");
     EXPECT_EQ(page->textHealpack->GetText(), "2");
@@ -287,8 +287,8 @@ TEST_F(TaxTest, BelowTheBestGradeTheBonusCostsACompletedVideo) {
     platform.network.SetReachable(false);
     Tap("UICanvas/MayorBonusPage/TouchBtnGet");
     EXPECT_FALSE(platform.rewardedVideo.IsShowing());
-    ASSERT_NE(PopUpController::instance->Top(), nullptr);
-    PopUpController::instance->SelectYes();
+    ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
+    PopUpController::Instance()->SelectYes();
     world->RunSeconds(0.1f);
     platform.network.SetReachable(true);
 
@@ -315,7 +315,7 @@ TEST_F(TaxTest, BelowTheBestGradeTheBonusCostsACompletedVideo) {
 
 TEST_F(TaxTest, ABrokenMayorGradeIsHeldToTheTable) {
     DailyIncomeController* tax = EnterAfter(0);
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     struct Case {
         int stored, grade;
     };
@@ -324,7 +324,7 @@ TEST_F(TaxTest, ABrokenMayorGradeIsHeldToTheTable) {
         engine::Log::Clear();
         EXPECT_EQ(MayorGrade(), c.grade) << c.stored;
         EXPECT_EQ(engine::Log::Contains("시장 등급(MAYOR_LEVEL) 값이 잘못되었습니다"), c.stored != c.grade);
-        CityEconomy::instance->dailyIncome = 10;
+        CityEconomy::Instance()->dailyIncome = 10;
         const int gold = gm->nowGold;
         tax->GetIncome(1);
         EXPECT_EQ(gm->nowGold - gold, RoundHalfEven(kCashRatio[c.grade] * 10.0f));

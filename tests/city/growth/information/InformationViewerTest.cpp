@@ -43,7 +43,7 @@ TEST(InformationFormats, NumbersPercentagesAndShares) {
 class InformationPage : public CityMapTest {
 protected:
     InformationViewer* Open() {
-        LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+        LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
         hud->TouchBtnInformation();
         return hud->informationObj->GetComponent<InformationViewer>();
     }
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(InformationPage, ShowsTheCityFiguresWhenOpenedAndAtEachHour) {
     EnterCity();
-    CityEconomy* economy = CityEconomy::instance;
+    CityEconomy* economy = CityEconomy::Instance();
     InformationViewer* page = Open();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->gameObject->ActiveSelf());
@@ -112,22 +112,22 @@ TEST_F(InformationPage, ShowsTheCityFiguresWhenOpenedAndAtEachHour) {
     EXPECT_EQ(page->iconIndu[2]->color, dim);
 
     // The hero's stats: buildings rounded half to even, equipment and total as they are.
-    HeroStats::instance->characterStat.Set("POW", 2.5f);
-    HeroStats::instance->calcedStat.Set("POW", 3.25f);
-    HeroStats::instance->characterStat.Set("DEF", 3.5f);
-    HeroStats::instance->calcedStat.Set("DEF", 0.0f);
+    HeroStats::Instance()->characterStat.Set("POW", 2.5f);
+    HeroStats::Instance()->calcedStat.Set("POW", 3.25f);
+    HeroStats::Instance()->characterStat.Set("DEF", 3.5f);
+    HeroStats::Instance()->calcedStat.Set("DEF", 0.0f);
     // The next game hour refreshes the page.
     EventManager::Instance().Broadcast("changeTime");
     EXPECT_EQ(Of(page->statBuildingText[static_cast<size_t>(page->pow)]), "2");
     EXPECT_EQ(Of(page->statEquipText[static_cast<size_t>(page->pow)]), "3.25");
     EXPECT_EQ(Of(page->statTotalText[static_cast<size_t>(page->pow)]),
-              fmt::format("{:.7g}", HeroStats::instance->finalStat.Get("POW")));
+              fmt::format("{:.7g}", HeroStats::Instance()->finalStat.Get("POW")));
     EXPECT_EQ(Of(page->statBuildingText[static_cast<size_t>(page->def)]), "4");
-    EXPECT_EQ(Of(page->fame), std::to_string(HeroStats::instance->heroPower));
+    EXPECT_EQ(Of(page->fame), std::to_string(HeroStats::Instance()->heroPower));
     EXPECT_EQ(checks.size(), 2u);
 
     // Hidden, it no longer follows the hours.
-    LocalMapUIViewController::instance->TouchToMain();
+    LocalMapUIViewController::Instance()->TouchToMain();
     EventManager::Instance().Broadcast("changeTime");
     EXPECT_EQ(checks.size(), 2u);
 }
@@ -146,12 +146,12 @@ TEST_F(InformationPage, AMapButtonHandsTheOverlayToTheBuildingInfoMode) {
     EXPECT_EQ(InformationViewer::ProperRate(Tile(24, 14)), 99);  // a road has no class satisfaction
 
     page->TouchSatisMap();
-    LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+    LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
     EXPECT_FALSE(page->gameObject->ActiveSelf());
     ASSERT_TRUE(hud->buildingInfo);
     EXPECT_TRUE(hud->buildingInfo->ActiveSelf());
     EXPECT_EQ(hud->buildingInfo->GetComponent<BuildingInfo>()->mapMode, "satis");
-    EXPECT_FALSE(GameManager::instance->blockCityScroll);
+    EXPECT_FALSE(GameManager::Instance()->blockCityScroll);
     engine::GameObject* model = home->Child(0)->Child(0);
     ASSERT_NE(model, nullptr);
     auto* box = model->GetComponent<engine::BoxCollider>();

@@ -39,11 +39,12 @@ TEST(Investment, OfferSplitThresholdAndLevels) {
 class InvestScene : public CityMapTest {
 protected:
     static AskInvestment* Ask() {
-        return LocalMapUIViewController::instance->gameObject->FindChild("AskInvestment")
+        return LocalMapUIViewController::Instance()
+            ->gameObject->FindChild("AskInvestment")
             ->GetComponent<AskInvestment>();
     }
     static InvestController* Page() {
-        return LocalMapUIViewController::instance->investPageObj->GetComponent<InvestController>();
+        return LocalMapUIViewController::Instance()->investPageObj->GetComponent<InvestController>();
     }
     static void SetLevels(std::array<int, 4> levels) {
         auto& prefs = engine::Platform::Get().prefs;
@@ -52,13 +53,13 @@ protected:
     // A new game coming back from a battle with this loot and hero HP ratio.
     GameManager* ReturnFromBattle(int cash, int material, int crystal, float hpRatio, bool escape) {
         StartGame("");
-        GameManager* gm = GameManager::instance;
+        GameManager* gm = GameManager::Instance();
         gm->getCash = cash;
         gm->getMaterial = material;
         gm->getCrystal = crystal;
         gm->dataJSON["ID"]["HPRATIO"] = hpRatio;
-        MainBattleManager::instance->isAfterBattle = true;
-        MainBattleManager::instance->isEscape = escape;
+        MainBattleManager::Instance()->isAfterBattle = true;
+        MainBattleManager::Instance()->isEscape = escape;
         EnterCity();
         return gm;
     }
@@ -100,7 +101,7 @@ TEST_F(InvestScene, TheOfferComesOnlyAfterABattleFoughtToItsEndWithLootAndBankin
 TEST_F(InvestScene, InvestedMaterialFillsTheStoresAndEachFullStoreQueuesABuildingOfItsSector) {
     GameManager* gm = ReturnFromBattle(0, 80, 0, 1.0f, false);
     gm->dataJSON["ID"]["CITY_LEVEL"] = 4;
-    CityEconomy::instance->buildPower = 1000;
+    CityEconomy::Instance()->buildPower = 1000;
     gm->dataJSON["INVEST_MAT"]["INFRA"] = 0;
     gm->dataJSON["INVEST_MAT"]["RESI"] = 0;
     gm->dataJSON["INVEST_MAT"]["COMM"] = 0;
@@ -117,7 +118,7 @@ TEST_F(InvestScene, InvestedMaterialFillsTheStoresAndEachFullStoreQueuesABuildin
     EXPECT_EQ(gm->nowMaterial, material);  // the city's own builds charge no material
 
     // With no free build power the store keeps its material for the next investment.
-    CityEconomy::instance->buildPower = 0;
+    CityEconomy::Instance()->buildPower = 0;
     ASSERT_TRUE(Page()->GetInvestment(30));
     EXPECT_EQ(gm->dataJSON["INVEST_MAT"]["RESI"].AsInt(), 32);
     EXPECT_EQ(gm->buildQueue["BUILDQUEUE"].Count(), queued + 3);
@@ -130,8 +131,8 @@ TEST_F(InvestScene, InvestingWithEverySectorStoppedTellsSoAndBanksTheLoot) {
     const int gold = gm->nowGold;
     const int crystal = gm->nowCrystal;
     Ask()->Invest();
-    ASSERT_NE(PopUpController::instance->Top(), nullptr);
-    EXPECT_EQ(PopUpController::instance->Top()->message, "투자 대상이 없습니다.");
+    ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
+    EXPECT_EQ(PopUpController::Instance()->Top()->message, "투자 대상이 없습니다.");
     EXPECT_EQ(gm->nowGold, gold + 1000);
     EXPECT_EQ(gm->nowCrystal, crystal + 3);
     EXPECT_FALSE(Ask()->popup->ActiveSelf());
@@ -139,7 +140,7 @@ TEST_F(InvestScene, InvestingWithEverySectorStoppedTellsSoAndBanksTheLoot) {
 
 TEST_F(InvestScene, TheSectorButtonsCycleTheLevelsAndShowTheirTargets) {
     EnterCity();
-    LocalMapUIViewController::instance->TouchBtnInvestPage();
+    LocalMapUIViewController::Instance()->TouchBtnInvestPage();
     world->RunFrames(2);
     InvestController* page = Page();
     // A new game starts every sector at level 1.
@@ -161,7 +162,7 @@ TEST_F(InvestScene, TheSectorButtonsCycleTheLevelsAndShowTheirTargets) {
 
 TEST_F(InvestScene, ALargeSectorFallsBackToTheSizesUnlocked) {
     EnterCity();
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     InvestLocationFinder* finder = Page()->investLocationFinder.Get();
     struct Case {
         const char* unlocked;
@@ -180,7 +181,7 @@ TEST_F(InvestScene, ALargeSectorFallsBackToTheSizesUnlocked) {
 TEST_F(InvestScene, InvestingGivesUpTheCashAndCrystalsForMaterialInTheSectors) {
     GameManager* gm = ReturnFromBattle(1000, 200, 3, 1.0f, false);
     ASSERT_TRUE(Ask()->popup->ActiveSelf());
-    CityEconomy::instance->buildPower = 0;  // nothing can start: the stores keep all of it
+    CityEconomy::Instance()->buildPower = 0;  // nothing can start: the stores keep all of it
     const int gold = gm->nowGold;
     const int material = gm->nowMaterial;
     const int crystal = gm->nowCrystal;

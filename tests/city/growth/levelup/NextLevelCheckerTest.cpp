@@ -42,29 +42,29 @@ class LevelUpScene : public CityMapTest {
 protected:
     // The battle just set up had `count` enemies.
     static void BattleEnemies(int count) {
-        ASSERT_NE(GameEventManager::instance, nullptr);
-        GameEventManager::instance->totalEnemyDic = {{"drone", count / 2}, {"thug", count - count / 2}};
+        ASSERT_NE(GameEventManager::Instance(), nullptr);
+        GameEventManager::Instance()->totalEnemyDic = {{"drone", count / 2}, {"thug", count - count / 2}};
     }
 
     // The city entered, then its figures set so that every need of level `level` + 1 is met.
     NextLevelChecker* EnterReadyCity(int level, int clearBoss) {
         EnterCity();
-        GameManager* gm = GameManager::instance;
+        GameManager* gm = GameManager::Instance();
         gm->dataJSON["ID"]["CITY_LEVEL"] = level;
         gm->dataJSON["ID"]["CLEAR_BOSS"] = clearBoss;
         const size_t next = static_cast<size_t>(std::min(level + 1, 10));
-        CityEconomy::instance->currentCityPopulation = kNeedPopul[next];
-        BuildQueue::instance->totalBuilingCount = kNeedBuildingCount[next];
-        CityEconomy::instance->peaceSupply = 80;
-        CityEconomy::instance->peaceDemand = 100;
-        CityEconomy::instance->safetySupply = 8;
-        CityEconomy::instance->safetyDemand = 10;
-        CityEconomy::instance->satisfactionFinal = 130;
-        CityEconomy::instance->satisfactionAll = 100;
-        return NextLevelChecker::instance;
+        CityEconomy::Instance()->currentCityPopulation = kNeedPopul[next];
+        BuildQueue::Instance()->totalBuilingCount = kNeedBuildingCount[next];
+        CityEconomy::Instance()->peaceSupply = 80;
+        CityEconomy::Instance()->peaceDemand = 100;
+        CityEconomy::Instance()->safetySupply = 8;
+        CityEconomy::Instance()->safetyDemand = 10;
+        CityEconomy::Instance()->satisfactionFinal = 130;
+        CityEconomy::Instance()->satisfactionAll = 100;
+        return NextLevelChecker::Instance();
     }
 
-    static engine::Json Player() { return GameManager::instance->dataJSON["ID"]; }
+    static engine::Json Player() { return GameManager::Instance()->dataJSON["ID"]; }
     static std::string SlotText(NextLevelChecker* checker, size_t slot) {
         return checker->boxLevelUpObj->Child(4)->Child(slot)->Child(1)->GetComponent<engine::Text>()->GetText();
     }
@@ -73,7 +73,7 @@ protected:
 TEST_F(LevelUpScene, ACityThatMeetsEveryNeedRisesOneLevelWithItsRewards) {
     NextLevelChecker* checker = EnterReadyCity(0, 1);
     ASSERT_NE(checker, nullptr);
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     const int crystal = gm->nowCrystal, material = gm->nowMaterial;
     Player()["CONSTRUCTABLE"] = "w:s1_0:p1_0:r1_0";
     EventManager::Instance().Broadcast("checkEvent", std::string("population"));
@@ -87,7 +87,7 @@ TEST_F(LevelUpScene, ACityThatMeetsEveryNeedRisesOneLevelWithItsRewards) {
     EXPECT_EQ(SlotText(checker, 0), "도시 확장");
     EXPECT_EQ(SlotText(checker, 1), "50");
     EXPECT_EQ(SlotText(checker, 2), "1000");
-    EXPECT_EQ(SlotText(checker, 3), BuildingCatalogue::instance->buildingScaleDic.at("q2_0")[0]);
+    EXPECT_EQ(SlotText(checker, 3), BuildingCatalogue::Instance()->buildingScaleDic.at("q2_0")[0]);
     engine::GameObject* slots = checker->boxLevelUpObj->Child(4);
     EXPECT_EQ(slots->Child(1)->Child(0)->GetComponent<engine::Image>()->sprite, "Sprite/itemIcon/crystal");
     EXPECT_EQ(slots->Child(3)->GetComponent<engine::Image>()->sprite, "icon_q2_0");
@@ -105,8 +105,8 @@ TEST_F(LevelUpScene, ACityThatMeetsEveryNeedRisesOneLevelWithItsRewards) {
     // An even level pays research points; the special building already listed stays listed once.
     Player()["CLEAR_BOSS"] = 2;
     Player()["CONSTRUCTABLE"] = "w:b1_0:r1_0";
-    CityEconomy::instance->currentCityPopulation = 800;
-    BuildQueue::instance->totalBuilingCount = 60;
+    CityEconomy::Instance()->currentCityPopulation = 800;
+    BuildQueue::Instance()->totalBuilingCount = 60;
     const int points = gm->nowResearchPoint;
     checker->SetUIAndCheckReady();
     EXPECT_EQ(Player()["CITY_LEVEL"].AsInt(), 2);
@@ -124,7 +124,7 @@ TEST_F(LevelUpScene, ANeedNotMetOrTheLastLevelKeepsTheLevel) {
     for (const Case c : {Case{"peace 0.7999", 0, 1, 400, 7999}, Case{"one person short", 0, 1, 399, 8000},
                          Case{"boss not beaten", 1, 1, 800, 8000}, Case{"level 9", 9, 10, 80000, 8000}}) {
         NextLevelChecker* checker = EnterReadyCity(c.level, c.clearBoss);
-        CityEconomy* economy = CityEconomy::instance;
+        CityEconomy* economy = CityEconomy::Instance();
         economy->currentCityPopulation = c.population;
         economy->peaceSupply = c.peaceSupply;
         economy->peaceDemand = 10000;
@@ -133,8 +133,8 @@ TEST_F(LevelUpScene, ANeedNotMetOrTheLastLevelKeepsTheLevel) {
         EXPECT_FALSE(checker->boxLevelUpObj) << c.what;
     }
     // Level 9 shows level 10's needs; no population shows nothing before the slash.
-    NextLevelChecker* checker = NextLevelChecker::instance;
-    CityEconomy* economy = CityEconomy::instance;
+    NextLevelChecker* checker = NextLevelChecker::Instance();
+    CityEconomy* economy = CityEconomy::Instance();
     economy->currentCityPopulation = 0;
     economy->peaceSupply = 7999;
     checker->SetUIAndCheckReady();
@@ -170,12 +170,12 @@ TEST_F(LevelUpScene, TheGaugeMovesAfterEachKindOfBattle) {
                          Case{"moratorium", 100, 1, false, false, false, true, 0, 1, 10}}) {
         NextLevelChecker* checker = EnterReadyCity(1, 1);
         BattleEnemies(12);
-        GameManager* gm = GameManager::instance;
-        NewsQueue* news = NewsQueue::instance;
+        GameManager* gm = GameManager::Instance();
+        NewsQueue* news = NewsQueue::Instance();
         news->messageList.clear();
         Player()["VILLAIN_GAUGE"] = c.gauge;
         Player()["HPRATIO"] = c.hpRatio;
-        MainBattleManager* battle = MainBattleManager::instance;
+        MainBattleManager* battle = MainBattleManager::Instance();
         battle->isEscape = c.escape;
         battle->villainGaugeStop = c.stop;
         battle->villainGaugeBoost = c.boost;
@@ -208,11 +208,11 @@ TEST_F(LevelUpScene, AFullGaugeAfterABattleTurnsTheNextBattleIntoTheStoryBattle)
     Player()["CLEAR_BOSS"] = 1;
     Player()["VILLAIN_GAUGE"] = 95;
     Player()["HPRATIO"] = 1;
-    if (!GameEventManager::instance) engine::GameObject::Create("GameEventManager")->AddComponent<GameEventManager>();
+    if (!GameEventManager::Instance()) engine::GameObject::Create("GameEventManager")->AddComponent<GameEventManager>();
     BattleEnemies(12);
-    MainBattleManager::instance->isAfterBattle = true;
+    MainBattleManager::Instance()->isAfterBattle = true;
     EnterCity();
-    NextLevelChecker* checker = NextLevelChecker::instance;
+    NextLevelChecker* checker = NextLevelChecker::Instance();
     ASSERT_NE(checker, nullptr);
     world->RunSeconds(1.2f);
     EXPECT_FLOAT_EQ(Player()["VILLAIN_GAUGE"].AsFloat(), 100.0f);
@@ -223,8 +223,8 @@ TEST_F(LevelUpScene, AFullGaugeAfterABattleTurnsTheNextBattleIntoTheStoryBattle)
     // The HUD's battle button asks the checker.
     ASSERT_TRUE(BattleLocationCalculator::bossBattleCheck);
     EXPECT_TRUE(BattleLocationCalculator::bossBattleCheck());
-    EXPECT_TRUE(MainBattleManager::instance->isStoryBattle);
-    EXPECT_TRUE(MainBattleManager::instance->isBossBattle);
+    EXPECT_TRUE(MainBattleManager::Instance()->isStoryBattle);
+    EXPECT_TRUE(MainBattleManager::Instance()->isBossBattle);
 
     // A gauge below full leads to the choice of a battle location.
     Player()["VILLAIN_GAUGE"] = 42.5f;
@@ -232,13 +232,13 @@ TEST_F(LevelUpScene, AFullGaugeAfterABattleTurnsTheNextBattleIntoTheStoryBattle)
     EXPECT_EQ(checker->textGaugeValue->GetText(), "42.5 %");
     EXPECT_FALSE(checker->glowParticle->ActiveSelf());
     EXPECT_FALSE(checker->CheckBossBattle());
-    EXPECT_FALSE(MainBattleManager::instance->isStoryBattle);
+    EXPECT_FALSE(MainBattleManager::Instance()->isStoryBattle);
     // The tutorial shows it full whatever the record says.
     checker->SetVillainGauge(true);
     EXPECT_TRUE(checker->CheckBossBattle());
 
     // The next boss's name comes from the story-event rows; past the last boss there is none.
-    GameEventManager::instance->storyEventList = {
+    GameEventManager::Instance()->storyEventList = {
         {"num", "key", "name"}, {"1", "doctorBoss", "닥터"}, {"2", "twinBoss", "쌍둥이"}};
     checker->SetUIAndCheckReady();
     EXPECT_EQ(checker->textBossName->GetText(), "쌍둥이");

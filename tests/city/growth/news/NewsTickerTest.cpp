@@ -18,9 +18,9 @@ protected:
     // The city entered with exactly these lines waiting.
     MessageReader* EnterWithLines(const std::vector<std::string>& lines) {
         StartGame("");
-        NewsQueue::instance->messageList = lines;
+        NewsQueue::Instance()->messageList = lines;
         EnterCity();
-        return MessageReader::instance;
+        return MessageReader::Instance();
     }
     // Runs frames until `done` holds (at most `maxSeconds`); the seconds it took.
     float SecondsUntil(const std::function<bool()>& done, float maxSeconds) {
@@ -31,14 +31,14 @@ protected:
     static std::string Shown(MessageReader* reader) { return reader->textMessage->GetText(); }
     static std::string Badge(MessageReader* reader) { return reader->textMessageCount->GetText(); }
     static engine::GameObject* NoticePage() {
-        return LocalMapUIViewController::instance->gameObject->FindChild("NoticePage");
+        return LocalMapUIViewController::Instance()->gameObject->FindChild("NoticePage");
     }
 };
 
 TEST_F(NewsTicker, LinesRunOneAtATimeInTheOpenBoxAndTheBoxClosesAfterTheLast) {
     MessageReader* reader = EnterWithLines({"첫째 소식", "둘째 소식", "셋째 소식"});
     ASSERT_NE(reader, nullptr);
-    NewsQueue* news = NewsQueue::instance;
+    NewsQueue* news = NewsQueue::Instance();
     world->RunSeconds(1.5f);
     EXPECT_TRUE(reader->nowShowing);
     EXPECT_EQ(Shown(reader), "첫째 소식");
@@ -79,14 +79,14 @@ TEST_F(NewsTicker, LinesRunOneAtATimeInTheOpenBoxAndTheBoxClosesAfterTheLast) {
 
 TEST_F(NewsTicker, APageOverTheHudHoldsTheLineOnScreenUntilThePlayerReturns) {
     MessageReader* reader = EnterWithLines({"세금 소식", "다음 소식"});
-    LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+    LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
     world->RunSeconds(2.0f);
     ASSERT_EQ(Shown(reader), "세금 소식");
     hud->TouchBtnConstPage();
     world->RunSeconds(20.0f);
     EXPECT_TRUE(reader->nowShowing);
     EXPECT_EQ(Shown(reader), "세금 소식");
-    EXPECT_EQ(NewsQueue::instance->messageList.size(), 1u);
+    EXPECT_EQ(NewsQueue::Instance()->messageList.size(), 1u);
     hud->TouchToMain();
     // The rest of its five seconds, then its exit: far less than a whole line's time.
     const float rest = SecondsUntil([&] { return Shown(reader) == "다음 소식"; }, 12.0f);
@@ -105,7 +105,7 @@ TEST_F(NewsTicker, TheNoticePageListsTheWaitingLinesAndDismissesThemAll) {
     engine::GameObject* page = NoticePage();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->ActiveSelf());
-    EXPECT_TRUE(GameManager::instance->blockCityScroll);
+    EXPECT_TRUE(GameManager::Instance()->blockCityScroll);
     engine::GameObject* list = page->FindChild("m_content");
     ASSERT_EQ(list->ChildCount(), 4u);
     EXPECT_EQ(list->Child(0)->Child(0)->GetComponent<engine::Text>()->GetText(), "하나");
@@ -113,30 +113,30 @@ TEST_F(NewsTicker, TheNoticePageListsTheWaitingLinesAndDismissesThemAll) {
 
     page->FindChild("ConfirmAllMessage")->GetComponent<engine::Button>()->OnClick().Invoke();
     world->RunFrames(2);
-    EXPECT_TRUE(NewsQueue::instance->messageList.empty());
+    EXPECT_TRUE(NewsQueue::Instance()->messageList.empty());
     EXPECT_EQ(list->ChildCount(), 0u);
     EXPECT_FALSE(reader->messageCounterCircle->ActiveSelf());
     page->FindChild("ClosePage")->GetComponent<engine::Button>()->OnClick().Invoke();
     EXPECT_FALSE(page->ActiveSelf());
-    EXPECT_FALSE(GameManager::instance->blockCityScroll);
+    EXPECT_FALSE(GameManager::Instance()->blockCityScroll);
 
     // Only the line already on screen finishes; the box then closes.
     world->RunSeconds(10.0f);
     EXPECT_FALSE(reader->nowShowing);
     EXPECT_FALSE(reader->messageBoxGroup->ActiveSelf());
-    EXPECT_EQ(NewsQueue::instance->totalMessageList.back(), "화면의 소식");
+    EXPECT_EQ(NewsQueue::Instance()->totalMessageList.back(), "화면의 소식");
 }
 
 TEST_F(NewsTicker, DuringTheTutorialNothingShowsAndLinesPileUp) {
     StartGame("");
-    MainManager::instance->isTutorial = true;
-    NewsQueue::instance->messageList = {"튜토리얼 중 소식"};
+    MainManager::Instance()->isTutorial = true;
+    NewsQueue::Instance()->messageList = {"튜토리얼 중 소식"};
     EnterCity();
-    MessageReader* reader = MessageReader::instance;
+    MessageReader* reader = MessageReader::Instance();
     ASSERT_NE(reader, nullptr);
     EventManager::Instance().Broadcast("addNormalMessage", std::string("또 하나"));
     world->RunSeconds(3.0f);
     EXPECT_FALSE(reader->messageObj->ActiveSelf());
     EXPECT_FALSE(reader->nowShowing);
-    EXPECT_EQ(NewsQueue::instance->messageList, (std::vector<std::string>{"튜토리얼 중 소식", "또 하나"}));
+    EXPECT_EQ(NewsQueue::Instance()->messageList, (std::vector<std::string>{"튜토리얼 중 소식", "또 하나"}));
 }

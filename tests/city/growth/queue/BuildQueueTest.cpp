@@ -18,11 +18,11 @@ protected:
     void EnterRoadCity() {
         const engine::Json map = MakeMap(10, 10, {{0, 0, "w0100"}});
         EnterCity(&map);
-        CityEconomy::instance->buildPower = 50;
-        BuildQueue::instance->usedBuildPower = 0;
+        CityEconomy::Instance()->buildPower = 50;
+        BuildQueue::Instance()->usedBuildPower = 0;
     }
-    static engine::Json Queue() { return GameManager::instance->buildQueue["BUILDQUEUE"]; }
-    static void Tick(float seconds = 1.0f) { BuildQueue::instance->UpdateBuildQueue(seconds); }
+    static engine::Json Queue() { return GameManager::Instance()->buildQueue["BUILDQUEUE"]; }
+    static void Tick(float seconds = 1.0f) { BuildQueue::Instance()->UpdateBuildQueue(seconds); }
 };
 
 }  // namespace
@@ -36,14 +36,14 @@ TEST_F(BuildQueueTest, ARowOfFiveSecondsCompletesRightAfterTheSixthTick) {
     EventManager::Instance().Listen(
         "checkEvent", listener,
         [&](const std::string&, engine::Object*, const EventParam& p) { checked.push_back(std::get<std::string>(p)); });
-    const int material = GameManager::instance->nowMaterial;
+    const int material = GameManager::Instance()->nowMaterial;
     ASSERT_TRUE(BuildQueue::StartConstruction("r1_0", 5, 150, 10, Tile(1, 0), false));
-    EXPECT_EQ(GameManager::instance->nowMaterial, material - 150);
-    EXPECT_EQ(BuildQueue::instance->usedBuildPower, 10);
+    EXPECT_EQ(GameManager::Instance()->nowMaterial, material - 150);
+    EXPECT_EQ(BuildQueue::Instance()->usedBuildPower, 10);
     ASSERT_EQ(Queue().Count(), 1u);
     EXPECT_EQ(Queue()[0]["LOCATION_X"].AsFloat(), 1.0f);
     EXPECT_TRUE(Tile(1, 0)->GetComponent<ConstructionTileScript>()->nowConst);
-    const int population = CityEconomy::instance->cityPopulation;
+    const int population = CityEconomy::Instance()->cityPopulation;
 
     for (int tick = 1; tick <= 5; ++tick) {
         Tick();
@@ -56,12 +56,12 @@ TEST_F(BuildQueueTest, ARowOfFiveSecondsCompletesRightAfterTheSixthTick) {
     EXPECT_FALSE(Tile(1, 0)->GetComponent<ConstructionTileScript>()->nowConst);
     EXPECT_EQ(Gts(1, 0)->tileType, "r1_0");
     EXPECT_EQ(Record(1, 0)["tileType"], "r1_0");
-    EXPECT_EQ(BuildQueue::instance->districtInfoDic.Find("r1_0")->buildingCount, 1);
-    EXPECT_EQ(BuildQueue::instance->usedBuildPower, 0);
-    EXPECT_GT(CityEconomy::instance->cityPopulation, population);
-    ASSERT_FALSE(NewsQueue::instance->messageList.empty());
-    EXPECT_NE(NewsQueue::instance->messageList.back().find("단독주택"), std::string::npos);
-    EXPECT_NE(NewsQueue::instance->messageList.back().find("건설이 완료되었습니다."), std::string::npos);
+    EXPECT_EQ(BuildQueue::Instance()->districtInfoDic.Find("r1_0")->buildingCount, 1);
+    EXPECT_EQ(BuildQueue::Instance()->usedBuildPower, 0);
+    EXPECT_GT(CityEconomy::Instance()->cityPopulation, population);
+    ASSERT_FALSE(NewsQueue::Instance()->messageList.empty());
+    EXPECT_NE(NewsQueue::Instance()->messageList.back().find("단독주택"), std::string::npos);
+    EXPECT_NE(NewsQueue::Instance()->messageList.back().find("건설이 완료되었습니다."), std::string::npos);
     EXPECT_EQ(checked, std::vector<std::string>{"r1_0"});
     EventManager::Instance().UnlistenAll(listener);
 }
@@ -86,11 +86,11 @@ TEST_F(BuildQueueTest, TheTickTakesOneAndAHalfSecondsInBattleAndNeverRunsInTheTu
 
     // The tutorial: no tick, the time keeps gathering.
     ASSERT_TRUE(BuildQueue::StartConstruction("r1_0", 3, 0, 10, Tile(1, 1), false));
-    MainManager::instance->isTutorial = true;
+    MainManager::Instance()->isTutorial = true;
     for (int i = 0; i < 4; ++i) Tick();
     EXPECT_EQ(Queue()[0]["TIME"].AsInt(), 3);
-    EXPECT_FLOAT_EQ(BuildQueue::instance->elaspedTime, 4.0f);
-    MainManager::instance->isTutorial = false;
+    EXPECT_FLOAT_EQ(BuildQueue::Instance()->elaspedTime, 4.0f);
+    MainManager::Instance()->isTutorial = false;
     Tick(0.0f);
     EXPECT_EQ(Queue()[0]["TIME"].AsInt(), 2);
 }
@@ -109,7 +109,7 @@ TEST_F(BuildQueueTest, SeveralRowsDueInBattleCompleteOnceEachWhenItEnds) {
     EXPECT_EQ(Queue().Count(), 0u);
     EXPECT_EQ(Gts(1, 0)->tileType, "r1_0");
     EXPECT_EQ(Gts(0, 1)->tileType.substr(0, 1), "w");
-    EXPECT_EQ(BuildQueue::instance->infraInfoDic.Find("w")->buildingCount, 1);
+    EXPECT_EQ(BuildQueue::Instance()->infraInfoDic.Find("w")->buildingCount, 1);
     EXPECT_FALSE(engine::Log::Contains("order를 찾지 못함"));
 }
 
@@ -121,7 +121,7 @@ TEST_F(BuildQueueTest, ARowDueAwayFromTheCityCompletesWhenTheCityIsBack) {
     engine::SceneRegistry::Register("Elsewhere", [] { engine::GameObject::Create("Nothing"); });
     world->LoadSceneNow("Elsewhere");
     world->RunFrames(2);
-    ASSERT_EQ(LocalMapLoader::instance, nullptr);
+    ASSERT_EQ(LocalMapLoader::Instance(), nullptr);
     for (int i = 0; i < 5; ++i) Tick();
     ASSERT_EQ(Queue().Count(), 1u);
     EXPECT_TRUE(Queue()[0]["FINISH"].AsBool());
@@ -183,10 +183,10 @@ TEST_F(BuildQueueTest, ARetiredSpecialKeyCompletesAsSizeTwo) {
     ASSERT_TRUE(BuildQueue::StartConstruction("s2_0", 0, 0, 0, Tile(1, 0), false));
     Queue()[0]["KEY"] = "s3_0";
     Tick();
-    EXPECT_EQ(BuildQueue::instance->districtInfoDic.Find("s2_0")->buildingCount, 1);
+    EXPECT_EQ(BuildQueue::Instance()->districtInfoDic.Find("s2_0")->buildingCount, 1);
     EXPECT_EQ(checked, std::vector<std::string>{"s2_0"});
     EXPECT_NE(
-        NewsQueue::instance->messageList.back().find(BuildingCatalogue::instance->ConvertBuildingKeyToName("s2_0")),
+        NewsQueue::Instance()->messageList.back().find(BuildingCatalogue::Instance()->ConvertBuildingKeyToName("s2_0")),
         std::string::npos);
     EventManager::Instance().UnlistenAll(listener);
 }
@@ -206,30 +206,30 @@ TEST_F(BuildQueueTest, TwoRowsAtOnePlaceAndACompletionThatFindsNoRow) {
         row["FINISH"] = false;
         queue.Add(row);
     }
-    EXPECT_EQ(BuildQueue::instance->ReturnBuildQueueOrder(Tile(5, 5)), 0);
-    BuildQueue::instance->ConstructionComplete(5.0f, 5.0f);
+    EXPECT_EQ(BuildQueue::Instance()->ReturnBuildQueueOrder(Tile(5, 5)), 0);
+    BuildQueue::Instance()->ConstructionComplete(5.0f, 5.0f);
     ASSERT_EQ(Queue().Count(), 1u);
     EXPECT_EQ(Queue()[0]["KEY"].AsString(), "r1_0");  // the later row went
 
     engine::Log::Clear();
-    const std::string before = GameManager::instance->buildQueue.Dump();
-    BuildQueue::instance->ConstructionComplete(7.0f, 2.0f);
+    const std::string before = GameManager::Instance()->buildQueue.Dump();
+    BuildQueue::Instance()->ConstructionComplete(7.0f, 2.0f);
     EXPECT_TRUE(engine::Log::Contains("BuildQueue에서 건설 완료되는 order를 찾지 못함! 위치 : 7_2"));
-    EXPECT_EQ(GameManager::instance->buildQueue.Dump(), before);
+    EXPECT_EQ(GameManager::Instance()->buildQueue.Dump(), before);
 }
 
 // The page's figures may be stale: a start is refused when the material is short at that moment.
 TEST_F(BuildQueueTest, AStartWithTooLittleMaterialTakesNothingAndSaysSo) {
     EnterRoadCity();
-    GameManager::instance->nowMaterial = 100;
+    GameManager::Instance()->nowMaterial = 100;
     EXPECT_FALSE(BuildQueue::StartConstruction("r1_0", 30, 150, 10, Tile(1, 0), false));
-    EXPECT_EQ(GameManager::instance->nowMaterial, 100);
+    EXPECT_EQ(GameManager::Instance()->nowMaterial, 100);
     EXPECT_EQ(Queue().Count(), 0u);
-    EXPECT_EQ(BuildQueue::instance->usedBuildPower, 0);
+    EXPECT_EQ(BuildQueue::Instance()->usedBuildPower, 0);
     EXPECT_EQ(Gts(1, 0)->tileType.substr(0, 1), "e");
-    ASSERT_NE(PopUpController::instance->Top(), nullptr);
-    EXPECT_EQ(PopUpController::instance->Top()->message, "자재가 부족합니다.");
+    ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
+    EXPECT_EQ(PopUpController::Instance()->Top()->message, "자재가 부족합니다.");
     // An automatic construction costs nothing and goes ahead.
     EXPECT_TRUE(BuildQueue::StartConstruction("r1_0", 30, 150, 0, Tile(1, 0), true));
-    EXPECT_EQ(GameManager::instance->nowMaterial, 100);
+    EXPECT_EQ(GameManager::Instance()->nowMaterial, 100);
 }

@@ -16,7 +16,7 @@ namespace {
 class Demolition : public CityMapTest {
 protected:
     bool ListedPosition(int x, int y) const {
-        for (const glm::vec2 p : CityTileLists::instance->buildingTileVectorList)
+        for (const glm::vec2 p : CityTileLists::Instance()->buildingTileVectorList)
             if (p == glm::vec2(static_cast<float>(x), static_cast<float>(y))) return true;
         return false;
     }
@@ -31,7 +31,7 @@ public:
         EventManager::Instance().Listen("changeTime", this,
                                         [this](const std::string&, engine::Object*, const EventParam&) {
                                             ++heard;
-                                            capacitySeen = CityEconomy::instance->cityPopulation;
+                                            capacitySeen = CityEconomy::Instance()->cityPopulation;
                                         });
     }
     void OnDestroy() override { EventManager::Instance().UnlistenAll(this); }
@@ -42,9 +42,9 @@ public:
 TEST_F(Demolition, DemolishingAFinishedBuildingRescalesThePopulationAndTellsTheCity) {
     const engine::Json map = MakeMap(30, 50, {{25, 15, "r2_0"}, {27, 15, "r2_0"}, {26, 15, "w0000"}});
     EnterCity(&map, 9);
-    GameManager* gm = GameManager::instance;
-    CityEconomy* economy = CityEconomy::instance;
-    BuildQueue* build = BuildQueue::instance;
+    GameManager* gm = GameManager::Instance();
+    CityEconomy* economy = CityEconomy::Instance();
+    BuildQueue* build = BuildQueue::Instance();
     auto* probe = engine::GameObject::Create("Probe")->AddComponent<ChangeTimeProbe>();
     world->RunFrames(1);
     economy->BuildingStatApply();
@@ -77,9 +77,9 @@ TEST_F(Demolition, DemolishingAFinishedBuildingRescalesThePopulationAndTellsTheC
 TEST_F(Demolition, DemolishingASiteReleasesItsBuildPowerAndItsQueueRowButNoCount) {
     const engine::Json map = MakeMap(30, 50, {{25, 14, "w0000"}});
     EnterCity(&map, 9);
-    GameManager* gm = GameManager::instance;
-    CityEconomy* economy = CityEconomy::instance;
-    BuildQueue* build = BuildQueue::instance;
+    GameManager* gm = GameManager::Instance();
+    CityEconomy* economy = CityEconomy::Instance();
+    BuildQueue* build = BuildQueue::Instance();
     economy->buildPower = std::max(economy->buildPower, 100);
     const int used = build->usedBuildPower;
     const int counted = build->WaitBuildScriptByKey("r1_0")->buildingCount;
@@ -120,7 +120,7 @@ TEST_F(Demolition, ACollapsedBuildingIsARuinThatCanBeBuiltOnAndTapped) {
 TEST_F(Demolition, DemolishingAnInvadedBuildingEndsItsInvasion) {
     const engine::Json map = MakeMap(30, 50, {{25, 15, "r1_0"}, {25, 14, "w0000"}, {20, 15, "r1_0"}});
     EnterCity(&map, 9);
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     gm->invadedBuilding["INVADED"] = engine::Json::Array();
     for (const char* key : {"25_15", "20_15"}) {
         engine::Json record = engine::Json::Object();
@@ -149,7 +149,7 @@ TEST_F(Demolition, ThePositionListKeepsOneEntryAPosition) {
 
 TEST_F(Demolition, SpecialBuildingsGiveTheirBonusOnlyWhileTheyStand) {
     StartGame("");
-    HeroStats::instance->characterStat.Set("attack", 40.9f);
+    HeroStats::Instance()->characterStat.Set("attack", 40.9f);
     SpecialBuildingEffectScript effects;
     SpecialBonusHero hero{150.0f, 200.0f, 40, 40, 0.0f, 0.0f};
 
@@ -179,7 +179,7 @@ TEST_F(Demolition, SpecialBuildingsGiveTheirBonusOnlyWhileTheyStand) {
         effects.Casino(hero);
         effects.BusTerminal(hero);
         EXPECT_FLOAT_EQ(hero.health, c.health) << "level " << c.level;
-        EXPECT_FLOAT_EQ(HeroStats::instance->characterStat.Get("health"), c.health) << "level " << c.level;
+        EXPECT_FLOAT_EQ(HeroStats::Instance()->characterStat.Get("health"), c.health) << "level " << c.level;
         EXPECT_EQ(hero.power, c.power) << "level " << c.level;
         EXPECT_EQ(hero.originPower, c.power) << "level " << c.level;
         EXPECT_FLOAT_EQ(hero.m_criticalRate, c.critical) << "level " << c.level;

@@ -20,7 +20,7 @@ class ResearchTest : public CityMapTest {
 protected:
     ResearchPage* EnterWithPage() {
         EnterCity();
-        ResearchPage* page = ResearchPage::instance;
+        ResearchPage* page = ResearchPage::Instance();
         EXPECT_NE(page, nullptr);
         return page;
     }
@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(engine::TapUI(path, &error)) << path << ": " << error;
         world->RunFrames(2);
     }
-    static engine::Json Research() { return GameManager::instance->dataJSON["ID"]["RESEARCH"]; }
+    static engine::Json Research() { return GameManager::Instance()->dataJSON["ID"]["RESEARCH"]; }
     static std::string Label(ResearchPage* page, int order, size_t child) {
         return page->btnObjectArr[order]->Child(child)->GetComponent<engine::Text>()->GetText();
     }
@@ -43,7 +43,7 @@ protected:
     static void SetRunning(int order, int remain) {
         engine::Json research = Research();
         research["NOW_RESEARCH"] = order;
-        research["NOW_RESEARCH_NAME"] = GameManager::instance->researchData[order + 1][1];
+        research["NOW_RESEARCH_NAME"] = GameManager::Instance()->researchData[order + 1][1];
         research["REMAIN_TIME"] = remain;
     }
 };
@@ -76,7 +76,7 @@ TEST_F(ResearchText, RomanNumeralsAndTimeLabels) {
 
 TEST_F(ResearchTest, ButtonsShowNameNumeralPriceAndStateByLevel) {
     ResearchPage* page = EnterWithPage();
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     auto& rows = gm->researchData;
     // Line 2 made a line of maximum 8, line 6 one of maximum 3 (complete from the first refresh).
     rows[2][3] = "8";
@@ -127,17 +127,17 @@ TEST_F(ResearchTest, AResearchStartedOnThePageCompletesByTheClock) {
     StartGame("");
     StartClock();
     ResearchPage* page = EnterWithPage();
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     gm->nowResearchPoint = 1000;
     page->SetBtnText();
 
     Tap("UICanvas/uIBtnGroup/TouchBtnResearchPage");
     ASSERT_TRUE(page->researchPageObj->ActiveInHierarchy());
     Tap("UICanvas/ResearchPage/TouchBtn1");
-    const PopUpController::Popup* question = PopUpController::instance->Top();
+    const PopUpController::Popup* question = PopUpController::Instance()->Top();
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->message, "<color=#ffD200ff>" + gm->researchData[2][1] + " I</color>\n연구하시겠습니까?");
-    PopUpController::instance->SelectYes();
+    PopUpController::Instance()->SelectYes();
     world->RunFrames(2);
 
     const int price = std::stoi(gm->researchData[2][4]);
@@ -146,7 +146,7 @@ TEST_F(ResearchTest, AResearchStartedOnThePageCompletesByTheClock) {
     EXPECT_EQ(Research()["NOW_RESEARCH"].AsInt(), 1);
     EXPECT_EQ(Research()["NOW_RESEARCH_NAME"].AsString(), gm->researchData[2][1]);
     EXPECT_NEAR(Research()["REMAIN_TIME"].AsInt(), 4 * price, 1);
-    EXPECT_TRUE(TimeController::instance->nowResearch);
+    EXPECT_TRUE(TimeController::Instance()->nowResearch);
     EXPECT_TRUE(page->nowResearchObj->ActiveSelf());
     for (int order = 0; order < kResearchLineCount; ++order) EXPECT_FALSE(Interactable(page, order)) << order;
     // A second start while one runs is refused.
@@ -164,12 +164,12 @@ TEST_F(ResearchTest, AResearchStartedOnThePageCompletesByTheClock) {
     EXPECT_TRUE(Research()["NOW_RESEARCH"].IsNull());
     EXPECT_TRUE(Research()["NOW_RESEARCH"].Exists());  // kept, so the levels keep their positions
     EXPECT_TRUE(Research()["REMAIN_TIME"].IsNull());
-    EXPECT_FALSE(TimeController::instance->nowResearch);
+    EXPECT_FALSE(TimeController::Instance()->nowResearch);
     EXPECT_FALSE(page->nowResearchObj->ActiveSelf());
-    const PopUpController::Popup* done = PopUpController::instance->Top();
+    const PopUpController::Popup* done = PopUpController::Instance()->Top();
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->message, "<color=#ffD200ff>" + gm->researchData[2][1] + "</color> 연구가 완료되었습니다.");
-    EXPECT_EQ(NewsQueue::instance->messageList.back(),
+    EXPECT_EQ(NewsQueue::Instance()->messageList.back(),
               "<color=#ffD200ff>" + gm->researchData[2][1] + "</color> 연구가\n완료되었습니다.");
     EXPECT_EQ(Label(page, 1, 1), gm->researchData[2][1] + " II");
     EXPECT_TRUE(Interactable(page, 0));
@@ -177,8 +177,8 @@ TEST_F(ResearchTest, AResearchStartedOnThePageCompletesByTheClock) {
 
 TEST_F(ResearchTest, CompletionEffectsByLine) {
     ResearchPage* page = EnterWithPage();
-    GameManager* gm = GameManager::instance;
-    BuildingUnlockOffers* bc = BuildingUnlockOffers::instance;
+    GameManager* gm = GameManager::Instance();
+    BuildingUnlockOffers* bc = BuildingUnlockOffers::Instance();
 
     // Residential design: one offered house joins "CONSTRUCTABLE" and the news; the level stays 0 (maximum 0).
     ASSERT_FALSE(bc->unlockableResiBuildingList.empty());
@@ -192,8 +192,9 @@ TEST_F(ResearchTest, CompletionEffectsByLine) {
     EXPECT_NE(std::find(offers.begin(), offers.end(), unlocked), offers.end());
     EXPECT_EQ(std::find(bc->unlockableResiBuildingList.begin(), bc->unlockableResiBuildingList.end(), unlocked),
               bc->unlockableResiBuildingList.end());
-    EXPECT_EQ(NewsQueue::instance->messageList.back(),
-              "이제 <color=#ffD200ff>" + BuildingCatalogue::instance->ConvertBuildingKeyToName(unlocked) + "</color> 건설이 가능합니다.");
+    EXPECT_EQ(NewsQueue::Instance()->messageList.back(),
+              "이제 <color=#ffD200ff>" + BuildingCatalogue::Instance()->ConvertBuildingKeyToName(unlocked) +
+                  "</color> 건설이 가능합니다.");
     EXPECT_EQ(Research()["3"].AsInt(), 0);
 
     // Crystal exploration: 10 crystals, written into the record, at every completion.
@@ -239,7 +240,7 @@ TEST_F(ResearchTest, AResearchDueAtTheCityStartCompletesWithoutAPopup) {
     EnterWithPage();
     EXPECT_EQ(Research()["1"].AsInt(), 1);
     EXPECT_TRUE(Research()["NOW_RESEARCH"].IsNull());
-    EXPECT_EQ(PopUpController::instance->Top(), nullptr);
+    EXPECT_EQ(PopUpController::Instance()->Top(), nullptr);
 }
 
 TEST_F(ResearchTest, ARunningResearchIsMarkedAtTheStartAndChangeDayWritesThePoints) {
@@ -248,9 +249,9 @@ TEST_F(ResearchTest, ARunningResearchIsMarkedAtTheStartAndChangeDayWritesThePoin
     ResearchPage* page = EnterWithPage();
     EXPECT_TRUE(page->nowResearchObj->ActiveSelf());
     EXPECT_EQ(page->textRemainTime->GetText(), "00:20:00");
-    GameManager::instance->nowResearchPoint = 4321;
+    GameManager::Instance()->nowResearchPoint = 4321;
     EventManager::Instance().Broadcast("changeDay");
-    EXPECT_EQ(GameManager::instance->dataJSON["ID"]["RESEARCH_POINT"].AsInt(), 4321);
+    EXPECT_EQ(GameManager::Instance()->dataJSON["ID"]["RESEARCH_POINT"].AsInt(), 4321);
     EXPECT_EQ(page->textRP->GetText(), "4321");
 }
 
@@ -268,7 +269,7 @@ TEST_F(ResearchTest, ARecordOutOfOrderIsPutBackSoPositionsMatchTheLines) {
 
 TEST_F(ResearchTest, AShortOrBrokenTableLeavesItsMissingLinesClosed) {
     StartGame("");
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     gm->researchData.resize(4);       // the header and three lines
     gm->researchData[2][4] = "비쌈";  // a price that is no number
     gm->nowResearchPoint = 10000;

@@ -27,7 +27,7 @@ protected:
     int Now() const { return static_cast<int>(engine::Clock::Current().EpochSeconds()); }
     static int LotteryTickets() {
         int count = 0;
-        for (engine::Json record : GameManager::instance->inventoryJSON["BOX"]["box"].Elements())
+        for (engine::Json record : GameManager::Instance()->inventoryJSON["BOX"]["box"].Elements())
             if (record["KEY"].AsString() == "lottery") count += record["COUNT"].AsInt();
         return count;
     }
@@ -92,14 +92,14 @@ TEST_F(Airship, ATapAsksAboutTheAdvertExceptInTheTutorialAndOfflineNoAdvertStart
         camera->gameObject->transform.Position() + camera->gameObject->transform.Forward() * 20.0f;
     world->RunFrames(2);
     const glm::vec3 screen = camera->WorldToScreenPoint(airship->transform().Position());
-    PopUpController* popups = PopUpController::instance;
+    PopUpController* popups = PopUpController::Instance();
 
-    MainManager::instance->isTutorial = true;
+    MainManager::Instance()->isTutorial = true;
     engine::TapScreen({screen.x, screen.y});
     world->RunFrames(2);
     EXPECT_EQ(popups->Top(), nullptr);
 
-    MainManager::instance->isTutorial = false;
+    MainManager::Instance()->isTutorial = false;
     engine::TapScreen({screen.x, screen.y});
     world->RunFrames(2);
     ASSERT_NE(popups->Top(), nullptr);
@@ -140,7 +140,7 @@ TEST_F(Airship, OutsideThePanAreaItTurnsBackAndMakesNoRandomTurnsUntilInside) {
     EXPECT_NEAR(glm::dot(after, airship->airshipObj->transform.Forward()), 1.0f, 1e-4f);
 
     // Back inside, the flags clear.
-    CityEconomy* economy = CityEconomy::instance;
+    CityEconomy* economy = CityEconomy::Instance();
     airship->transform().localPosition = {(economy->minCameraX + economy->maxCameraX) * 0.5f, 8.0f,
                                           (economy->minCameraZ + economy->maxCameraZ) * 0.5f};
     world->RunFrames(3);
@@ -151,10 +151,10 @@ TEST_F(Airship, OutsideThePanAreaItTurnsBackAndMakesNoRandomTurnsUntilInside) {
 TEST_F(Airship, TheLampFollowsTheClocksLampTime) {
     AirshipScript* airship = Visit();
     ASSERT_NE(airship, nullptr);
-    TimeController::instance->isLampOn = true;
+    TimeController::Instance()->isLampOn = true;
     airship->SetLight();
     EXPECT_NEAR(airship->airshipMat->SharedMaterial()->emission.r, 0.6f, 1e-4f);
-    TimeController::instance->isLampOn = false;
+    TimeController::Instance()->isLampOn = false;
     airship->SetLight();
     EXPECT_EQ(airship->airshipMat->SharedMaterial()->emission.r, 0.0f);
 }
@@ -173,7 +173,7 @@ TEST_F(CityMapTest, ACloudDriftsAFixedDistanceAFrameThenFadesAndGoes) {
 }
 
 TEST_F(CityMapTest, TheCityMusicPlaysARandomTrackWheneverItFallsSilent) {
-    SoundController* sound = SoundController::instance ? SoundController::instance : SoundController::Create();
+    SoundController* sound = SoundController::Instance() ? SoundController::Instance() : SoundController::Create();
     ASSERT_NE(sound, nullptr);
     ASSERT_GT(sound->cityBgmDictionary.Count(), 0u) << "no city tracks loaded";
     EnterCity();

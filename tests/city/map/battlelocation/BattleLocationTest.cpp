@@ -75,7 +75,7 @@ protected:
         auto* box = part ? part->GetComponent<engine::BoxCollider>() : nullptr;
         return box && box->Enabled();
     }
-    static LocalMapUIViewController* Hud() { return LocalMapUIViewController::instance; }
+    static LocalMapUIViewController* Hud() { return LocalMapUIViewController::Instance(); }
     // A screen point whose ray from the main camera meets the road's pick collider.
     static glm::vec2 ScreenPointOfRoad(int x, int y) {
         const glm::vec3 centre = engine::Camera::main()->WorldToScreenPoint(Tile(x, y)->transform.Position());
@@ -112,7 +112,7 @@ TEST_F(BattleLocationScene, RoadsGlowByTheMeanPeaceOfTheirBlockOrAnInvadedBuildi
     for (const Case& c : cases) blocks.push_back(c.block);
     const engine::Json map = MapOf(12, 30, blocks);
     EnterCity(&map);
-    TimeController::instance->blockInvasion = true;
+    TimeController::Instance()->blockInvasion = true;
     Building(13, 1)->AddInvadedBuiliding();
 
     Hud()->TouchBtnBattleLocation();
@@ -134,9 +134,9 @@ TEST_F(BattleLocationScene, RoadsGlowByTheMeanPeaceOfTheirBlockOrAnInvadedBuildi
 TEST_F(BattleLocationScene, ATapOnAGlowingRoadChoosesTheLocationBlinksTheAreaAndTheWayBackKeepsIt) {
     const engine::Json map = MapOf(30, 50, {{25, 15, "w0101", {-10, -20, 0, 10}}});
     EnterCity(&map);
-    TimeController::instance->blockInvasion = true;
-    GameManager* gm = GameManager::instance;
-    MainBattleManager* battle = MainBattleManager::instance;
+    TimeController::Instance()->blockInvasion = true;
+    GameManager* gm = GameManager::Instance();
+    MainBattleManager* battle = MainBattleManager::Instance();
     Hud()->TouchBtnBattleLocation();
     ASSERT_TRUE(Tappable(25, 15));
 
@@ -167,9 +167,9 @@ TEST_F(BattleLocationScene, ATapOnAGlowingRoadChoosesTheLocationBlinksTheAreaAnd
     EXPECT_FALSE(Tappable(25, 15));
     // Four small houses bring four enemies in one wave.
     int enemies = 0;
-    for (const auto& [key, count] : GameEventManager::instance->totalEnemyDic) enemies += count;
+    for (const auto& [key, count] : GameEventManager::Instance()->totalEnemyDic) enemies += count;
     EXPECT_EQ(enemies, 4);
-    EXPECT_EQ(GameEventManager::instance->waveCount, 1);
+    EXPECT_EQ(GameEventManager::Instance()->waveCount, 1);
 
     // The blink climbs from 0.2 to 0.5 and back, tinting the area and never beyond it.
     world->RunSeconds(1.0f);
@@ -209,15 +209,15 @@ TEST_F(BattleLocationScene, ATapOnAGlowingRoadChoosesTheLocationBlinksTheAreaAnd
 TEST_F(BattleLocationScene, TheRandomRoadOfABossBattleIsAFinishedRoadAndAMapWithoutOneEndsTheSearch) {
     const engine::Json map = MapOf(12, 12, {{6, 6, "w0101", {}}});
     EnterCity(&map);
-    MainBattleManager* battle = MainBattleManager::instance;
+    MainBattleManager* battle = MainBattleManager::Instance();
     ASSERT_EQ(battle->realBattleLocationVector, glm::vec3(0.0f));
-    EXPECT_TRUE(LocalMapLoader::instance->SetBattleLocationRandom());
+    EXPECT_TRUE(LocalMapLoader::Instance()->SetBattleLocationRandom());
     EXPECT_EQ(battle->battleLocationVector, glm::ivec3(6, -6, 0));
 
     const engine::Json bare = MakeMap(6, 6);
     EnterCity(&bare);
     engine::Log::Clear();
-    EXPECT_FALSE(LocalMapLoader::instance->SetBattleLocationRandom());
+    EXPECT_FALSE(LocalMapLoader::Instance()->SetBattleLocationRandom());
     EXPECT_TRUE(engine::Log::Contains("보스 전투 위치를 정하지 못했습니다"));
     // The boss warning then leads back to the map.
     BattleLocationCalculator::bossBattleCheck = [] { return true; };
@@ -232,7 +232,7 @@ TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheStand
     const engine::Json map = MapOf(10, 10, {{1, 1, "w0101", {-10, -10, -10, -10}}});
     EnterCity(&map);
     LoadingPageScript::Create();
-    MainBattleManager* battle = MainBattleManager::instance;
+    MainBattleManager* battle = MainBattleManager::Instance();
     Hud()->TouchBtnBattleLocation();
     Hud()->selectBattleLocation->GetComponent<SelectBattleLocation>()->SelectTile(Tile(1, 1));
     engine::TapUI("UICanvas/missionBoxObj/TouchBtnBattleStart");
@@ -250,7 +250,7 @@ TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheStand
     EXPECT_EQ(battle->_keyTileClassDetail[3][3], "0101");
     EXPECT_EQ(battle->_keyTileClass[6][6], "e");  // (4, 4)
     ASSERT_TRUE(world->RunUntil([] { return engine::World::Get().ActiveSceneName() == "MainBattle"; }, 10.0f));
-    ASSERT_TRUE(world->RunUntil([] { return LocalMapLoader::instance != nullptr; }, 10.0f));
+    ASSERT_TRUE(world->RunUntil([] { return LocalMapLoader::Instance() != nullptr; }, 10.0f));
     world->RunSeconds(0.5f);
     EXPECT_FALSE(GameModes::nowBattle);
 }
@@ -266,9 +266,9 @@ TEST_F(BattleLocationScene, AfterABattleTheAreaGainsOrLosesPeaceAndGainsExperien
         RegisterCityScenes();
         const engine::Json map = MapOf(10, 10, {{5, 5, "w0101", {45, 0, -45, -45}}});
         StartGame("");
-        GameManager* gm = GameManager::instance;
+        GameManager* gm = GameManager::Instance();
         gm->dataJSON["ID"]["HPRATIO"] = c.hpRatio;
-        MainBattleManager* battle = MainBattleManager::instance;
+        MainBattleManager* battle = MainBattleManager::Instance();
         battle->isAfterBattle = true;
         battle->isEscape = c.escape;
         battle->battleLocationVector = {5, -5, 0};

@@ -73,7 +73,7 @@ protected:
     BuildingInfo* OpenInfoMode(const std::vector<PlacedTile>& placed) {
         const engine::Json map = MakeMap(30, 50, placed);
         EnterCity(&map, 9);
-        LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+        LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
         EXPECT_NE(hud, nullptr);
         EXPECT_NE(hud->buildingInfo.Get(), nullptr);
         std::string error;
@@ -100,7 +100,7 @@ TEST_F(BuildingInfoScene, ATapShowsTheBuildingWithItsNeighboursAndASecondTapWait
     BuildingInfo* info = OpenInfoMode({{25, 15, "c2_0"}, {26, 15, "r1_0"}, {24, 16, "i3_0"}});
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->gameObject->ActiveInHierarchy());
-    EXPECT_FALSE(LocalMapUIViewController::instance->uIBtnGroup->ActiveSelf());
+    EXPECT_FALSE(LocalMapUIViewController::Instance()->uIBtnGroup->ActiveSelf());
 
     TapTile(25, 15);
     ASSERT_EQ(info->selectedTile.Get(), Tile(25, 15));
@@ -139,7 +139,7 @@ TEST_F(BuildingInfoScene, ATapShowsTheBuildingWithItsNeighboursAndASecondTapWait
     EXPECT_EQ(TextOf(info->textBuildingStat), "인구 12 증가\n세금 수입 10 증가");
 
     // Leaving the mode hides the box and switches the pick colliders off.
-    LocalMapUIViewController::instance->TouchToMain();
+    LocalMapUIViewController::Instance()->TouchToMain();
     world->RunFrames(1);
     EXPECT_FALSE(info->boxInfo->ActiveSelf());
     TapTile(25, 15);
@@ -215,11 +215,11 @@ TEST_F(BuildingInfoScene, ASelectionTakesTheMapOverlayOffTheOtherBuildings) {
 
 TEST_F(BuildingInfoScene, ABuildingIsDemolishedToGroundAfterTheQuestion) {
     BuildingInfo* info = OpenInfoMode({{25, 15, "r2_0"}, {25, 14, "w0000"}, {26, 14, "w0000"}});
-    const int before = BuildQueue::instance->WaitBuildScriptByKey("r2_0")->buildingCount;
+    const int before = BuildQueue::Instance()->WaitBuildScriptByKey("r2_0")->buildingCount;
     TapTile(25, 15);
     ASSERT_EQ(info->selectedTile.Get(), Tile(25, 15));
     info->TouchBtnDestroy();
-    PopUpController* popups = PopUpController::instance;
+    PopUpController* popups = PopUpController::Instance();
     ASSERT_NE(popups->Top(), nullptr);
     EXPECT_EQ(popups->Top()->message, "건물을 철거하시겠습니까?");
     // No keeps everything.
@@ -233,7 +233,7 @@ TEST_F(BuildingInfoScene, ABuildingIsDemolishedToGroundAfterTheQuestion) {
     world->RunSeconds(0.2f);
     EXPECT_EQ(Gts(25, 15)->tileType.substr(0, 3), "e0_");
     EXPECT_EQ(Record(25, 15)["tileClass"], "e");
-    EXPECT_EQ(BuildQueue::instance->WaitBuildScriptByKey("r2_0")->buildingCount, before - 1);
+    EXPECT_EQ(BuildQueue::Instance()->WaitBuildScriptByKey("r2_0")->buildingCount, before - 1);
     EXPECT_EQ(Building(25, 15), nullptr);
     EXPECT_EQ(info->selectedTile.Get(), nullptr);
     EXPECT_FALSE(info->boxInfo->ActiveSelf());
@@ -248,7 +248,7 @@ TEST_F(BuildingInfoScene, ARoadThatServesABuildingStaysAndAFreeRoadIsDemolished)
     EXPECT_EQ(TextOf(info->textValue), "-");
     EXPECT_EQ(TextOf(info->textPeaceValue), "-");
     info->TouchBtnDestroy();
-    PopUpController* popups = PopUpController::instance;
+    PopUpController* popups = PopUpController::Instance();
     ASSERT_NE(popups->Top(), nullptr);
     EXPECT_EQ(popups->Top()->message, "도로를 철거하시겠습니까?");
     popups->SelectYes();
@@ -294,7 +294,7 @@ protected:
 
 TEST_F(RuinClearing, ATapClearsARuinForPartOfItsMaterialEvenAtTheEndOfAPan) {
     EnterWithRuin("r2_0");
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     const int material = gm->nowMaterial;
     int moneyEvents = 0;
     auto* listener = engine::GameObject::Create("Listener")->AddComponent<DestroyedRemover>();
@@ -327,12 +327,12 @@ TEST_F(RuinClearing, ATapClearsARuinForPartOfItsMaterialEvenAtTheEndOfAPan) {
 
 TEST_F(RuinClearing, NoClearingUnderAPopupOrWhileScrollingIsBlockedAndNoRefundForAnUnknownBuilding) {
     EnterWithRuin(nullptr);
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     const int material = gm->nowMaterial;
-    PopUpController::instance->ShowSinglePop("알림");
+    PopUpController::Instance()->ShowSinglePop("알림");
     TapTile(25, 15);
     EXPECT_EQ(Gts(25, 15)->m_tileClassDetail, "destroy");
-    PopUpController::instance->SelectYes();
+    PopUpController::Instance()->SelectYes();
     world->RunSeconds(0.2f);
     gm->blockCityScroll = true;
     TapTile(25, 15);

@@ -69,11 +69,11 @@ class CityCameraScene : public GameTestWorld {};
 TEST_F(CityCameraScene, LimitsOfLevelThreeHoldWhileDraggingFarAway) {
     GameManager* gm = StartGame("");
     gm->dataJSON["ID"]["CITY_LEVEL"] = 3;
-    CityEconomy::instance->CalcMapLimitAffi();
-    EXPECT_FLOAT_EQ(CityEconomy::instance->minCameraX, -3.6f);
-    EXPECT_FLOAT_EQ(CityEconomy::instance->maxCameraX, 9.9f);
-    EXPECT_FLOAT_EQ(CityEconomy::instance->minCameraZ, -12.5f);
-    EXPECT_FLOAT_EQ(CityEconomy::instance->maxCameraZ, -3.0f);
+    CityEconomy::Instance()->CalcMapLimitAffi();
+    EXPECT_FLOAT_EQ(CityEconomy::Instance()->minCameraX, -3.6f);
+    EXPECT_FLOAT_EQ(CityEconomy::Instance()->maxCameraX, 9.9f);
+    EXPECT_FLOAT_EQ(CityEconomy::Instance()->minCameraZ, -12.5f);
+    EXPECT_FLOAT_EQ(CityEconomy::Instance()->maxCameraZ, -3.0f);
     Rig rig = MakeRig();
     world->RunFrames(2);
     EXPECT_EQ(rig.pivot->transform.Position(), glm::vec3(3.4f, 5.5f, -8.0f));
@@ -88,10 +88,10 @@ TEST_F(CityCameraScene, LimitsOfLevelThreeHoldWhileDraggingFarAway) {
             input.InjectPointerMove(p.x, p.y);
             world->RunFrames(1);
             const glm::vec3 at = rig.pivot->transform.Position();
-            ASSERT_GE(at.x, CityEconomy::instance->minCameraX - 1e-4f);
-            ASSERT_LE(at.x, CityEconomy::instance->maxCameraX + 1e-4f);
-            ASSERT_GE(at.z, CityEconomy::instance->minCameraZ - 1e-4f);
-            ASSERT_LE(at.z, CityEconomy::instance->maxCameraZ + 1e-4f);
+            ASSERT_GE(at.x, CityEconomy::Instance()->minCameraX - 1e-4f);
+            ASSERT_LE(at.x, CityEconomy::Instance()->maxCameraX + 1e-4f);
+            ASSERT_GE(at.z, CityEconomy::Instance()->minCameraZ - 1e-4f);
+            ASSERT_LE(at.z, CityEconomy::Instance()->maxCameraZ + 1e-4f);
         }
         input.InjectPointerUp(to.x, to.y);
         world->RunFrames(1);
@@ -101,7 +101,7 @@ TEST_F(CityCameraScene, LimitsOfLevelThreeHoldWhileDraggingFarAway) {
 TEST_F(CityCameraScene, ASmallQuickPressNeverMovesTheMapButAHeldOneDoes) {
     GameManager* gm = StartGame("");
     gm->dataJSON["ID"]["CITY_LEVEL"] = 10;
-    CityEconomy::instance->CalcMapLimitAffi();
+    CityEconomy::Instance()->CalcMapLimitAffi();
     Rig rig = MakeRig();
     world->RunFrames(2);
     const glm::vec3 start = rig.pivot->transform.Position();

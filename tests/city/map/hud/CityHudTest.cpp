@@ -28,20 +28,20 @@ class CityHudScene : public CityMapTest {};
 
 TEST_F(CityHudScene, PagesOpenWithTheStandardStepsAndTheWayBackUndoesThem) {
     EnterCity();
-    LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+    LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
     ASSERT_NE(hud, nullptr);
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     auto& ui = engine::UISystem::Get();
 
     // A page in the game: news off, blur on, scrolling off, HUD buttons hidden.
     hud->TouchBtnConstPage();
-    EXPECT_FALSE(NewsQueue::instance->canShowMessage);
+    EXPECT_FALSE(NewsQueue::Instance()->canShowMessage);
     EXPECT_TRUE(ui.Blur());
     EXPECT_TRUE(gm->blockCityScroll);
     EXPECT_FALSE(hud->uIBtnGroup->ActiveSelf());
     EXPECT_TRUE(hud->constPageObj->ActiveSelf());
     hud->TouchToMain();
-    EXPECT_TRUE(NewsQueue::instance->canShowMessage);
+    EXPECT_TRUE(NewsQueue::Instance()->canShowMessage);
     EXPECT_FALSE(ui.Blur());
     EXPECT_FALSE(gm->blockCityScroll);
     EXPECT_TRUE(hud->uIBtnGroup->ActiveSelf());
@@ -61,16 +61,16 @@ TEST_F(CityHudScene, PagesOpenWithTheStandardStepsAndTheWayBackUndoesThem) {
     // A button without a page: it says so and nothing else changes.
     ASSERT_FALSE(hud->storePageObj);
     hud->TouchBtnStorePage();
-    ASSERT_NE(PopUpController::instance->Top(), nullptr);
-    EXPECT_EQ(PopUpController::instance->Top()->message, "준비 중입니다.");
-    EXPECT_TRUE(NewsQueue::instance->canShowMessage);
+    ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
+    EXPECT_EQ(PopUpController::Instance()->Top()->message, "준비 중입니다.");
+    EXPECT_TRUE(NewsQueue::Instance()->canShowMessage);
     EXPECT_FALSE(gm->blockCityScroll);
     EXPECT_TRUE(hud->uIBtnGroup->ActiveSelf());
 }
 
 TEST_F(CityHudScene, ACurrencyChangeRefreshesTheLabelsAndTheRecord) {
     EnterCity();
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::Instance();
     gm->nowGold = 1234;
     gm->nowMaterial = 56;
     gm->nowCrystal = 7;
@@ -80,7 +80,7 @@ TEST_F(CityHudScene, ACurrencyChangeRefreshesTheLabelsAndTheRecord) {
     EXPECT_EQ(record["CASH"].AsInt(), 1234);
     EXPECT_EQ(record["MATERIAL"].AsInt(), 56);
     EXPECT_EQ(record["CRYSTAL"].AsInt(), 7);
-    LocalMapUIViewController* hud = LocalMapUIViewController::instance;
+    LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
     EXPECT_EQ(hud->btnMoney->Child(0)->GetComponent<engine::Text>()->GetText(), "1,234");
     EXPECT_EQ(hud->textCityLevel->GetText(), std::to_string(record["CITY_LEVEL"].AsInt()));
 }

@@ -38,7 +38,7 @@ TEST(VillainInvasion, RollOddsAndConditions) {
 
 class InvasionScene : public CityMapTest {
 protected:
-    static engine::Json Records() { return GameManager::instance->invadedBuilding["INVADED"]; }
+    static engine::Json Records() { return GameManager::Instance()->invadedBuilding["INVADED"]; }
     static bool HasMark(int x, int y) {
         for (const auto& child : Tile(x, y)->Children())
             if (child->name == "villainMark") return true;
@@ -58,7 +58,7 @@ protected:
 TEST_F(InvasionScene, ASpreadMarksTheWholeBlockOnceAndIsSavedAndShownAgainAtTheNextLoad) {
     const engine::Json map = Houses(0, 3, 0, 3);
     LocalMapLoader* loader = EnterCity(&map);
-    TimeController::instance->blockInvasion = true;  // no roll of their own during the test
+    TimeController::Instance()->blockInvasion = true;  // no roll of their own during the test
 
     Building(2, 2)->SetInvasion();
     ASSERT_EQ(Records().Count(), 9u);
@@ -86,7 +86,7 @@ TEST_F(InvasionScene, ASpreadMarksTheWholeBlockOnceAndIsSavedAndShownAgainAtTheN
     // The next visit of the city shows the marks of the saved records.
     world->LoadSceneNow("LocalMap");
     world->RunSeconds(0.3f);
-    EXPECT_EQ(LocalMapLoader::instance->totalInvadedBuilding, 12);
+    EXPECT_EQ(LocalMapLoader::Instance()->totalInvadedBuilding, 12);
     EXPECT_TRUE(Building(2, 2)->nowInvasion);
     EXPECT_TRUE(HasMark(0, 1));
     EXPECT_FALSE(Building(3, 0)->nowInvasion);
@@ -95,7 +95,7 @@ TEST_F(InvasionScene, ASpreadMarksTheWholeBlockOnceAndIsSavedAndShownAgainAtTheN
 TEST_F(InvasionScene, RemovingAnInvasionDropsItsLastRecordAndAMissingRecordIsLogged) {
     const engine::Json map = Houses(0, 2, 0, 0);
     LocalMapLoader* loader = EnterCity(&map);
-    TimeController::instance->blockInvasion = true;
+    TimeController::Instance()->blockInvasion = true;
     Building(1, 0)->SetInvasion();
     ASSERT_EQ(Records().Count(), 3u);
     Building(1, 0)->RemoveInvasion();
@@ -114,20 +114,20 @@ TEST_F(InvasionScene, ARollInvadesPutsTheNewsAndBlocksTheCityForAMinute) {
     map["3"]["3"]["peace"] = -49;  // rolls succeed every time
     map["3"]["4"]["peace"] = -49;
     EnterCity(&map);
-    NewsQueue::instance->messageList.clear();
+    NewsQueue::Instance()->messageList.clear();
     world->RunSeconds(20.5f);
     EXPECT_TRUE(Building(3, 3)->nowInvasion);
     EXPECT_TRUE(Building(4, 3)->nowInvasion);
     EXPECT_EQ(Records().Count(), 2u);  // one roll invaded both; the block stopped the other's roll
-    EXPECT_TRUE(TimeController::instance->blockInvasion);
+    EXPECT_TRUE(TimeController::Instance()->blockInvasion);
     // The news is queued (or already shown by the ticker).
     const std::string news = "빌런이 도시를 습격했습니다.\n건물이 파괴되기 전에 해당 지역으로 출동해주세요.";
     const auto listed = [&news](const std::vector<std::string>& list) {
         return std::find(list.begin(), list.end(), news) != list.end();
     };
-    EXPECT_TRUE(listed(NewsQueue::instance->messageList) || listed(NewsQueue::instance->totalMessageList));
+    EXPECT_TRUE(listed(NewsQueue::Instance()->messageList) || listed(NewsQueue::Instance()->totalMessageList));
     world->RunSeconds(62.0f);
-    EXPECT_FALSE(TimeController::instance->blockInvasion);
+    EXPECT_FALSE(TimeController::Instance()->blockInvasion);
 }
 
 TEST_F(InvasionScene, NoRollSucceedsOnceEveryBossIsBeatenOrDuringTheTutorial) {
@@ -138,9 +138,9 @@ TEST_F(InvasionScene, NoRollSucceedsOnceEveryBossIsBeatenOrDuringTheTutorial) {
         map["2"]["2"]["peace"] = -49;
         StartGame("");
         if (tutorial) {
-            MainManager::instance->isTutorial = true;
+            MainManager::Instance()->isTutorial = true;
         } else {
-            GameManager::instance->dataJSON["ID"]["CLEAR_BOSS"] = 10;
+            GameManager::Instance()->dataJSON["ID"]["CLEAR_BOSS"] = 10;
         }
         EnterCity(&map);
         world->RunSeconds(45.0f);
