@@ -24,12 +24,10 @@
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
 #include "core/tables/BuildingCatalogue.h"
+#include "core/tables/RetiredBuildingKeys.h"
 #include "engine/core/Log.h"
 
 namespace {
-
-// Retired size-3 special buildings; their rows complete as size 2 of the same class.
-constexpr const char* kRetiredSpecialKeys[] = {"s3_0", "p3_0", "b3_0", "h3_0", "g3_0", "f3_0", "t3_0", "d3_0"};
 
 bool SamePosition(const engine::Json& row, float x, float y) {
     return row["LOCATION_X"].AsFloat() == x && row["LOCATION_Y"].AsFloat() == y;
@@ -265,10 +263,8 @@ void BuildQueue::CountBuildTime() {
 
 std::string BuildQueue::CompletionKeyOf(const engine::Json& row) {
     const engine::Json upgrade = row["UPGRADE_KEY"];
-    std::string key = upgrade.IsNull() || upgrade.AsString().empty() ? row["KEY"].AsString() : upgrade.AsString();
-    for (const char* retired : kRetiredSpecialKeys)
-        if (key == retired) key = key.substr(0, 1) + "2_0";
-    return key;
+    const std::string key = upgrade.IsNull() || upgrade.AsString().empty() ? row["KEY"].AsString() : upgrade.AsString();
+    return CurrentBuildingKey(key);
 }
 
 int BuildQueue::ReturnBuildQueueOrder(engine::GameObject* tile) const {

@@ -1,7 +1,6 @@
 // The city scene's start-up: map build from the saved map, resumed constructions, influence, the
 // open area, villain marks, a sub story's reward, and the local save when the scene closes.
 #include "city/map/LocalMapLoader.h"
-#include "core/state/GameModes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "core/save/SaveDataController.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/state/GameManager.h"
+#include "core/state/GameModes.h"
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
 #include "core/tables/BuildingCatalogue.h"

@@ -25,25 +25,11 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Color.h"
 #include "engine/render/Visual.h"
 #include "engine/ui/UISystem.h"
 
 namespace {
-
-engine::Color HsvColor(float hue, float value) {
-    const float h = std::fmod(std::max(hue, 0.0f), 1.0f) * 6.0f;
-    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
-    glm::vec3 rgb;
-    switch (static_cast<int>(h)) {
-        case 0: rgb = {1.0f, x, 0.0f}; break;
-        case 1: rgb = {x, 1.0f, 0.0f}; break;
-        case 2: rgb = {0.0f, 1.0f, x}; break;
-        case 3: rgb = {0.0f, x, 1.0f}; break;
-        case 4: rgb = {x, 0.0f, 1.0f}; break;
-        default: rgb = {1.0f, 0.0f, x}; break;
-    }
-    return {rgb * value, 1.0f};
-}
 
 // What a tinted visual looked like before, given back when the tint is cleared.
 class GlowMemory : public engine::Component {
@@ -62,8 +48,8 @@ void GlowVisual(engine::Visual* visual, int satisfaction, bool isShow) {
         const float s = static_cast<float>(std::clamp(satisfaction, -50, 50));
         const float hue = (s + 50.0f) / 99.0f * 100.0f / 360.0f;
         engine::MaterialPtr tinted = memory->original->Clone();
-        tinted->color = HsvColor(hue, 1.0f);
-        tinted->emission = HsvColor(hue, 0.5f);
+        tinted->color = engine::ColorFromHSV(hue, 1.0f, 1.0f);
+        tinted->emission = engine::ColorFromHSV(hue, 1.0f, 0.5f);
         visual->SetSharedMaterial(tinted);
     } else if (memory) {
         visual->SetSharedMaterial(memory->original);

@@ -1,7 +1,6 @@
 // The game clock: one real hour is one game day. Day and night light, the HUD clock, the hourly
 // city step, the one-second step (research, invasion block) and the time spent away.
 #include "core/clock/TimeController.h"
-#include "core/state/GameModes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "core/state/CityEconomyHook.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
+#include "core/state/GameModes.h"
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"

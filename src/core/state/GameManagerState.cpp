@@ -10,6 +10,7 @@
 #include "core/state/GameStartSteps.h"
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
+#include "core/tables/RetiredBuildingKeys.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/time/Clock.h"
@@ -108,16 +109,13 @@ void GameManager::LoadData() {
 }
 
 void GameManager::FixBuildingKeyInQueue() {
-    static const char* const kSize3Specials[] = {"s3_0", "p3_0", "b3_0", "h3_0", "g3_0", "f3_0", "t3_0", "d3_0"};
     engine::Json rows = buildQueue["BUILDQUEUE"];
     for (size_t i = 0; i < rows.Count(); ++i) {
         engine::Json row = rows[i];
-        std::string key = row["KEY"].AsString();
-        for (const char* special : kSize3Specials)
-            if (key == special) {
-                row["KEY"] = std::string(1, key[0]) + "2_0";
-                row["TIME"] = 0;
-            }
+        const std::string key = row["KEY"].AsString();
+        if (!IsRetiredSpecialKey(key)) continue;
+        row["KEY"] = CurrentBuildingKey(key);
+        row["TIME"] = 0;
     }
 }
 

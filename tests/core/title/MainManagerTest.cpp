@@ -1,11 +1,11 @@
 // MainManager: the back key and its exit question, the graphics presets, and the count-up of labels.
-#include "core/state/GameModes.h"
 #include "support/TitleTestKit.h"
 
 #include "battle/MainBattleManager.h"
 #include "core/services/SoundController.h"
 #include "core/shell/NumberCountUp.h"
 #include "core/shell/Widgets.h"
+#include "core/state/GameModes.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"

@@ -1,12 +1,12 @@
 // The build queue on the city map: the tick and its lengths, completion and all it changes, site
 // stages, retired keys, rows without a tile, and a construction that falls due away from the city.
-#include "core/state/GameModes.h"
 #include "support/CityMapFixture.h"
 
 #include "city/economy/CityEconomy.h"
 #include "city/ui/ConstPageController.h"
 #include "core/events/EventManager.h"
 #include "core/shell/PopUpController.h"
+#include "core/state/GameModes.h"
 #include "core/state/NewsQueue.h"
 #include "engine/scene/Scene.h"
 
