@@ -239,7 +239,6 @@ void InformationViewer::ShowMap(const std::string& type) {
 namespace {
 
 const engine::Color kPageColor{0.05f, 0.06f, 0.11f, 0.94f};
-const engine::Color kRowColor{0.12f, 0.14f, 0.22f, 1.0f};
 const engine::Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
 
 engine::Text* Cell(engine::GameObject* parent, const std::string& name, float x, float y, float width = 110.0f,

@@ -115,10 +115,10 @@ TEST_F(TitleTap, OnlyTheFirstTapLeadsOn) {
     EXPECT_EQ(PopUpController::Instance()->OpenPopups().size(), 1u);
 }
 
-// The story scene stands in until the story exists: it closes the loading page and goes on to the city.
+// The story scene closes the loading page and goes on to the city.
 TEST_F(TitleTap, StoryPlaceholderLeadsOnToTheCity) {
     engine::Harness& h = NewRun();
-    RegisterGameScenes();  // the real story stand-in, not the recording one
+    RegisterGameScenes();  // the real story scene, not the recording one
     engine::SceneRegistry::Register("LocalMap", [] { engine::GameObject::Create("ReachedLocalMap"); });
     h.world().LoadSceneNow("DialogueScene");
     EXPECT_EQ(ReachedScene(12.0f), "LocalMap");
