@@ -28,6 +28,7 @@
 #include "core/tables/GameText.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Color.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
@@ -57,17 +58,7 @@ int BuildTimeResearchLevel() {
 }
 
 engine::Color HueColor(float hueDegrees) {
-    const float h = std::fmod(std::max(hueDegrees, 0.0f), 360.0f) / 60.0f;
-    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
-    const int sector = static_cast<int>(h);
-    switch (sector) {
-        case 0: return {1.0f, x, 0.0f, 1.0f};
-        case 1: return {x, 1.0f, 0.0f, 1.0f};
-        case 2: return {0.0f, 1.0f, x, 1.0f};
-        case 3: return {0.0f, x, 1.0f, 1.0f};
-        case 4: return {x, 0.0f, 1.0f, 1.0f};
-        default: return {1.0f, 0.0f, x, 1.0f};
-    }
+    return engine::ColorFromHSV(std::max(hueDegrees, 0.0f) / 360.0f, 1.0f, 1.0f);
 }
 
 engine::Text* ChildText(engine::GameObject* object, size_t index) {

@@ -42,18 +42,9 @@ std::string PercentText(float percent) {
     return text + "%";
 }
 
+// Hue share / 360 of the colour wheel.
 engine::Color ShareColor(float share) {
-    // Hue share / 360 of the colour wheel, in sixths.
-    const float h = std::clamp(share, 0.0f, 360.0f) / 360.0f * 6.0f;
-    const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
-    switch (static_cast<int>(h) % 6) {
-        case 0: return {1.0f, x, 0.0f, 1.0f};
-        case 1: return {x, 1.0f, 0.0f, 1.0f};
-        case 2: return {0.0f, 1.0f, x, 1.0f};
-        case 3: return {0.0f, x, 1.0f, 1.0f};
-        case 4: return {x, 0.0f, 1.0f, 1.0f};
-        default: return {1.0f, 0.0f, x, 1.0f};
-    }
+    return engine::ColorFromHSV(std::clamp(share, 0.0f, 360.0f) / 360.0f, 1.0f, 1.0f);
 }
 
 float SupplyShare(int demand, int supply) {

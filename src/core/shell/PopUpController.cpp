@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/shell/Widgets.h"
 #include "core/state/MainManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -23,15 +24,6 @@ const engine::Color kPanelFace{0.95f, 0.94f, 0.9f, 1.0f};
 const engine::Color kMessageColor{0.12f, 0.12f, 0.16f, 1.0f};
 const engine::Color kNoTint{0.85f, 0.55f, 0.5f, 1.0f};
 
-engine::Text* AddLabel(engine::GameObject* object, const std::string& text, float fontSize, engine::Color color) {
-    auto* label = object->AddComponent<engine::Text>();
-    label->SetText(text);
-    label->fontSize = fontSize;
-    label->color = color;
-    label->alignment = engine::Text::Anchor::MiddleCenter;
-    return label;
-}
-
 engine::GameObject* MakeButton(const char* name, engine::GameObject* parent, glm::vec2 position, const char* sprite,
                                engine::Color tint, const char* caption) {
     engine::GameObject* button = engine::GameObject::Create(name, parent);
@@ -42,7 +34,7 @@ engine::GameObject* MakeButton(const char* name, engine::GameObject* parent, glm
     button->AddComponent<engine::Button>();
     engine::GameObject* text = engine::GameObject::Create("text", button);
     engine::RectTransform::Of(text)->SetStretch();
-    AddLabel(text, caption, 38.0f, engine::Colors::white)->bold = true;
+    shellui::AddLabel(text, caption, 38.0f, engine::Colors::white)->bold = true;
     return button;
 }
 
@@ -63,11 +55,11 @@ engine::GameObject* BuildPopup(engine::GameObject* parent, const char* name, boo
 
     engine::GameObject* message = engine::GameObject::Create("textMessage", panel);
     engine::RectTransform::Of(message)->SetStretch(60.0f, withRemain ? 230.0f : 170.0f, 60.0f, 50.0f);
-    AddLabel(message, "", 36.0f, kMessageColor);
+    shellui::AddLabel(message, "", 36.0f, kMessageColor);
     if (withRemain) {
         engine::GameObject* remain = engine::GameObject::Create("remainMessage", panel);
         engine::RectTransform::Of(remain)->SetFixed({0.5f, 0.5f}, {860.0f, 60.0f}, {0.0f, -25.0f});
-        AddLabel(remain, "", 32.0f, {0.75f, 0.2f, 0.15f, 1.0f});
+        shellui::AddLabel(remain, "", 32.0f, {0.75f, 0.2f, 0.15f, 1.0f});
     }
     MakeButton("btnOK", panel, {withNo ? -180.0f : 0.0f, -150.0f}, "btnOK", engine::Colors::white, "확인");
     if (withNo) MakeButton("btnNo", panel, {180.0f, -150.0f}, "btnNo", kNoTint, "취소");

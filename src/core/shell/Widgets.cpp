@@ -40,6 +40,10 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, const s
                     engine::Color color, glm::vec2 anchor, glm::vec2 size, glm::vec2 position) {
     engine::GameObject* object = engine::GameObject::Create(name, parent);
     engine::RectTransform::Of(object)->SetFixed(anchor, size, position);
+    return AddLabel(object, text, fontSize, color);
+}
+
+engine::Text* AddLabel(engine::GameObject* object, const std::string& text, float fontSize, engine::Color color) {
     auto* label = object->AddComponent<engine::Text>();
     label->SetText(text);
     label->fontSize = fontSize;

@@ -25,6 +25,8 @@ engine::Image* StretchPanel(engine::GameObject* parent, const std::string& name,
 // A panel of fixed size anchored at `anchor` of its parent.
 engine::Image* Panel(engine::GameObject* parent, const std::string& name, engine::Color color, glm::vec2 anchor,
                      glm::vec2 size, glm::vec2 position = glm::vec2(0.0f));
+// A centred label added to an existing object.
+engine::Text* AddLabel(engine::GameObject* object, const std::string& text, float fontSize, engine::Color color);
 // A label of fixed size, centred.
 engine::Text* Label(engine::GameObject* parent, const std::string& name, const std::string& text, float fontSize,
                     engine::Color color, glm::vec2 anchor, glm::vec2 size, glm::vec2 position = glm::vec2(0.0f));
