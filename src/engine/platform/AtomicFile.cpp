@@ -1,4 +1,4 @@
-// Whole-file writes that a crash cannot tear (temporary file, fsync, rename), appends, and JSON store files.
+// Whole-file writes that a crash cannot tear (temporary file, flush, rename), appends, and JSON store files.
 #include "engine/platform/AtomicFile.h"
 
 #include <cerrno>
@@ -64,7 +64,8 @@ bool WriteFileAtomic(const fs::path& file, std::string_view content, unsigned mo
     }
     // The mode given to open is narrowed by the umask; a secret file must end up exactly as asked.
     ::fchmod(fd, static_cast<mode_t>(mode));
-    bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    // The data (and the size that finds it) must be on the disk before the new name points at it.
+    bool written = WriteAll(fd, content) && ::fdatasync(fd) == 0;
     std::string reason = written ? std::string() : ErrnoText();
     if (::close(fd) != 0 && written) {
         written = false;
@@ -80,12 +81,15 @@ bool WriteFileAtomic(const fs::path& file, std::string_view content, unsigned mo
         Log::Errorf("저장이 이름 바꾸기 전에 중단되었습니다: {}", file.string());
         return false;
     }
+    // A name that replaces an older file reads as the old or the new file after a power cut either
+    // way; only a new name must be made lasting in its folder, or the file could vanish.
+    const bool replacing = ::access(file.c_str(), F_OK) == 0;
     if (::rename(temp.c_str(), file.c_str()) != 0) {
         Log::Errorf("저장 파일을 바꾸지 못했습니다: {} ({})", file.string(), ErrnoText());
         ::unlink(temp.c_str());
         return false;
     }
-    SyncFolder(folder);
+    if (!replacing) SyncFolder(folder);
     return true;
 }
 
