@@ -49,11 +49,24 @@ Transform* Transform::Parent() const {
 
 namespace {
 uint64_t lastTransformVersion = 0;
+uint64_t readOnlySpan = 0;  // the span open now (0: none); each span gets a number of its own
+uint64_t lastReadOnlySpan = 0;
+int openReadOnlySpans = 0;
 
 bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0; }
 }  // namespace
 
+Transform::ReadOnlySpan::ReadOnlySpan() {
+    if (openReadOnlySpans++ == 0) readOnlySpan = ++lastReadOnlySpan;
+}
+
+Transform::ReadOnlySpan::~ReadOnlySpan() {
+    if (--openReadOnlySpans == 0) readOnlySpan = 0;
+}
+
 const Transform::Cache& Transform::Fresh() const {
+    if (readOnlySpan != 0 && cache.checkedInSpan == readOnlySpan) return cache;
+    cache.checkedInSpan = readOnlySpan;
     const Transform* p = Parent();
     const Cache* parentCache = p ? &p->Fresh() : nullptr;
     const bool localChanged = cache.version == 0 || !SameBits(cache.position, localPosition) ||
@@ -72,6 +85,8 @@ const Transform::Cache& Transform::Fresh() const {
         cache.worldMatrix = parentCache ? parentCache->worldMatrix * cache.localMatrix : cache.localMatrix;
         cache.worldRotation = parentCache ? parentCache->worldRotation * cache.localRotation : cache.localRotation;
         cache.lossyScale = parentCache ? parentCache->lossyScale * localScale : localScale;
+        cache.worldPosition =
+            parentCache ? glm::vec3(parentCache->worldMatrix * glm::vec4(localPosition, 1.0f)) : localPosition;
         cache.parent = p;
         cache.parentVersion = parentVersion;
         cache.version = ++lastTransformVersion;
@@ -85,10 +100,7 @@ glm::mat4 Transform::LocalMatrix() const { return Fresh().localMatrix; }
 
 const glm::mat4& Transform::WorldMatrix() const { return Fresh().worldMatrix; }
 
-glm::vec3 Transform::Position() const {
-    Transform* p = Parent();
-    return p ? glm::vec3(p->WorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
-}
+glm::vec3 Transform::Position() const { return Fresh().worldPosition; }
 
 void Transform::SetPosition(const glm::vec3& world) {
     Transform* p = Parent();

@@ -48,6 +48,16 @@ public:
     void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
     void LookAt(const glm::vec3& worldTarget);
 
+    // While one is open, no transform is written (the renderer's pass): a transform brought up to
+    // date once is then taken as up to date without looking at its parents again.
+    class ReadOnlySpan {
+    public:
+        ReadOnlySpan();
+        ~ReadOnlySpan();
+        ReadOnlySpan(const ReadOnlySpan&) = delete;
+        ReadOnlySpan& operator=(const ReadOnlySpan&) = delete;
+    };
+
 private:
     // The matrices and rotations below, made again only when a local value, the parent or the
     // parent's own world values changed since they were made (a changed value is the dirty flag,
@@ -59,9 +69,11 @@ private:
         glm::mat4 worldMatrix{1.0f};
         glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 lossyScale{1.0f};
+        glm::vec3 worldPosition{0.0f};
         const Transform* parent = nullptr;  // the parent they were made under and its version then
         uint64_t parentVersion = 0;
         uint64_t version = 0;  // 0: never made; else unique among all transforms, new at each change
+        uint64_t checkedInSpan = 0;  // the read-only span it was last brought up to date in
     };
     // Brings the cache of this transform and its parents up to date.
     const Cache& Fresh() const;
