@@ -27,6 +27,8 @@ private:
     // The triangles of one command with flat-colour ones filled into directSurface.
     void PaintTrianglesDirect(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices, uint32_t first,
                               uint32_t count);
+    // True when the list's first drawing is an opaque rect over all of directSurface.
+    bool StartsWithOpaqueCover(const DrawList& list) const;
     // Runs SDL's queued drawing before pixels are written past it.
     void FlushSdl();
     void PaintTriangles(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices, uint32_t first,

@@ -1,4 +1,4 @@
-// Flat-colour triangle fill for the off-screen surface.
+// Flat-colour triangle and rect fills for the off-screen surface.
 #include "engine/sdl/SdlTriangleFill.h"
 
 #include <algorithm>
@@ -26,14 +26,35 @@ int64_t Cross(const FixedPoint& a, const FixedPoint& b, int64_t x, int64_t y) {
     return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
 }
 
-// Floor and ceiling of n / d for d > 0.
+// Floor of n / d for d > 0.
 int64_t FloorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
-int64_t CeilDiv(int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
 
 // One edge of a triangle wound so that inside is where its function is >= 0 (after the bias).
 struct Edge {
     int64_t stepX = 0, stepY = 0;  // change per pixel across and down
     int64_t origin = 0;            // value at the centre of pixel (0, 0), bias included
+};
+
+// floor(w / d) of an edge's value w at the start of each row (d = |stepX| > 0), kept exactly from
+// row to row by adding the quotient and the remainder of stepY / d instead of dividing again.
+struct RowQuotient {
+    int64_t quotient = 0, remainder = 0;  // floor(w / d) and w - quotient * d, in [0, d)
+    int64_t quotientStep = 0, remainderStep = 0, divisor = 1;
+
+    RowQuotient(int64_t w, int64_t stepY, int64_t d) : divisor(d) {
+        quotient = FloorDiv(w, d);
+        remainder = w - quotient * d;
+        quotientStep = FloorDiv(stepY, d);
+        remainderStep = stepY - quotientStep * d;
+    }
+    void NextRow() {
+        quotient += quotientStep;
+        remainder += remainderStep;
+        if (remainder >= divisor) {
+            ++quotient;
+            remainder -= divisor;
+        }
+    }
 };
 
 Edge MakeEdge(const FixedPoint& a, const FixedPoint& b, bool topLeft) {
@@ -97,17 +118,25 @@ void FillFlatTriangle(SDL_Surface* surface, const SDL_Rect& clip, glm::vec2 pa, 
     const uint32_t pixel = (uint32_t{color.a} << 24) | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
     const bool plainWrite = !blend || color.a == 255;
     auto* base = static_cast<uint8_t*>(surface->pixels);
+    // Each edge's value at x = 0 of the row: w + stepX * x >= 0 holds from ceil(-w / stepX) on
+    // (stepX > 0, that is -floor(w / stepX)), or up to floor(w / -stepX) (stepX < 0).
+    RowQuotient bounds[3] = {
+        {edges[0].origin + edges[0].stepY * top, edges[0].stepY, std::max<int64_t>(std::abs(edges[0].stepX), 1)},
+        {edges[1].origin + edges[1].stepY * top, edges[1].stepY, std::max<int64_t>(std::abs(edges[1].stepX), 1)},
+        {edges[2].origin + edges[2].stepY * top, edges[2].stepY, std::max<int64_t>(std::abs(edges[2].stepX), 1)}};
     for (int64_t y = top; y < bottom; ++y) {
         int64_t from = left, to = right;  // [from, to)
-        for (const Edge& e : edges) {
-            const int64_t w = e.origin + e.stepY * y;  // value at x = 0 of this row
+        for (int k = 0; k < 3; ++k) {
+            const Edge& e = edges[k];
+            RowQuotient& bound = bounds[k];
             if (e.stepX == 0) {
-                if (w < 0) from = to;
+                if (bound.quotient < 0) from = to;  // w < 0 (the divisor is 1 here)
             } else if (e.stepX > 0) {
-                from = std::max(from, CeilDiv(-w, e.stepX));  // w + stepX * x >= 0
+                from = std::max(from, -bound.quotient);
             } else {
-                to = std::min(to, FloorDiv(w, -e.stepX) + 1);
+                to = std::min(to, bound.quotient + 1);
             }
+            bound.NextRow();
         }
         if (from >= to) continue;
         auto* row = reinterpret_cast<uint32_t*>(base + y * surface->pitch);
@@ -115,6 +144,47 @@ void FillFlatTriangle(SDL_Surface* surface, const SDL_Rect& clip, glm::vec2 pa, 
             std::fill(row + from, row + to, pixel);
         } else {
             for (int64_t x = from; x < to; ++x) row[x] = BlendPixel(row[x], pixel, color.a);
+        }
+    }
+}
+
+void FillFlatRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_FRect& rect, Color32 color, bool blend) {
+    if (!surface || clip.w <= 0 || clip.h <= 0) return;
+    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.w) || !std::isfinite(rect.h)) return;
+    const auto cut = [](float v) { return static_cast<int64_t>(std::clamp(v, -1e9f, 1e9f)); };
+    const int64_t x = cut(rect.x), y = cut(rect.y);
+    const int64_t w = std::max<int64_t>(cut(rect.w), 1), h = std::max<int64_t>(cut(rect.h), 1);
+    const int64_t left = std::max<int64_t>(x, clip.x), right = std::min<int64_t>(x + w, clip.x + clip.w);
+    const int64_t top = std::max<int64_t>(y, clip.y), bottom = std::min<int64_t>(y + h, clip.y + clip.h);
+    if (left >= right || top >= bottom) return;
+    auto* base = static_cast<uint8_t*>(surface->pixels);
+    if (!blend) {
+        const uint32_t pixel =
+            (uint32_t{color.a} << 24) | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
+        for (int64_t row = top; row < bottom; ++row) {
+            auto* line = reinterpret_cast<uint32_t*>(base + row * surface->pitch);
+            std::fill(line + left, line + right, pixel);
+        }
+        return;
+    }
+    // SDL's blended rect: the colour premultiplied by its alpha, then each channel (alpha too, the
+    // surface's taken as it is) d * (255 - a) / 255 + s, every division cut down. Two channels at a
+    // time in 16-bit lanes: (x + 1 + (x >> 8)) >> 8 is x / 255 for every x up to 255 * 255, and
+    // a lane's sum stays within 255 as s <= a.
+    const uint32_t a = color.a, inverse = 255 - a;
+    const uint32_t r = color.r * a / 255, g = color.g * a / 255, b = color.b * a / 255;
+    const uint32_t sourceRedBlue = (r << 16) | b, sourceAlphaGreen = (a << 16) | g;
+    const auto scaleLanes = [inverse](uint32_t lanes) {
+        lanes *= inverse;
+        return ((lanes + 0x00010001u + ((lanes >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    };
+    for (int64_t row = top; row < bottom; ++row) {
+        auto* line = reinterpret_cast<uint32_t*>(base + row * surface->pitch);
+        for (int64_t col = left; col < right; ++col) {
+            const uint32_t d = line[col];
+            const uint32_t redBlue = scaleLanes(d & 0x00ff00ffu) + sourceRedBlue;
+            const uint32_t alphaGreen = scaleLanes((d >> 8) & 0x00ff00ffu) + sourceAlphaGreen;
+            line[col] = redBlue | (alphaGreen << 8);
         }
     }
 }

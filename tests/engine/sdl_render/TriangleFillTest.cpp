@@ -125,3 +125,32 @@ TEST(TriangleFill, DegenerateAndHugeTrianglesAreSafe) {
     EXPECT_EQ(s.Ours(0, 0), 0xff00ff00u);
     EXPECT_EQ(s.Ours(kWidth - 1, kHeight - 1), 0xff00ff00u);
 }
+
+// Our rect fill against SDL_RenderFillRectF: the same pixels for random rects (fractional,
+// negative, off-screen, clipped, tiny) in random colours, opaque and blended.
+TEST(TriangleFill, RectsMatchSdlPixelForPixel) {
+    Surfaces s;
+    ASSERT_TRUE(s.ours && s.sdls && s.renderer) << SDL_GetError();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> corner(-40.0f, 120.0f), size(-2.0f, 90.0f);
+    for (int round = 0; round < 300; ++round) {
+        s.Background(random);
+        const SDL_FRect rect{corner(random), corner(random), size(random), size(random)};
+        const Color32 color{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                            static_cast<uint8_t>(random()), static_cast<uint8_t>(round % 5 == 0 ? 255 : random())};
+        const bool blend = round % 3 != 0;
+        SDL_Rect clip{0, 0, kWidth, kHeight};
+        if (round % 4 == 1) clip = {7, 5, 50, 41};
+        SDL_RenderSetClipRect(s.renderer, &clip);
+        SDL_SetRenderDrawBlendMode(s.renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(s.renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(s.renderer, &rect);
+        SDL_RenderFlush(s.renderer);
+        FillFlatRect(s.ours, clip, rect, color, blend);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differing += s.Ours(x, y) != s.Sdls(x, y);
+        ASSERT_EQ(differing, 0) << "round " << round << " rect " << rect.x << "," << rect.y << " " << rect.w << "x"
+                                << rect.h << " alpha " << int(color.a) << " blend " << blend;
+    }
+}
