@@ -237,14 +237,26 @@ TEST(Lifetime, LoopPhasesReachEveryClassThatHasThem) {
     Time::fixedDeltaTime = 0.02f;
 }
 
+namespace {
+// A root with a child and a grandchild, and a second root to move the child under.
+struct Chain {
+    GameObject* root;
+    GameObject* middle;
+    GameObject* leaf;
+    GameObject* elsewhere;
+};
+Chain MakeChain() {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* middle = GameObject::Create("Middle", root);
+    return {root, middle, GameObject::Create("Leaf", middle), GameObject::Create("Elsewhere")};
+}
+}  // namespace
+
 // Whether an object is active in the hierarchy follows every change of its own flag, of a
 // parent's flag and of its parent, down to the deepest child.
 TEST(Lifetime, ActiveInHierarchyFollowsFlagsAndParents) {
     World world;
-    GameObject* a = GameObject::Create("A");
-    GameObject* b = GameObject::Create("B", a);
-    GameObject* c = GameObject::Create("C", b);
-    GameObject* other = GameObject::Create("Other");
+    const auto [a, b, c, other] = MakeChain();
     other->SetActive(false);
     struct Step {
         std::function<void()> change;
@@ -274,10 +286,7 @@ TEST(Lifetime, ActiveInHierarchyFollowsFlagsAndParents) {
 // World values follow every direct write of a local value, of any parent's, and a new parent.
 TEST(Lifetime, WorldMatricesFollowLocalWritesAndNewParents) {
     World world;
-    GameObject* root = GameObject::Create("Root");
-    GameObject* middle = GameObject::Create("Middle", root);
-    GameObject* leaf = GameObject::Create("Leaf", middle);
-    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    const auto [root, middle, leaf, elsewhere] = MakeChain();
     elsewhere->transform.localPosition = {0, 100, 0};
     leaf->transform.localPosition = {0, 0, 1};
     const auto expected = [&] {
