@@ -132,6 +132,21 @@ bool IsPlainRect(const std::vector<DrawVertex>& v, const int* idx, SDL_FRect& re
 
 }  // namespace
 
+uint32_t SdlDrawListPainter::FlatFanEnd(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices,
+                                        uint32_t at, uint32_t end) {
+    const int base = indices[at];
+    const int vertexCount = static_cast<int>(vertices.size());
+    uint32_t next = at;
+    for (int k = 0; next + 3 <= end && k + 2 < kMaxFanCorners; ++k, next += 3) {
+        const int* t = indices.data() + next;
+        if (t[0] != base || t[1] != base + k + 1 || t[2] != base + k + 2 || t[2] >= vertexCount) break;
+        if (!(vertices[static_cast<size_t>(t[1])].color == vertices[static_cast<size_t>(base)].color &&
+              vertices[static_cast<size_t>(t[2])].color == vertices[static_cast<size_t>(base)].color))
+            break;
+    }
+    return next;
+}
+
 bool SdlDrawListPainter::StartsWithOpaqueCover(const DrawList& list) const {
     const auto& commands = list.Commands();
     if (commands.empty() || commands[0].kind != DrawList::CommandKind::Triangles || !commands[0].opaque ||
@@ -257,8 +272,20 @@ void SdlDrawListPainter::PaintTrianglesDirect(const std::vector<DrawVertex>& ver
             continue;
         }
         drawShaded();
-        shaded = shadedEnd = at + 3;
         FlushSdl();
+        // A face of the 3D pass is a fan (b, b + i, b + i + 1) of one colour: filled in one go.
+        const uint32_t fanEnd = FlatFanEnd(vertices, indices, at, end);
+        if (fanEnd > at + 3) {
+            const int corners = static_cast<int>((fanEnd - at) / 3) + 2;
+            fanCorners.resize(static_cast<size_t>(corners));
+            for (int k = 0; k < corners; ++k) fanCorners[static_cast<size_t>(k)] = v[t[0] + k].position;
+            if (FillFlatPolygon(directSurface, area, fanCorners.data(), corners, a.color, blending)) {
+                shaded = shadedEnd = fanEnd;
+                at = fanEnd - 3;
+                continue;
+            }
+        }
+        shaded = shadedEnd = at + 3;
         FillFlatTriangle(directSurface, area, a.position, b.position, c.position, a.color, blending);
     }
     drawShaded();

@@ -13,6 +13,8 @@ struct FixedPoint {
     int64_t x, y;
 };
 
+constexpr int kMaxPolygonPoints = 16;
+
 // SDL cuts a vertex to a whole pixel towards zero and works in half pixels from there.
 FixedPoint ToFixed(glm::vec2 p) {
     const auto cut = [](float v) {
@@ -41,6 +43,7 @@ struct RowQuotient {
     int64_t quotient = 0, remainder = 0;  // floor(w / d) and w - quotient * d, in [0, d)
     int64_t quotientStep = 0, remainderStep = 0, divisor = 1;
 
+    RowQuotient() = default;
     RowQuotient(int64_t w, int64_t stepY, int64_t d) : divisor(d) {
         quotient = FloorDiv(w, d);
         remainder = w - quotient * d;
@@ -92,41 +95,45 @@ inline uint32_t BlendPixel(uint32_t d, uint32_t s, uint32_t alpha) {
 
 }  // namespace
 
-void FillFlatTriangle(SDL_Surface* surface, const SDL_Rect& clip, glm::vec2 pa, glm::vec2 pb, glm::vec2 pc,
-                      Color32 color, bool blend) {
-    if (!surface || clip.w <= 0 || clip.h <= 0) return;
-    if (blend && color.a == 0) return;
-    FixedPoint p0 = ToFixed(pa), p1 = ToFixed(pb), p2 = ToFixed(pc);
-    int64_t area = Cross(p0, p1, p2.x, p2.y);
-    if (area == 0) return;
-    if (area < 0) std::swap(p1, p2);  // wind every triangle the same way
+namespace {
 
+// Fills the convex polygon of whole-pixel vertices `p` (3 to kMaxPolygonPoints, wound so that every
+// corner turns the same way as a triangle of positive area): the pixels whose centre passes every
+// edge, by the top-left rule. A fan of triangles over it fills just these pixels, as its inner
+// edges split the pixels between their two sides and a pixel centre is never a vertex.
+void FillConvex(SDL_Surface* surface, const SDL_Rect& clip, const FixedPoint* p, int count, Color32 color, bool blend) {
     // Pixels whose centre lies in the bounding box of the whole-pixel vertices, within the clip.
-    const int64_t minX = std::min({p0.x, p1.x, p2.x}) / 2, maxX = std::max({p0.x, p1.x, p2.x}) / 2;
-    const int64_t minY = std::min({p0.y, p1.y, p2.y}) / 2, maxY = std::max({p0.y, p1.y, p2.y}) / 2;
-    const int64_t left = std::max<int64_t>(minX, clip.x), right = std::min<int64_t>(maxX, clip.x + clip.w);
-    const int64_t top = std::max<int64_t>(minY, clip.y), bottom = std::min<int64_t>(maxY, clip.y + clip.h);
+    int64_t minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, p[i].x), maxX = std::max(maxX, p[i].x);
+        minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
+    }
+    const int64_t left = std::max<int64_t>(minX / 2, clip.x), right = std::min<int64_t>(maxX / 2, clip.x + clip.w);
+    const int64_t top = std::max<int64_t>(minY / 2, clip.y), bottom = std::min<int64_t>(maxY / 2, clip.y + clip.h);
     if (left >= right || top >= bottom) return;
 
     // Top-left rule: with this winding an edge going up (or right along a flat top) owns its pixels.
     const auto ownsEdge = [](const FixedPoint& a, const FixedPoint& b) {
         return (a.y == b.y && b.x > a.x) || b.y < a.y;
     };
-    const Edge edges[3] = {MakeEdge(p1, p2, ownsEdge(p1, p2)), MakeEdge(p2, p0, ownsEdge(p2, p0)),
-                           MakeEdge(p0, p1, ownsEdge(p0, p1))};
+    Edge edges[kMaxPolygonPoints];
+    // Each edge's value at x = 0 of the row: w + stepX * x >= 0 holds from ceil(-w / stepX) on
+    // (stepX > 0, that is -floor(w / stepX)), or up to floor(w / -stepX) (stepX < 0).
+    RowQuotient bounds[kMaxPolygonPoints];
+    for (int i = 0; i < count; ++i) {
+        const FixedPoint& a = p[i];
+        const FixedPoint& b = p[(i + 1) % count];
+        edges[i] = MakeEdge(a, b, ownsEdge(a, b));
+        bounds[i] = RowQuotient(edges[i].origin + edges[i].stepY * top, edges[i].stepY,
+                                std::max<int64_t>(std::abs(edges[i].stepX), 1));
+    }
 
     const uint32_t pixel = (uint32_t{color.a} << 24) | (uint32_t{color.r} << 16) | (uint32_t{color.g} << 8) | color.b;
     const bool plainWrite = !blend || color.a == 255;
     auto* base = static_cast<uint8_t*>(surface->pixels);
-    // Each edge's value at x = 0 of the row: w + stepX * x >= 0 holds from ceil(-w / stepX) on
-    // (stepX > 0, that is -floor(w / stepX)), or up to floor(w / -stepX) (stepX < 0).
-    RowQuotient bounds[3] = {
-        {edges[0].origin + edges[0].stepY * top, edges[0].stepY, std::max<int64_t>(std::abs(edges[0].stepX), 1)},
-        {edges[1].origin + edges[1].stepY * top, edges[1].stepY, std::max<int64_t>(std::abs(edges[1].stepX), 1)},
-        {edges[2].origin + edges[2].stepY * top, edges[2].stepY, std::max<int64_t>(std::abs(edges[2].stepX), 1)}};
     for (int64_t y = top; y < bottom; ++y) {
         int64_t from = left, to = right;  // [from, to)
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < count; ++k) {
             const Edge& e = edges[k];
             RowQuotient& bound = bounds[k];
             if (e.stepX == 0) {
@@ -146,6 +153,39 @@ void FillFlatTriangle(SDL_Surface* surface, const SDL_Rect& clip, glm::vec2 pa, 
             for (int64_t x = from; x < to; ++x) row[x] = BlendPixel(row[x], pixel, color.a);
         }
     }
+}
+
+}  // namespace
+
+void FillFlatTriangle(SDL_Surface* surface, const SDL_Rect& clip, glm::vec2 pa, glm::vec2 pb, glm::vec2 pc,
+                      Color32 color, bool blend) {
+    if (!surface || clip.w <= 0 || clip.h <= 0) return;
+    if (blend && color.a == 0) return;
+    FixedPoint p[3] = {ToFixed(pa), ToFixed(pb), ToFixed(pc)};
+    int64_t area = Cross(p[0], p[1], p[2].x, p[2].y);
+    if (area == 0) return;
+    if (area < 0) std::swap(p[1], p[2]);  // wind every triangle the same way
+    FillConvex(surface, clip, p, 3, color, blend);
+}
+
+bool FillFlatPolygon(SDL_Surface* surface, const SDL_Rect& clip, const glm::vec2* points, int count, Color32 color,
+                     bool blend) {
+    if (count < 3 || count > kMaxPolygonPoints) return false;
+    if (!surface || clip.w <= 0 || clip.h <= 0) return true;
+    if (blend && color.a == 0) return true;
+    FixedPoint p[kMaxPolygonPoints];
+    for (int i = 0; i < count; ++i) p[i] = ToFixed(points[i]);
+    // Strictly convex once cut to whole pixels: every corner turns the same way, none is straight.
+    int turn = 0;
+    for (int i = 0; i < count; ++i) {
+        const int64_t cross = Cross(p[i], p[(i + 1) % count], p[(i + 2) % count].x, p[(i + 2) % count].y);
+        const int sign = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+        if (sign == 0 || (turn != 0 && sign != turn)) return false;
+        turn = sign;
+    }
+    if (turn < 0) std::reverse(p, p + count);
+    FillConvex(surface, clip, p, count, color, blend);
+    return true;
 }
 
 void FillFlatRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_FRect& rect, Color32 color, bool blend) {

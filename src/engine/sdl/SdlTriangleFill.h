@@ -16,6 +16,12 @@ namespace engine {
 void FillFlatTriangle(SDL_Surface* surface, const SDL_Rect& clip, glm::vec2 a, glm::vec2 b, glm::vec2 c, Color32 color,
                       bool blend);
 
+// Fills the convex polygon `points` (a face the 3D pass made, at most 16 corners) as the fan of
+// triangles (0, i, i + 1) over it would fill, in one pass. False, with nothing drawn, when the
+// corners cut to whole pixels no longer make a strictly convex polygon: fill the fan then.
+bool FillFlatPolygon(SDL_Surface* surface, const SDL_Rect& clip, const glm::vec2* points, int count, Color32 color,
+                     bool blend);
+
 // Fills `rect` as SDL_RenderFillRectF does into `surface` (ARGB8888) within `clip` (already inside
 // the surface): the corner and the size each cut to whole pixels, the size at least one. `blend`:
 // source over the surface like SDL_BLENDMODE_BLEND, else a plain write of the colour.
