@@ -51,12 +51,12 @@ struct RowQuotient {
         remainderStep = stepY - quotientStep * d;
     }
     void NextRow() {
+        // Without a branch: whether the remainder carries changes from row to row unpredictably.
         quotient += quotientStep;
         remainder += remainderStep;
-        if (remainder >= divisor) {
-            ++quotient;
-            remainder -= divisor;
-        }
+        const int64_t carry = remainder >= divisor;
+        quotient += carry;
+        remainder -= carry * divisor;
     }
 };
 
