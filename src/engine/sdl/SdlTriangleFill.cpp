@@ -208,23 +208,23 @@ void FillFlatRect(SDL_Surface* surface, const SDL_Rect& clip, const SDL_FRect& r
         return;
     }
     // SDL's blended rect: the colour premultiplied by its alpha, then each channel (alpha too, the
-    // surface's taken as it is) d * (255 - a) / 255 + s, every division cut down. Two channels at a
-    // time in 16-bit lanes: (x + 1 + (x >> 8)) >> 8 is x / 255 for every x up to 255 * 255, and
-    // a lane's sum stays within 255 as s <= a.
+    // surface's taken as it is) d * (255 - a) / 255 + s, every division cut down. Byte by byte in
+    // 16-bit arithmetic, which the compiler turns into vector code: (x + 1 + (x >> 8)) >> 8 is
+    // x / 255 for every x up to 255 * 255, and the sum stays within 255 as s <= a.
     const uint32_t a = color.a, inverse = 255 - a;
-    const uint32_t r = color.r * a / 255, g = color.g * a / 255, b = color.b * a / 255;
-    const uint32_t sourceRedBlue = (r << 16) | b, sourceAlphaGreen = (a << 16) | g;
-    const auto scaleLanes = [inverse](uint32_t lanes) {
-        lanes *= inverse;
-        return ((lanes + 0x00010001u + ((lanes >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-    };
+    // The bytes of an ARGB8888 pixel in memory: blue, green, red, alpha.
+    const uint8_t source[4] = {static_cast<uint8_t>(color.b * a / 255), static_cast<uint8_t>(color.g * a / 255),
+                               static_cast<uint8_t>(color.r * a / 255), static_cast<uint8_t>(a)};
+    const auto factor = static_cast<uint16_t>(inverse);
     for (int64_t row = top; row < bottom; ++row) {
-        auto* line = reinterpret_cast<uint32_t*>(base + row * surface->pitch);
-        for (int64_t col = left; col < right; ++col) {
-            const uint32_t d = line[col];
-            const uint32_t redBlue = scaleLanes(d & 0x00ff00ffu) + sourceRedBlue;
-            const uint32_t alphaGreen = scaleLanes((d >> 8) & 0x00ff00ffu) + sourceAlphaGreen;
-            line[col] = redBlue | (alphaGreen << 8);
+        auto* bytes = base + row * surface->pitch + left * 4;
+        const int64_t pixels = right - left;
+        for (int64_t i = 0; i < pixels; ++i) {
+            uint8_t* pixel = bytes + i * 4;
+            for (int c = 0; c < 4; ++c) {
+                const auto x = static_cast<uint16_t>(pixel[c] * factor);
+                pixel[c] = static_cast<uint8_t>(((x + 1 + (x >> 8)) >> 8) + source[c]);
+            }
         }
     }
 }
