@@ -1,10 +1,16 @@
-// Start-up cost of the game's sound: reading the recipes, and synthesising the effects and the tunes.
+// Start-up cost of the game's sound: reading the recipes, synthesising the effects and the tunes,
+// and what the main thread pays to start the title's tune.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Synthesizer.h"
+#include "engine/core/Log.h"
+#include "engine/sdl/SdlAudio.h"
 
 namespace {
 
@@ -58,5 +64,33 @@ void SynthesizeHeaviestTune(benchmark::State& state) {
     state.SetLabel(heaviest.name);
 }
 BENCHMARK(SynthesizeHeaviestTune)->Unit(benchmark::kMillisecond);
+
+// The main thread's part of starting the title's tune on the SDL device (SDL's dummy driver), as
+// the title does it: the clips loaded and handed to the background at start, the splash's seconds
+// later the tune is played.
+void TitleMusicStartOnMainThread(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::Log::SetQuiet(true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto audio = std::make_unique<engine::AudioSystem>(engine::SdlMixerAudioBackend::Create());
+        audio->LoadClips(kSoundDir);
+        audio->SynthesizeInBackground();
+        engine::ClipPtr tune = audio->FindClip("titleBGM");
+        if (!tune) {
+            state.SkipWithError("no title tune");
+            return;
+        }
+        // The splash lasts seconds; here just until the background is done with every clip.
+        for (const auto& clip : audio->ClipsOfGroup("bgm"))
+            while (!clip->IsSynthesized()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        state.ResumeTiming();
+        audio->Music().Play(tune, true);
+        state.PauseTiming();
+        audio.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(TitleMusicStartOnMainThread)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Cost of the city scene: the build of a full 30 x 50 map, one headless frame of the built city,
-// and one off-screen render of it.
+// Cost of the city scene: the build of a full 30 x 50 map, leaving it, one headless frame of the
+// built city, and one off-screen render of it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlOffscreen.h"
 #include "engine/time/Clock.h"
@@ -55,6 +56,7 @@ struct CityWorld {
         engine::Platform::Reset(saveDir);
         SaveDataController::SetDataFolder(saveDir / "files");
         RegisterCityScenes();
+        engine::SceneRegistry::Register("Empty", [] {});  // a scene with nothing in it, to leave the city for
         EnsureGameManagers();
         world->RunFrames(3);
         GameManager::Instance()->mapDataJSON.Rebind(FullCityMap());
@@ -66,11 +68,13 @@ struct CityWorld {
     }
 };
 
+// Building the full city scene from an empty one: the scene's objects and the loader's start (the
+// map build with influence and counts).
 void BM_CityMapBuild(benchmark::State& state) {
     CityWorld city;
     for (auto _ : state) {
         city.world->LoadSceneNow("LocalMap");
-        city.world->RunFrames(1);  // the loader's start: the map build with influence and counts
+        city.world->RunFrames(1);
         state.PauseTiming();
         city.world->LoadSceneNow("Empty");
         city.world->RunFrames(1);
@@ -78,6 +82,20 @@ void BM_CityMapBuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CityMapBuild)->Unit(benchmark::kMillisecond);
+
+// Leaving the full city: every object of the scene torn down with its callbacks, routines and
+// registrations.
+void BM_CityTeardown(benchmark::State& state) {
+    CityWorld city;
+    for (auto _ : state) {
+        state.PauseTiming();
+        city.world->LoadSceneNow("LocalMap");
+        city.world->RunFrames(2);
+        state.ResumeTiming();
+        city.world->LoadSceneNow("Empty");
+    }
+}
+BENCHMARK(BM_CityTeardown)->Unit(benchmark::kMillisecond);
 
 void BM_CityHeadlessFrame(benchmark::State& state) {
     CityWorld city;

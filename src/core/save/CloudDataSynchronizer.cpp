@@ -17,7 +17,7 @@ engine::Platform& P() { return engine::Platform::Get(); }
 // True when `text` is one well-formed JSON object (checked without building its tree).
 bool IsJsonObjectText(const std::string& text) {
     size_t first = text.find_first_not_of(" \t\r\n");
-    return first != std::string::npos && text[first] == '{' && nlohmann::ordered_json::accept(text);
+    return first != std::string::npos && text[first] == '{' && engine::Json::Accepts(text);
 }
 
 // "CharacterData"/"ID" of a document.

@@ -31,6 +31,9 @@ public:
 
     // Called once a frame with unscaled seconds (sound does not follow the game's time scale).
     virtual void Update(float realSeconds) = 0;
+
+    // Whether this device plays the clips' samples (a silent one only needs their lengths).
+    virtual bool PlaysSamples() const { return true; }
 };
 
 }  // namespace engine

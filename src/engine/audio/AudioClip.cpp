@@ -19,13 +19,18 @@ AudioClip::AudioClip(std::string clipName, std::vector<int16_t> pcm, int rate, b
       sampleRate(rate),
       sampleCount(pcm.size()),
       loop(loops),
-      samples(std::move(pcm)) {}
+      samples(std::move(pcm)),
+      ready(true) {}
 
 const std::vector<int16_t>& AudioClip::Samples() const {
-    if (!samples) {
-        samples = Synthesize(*recipe, sampleRate);
-        samples->resize(sampleCount);  // the count promised by Length()
-    }
+    std::call_once(synthesis, [this] {
+        if (!samples) {
+            std::vector<int16_t> pcm = Synthesize(*recipe, sampleRate);
+            pcm.resize(sampleCount);  // the count promised by Length()
+            samples = std::move(pcm);
+        }
+        ready.store(true, std::memory_order_release);
+    });
     return *samples;
 }
 

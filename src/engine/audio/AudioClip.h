@@ -1,8 +1,10 @@
 // A sound clip of the game: a name, its length and mono 16-bit PCM made from its recipe on first use.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +29,10 @@ public:
     float Length() const { return static_cast<float>(sampleCount) / static_cast<float>(sampleRate); }
     // Whether the recipe is made to loop seamlessly (music).
     bool LoopsSeamlessly() const { return loop; }
-    // The PCM, synthesised on the first call (main thread).
+    // The PCM, synthesised on the first call from any thread; a call while another thread
+    // synthesises it waits for that one.
     const std::vector<int16_t>& Samples() const;
-    bool IsSynthesized() const { return samples.has_value(); }
+    bool IsSynthesized() const { return ready.load(std::memory_order_acquire); }
 
 private:
     std::string name;
@@ -39,6 +42,8 @@ private:
     bool loop;
     std::optional<SoundRecipe> recipe;
     mutable std::optional<std::vector<int16_t>> samples;
+    mutable std::once_flag synthesis;
+    mutable std::atomic<bool> ready{false};
 };
 
 using ClipPtr = std::shared_ptr<const AudioClip>;

@@ -8,6 +8,8 @@ namespace engine {
 
 AudioService::AudioService(std::unique_ptr<AudioBackend> backend) : audio(std::move(backend)) {
     audio.LoadClips(Resources::DataDir() / "sound");
+    // The tunes are ready long before the title plays one, and the main thread never makes them.
+    audio.SynthesizeInBackground();
 }
 
 void AudioService::Update() { audio.Update(Time::unscaledDeltaTime); }

@@ -100,8 +100,23 @@ std::vector<ClipPtr> AudioSystem::ClipsOfGroup(std::string_view group) const {
     return out;
 }
 
+AudioSystem::~AudioSystem() {
+    stopSynthesizing = true;
+    if (synthesizer.joinable()) synthesizer.join();
+}
+
 void AudioSystem::SynthesizeAll() const {
     for (const auto& clip : order) clip->Samples();
+}
+
+void AudioSystem::SynthesizeInBackground() {
+    if (!backend->PlaysSamples() || synthesizer.joinable() || order.empty()) return;
+    synthesizer = std::thread([this, clips = order] {
+        for (const ClipPtr& clip : clips) {
+            if (stopSynthesizing) return;
+            clip->Samples();
+        }
+    });
 }
 
 void AudioSystem::SetMasterVolume(float volume) {

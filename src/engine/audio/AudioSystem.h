@@ -2,10 +2,12 @@
 #pragma once
 
 #include <filesystem>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -68,6 +70,7 @@ class AudioSystem {
 public:
     // Plays through `backend`; without one it plays silently (NullAudioBackend).
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend = nullptr);
+    ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -83,6 +86,10 @@ public:
     int ClipCount() const { return static_cast<int>(order.size()); }
     // Synthesises every clip now (a loading screen can call this instead of paying on first use).
     void SynthesizeAll() const;
+    // Synthesises every clip loaded so far on a thread of its own, in the order they were added,
+    // when the device plays samples; a clip asked for before its turn is made by whoever asks
+    // first. The thread ends with the system.
+    void SynthesizeInBackground();
 
     MusicSource& Music() { return music; }
     const MusicSource& Music() const { return music; }
@@ -112,6 +119,8 @@ private:
     EffectSource effects{*this};
     float masterVolume = 1.0f;
     bool echo = false;
+    std::thread synthesizer;
+    std::atomic<bool> stopSynthesizing{false};
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ public:
     void StopEffects() override { shots.clear(); }
     void SetEffectsVolume(float volume) override { effectsVolume = volume; }
     int PlayingEffectCount() const override { return static_cast<int>(shots.size()); }
+    bool PlaysSamples() const override { return false; }
 
     void SetEcho(bool on) override { echo = on; }
     void Update(float realSeconds) override;

@@ -3,11 +3,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <system_error>
+#include <unordered_map>
 
 #include <fmt/format.h>
+#include <simdjson.h>
 
 #include "engine/core/Log.h"
 
@@ -106,6 +109,169 @@ bool NestingWithinLimit(std::string_view text) {
     return true;
 }
 
+// Objects this large find a repeated key through a hash set rather than by looking at every key.
+constexpr size_t kLinearKeySearch = 32;
+
+// Our tree from simdjson's document, every container made at its final size so nothing is copied
+// as it grows. The values come out as the nlohmann parser makes them: integers without a sign as
+// unsigned, a repeated key keeps its first place and takes the last value. False for "-0.0" and
+// the like, which simdjson cannot tell from "-0" (see MayHoldMinusZero): parse those with nlohmann.
+bool FromDocument(simdjson::dom::element element, Value& out) {
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+        case element_type::OBJECT: {
+            const simdjson::dom::object object = element.get_object().value_unsafe();
+            out = Value::object();
+            auto& members = *out.get_ptr<Value::object_t*>();
+            members.reserve(object.size());
+            std::unordered_map<std::string_view, size_t> places;
+            const bool hashed = object.size() > kLinearKeySearch;
+            for (const simdjson::dom::key_value_pair member : object) {
+                Value child;
+                if (!FromDocument(member.value, child)) return false;
+                size_t place = members.size();
+                if (hashed) {
+                    auto [found, added] = places.emplace(member.key, members.size());
+                    if (!added) place = found->second;
+                } else {
+                    for (size_t i = 0; i < members.size(); ++i)
+                        if ((members.begin() + static_cast<std::ptrdiff_t>(i))->first == member.key) {
+                            place = i;
+                            break;
+                        }
+                }
+                if (place < members.size())
+                    (members.begin() + static_cast<std::ptrdiff_t>(place))->second = std::move(child);
+                else members.emplace_back(std::string(member.key), std::move(child));
+            }
+            return true;
+        }
+        case element_type::ARRAY: {
+            const simdjson::dom::array array = element.get_array().value_unsafe();
+            out = Value::array();
+            auto& items = *out.get_ptr<Value::array_t*>();
+            items.reserve(array.size());
+            for (const simdjson::dom::element item : array) {
+                items.emplace_back();
+                if (!FromDocument(item, items.back())) return false;
+            }
+            return true;
+        }
+        case element_type::STRING: out = std::string(element.get_string().value_unsafe()); return true;
+        case element_type::INT64: {
+            const int64_t v = element.get_int64().value_unsafe();
+            if (v >= 0) out = static_cast<uint64_t>(v);
+            else out = v;
+            return true;
+        }
+        case element_type::UINT64: out = element.get_uint64().value_unsafe(); return true;
+        case element_type::DOUBLE: {
+            const double d = element.get_double().value_unsafe();
+            if (d == 0.0 && std::signbit(d)) return false;
+            out = d;
+            return true;
+        }
+        case element_type::BOOL: out = element.get_bool().value_unsafe(); return true;
+        case element_type::NULL_VALUE: out = nullptr; return true;
+    }
+    return false;
+}
+
+// simdjson's document of `text` (valid until the next call on this thread), or null where it
+// refuses the text.
+const simdjson::dom::element* FastDocument(std::string_view text) {
+    thread_local simdjson::dom::parser parser;
+    thread_local simdjson::padded_string buffer;
+    thread_local simdjson::dom::element document;
+    if (buffer.size() < text.size() || buffer.size() > 4 * text.size() + 4096)
+        buffer = simdjson::padded_string(text.size());
+    if (!text.empty()) std::memcpy(buffer.data(), text.data(), text.size());
+    if (parser.parse(buffer.data(), text.size(), false).get(document) != simdjson::SUCCESS) return nullptr;
+    return &document;
+}
+
+// True when the text may hold the integer "-0", a signed zero to nlohmann and an unsigned one to
+// simdjson (a "-0" not followed by more of a number; a string such as "-0 " counts too).
+bool MayHoldMinusZero(std::string_view text) {
+    for (size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        const char next = at + 2 < text.size() ? text[at + 2] : ' ';
+        if (!(next >= '0' && next <= '9') && next != '.' && next != 'e' && next != 'E') return true;
+    }
+    return false;
+}
+
+// simdjson's reading of `text`, or nullopt where it refuses the text or reads it otherwise than
+// nlohmann would (the caller then asks nlohmann, for its verdict and its error message).
+std::optional<Value> FastParse(std::string_view text) {
+    if (MayHoldMinusZero(text)) return std::nullopt;
+    const simdjson::dom::element* document = FastDocument(text);
+    if (!document) return std::nullopt;
+    Value out;
+    if (!FromDocument(*document, out)) return std::nullopt;
+    return out;
+}
+
+// The compact text of nlohmann's writer (replacing invalid UTF-8, keeping non-ASCII as it is),
+// written straight into `out`. Containers, integers and plain ASCII strings are written here;
+// floats and strings that need escaping or hold other bytes go through nlohmann's writer, one
+// value at a time, so every byte stays as it would write it.
+void WriteCompact(const Value& value, std::string& out);
+
+void WriteString(const std::string& text, std::string& out) {
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x80 || c == '"' || c == '\\') {
+            out += Value(text).dump(-1, ' ', false, Value::error_handler_t::replace);
+            return;
+        }
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+template <typename Number>
+void WriteInteger(Number n, std::string& out) {
+    char buffer[24];
+    const auto written = std::to_chars(buffer, buffer + sizeof(buffer), n);
+    out.append(buffer, written.ptr);
+}
+
+void WriteCompact(const Value& value, std::string& out) {
+    switch (value.type()) {
+        case Value::value_t::null: out += "null"; return;
+        case Value::value_t::boolean: out += value.get<bool>() ? "true" : "false"; return;
+        case Value::value_t::number_integer: WriteInteger(value.get<int64_t>(), out); return;
+        case Value::value_t::number_unsigned: WriteInteger(value.get<uint64_t>(), out); return;
+        case Value::value_t::string: WriteString(value.get_ref<const std::string&>(), out); return;
+        case Value::value_t::object: {
+            out += '{';
+            bool first = true;
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                if (!first) out += ',';
+                first = false;
+                WriteString(it.key(), out);
+                out += ':';
+                WriteCompact(it.value(), out);
+            }
+            out += '}';
+            return;
+        }
+        case Value::value_t::array: {
+            out += '[';
+            bool first = true;
+            for (const Value& item : value) {
+                if (!first) out += ',';
+                first = false;
+                WriteCompact(item, out);
+            }
+            out += ']';
+            return;
+        }
+        default: out += value.dump(-1, ' ', false, Value::error_handler_t::replace); return;
+    }
+}
+
 }  // namespace
 
 Json::Json() : root(std::make_shared<Value>()) {}
@@ -122,6 +288,7 @@ std::optional<Json> Json::Parse(std::string_view text, std::string* error) {
         if (error) *error = fmt::format("중첩이 너무 깊습니다 (최대 {}단계)", kMaxParseDepth);
         return std::nullopt;
     }
+    if (std::optional<Value> fast = FastParse(text)) return FromRaw(std::move(*fast));
     try {
         return FromRaw(Value::parse(text.begin(), text.end(), nullptr, true, false));
     } catch (const std::exception& e) {
@@ -130,7 +297,15 @@ std::optional<Json> Json::Parse(std::string_view text, std::string* error) {
     }
 }
 
-std::string Json::Dump() const { return Raw().dump(-1, ' ', false, Value::error_handler_t::replace); }
+bool Json::Accepts(std::string_view text) {
+    return FastDocument(text) != nullptr || Value::accept(text.begin(), text.end());
+}
+
+std::string Json::Dump() const {
+    std::string text;
+    WriteCompact(Raw(), text);
+    return text;
+}
 
 std::string Json::Dump(int indent) const {
     return Raw().dump(indent < 0 ? 0 : indent, ' ', false, Value::error_handler_t::replace);

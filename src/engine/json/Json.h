@@ -39,6 +39,8 @@ public:
 
     // Parses JSON text; nullopt (and a reason in `error`) for malformed or too deeply nested text. Never throws.
     static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+    // True when `text` is one well-formed JSON value, however deeply nested (nothing is built).
+    static bool Accepts(std::string_view text);
 
     // Compact text: insertion order kept, null members kept. Invalid UTF-8 in strings is replaced, never thrown.
     std::string Dump() const;

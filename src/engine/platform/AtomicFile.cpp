@@ -1,4 +1,4 @@
-// Whole-file writes that a crash cannot tear (temporary file, fsync, rename), appends, and JSON store files.
+// Whole-file writes that a crash cannot tear (temporary file, flush, rename), appends, and JSON store files.
 #include "engine/platform/AtomicFile.h"
 
 #include <cerrno>
@@ -38,6 +38,29 @@ bool WriteAll(int fd, std::string_view content) {
     return true;
 }
 
+// True when `file` already holds exactly `content` with exactly `mode`: writing it again would
+// only wait for the disk.
+bool AlreadyHolds(const fs::path& file, std::string_view content, unsigned mode) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 07777) == mode &&
+                static_cast<size_t>(info.st_size) == content.size();
+    if (same) {
+        std::string held(content.size(), '\0');
+        size_t got = 0;
+        while (got < held.size()) {
+            ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        same = got == held.size() && held == content;
+    }
+    ::close(fd);
+    return same;
+}
+
 void SyncFolder(const fs::path& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -55,6 +78,7 @@ bool WriteFileAtomic(const fs::path& file, std::string_view content, unsigned mo
     const fs::path folder = file.parent_path();
     if (!folder.empty() && !Paths::EnsureDir(folder)) return false;
     const fs::path temp = AtomicTempPath(file);
+    if (AlreadyHolds(file, content, mode)) return true;
 
     ::unlink(temp.c_str());  // a leftover of an interrupted write
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
@@ -64,7 +88,8 @@ bool WriteFileAtomic(const fs::path& file, std::string_view content, unsigned mo
     }
     // The mode given to open is narrowed by the umask; a secret file must end up exactly as asked.
     ::fchmod(fd, static_cast<mode_t>(mode));
-    bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
+    // The data (and the size that finds it) must be on the disk before the new name points at it.
+    bool written = WriteAll(fd, content) && ::fdatasync(fd) == 0;
     std::string reason = written ? std::string() : ErrnoText();
     if (::close(fd) != 0 && written) {
         written = false;
@@ -80,12 +105,15 @@ bool WriteFileAtomic(const fs::path& file, std::string_view content, unsigned mo
         Log::Errorf("저장이 이름 바꾸기 전에 중단되었습니다: {}", file.string());
         return false;
     }
+    // A name that replaces an older file reads as the old or the new file after a power cut either
+    // way; only a new name must be made lasting in its folder, or the file could vanish.
+    const bool replacing = ::access(file.c_str(), F_OK) == 0;
     if (::rename(temp.c_str(), file.c_str()) != 0) {
         Log::Errorf("저장 파일을 바꾸지 못했습니다: {} ({})", file.string(), ErrnoText());
         ::unlink(temp.c_str());
         return false;
     }
-    SyncFolder(folder);
+    if (!replacing) SyncFolder(folder);
     return true;
 }
 

@@ -58,8 +58,9 @@ glm::vec2 Camera::HalfExtents() const {
     return {tanHalf * aspect, tanHalf};
 }
 
-glm::vec3 Camera::ViewToScreen(const glm::vec3& view) const {
-    glm::vec2 half = HalfExtents();
+Camera::Projection Camera::CurrentProjection() const { return {orthographic, HalfExtents(), PixelRect()}; }
+
+glm::vec3 Camera::Projection::ToScreen(const glm::vec3& view) const {
     glm::vec2 ndc;
     if (orthographic) {
         ndc = {view.x / half.x, view.y / half.y};
@@ -67,9 +68,11 @@ glm::vec3 Camera::ViewToScreen(const glm::vec3& view) const {
         float z = std::abs(view.z) < 1e-6f ? (view.z < 0.0f ? -1e-6f : 1e-6f) : view.z;
         ndc = {view.x / (z * half.x), view.y / (z * half.y)};
     }
-    Rect r = PixelRect();
+    const Rect& r = pixels;
     return {r.x + (ndc.x + 1.0f) * 0.5f * r.width, r.y + (1.0f - ndc.y) * 0.5f * r.height, view.z};
 }
+
+glm::vec3 Camera::ViewToScreen(const glm::vec3& view) const { return CurrentProjection().ToScreen(view); }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     return ViewToScreen(glm::vec3(WorldToCameraMatrix() * glm::vec4(world, 1.0f)));

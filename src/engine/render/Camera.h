@@ -53,6 +53,16 @@ public:
     // View space to screen: (x, y) pixels and z kept; used by the 3D pass.
     glm::vec3 ViewToScreen(const glm::vec3& view) const;
 
+    // The terms of the view-to-screen projection at the current screen size, made once so a pass
+    // can project every point of a frame without making them again.
+    struct Projection {
+        bool orthographic = false;
+        glm::vec2 half{1.0f};  // see HalfExtents
+        Rect pixels;           // the viewport in pixels
+        glm::vec3 ToScreen(const glm::vec3& view) const;
+    };
+    Projection CurrentProjection() const;
+
 private:
     // Half extents of the view at one unit of depth (perspective) or absolute (orthographic).
     glm::vec2 HalfExtents() const;

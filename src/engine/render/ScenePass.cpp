@@ -35,6 +35,7 @@ void ClipAgainst(const std::vector<P>& in, std::vector<P>& out, F distance) {
 }  // namespace
 
 void ScenePass::Run(DrawList& list) {
+    const Transform::ReadOnlySpan drawing;  // the pass writes no transform
     stats = {};
     std::vector<const Camera*> cameras;
     for (const Camera* cam : Camera::All())
@@ -49,6 +50,7 @@ void ScenePass::RunCamera(const Camera& cam, DrawList& list) {
     if (viewport.width < 1.0f || viewport.height < 1.0f) return;
     ++stats.cameras;
     camera = &cam;
+    projection = cam.CurrentProjection();
     worldToView = cam.WorldToCameraMatrix();
     cameraPosition = cam.transform().Position();
     cameraForward = cam.transform().Forward();
@@ -87,7 +89,12 @@ void ScenePass::RunCamera(const Camera& cam, DrawList& list) {
     glm::vec2 half{std::abs(probeView.x), std::abs(probeView.y)};
     glm::vec2 slack{std::sqrt(1.0f + half.x * half.x), std::sqrt(1.0f + half.y * half.y)};
 
-    for (Visual* v : Visual::All()) {
+    const std::vector<Visual*>& all = Visual::All();
+    for (size_t i = 0; i < all.size(); ++i) {
+        // Visuals lie all over memory: ask for the ones a few steps ahead early.
+        if (i + 8 < all.size()) __builtin_prefetch(all[i + 8]);
+        if (i + 4 < all.size()) __builtin_prefetch(all[i + 4]->gameObject);
+        Visual* v = all[i];
         if (!v->gameObject || v->IsDestroying() || !v->IsActiveAndEnabled()) continue;
         if (!SeesLayer(cam.cullingMask, v->gameObject->Layer())) continue;
         float radius = v->BoundingRadius();
@@ -265,7 +272,7 @@ bool ScenePass::ProjectPolygon(const glm::vec3* view, int count) {
     screenPoly.clear();
     glm::vec2 lo{1e30f}, hi{-1e30f};
     for (const glm::vec3& p : clipA) {
-        glm::vec3 s = camera->ViewToScreen(p);
+        glm::vec3 s = projection.ToScreen(p);
         screenPoly.push_back({s.x, s.y});
         lo = glm::min(lo, glm::vec2(s));
         hi = glm::max(hi, glm::vec2(s));
@@ -320,9 +327,9 @@ void ScenePass::AddDisc(const glm::vec3& worldCenter, float worldRadius, Color c
     if (!camera || worldRadius <= 0.0f) return;
     glm::vec3 view = glm::vec3(worldToView * glm::vec4(worldCenter, 1.0f));
     if (view.z < nearPlane || view.z > farPlane) return;
-    glm::vec3 center = camera->ViewToScreen(view);
+    glm::vec3 center = projection.ToScreen(view);
     if (!std::isfinite(center.x) || !std::isfinite(center.y)) return;
-    glm::vec3 edge = camera->ViewToScreen(view + glm::vec3(0.0f, worldRadius, 0.0f));
+    glm::vec3 edge = projection.ToScreen(view + glm::vec3(0.0f, worldRadius, 0.0f));
     float radius = std::abs(center.y - edge.y);
     if (!std::isfinite(radius)) return;
     if (radius < 0.5f) radius = 0.5f;
@@ -339,8 +346,8 @@ void ScenePass::AddBillboard(const glm::vec3& worldCenter, glm::vec2 worldSize, 
     if (!camera) return;
     glm::vec3 view = glm::vec3(worldToView * glm::vec4(worldCenter, 1.0f));
     if (view.z < nearPlane || view.z > farPlane) return;
-    glm::vec3 c = camera->ViewToScreen(view);
-    glm::vec3 corner = camera->ViewToScreen(view + glm::vec3(worldSize.x * 0.5f, worldSize.y * 0.5f, 0.0f));
+    glm::vec3 c = projection.ToScreen(view);
+    glm::vec3 corner = projection.ToScreen(view + glm::vec3(worldSize.x * 0.5f, worldSize.y * 0.5f, 0.0f));
     float hx = std::abs(corner.x - c.x), hy = std::abs(corner.y - c.y);
     if (!std::isfinite(c.x + c.y + hx + hy)) return;
     if (c.x + hx < viewport.x || c.x - hx > viewport.xMax() || c.y + hy < viewport.y || c.y - hy > viewport.yMax())
@@ -363,7 +370,7 @@ void ScenePass::AddFlatSprite(const glm::vec3 corners[4], const glm::vec3& world
     for (int i = 0; i < 4; ++i) {
         glm::vec3 view = glm::vec3(worldToView * glm::vec4(corners[i], 1.0f));
         if (view.z < nearPlane || view.z > farPlane) return;  // a sprite crossing the near plane is not drawn
-        glm::vec3 s = camera->ViewToScreen(view);
+        glm::vec3 s = projection.ToScreen(view);
         if (!std::isfinite(s.x) || !std::isfinite(s.y)) return;
         sprite.corners[i] = {s.x, s.y};
     }
@@ -376,7 +383,7 @@ void ScenePass::AddWorldText(const glm::vec3& worldPoint, const TextItem& text) 
     if (!camera) return;
     glm::vec3 view = glm::vec3(worldToView * glm::vec4(worldPoint, 1.0f));
     if (view.z < nearPlane || view.z > farPlane) return;
-    glm::vec3 s = camera->ViewToScreen(view);
+    glm::vec3 s = projection.ToScreen(view);
     if (!viewport.Contains({s.x, s.y})) return;
     TextItem item = text;
     item.rect = {s.x, s.y, 0.0f, 0.0f};

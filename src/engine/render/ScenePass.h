@@ -9,11 +9,11 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 
 namespace engine {
 
-class Camera;
 class Light;
 class Visual;
 
@@ -108,6 +108,7 @@ private:
     bool ProjectPolygon(const glm::vec3* view, int count);
 
     const Camera* camera = nullptr;
+    Camera::Projection projection;  // the current camera's, made once per camera
     const Visual* visual = nullptr;
     glm::mat4 worldToView{1.0f};
     glm::vec3 cameraPosition{0.0f};

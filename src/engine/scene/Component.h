@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
@@ -72,15 +73,34 @@ public:
     void CancelInvoke(std::string_view name);
     bool IsInvoking(std::string_view name) const;
 
+    // The loop phases a component class has its own code for; the world calls each phase only on
+    // the components that have it.
+    enum Phase : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
+
 private:
     friend class GameObject;
     friend class World;
     bool enabled = true;
     bool awoken = false;
     bool started = false;
-    bool enabledCalled = false;  // OnEnable has run without a matching OnDisable
-    size_t worldIndex = 0;       // place in the world's list of components
+    bool enabledCalled = false;   // OnEnable has run without a matching OnDisable
+    uint8_t phases = kAllPhases;  // the loop phases of this component's class
+    size_t worldIndex = 0;        // place in the world's list of components
+    size_t startIndex = 0;        // place in the world's list of components waiting for Start
+    size_t phaseIndex[3] = {};    // place in the world's list of each phase it has
 };
+
+// The loop phases of component class T: a class keeps a phase unless its member is plainly
+// Component's own (an override that is private or overloaded keeps it too).
+template <typename T>
+constexpr uint8_t LoopPhasesOf() {
+    using BaseHook = void (Component::*)();
+    constexpr bool ownFixed = !requires { requires std::is_same_v<decltype(&T::FixedUpdate), BaseHook>; };
+    constexpr bool ownUpdate = !requires { requires std::is_same_v<decltype(&T::Update), BaseHook>; };
+    constexpr bool ownLate = !requires { requires std::is_same_v<decltype(&T::LateUpdate), BaseHook>; };
+    return static_cast<uint8_t>((ownFixed ? Component::kFixedUpdate : 0) | (ownUpdate ? Component::kUpdate : 0) |
+                                (ownLate ? Component::kLateUpdate : 0));
+}
 
 // Destroys an object or a component at the end of this frame (after `delay` seconds when given).
 void Destroy(Object* object, float delay = 0.0f);

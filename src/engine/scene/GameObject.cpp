@@ -23,6 +23,7 @@ GameObject* GameObject::Create(std::string_view name, GameObject* parent) {
     if (parent) {
         raw->parent = parent;
         raw->scene = parent->scene;
+        raw->activeInHierarchy = parent->activeInHierarchy;
         parent->children.push_back(std::move(object));
     } else {
         Scene& scene = World::Get().ActiveScene();
@@ -37,18 +38,20 @@ void GameObject::SetLayerRecursive(int newLayer) {
     for (auto& child : children) child->SetLayerRecursive(newLayer);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent)
-        if (!o->activeSelf) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool now = activeSelf && (!parent || parent->activeInHierarchy);
+    if (now == activeInHierarchy) return;  // the descendants follow this flag, so they are right too
+    activeInHierarchy = now;
+    for (auto& child : children) child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf == active) return;
-    bool wasActive = ActiveInHierarchy();
+    bool wasActive = activeInHierarchy;
     activeSelf = active;
-    bool nowActive = ActiveInHierarchy();
-    if (wasActive != nowActive) PropagateActive(nowActive);
+    // Every flag below is right before any callback runs, as the callbacks may look at them.
+    RefreshActiveInHierarchy();
+    if (wasActive != activeInHierarchy) PropagateActive(activeInHierarchy);
 }
 
 void GameObject::PropagateActive(bool nowActive) {
@@ -102,6 +105,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     } else {
         scene->roots.push_back(std::move(self));
     }
+    RefreshActiveInHierarchy();
     if (worldPositionStays) {
         transform.SetPosition(worldPos);
         transform.SetRotation(worldRot);
@@ -165,9 +169,10 @@ void GameObject::Walk(const std::function<void(GameObject&)>& visit) {
     for (size_t i = 0; i < children.size(); ++i) children[i]->Walk(visit);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, uint8_t phases) {
     Component* c = component.get();
     c->gameObject = this;
+    c->phases = phases;
     components.push_back(std::move(component));
     World::Get().RegisterComponent(c);
     if (ActiveInHierarchy()) {

@@ -1,6 +1,7 @@
 // Scene objects: name, tag, layer, active flag, ordered children, a transform and components.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@ namespace engine {
 
 class Component;
 class Scene;
+template <typename T>
+constexpr uint8_t LoopPhasesOf();
 
 class GameObject : public Object {
 public:
@@ -31,7 +34,8 @@ public:
     void SetLayerRecursive(int newLayer);
 
     bool ActiveSelf() const { return activeSelf; }
-    bool ActiveInHierarchy() const;
+    // Active itself and every parent too (kept up to date wherever activity or parents change).
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
     void SetActive(bool active);
 
     GameObject* Parent() const { return parent; }
@@ -55,7 +59,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        AttachComponent(std::move(component));
+        AttachComponent(std::move(component), LoopPhasesOf<T>());
         return raw;
     }
     template <typename T>
@@ -102,9 +106,11 @@ private:
     friend class Scene;
     friend class Component;
     explicit GameObject(std::string_view name);
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, uint8_t phases);
     static bool IsGone(const Component* c);
     void PropagateActive(bool nowActive);
+    // Recomputes the active-in-hierarchy flag of this object and of the descendants it changes.
+    void RefreshActiveInHierarchy();
     template <typename T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
@@ -114,6 +120,7 @@ private:
 
     int layer = 0;
     bool activeSelf = true;
+    bool activeInHierarchy = true;
     bool persistent = false;
     GameObject* parent = nullptr;
     Scene* scene = nullptr;

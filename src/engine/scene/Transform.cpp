@@ -2,6 +2,7 @@
 #include "engine/scene/Transform.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -46,41 +47,74 @@ Transform* Transform::Parent() const {
     return p ? &p->transform : nullptr;
 }
 
-glm::mat4 Transform::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(LocalRotation());
-    return glm::scale(m, localScale);
+namespace {
+uint64_t lastTransformVersion = 0;
+uint64_t readOnlySpan = 0;  // the span open now (0: none); each span gets a number of its own
+uint64_t lastReadOnlySpan = 0;
+int openReadOnlySpans = 0;
+
+bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0; }
+}  // namespace
+
+Transform::ReadOnlySpan::ReadOnlySpan() {
+    if (openReadOnlySpans++ == 0) readOnlySpan = ++lastReadOnlySpan;
 }
 
-glm::mat4 Transform::WorldMatrix() const {
-    Transform* p = Parent();
-    return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+Transform::ReadOnlySpan::~ReadOnlySpan() {
+    if (--openReadOnlySpans == 0) readOnlySpan = 0;
 }
 
-glm::vec3 Transform::Position() const {
-    Transform* p = Parent();
-    return p ? glm::vec3(p->WorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+const Transform::Cache& Transform::Fresh() const {
+    if (readOnlySpan != 0 && cache.checkedInSpan == readOnlySpan) return cache;
+    cache.checkedInSpan = readOnlySpan;
+    const Transform* p = Parent();
+    const Cache* parentCache = p ? &p->Fresh() : nullptr;
+    const bool localChanged = cache.version == 0 || !SameBits(cache.position, localPosition) ||
+                              !SameBits(cache.eulerAngles, localEulerAngles) || !SameBits(cache.scale, localScale);
+    if (localChanged) {
+        cache.position = localPosition;
+        cache.eulerAngles = localEulerAngles;
+        cache.scale = localScale;
+        cache.localRotation = EulerToQuat(localEulerAngles);
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+        m *= glm::mat4_cast(cache.localRotation);
+        cache.localMatrix = glm::scale(m, localScale);
+    }
+    const uint64_t parentVersion = parentCache ? parentCache->version : 0;
+    if (localChanged || cache.parent != p || cache.parentVersion != parentVersion) {
+        cache.worldMatrix = parentCache ? parentCache->worldMatrix * cache.localMatrix : cache.localMatrix;
+        cache.worldRotation = parentCache ? parentCache->worldRotation * cache.localRotation : cache.localRotation;
+        cache.lossyScale = parentCache ? parentCache->lossyScale * localScale : localScale;
+        cache.worldPosition =
+            parentCache ? glm::vec3(parentCache->worldMatrix * glm::vec4(localPosition, 1.0f)) : localPosition;
+        cache.parent = p;
+        cache.parentVersion = parentVersion;
+        cache.version = ++lastTransformVersion;
+    }
+    return cache;
 }
+
+glm::quat Transform::LocalRotation() const { return Fresh().localRotation; }
+
+glm::mat4 Transform::LocalMatrix() const { return Fresh().localMatrix; }
+
+const glm::mat4& Transform::WorldMatrix() const { return Fresh().worldMatrix; }
+
+glm::vec3 Transform::Position() const { return Fresh().worldPosition; }
 
 void Transform::SetPosition(const glm::vec3& world) {
     Transform* p = Parent();
     localPosition = p ? glm::vec3(glm::inverse(p->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
 }
 
-glm::quat Transform::Rotation() const {
-    Transform* p = Parent();
-    return p ? p->Rotation() * LocalRotation() : LocalRotation();
-}
+glm::quat Transform::Rotation() const { return Fresh().worldRotation; }
 
 void Transform::SetRotation(const glm::quat& world) {
     Transform* p = Parent();
     SetLocalRotation(p ? glm::inverse(p->Rotation()) * world : world);
 }
 
-glm::vec3 Transform::LossyScale() const {
-    Transform* p = Parent();
-    return p ? p->LossyScale() * localScale : localScale;
-}
+glm::vec3 Transform::LossyScale() const { return Fresh().lossyScale; }
 
 glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }

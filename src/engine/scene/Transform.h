@@ -1,6 +1,8 @@
 // Position, rotation (Euler degrees) and scale of an object relative to its parent.
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -23,11 +25,11 @@ public:
     GameObject* Owner() const { return owner; }
     Transform* Parent() const;
 
-    glm::quat LocalRotation() const { return EulerToQuat(localEulerAngles); }
+    glm::quat LocalRotation() const;
     void SetLocalRotation(const glm::quat& q) { localEulerAngles = QuatToEuler(q); }
 
     glm::mat4 LocalMatrix() const;
-    glm::mat4 WorldMatrix() const;
+    const glm::mat4& WorldMatrix() const;
 
     glm::vec3 Position() const;
     void SetPosition(const glm::vec3& world);
@@ -46,8 +48,38 @@ public:
     void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
     void LookAt(const glm::vec3& worldTarget);
 
+    // While one is open, no transform is written (the renderer's pass): a transform brought up to
+    // date once is then taken as up to date without looking at its parents again.
+    class ReadOnlySpan {
+    public:
+        ReadOnlySpan();
+        ~ReadOnlySpan();
+        ReadOnlySpan(const ReadOnlySpan&) = delete;
+        ReadOnlySpan& operator=(const ReadOnlySpan&) = delete;
+    };
+
 private:
+    // The matrices and rotations below, made again only when a local value, the parent or the
+    // parent's own world values changed since they were made (a changed value is the dirty flag,
+    // as the local values are written directly).
+    struct Cache {
+        glm::vec3 position{0.0f}, eulerAngles{0.0f}, scale{1.0f};  // the local values they were made from
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::mat4 localMatrix{1.0f};
+        glm::mat4 worldMatrix{1.0f};
+        glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 lossyScale{1.0f};
+        glm::vec3 worldPosition{0.0f};
+        const Transform* parent = nullptr;  // the parent they were made under and its version then
+        uint64_t parentVersion = 0;
+        uint64_t version = 0;  // 0: never made; else unique among all transforms, new at each change
+        uint64_t checkedInSpan = 0;  // the read-only span it was last brought up to date in
+    };
+    // Brings the cache of this transform and its parents up to date.
+    const Cache& Fresh() const;
+
     GameObject* owner;
+    mutable Cache cache;
 };
 
 }  // namespace engine

@@ -113,20 +113,12 @@ void World::Step(float realDelta) {
     RunStarts();
     RunFixedSteps();
 
-    size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->started && !c->IsDestroying() && c->IsActiveAndEnabled()) c->Update();
-    }
+    RunPhase(phaseLists[1], &Component::Update);
     RunInvokes();
     ResumeRoutines(false);
     for (auto& s : subsystems) s.second->Update();
 
-    count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->started && !c->IsDestroying() && c->IsActiveAndEnabled()) c->LateUpdate();
-    }
+    RunPhase(phaseLists[2], &Component::LateUpdate);
     for (auto& s : subsystems) s.second->LateUpdate();
 
     ProcessDestroys();
@@ -154,14 +146,41 @@ bool World::RunUntil(const std::function<bool()>& condition, float maxSeconds, f
     return condition();
 }
 
+void World::RunPhase(PhaseList& list, void (Component::*hook)()) {
+    // Components made during the phase wait for the next frame.
+    const size_t count = list.components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list.components[i];
+        if (c && c->started && !c->IsDestroying() && c->IsActiveAndEnabled()) (c->*hook)();
+    }
+}
+
 void World::RunStarts() {
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i];
+    // Components made by a Start start in the same pass, as they join the end of the list.
+    ++startsRunning;
+    for (size_t i = 0; i < waitingForStart.size(); ++i) {
+        Component* c = waitingForStart[i];
         if (c && !c->started && !c->IsDestroying() && c->IsActiveAndEnabled()) {
+            waitingForStart[i] = nullptr;
+            startsDirty = true;
             c->started = true;
             c->Start();
         }
     }
+    --startsRunning;
+    CompactStarts();
+}
+
+void World::CompactStarts() {
+    if (!startsDirty || startsRunning > 0) return;
+    size_t out = 0;
+    for (Component* c : waitingForStart)
+        if (c) {
+            c->startIndex = out;
+            waitingForStart[out++] = c;
+        }
+    waitingForStart.resize(out);
+    startsDirty = false;
 }
 
 void World::RunFixedSteps() {
@@ -177,11 +196,7 @@ void World::RunFixedSteps() {
         Time::fixedTime += Time::fixedDeltaTime;
         Time::inFixedStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
-        size_t count = components.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = components[i];
-            if (c && c->started && !c->IsDestroying() && c->IsActiveAndEnabled()) c->FixedUpdate();
-        }
+        RunPhase(phaseLists[0], &Component::FixedUpdate);
         for (auto& s : subsystems) s.second->FixedStep();
         ResumeRoutines(true);
         Time::inFixedStep = false;
@@ -205,9 +220,49 @@ void World::NotifyQuit() {
 void World::RegisterComponent(Component* component) {
     component->worldIndex = components.size();
     components.push_back(component);
+    component->startIndex = waitingForStart.size();
+    waitingForStart.push_back(component);
+    for (int phase = 0; phase < 3; ++phase)
+        if (component->phases & (1u << phase)) {
+            component->phaseIndex[phase] = phaseLists[phase].components.size();
+            phaseLists[phase].components.push_back(component);
+        }
+}
+
+void World::Unlist(Component* c) {
+    if (c->worldIndex < components.size() && components[c->worldIndex] == c) {
+        components[c->worldIndex] = nullptr;
+        componentsDirty = true;
+    }
+    if (c->startIndex < waitingForStart.size() && waitingForStart[c->startIndex] == c) {
+        waitingForStart[c->startIndex] = nullptr;
+        startsDirty = true;
+    }
+    for (int phase = 0; phase < 3; ++phase) {
+        PhaseList& list = phaseLists[phase];
+        if ((c->phases & (1u << phase)) && c->phaseIndex[phase] < list.components.size() &&
+            list.components[c->phaseIndex[phase]] == c) {
+            list.components[c->phaseIndex[phase]] = nullptr;
+            list.dirty = true;
+        }
+    }
+}
+
+void World::CompactPhase(PhaseList& list, int phase) {
+    if (!list.dirty) return;
+    size_t out = 0;
+    for (Component* c : list.components)
+        if (c) {
+            c->phaseIndex[phase] = out;
+            list.components[out++] = c;
+        }
+    list.components.resize(out);
+    list.dirty = false;
 }
 
 void World::CompactComponents() {
+    for (int phase = 0; phase < 3; ++phase) CompactPhase(phaseLists[phase], phase);
+    CompactStarts();
     if (!componentsDirty) return;
     size_t out = 0;
     for (size_t i = 0; i < components.size(); ++i)
@@ -269,10 +324,7 @@ void World::DestroyNow(Object* object) {
     if (c->awoken) c->OnDestroy();
     StopRoutinesOf(c);
     for (auto& s : subsystems) s.second->OnObjectDestroyed(c);
-    if (c->worldIndex < components.size() && components[c->worldIndex] == c) {
-        components[c->worldIndex] = nullptr;
-        componentsDirty = true;
-    }
+    Unlist(c);
     GameObject* owner = c->gameObject;
     auto& list = owner->components;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
@@ -303,10 +355,7 @@ void World::DestroyObjectTree(GameObject* object) {
     for (Component* c : comps) {
         StopRoutinesOf(c);
         for (auto& s : subsystems) s.second->OnObjectDestroyed(c);
-        if (c->worldIndex < components.size() && components[c->worldIndex] == c) {
-            components[c->worldIndex] = nullptr;
-            componentsDirty = true;
-        }
+        Unlist(c);
     }
     for (GameObject* o : objects)
         for (auto& s : subsystems) s.second->OnObjectDestroyed(o);
@@ -350,7 +399,8 @@ uint64_t World::StartRoutine(Component* owner, Routine routine) {
         return 0;
     }
     uint64_t id = nextRoutineId++;
-    routines.push_back({id, handle, Ref<Component>(owner)});
+    routines.push_back({id, handle, Ref<Component>(owner), owner});
+    routinesByOwner[owner].push_back(id);
     uint64_t outer = runningRoutineId;
     runningRoutineId = id;
     handle.resume();
@@ -379,14 +429,26 @@ void World::StopRoutine(uint64_t id) {
 }
 
 bool World::RoutineRunning(uint64_t id) const {
-    for (const auto& e : routines)
-        if (e.id == id) return !e.stopped;
-    return false;
+    auto it = std::lower_bound(routines.begin(), routines.end(), id,
+                               [](const RoutineEntry& e, uint64_t wanted) { return e.id < wanted; });
+    return it != routines.end() && it->id == id && !it->stopped;
 }
 
 void World::StopRoutinesOf(Component* owner) {
-    for (auto& e : routines)
-        if (!e.stopped && e.owner.Get() == owner) StopRoutine(e.id);
+    auto found = routinesByOwner.find(owner);
+    if (found == routinesByOwner.end()) return;
+    // Stopping may not start routines of this owner, but take the ids first all the same.
+    std::vector<uint64_t> ids = std::move(found->second);
+    routinesByOwner.erase(found);
+    for (uint64_t id : ids) StopRoutine(id);
+}
+
+void World::ForgetRoutine(const RoutineEntry& entry) {
+    auto found = routinesByOwner.find(entry.ownerKey);
+    if (found == routinesByOwner.end()) return;
+    std::vector<uint64_t>& ids = found->second;
+    ids.erase(std::remove(ids.begin(), ids.end(), entry.id), ids.end());
+    if (ids.empty()) routinesByOwner.erase(found);
 }
 
 size_t World::RunningRoutineCount() const {
@@ -453,7 +515,11 @@ void World::ResumeRoutines(bool fixedPhase) {
             it->handle = {};
         }
     }
-    routines.erase(std::remove_if(routines.begin(), routines.end(), [](const RoutineEntry& e) { return e.stopped; }),
+    routines.erase(std::remove_if(routines.begin(), routines.end(),
+                                  [this](const RoutineEntry& e) {
+                                      if (e.stopped) ForgetRoutine(e);
+                                      return e.stopped;
+                                  }),
                    routines.end());
 }
 

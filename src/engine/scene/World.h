@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/routine/Routine.h"
@@ -108,6 +109,7 @@ private:
         uint64_t id;
         Routine::Handle handle;
         Ref<Component> owner;
+        const Component* ownerKey;  // the owner's key in routinesByOwner (never followed)
         bool stopped = false;
     };
     struct InvokeEntry {
@@ -122,6 +124,18 @@ private:
         Ref<Object> object;
         double due;
     };
+
+    // The components of each loop phase (fixed, frame, late), in creation order.
+    struct PhaseList {
+        std::vector<Component*> components;
+        bool dirty = false;
+    };
+    void RunPhase(PhaseList& list, void (Component::*hook)());
+    // Takes a destroyed component out of every list of the loop.
+    void Unlist(Component* component);
+    void CompactPhase(PhaseList& list, int phase);
+    void CompactStarts();
+    void ForgetRoutine(const RoutineEntry& entry);
 
     void RunStarts();
     void RunFixedSteps();
@@ -141,7 +155,13 @@ private:
     std::unique_ptr<Scene> persistentScene;
     std::vector<Component*> components;  // every live component in creation order
     bool componentsDirty = false;
+    PhaseList phaseLists[3];
+    std::vector<Component*> waitingForStart;  // not yet started, in creation order
+    bool startsDirty = false;
+    int startsRunning = 0;
     std::vector<RoutineEntry> routines;
+    // The ids of each component's routines, so stopping them does not look at every routine.
+    std::unordered_map<const Component*, std::vector<uint64_t>> routinesByOwner;
     uint64_t nextRoutineId = 1;
     uint64_t runningRoutineId = 0;
     std::vector<InvokeEntry> invokes;

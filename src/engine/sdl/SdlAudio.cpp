@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kMusicChannel = 0;
 constexpr int kEffectGroup = 1;
-constexpr int kDeviceChannels = 2;  // stereo
+// Mono, as every clip is: SDL spreads it over the speakers, and a clip's samples play as they are.
+constexpr int kDeviceChannels = 1;
 constexpr int kChunkFrames = 1024;
 constexpr float kEchoDelaySeconds = 0.5f;  // the echo repeats half a second later...
 constexpr float kEchoDecay = 0.5f;         // ...at half the level, and so on
@@ -68,11 +69,10 @@ Mix_Chunk* SdlMixerAudioBackend::ChunkFor(const ClipPtr& clip, Cached& slot) {
     if (slot.chunk && slot.clip == clip) return slot.chunk;
     FreeCached(slot);
     const auto& mono = clip->Samples();
-    slot.clip = clip;
-    slot.frames.resize(mono.size() * kDeviceChannels);
-    for (size_t i = 0; i < mono.size(); ++i) slot.frames[2 * i] = slot.frames[2 * i + 1] = mono[i];
-    slot.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(slot.frames.data()),
-                                   static_cast<Uint32>(slot.frames.size() * sizeof(int16_t)));
+    slot.clip = clip;  // keeps the samples the chunk plays from alive
+    // The mixer only reads the chunk's samples.
+    slot.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(mono.data())),
+                                   static_cast<Uint32>(mono.size() * sizeof(int16_t)));
     if (!slot.chunk) Log::Warningf("사운드 \"{}\" 을(를) 장치에 올릴 수 없음: {}", clip->Name(), Mix_GetError());
     return slot.chunk;
 }

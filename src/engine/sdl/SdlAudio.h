@@ -40,10 +40,9 @@ public:
 private:
     SdlMixerAudioBackend(bool ownsSubsystem);
 
-    // The PCM of one clip in the device's format, with the chunk that plays it.
+    // The chunk that plays one clip's samples where they are.
     struct Cached {
         ClipPtr clip;
-        std::vector<int16_t> frames;  // interleaved stereo
         Mix_Chunk* chunk = nullptr;
     };
     Mix_Chunk* ChunkFor(const ClipPtr& clip, Cached& slot);

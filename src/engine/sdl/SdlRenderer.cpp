@@ -59,8 +59,17 @@ void SdlDrawListPainter::Paint(const DrawList& list) {
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    sdlPending = true;
+    if (directSurface) {
+        // Black, unless the first thing drawn is an opaque rect over the whole target anyway.
+        if (!StartsWithOpaqueCover(list)) {
+            const SDL_Rect whole{0, 0, directSurface->w, directSurface->h};
+            const SDL_FRect all{0.0f, 0.0f, static_cast<float>(whole.w), static_cast<float>(whole.h)};
+            FillFlatRect(directSurface, whole, all, {0, 0, 0, 255}, false);
+        }
+    } else {
+        SDL_RenderClear(renderer);
+        sdlPending = true;
+    }
 
     // A vertex with a NaN or infinite coordinate (a layout gone wrong) is drawn at the origin as a
     // degenerate point instead of reaching the rasteriser.
@@ -122,6 +131,38 @@ bool IsPlainRect(const std::vector<DrawVertex>& v, const int* idx, SDL_FRect& re
 }
 
 }  // namespace
+
+uint32_t SdlDrawListPainter::FlatFanEnd(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices,
+                                        uint32_t at, uint32_t end) {
+    const int base = indices[at];
+    const int vertexCount = static_cast<int>(vertices.size());
+    uint32_t next = at;
+    for (int k = 0; next + 3 <= end && k + 2 < kMaxFanCorners; ++k, next += 3) {
+        const int* t = indices.data() + next;
+        if (t[0] != base || t[1] != base + k + 1 || t[2] != base + k + 2 || t[2] >= vertexCount) break;
+        if (!(vertices[static_cast<size_t>(t[1])].color == vertices[static_cast<size_t>(base)].color &&
+              vertices[static_cast<size_t>(t[2])].color == vertices[static_cast<size_t>(base)].color))
+            break;
+    }
+    return next;
+}
+
+bool SdlDrawListPainter::StartsWithOpaqueCover(const DrawList& list) const {
+    const auto& commands = list.Commands();
+    if (commands.empty() || commands[0].kind != DrawList::CommandKind::Triangles || !commands[0].opaque ||
+        commands[0].count < 6 || !directSurface)
+        return false;
+    const auto& indices = list.Indices();
+    const auto& vertices = list.Vertices();
+    const int* t = indices.data() + commands[0].first;
+    if (t[0] < 0 || static_cast<size_t>(t[0]) + 3 >= vertices.size()) return false;
+    SDL_FRect rect;
+    if (!IsPlainRect(vertices, t, rect) || vertices[static_cast<size_t>(t[0])].color.a != 255) return false;
+    return rect.x <= 0.0f && rect.y <= 0.0f && rect.x + rect.w >= static_cast<float>(directSurface->w) &&
+           rect.y + rect.h >= static_cast<float>(directSurface->h) && static_cast<int>(rect.w) >= directSurface->w &&
+           static_cast<int>(rect.h) >= directSurface->h && static_cast<int>(rect.x) == 0 &&
+           static_cast<int>(rect.y) == 0;
+}
 
 namespace {
 
@@ -217,12 +258,11 @@ void SdlDrawListPainter::PaintTrianglesDirect(const std::vector<DrawVertex>& ver
             continue;  // a broken index drops its triangle only
         SDL_FRect rect;
         if (at + 6 <= end && t[0] + 3 < vertexCount && IsPlainRect(vertices, t, rect)) {
+            // SDL's rect fill (as SDL itself would turn the two triangles into one rect), done here.
             drawShaded();
             shaded = shadedEnd = at + 6;
-            const Color32& c = v[t[0]].color;
-            SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(renderer, &rect);
-            sdlPending = true;
+            FlushSdl();
+            FillFlatRect(directSurface, area, rect, v[t[0]].color, blending);
             at += 3;
             continue;
         }
@@ -232,8 +272,20 @@ void SdlDrawListPainter::PaintTrianglesDirect(const std::vector<DrawVertex>& ver
             continue;
         }
         drawShaded();
-        shaded = shadedEnd = at + 3;
         FlushSdl();
+        // A face of the 3D pass is a fan (b, b + i, b + i + 1) of one colour: filled in one go.
+        const uint32_t fanEnd = FlatFanEnd(vertices, indices, at, end);
+        if (fanEnd > at + 3) {
+            const int corners = static_cast<int>((fanEnd - at) / 3) + 2;
+            fanCorners.resize(static_cast<size_t>(corners));
+            for (int k = 0; k < corners; ++k) fanCorners[static_cast<size_t>(k)] = v[t[0] + k].position;
+            if (FillFlatPolygon(directSurface, area, fanCorners.data(), corners, a.color, blending)) {
+                shaded = shadedEnd = fanEnd;
+                at = fanEnd - 3;
+                continue;
+            }
+        }
+        shaded = shadedEnd = at + 3;
         FillFlatTriangle(directSurface, area, a.position, b.position, c.position, a.color, blending);
     }
     drawShaded();

@@ -27,6 +27,13 @@ private:
     // The triangles of one command with flat-colour ones filled into directSurface.
     void PaintTrianglesDirect(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices, uint32_t first,
                               uint32_t count);
+    // The end of the run of triangles from `at` that fan out of one vertex in one colour, as the
+    // 3D pass writes a face (at + 3 when the run is the one triangle).
+    static uint32_t FlatFanEnd(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices, uint32_t at,
+                               uint32_t end);
+    static constexpr int kMaxFanCorners = 16;
+    // True when the list's first drawing is an opaque rect over all of directSurface.
+    bool StartsWithOpaqueCover(const DrawList& list) const;
     // Runs SDL's queued drawing before pixels are written past it.
     void FlushSdl();
     void PaintTriangles(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices, uint32_t first,
@@ -51,6 +58,7 @@ private:
     SdlTextCache textCache;
     std::vector<Rect> clips;
     std::vector<DrawVertex> sanitized;
+    std::vector<glm::vec2> fanCorners;  // scratch of PaintTrianglesDirect
 };
 
 }  // namespace engine

@@ -279,3 +279,64 @@ TEST(Json, EqualityComparesValues) {
     writable.Raw() = 3;  // ...non-const access creates it for bulk work
     EXPECT_EQ(a["nothing"]["deeper"].AsInt(), 3);
 }
+
+// The fast parse reads every text as nlohmann's parser does: the same values of the same kinds in
+// the same order, the same verdict on malformed text, and the same answer from Accepts.
+TEST(Json, ParseReadsEveryTextAsTheReferenceParser) {
+    using Reference = nlohmann::ordered_json;
+    const std::vector<std::string> texts{
+        "0", "-0", "[-0]", "-0.0", "1.0", "1E2", "-1", "0.1", "1e-400", "1e400", "[1.5e308]",
+        "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
+        "123456789012345678901234567890", R"("\ud800")", R"("\udc00")", R"("\ud800\udc00")", "\"\x01\"",
+        "\"\xff\"", "\"\xed\xa0\x80\"", R"("\u0000")", R"("\x")", R"({"a":1,"a":2,"b":3})",
+        R"({"a":{"x":1},"b":[],"a":{"y":2}})", "[1,]", "{} ", "\t[1]\n", "1 2", "tru", "null", "true", "[]",
+        R"({"":""})", R"([{"k":[1,{"k":null}]}])", std::string(600, '[') + std::string(600, ']'),
+        "\xef\xbb\xbf{}"};
+    // An object large enough to find its repeated keys through the hash set.
+    std::string wide = "{";
+    for (int i = 0; i < 100; ++i) wide += "\"k" + std::to_string(i % 70) + "\":" + std::to_string(i) + ",";
+    wide.back() = '}';
+    std::vector<std::string> all = texts;
+    all.push_back(wide);
+    for (const std::string& text : all) {
+        std::optional<Reference> reference;
+        try {
+            reference = Reference::parse(text);
+        } catch (const std::exception&) {
+        }
+        const auto parsed = Json::Parse(text);
+        const std::string label = text.substr(0, 40);
+        EXPECT_EQ(Json::Accepts(text), Reference::accept(text)) << label;
+        if (!reference) {
+            // Too deep for our limit, or malformed: refused either way.
+            EXPECT_FALSE(parsed.has_value()) << label;
+            continue;
+        }
+        if (text.size() > 1000) continue;  // deeper than the parse limit: refused on purpose
+        ASSERT_TRUE(parsed.has_value()) << label;
+        EXPECT_EQ(parsed->Dump(), reference->dump()) << label;
+        EXPECT_EQ(parsed->Raw().type(), reference->type()) << label;
+        if (reference->is_structured() && !reference->empty()) {
+            EXPECT_EQ(parsed->Raw().begin()->type(), reference->begin()->type()) << label;
+        }
+    }
+}
+
+// The compact writer writes every value byte for byte as nlohmann's writer does: escapes, control
+// characters, Hangul, invalid UTF-8 (replaced), floats of every size, integers at their limits.
+TEST(Json, WriterWritesAsTheReferenceWriter) {
+    using Reference = nlohmann::ordered_json;
+    Reference document = Reference::object();
+    document["plain"] = "ABCxyz+/=019 ~";
+    document["escapes"] = "a\"b\\c\n\t\r\b\f\x01\x1f\x7f";
+    document["hangul"] = "시장과 영웅";
+    document["broken"] = "ok\xff\xc3(\xed\xa0\x80" "end";
+    document["키 \"이름\""] = Reference::array({1, -1, 0, INT64_MIN, INT64_MAX, UINT64_MAX});
+    document["floats"] = Reference::array({0.0, -0.0, 0.1, 1.0, 100.0, 1e300, -2.5e-300, 1.0 / 3.0,
+                                           std::numeric_limits<double>::quiet_NaN(),
+                                           std::numeric_limits<double>::infinity()});
+    document["nested"] = Reference::parse(R"({"a":[[],{},[{"b":null}],true,false],"":""})");
+    const Json json = Json::FromRaw(document);
+    EXPECT_EQ(json.Dump(), document.dump(-1, ' ', false, Reference::error_handler_t::replace));
+    EXPECT_EQ(Json::FromRaw(Reference("\xff")).Dump(), Reference("\xff").dump(-1, ' ', false, Reference::error_handler_t::replace));
+}

@@ -30,6 +30,34 @@ TEST_F(PlatformTest, AtomicWriteReplacesWholeFilesWithTheAskedMode) {
     EXPECT_FALSE(Log::Lines().empty());
 }
 
+// Writing what a file already holds, in its mode, leaves the very file in place (no wait for the
+// disk); a change of content, of length or of mode replaces it.
+TEST_F(PlatformTest, AtomicWriteOfTheSameContentLeavesTheFileAlone) {
+    const fs::path file = dir / "store.json";
+    const auto inode = [&] {
+        struct stat info {};
+        EXPECT_EQ(stat(file.c_str(), &info), 0);
+        return info.st_ino;
+    };
+    ASSERT_TRUE(engine::WriteFileAtomic(file, "{\"a\":1}"));
+    struct Case {
+        const char* content;
+        unsigned mode;
+        bool replaced;
+    };
+    for (const Case& c : std::vector<Case>{{"{\"a\":1}", 0644, false},
+                                           {"{\"a\":2}", 0644, true},
+                                           {"{\"a\":2}", 0644, false},
+                                           {"{\"a\":22}", 0644, true},
+                                           {"{\"a\":22}", 0600, true},
+                                           {"{\"a\":22}", 0600, false}}) {
+        const auto before = inode();
+        ASSERT_TRUE(engine::WriteFileAtomic(file, c.content, c.mode));
+        EXPECT_EQ(inode() != before, c.replaced) << c.content << " " << c.mode;
+        EXPECT_EQ(ReadFile(file), c.content);
+    }
+}
+
 TEST_F(PlatformTest, InterruptedPreferenceSaveKeepsTheOldFileWhole) {
     const fs::path file = dir / "prefs.json";
     {

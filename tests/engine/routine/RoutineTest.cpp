@@ -1,6 +1,9 @@
 // Routines: waits in scaled and real time, conditions, nesting, stopping and deterministic order.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
@@ -125,4 +128,43 @@ TEST(Routines, WaitFixedResumesInTheFixedStep) {
     }(&inFixed));
     world.RunFrames(2);
     EXPECT_TRUE(inFixed);
+}
+
+// Stopping one component's routines (by call, by disabling, by destroying it) leaves the routines
+// of every other component running, also those started after, and those that already ended.
+TEST(Routines, StoppingOneOwnerLeavesTheOthersRunning) {
+    World world;
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*, Host*)> stop;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"stop all", [](GameObject*, Host* h) { h->StopAllRoutines(); }},
+             {"disable", [](GameObject*, Host* h) { h->SetEnabled(false); }},
+             {"deactivate", [](GameObject* o, Host*) { o->SetActive(false); }},
+             {"destroy", [](GameObject* o, Host*) { Destroy(o); }},
+         }) {
+        GameObject* stoppedObject = GameObject::Create("Stopped");
+        auto* stopped = stoppedObject->AddComponent<Host>();
+        Ref<GameObject> stoppedRef(stoppedObject);
+        auto* kept = GameObject::Create("Kept")->AddComponent<Host>();
+        double stoppedAt = -1, keptAt = -1, ended = -1, keptLater = -1;
+        kept->StartRoutine(WaitThenMark(0.0, &ended));  // ends on the next frame
+        stopped->StartRoutine(WaitThenMark(0.5, &stoppedAt));
+        RoutineHandle keptHandle = kept->StartRoutine(WaitThenMark(0.5, &keptAt));
+        world.RunFrames(2);
+        c.stop(stoppedObject, stopped);
+        kept->StartRoutine(WaitThenMark(0.2, &keptLater));
+        EXPECT_TRUE(keptHandle.Running()) << c.name;
+        world.RunSeconds(1.0f);
+        EXPECT_LT(stoppedAt, 0.0) << c.name;
+        EXPECT_GT(keptAt, 0.0) << c.name;
+        EXPECT_GT(ended, 0.0) << c.name;
+        EXPECT_GT(keptLater, 0.0) << c.name;
+        EXPECT_FALSE(keptHandle.Running()) << c.name;
+        EXPECT_EQ(world.RunningRoutineCount(), 0u) << c.name;
+        Destroy(kept->gameObject);
+        if (GameObject* left = stoppedRef.Get()) Destroy(left);
+        world.RunFrames(1);
+    }
 }

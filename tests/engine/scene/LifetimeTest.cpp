@@ -1,6 +1,9 @@
 // Objects, components and their lifetime: callbacks, deferred destruction, Ref, persistence, invokes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/MethodTable.h"
 #include "engine/scene/Singleton.h"
@@ -197,4 +200,145 @@ TEST(Lifetime, TransformHierarchyAndWorldPositionStays) {
     child->SetParent(nullptr, true);
     EXPECT_NEAR(child->transform.localPosition.x, 11.0f, 1e-5f);
     EXPECT_NEAR(child->transform.localEulerAngles.y, 90.0f, 1e-3f);
+}
+
+namespace {
+
+// Counts of the loop phases a component received.
+struct PhaseCounts {
+    int fixed = 0, update = 0, late = 0;
+};
+struct NoPhases : Component {
+    PhaseCounts* counts = nullptr;
+};
+struct AllPhases : Component {
+    PhaseCounts* counts = nullptr;
+    void FixedUpdate() override { ++counts->fixed; }
+    void Update() override { ++counts->update; }
+    void LateUpdate() override { ++counts->late; }
+};
+struct InheritsPhases : AllPhases {};  // its phases come from the class it is made from
+class PrivateUpdate : public Component {
+public:
+    PhaseCounts* counts = nullptr;
+
+private:
+    void Update() override { ++counts->update; }
+};
+struct OverloadedUpdate : Component {
+    PhaseCounts* counts = nullptr;
+    void Update() override { ++counts->update; }
+    void Update(int times) { counts->update += times; }
+};
+
+}  // namespace
+
+// Every component class that has code for a loop phase gets it, however the override is declared;
+// classes without it get nothing.
+TEST(Lifetime, LoopPhasesReachEveryClassThatHasThem) {
+    World world;
+    Time::fixedDeltaTime = 1.0f / 60.0f;
+    struct Case {
+        const char* name;
+        PhaseCounts counts;
+        PhaseCounts expected;
+    };
+    std::vector<Case> cases{{"none", {}, {0, 0, 0}},
+                            {"all", {}, {3, 3, 3}},
+                            {"inherited", {}, {3, 3, 3}},
+                            {"private", {}, {0, 3, 0}},
+                            {"overloaded", {}, {0, 3, 0}}};
+    GameObject* o = GameObject::Create("Phases");
+    o->AddComponent<NoPhases>()->counts = &cases[0].counts;
+    o->AddComponent<AllPhases>()->counts = &cases[1].counts;
+    o->AddComponent<InheritsPhases>()->counts = &cases[2].counts;
+    o->AddComponent<PrivateUpdate>()->counts = &cases[3].counts;
+    o->AddComponent<OverloadedUpdate>()->counts = &cases[4].counts;
+    world.RunFrames(3, 1.0f / 60.0f);
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.counts.fixed, c.expected.fixed) << c.name;
+        EXPECT_EQ(c.counts.update, c.expected.update) << c.name;
+        EXPECT_EQ(c.counts.late, c.expected.late) << c.name;
+    }
+    Time::fixedDeltaTime = 0.02f;
+}
+
+namespace {
+// A root with a child and a grandchild, and a second root to move the child under.
+struct Chain {
+    GameObject* root;
+    GameObject* middle;
+    GameObject* leaf;
+    GameObject* elsewhere;
+};
+Chain MakeChain() {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* middle = GameObject::Create("Middle", root);
+    return {root, middle, GameObject::Create("Leaf", middle), GameObject::Create("Elsewhere")};
+}
+}  // namespace
+
+// Whether an object is active in the hierarchy follows every change of its own flag, of a
+// parent's flag and of its parent, down to the deepest child.
+TEST(Lifetime, ActiveInHierarchyFollowsFlagsAndParents) {
+    World world;
+    const auto [a, b, c, other] = MakeChain();
+    other->SetActive(false);
+    struct Step {
+        std::function<void()> change;
+        bool a, b, c;
+    };
+    for (const Step& step : std::vector<Step>{
+             {[&] { a->SetActive(false); }, false, false, false},
+             {[&] { c->SetActive(false); }, false, false, false},
+             {[&] { a->SetActive(true); }, true, true, false},
+             {[&] { c->SetActive(true); }, true, true, true},
+             {[&] { b->SetParent(other); }, true, false, false},
+             {[&] { other->SetActive(true); }, true, true, true},
+             {[&] { b->SetActive(false); }, true, false, false},
+             {[&] { b->SetParent(a); }, true, false, false},
+             {[&] { b->SetActive(true); }, true, true, true},
+         }) {
+        step.change();
+        EXPECT_EQ(a->ActiveInHierarchy(), step.a);
+        EXPECT_EQ(b->ActiveInHierarchy(), step.b);
+        EXPECT_EQ(c->ActiveInHierarchy(), step.c);
+    }
+    // A child made under an inactive parent is inactive in the hierarchy from the start.
+    a->SetActive(false);
+    EXPECT_FALSE(GameObject::Create("D", c)->ActiveInHierarchy());
+}
+
+// World values follow every direct write of a local value, of any parent's, and a new parent.
+TEST(Lifetime, WorldMatricesFollowLocalWritesAndNewParents) {
+    World world;
+    const auto [root, middle, leaf, elsewhere] = MakeChain();
+    elsewhere->transform.localPosition = {0, 100, 0};
+    leaf->transform.localPosition = {0, 0, 1};
+    const auto expected = [&] {
+        glm::mat4 m{1.0f};
+        std::vector<const GameObject*> chain;
+        for (const GameObject* o = leaf; o; o = o->Parent()) chain.insert(chain.begin(), o);
+        for (const GameObject* o : chain) m = m * o->transform.LocalMatrix();
+        return glm::vec3(m * glm::vec4(0, 0, 0, 1));
+    };
+    const std::vector<std::function<void()>> writes{
+        [&] { root->transform.localPosition = {5, 0, 0}; },
+        [&] { middle->transform.localEulerAngles = {0, 90, 0}; },
+        [&] { root->transform.localScale = {2, 2, 2}; },
+        [&] { middle->transform.localPosition.y = 3.0f; },
+        [&] { leaf->transform.localPosition.x = -1.0f; },
+        [&] { middle->SetParent(elsewhere); },
+        [&] { elsewhere->transform.localEulerAngles.x = 45.0f; },
+    };
+    for (size_t i = 0; i < writes.size(); ++i) {
+        (void)leaf->transform.Position();  // read before the write, so a stale cache would show
+        writes[i]();
+        const glm::vec3 want = expected();
+        const glm::vec3 got = glm::vec3(leaf->transform.WorldMatrix() * glm::vec4(0, 0, 0, 1));
+        EXPECT_NEAR(got.x, want.x, 1e-4f) << i;
+        EXPECT_NEAR(got.y, want.y, 1e-4f) << i;
+        EXPECT_NEAR(got.z, want.z, 1e-4f) << i;
+        EXPECT_NEAR(leaf->transform.Position().y, want.y, 1e-4f) << i;
+    }
 }

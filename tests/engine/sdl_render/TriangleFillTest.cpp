@@ -3,10 +3,12 @@
 // where triangles share an edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include <SDL.h>
 
@@ -124,4 +126,78 @@ TEST(TriangleFill, DegenerateAndHugeTrianglesAreSafe) {
     FillFlatTriangle(s.ours, whole, {-1e9f, -1e9f}, {1e9f, -1e9f}, {0.0f, 1e9f}, {0, 255, 0, 255}, false);
     EXPECT_EQ(s.Ours(0, 0), 0xff00ff00u);
     EXPECT_EQ(s.Ours(kWidth - 1, kHeight - 1), 0xff00ff00u);
+}
+
+// Our rect fill against SDL_RenderFillRectF: the same pixels for random rects (fractional,
+// negative, off-screen, clipped, tiny) in random colours, opaque and blended.
+TEST(TriangleFill, RectsMatchSdlPixelForPixel) {
+    Surfaces s;
+    ASSERT_TRUE(s.ours && s.sdls && s.renderer) << SDL_GetError();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> corner(-40.0f, 120.0f), size(-2.0f, 90.0f);
+    for (int round = 0; round < 300; ++round) {
+        s.Background(random);
+        const SDL_FRect rect{corner(random), corner(random), size(random), size(random)};
+        const Color32 color{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                            static_cast<uint8_t>(random()), static_cast<uint8_t>(round % 5 == 0 ? 255 : random())};
+        const bool blend = round % 3 != 0;
+        SDL_Rect clip{0, 0, kWidth, kHeight};
+        if (round % 4 == 1) clip = {7, 5, 50, 41};
+        SDL_RenderSetClipRect(s.renderer, &clip);
+        SDL_SetRenderDrawBlendMode(s.renderer, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(s.renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(s.renderer, &rect);
+        SDL_RenderFlush(s.renderer);
+        FillFlatRect(s.ours, clip, rect, color, blend);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differing += s.Ours(x, y) != s.Sdls(x, y);
+        ASSERT_EQ(differing, 0) << "round " << round << " rect " << rect.x << "," << rect.y << " " << rect.w << "x"
+                                << rect.h << " alpha " << int(color.a) << " blend " << blend;
+    }
+}
+
+// A convex polygon filled in one go against SDL filling its fan of triangles: the same pixels for
+// random polygons of 3 to 8 corners (fractional, off-screen, clipped, opaque and blended); corners
+// that stop being strictly convex once cut to whole pixels are left to the triangles.
+TEST(TriangleFill, PolygonsMatchTheirFanInSdl) {
+    Surfaces s;
+    ASSERT_TRUE(s.ours && s.sdls && s.renderer) << SDL_GetError();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> centre(-10.0f, 110.0f), radius(0.5f, 60.0f), unit(0.0f, 1.0f);
+    int filled = 0;
+    for (int round = 0; round < 400; ++round) {
+        s.Background(random);
+        const int corners = 3 + round % 6;
+        const glm::vec2 middle{centre(random), centre(random)};
+        const float r = round % 10 == 0 ? 2.0f : radius(random);
+        // Corners on an ellipse in order: convex, wound either way.
+        std::vector<float> angles;
+        for (int k = 0; k < corners; ++k) angles.push_back(unit(random) * 6.2831853f);
+        std::sort(angles.begin(), angles.end());
+        if (round % 2) std::reverse(angles.begin(), angles.end());
+        std::vector<glm::vec2> p;
+        for (float angle : angles) p.push_back(middle + glm::vec2(std::cos(angle) * r, std::sin(angle) * r * 0.7f));
+        const Color32 color{static_cast<uint8_t>(random()), static_cast<uint8_t>(random()),
+                            static_cast<uint8_t>(random()), static_cast<uint8_t>(round % 4 == 0 ? 255 : random())};
+        const bool blend = round % 3 != 0;
+        SDL_Rect clip{0, 0, kWidth, kHeight};
+        if (round % 5 == 1) clip = {9, 4, 61, 47};
+        for (int k = 1; k + 1 < corners; ++k) {
+            const glm::vec2 fan[3] = {p[0], p[static_cast<size_t>(k)], p[static_cast<size_t>(k) + 1]};
+            DrawWithSdl(s.renderer, clip, fan, color, blend);
+        }
+        if (FillFlatPolygon(s.ours, clip, p.data(), corners, color, blend)) {
+            ++filled;
+        } else {
+            for (int k = 1; k + 1 < corners; ++k)
+                FillFlatTriangle(s.ours, clip, p[0], p[static_cast<size_t>(k)], p[static_cast<size_t>(k) + 1], color,
+                                 blend);
+        }
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differing += s.Ours(x, y) != s.Sdls(x, y);
+        ASSERT_EQ(differing, 0) << "round " << round << " corners " << corners << " blend " << blend;
+    }
+    EXPECT_GT(filled, 200);  // most polygons stay convex and go in one pass
 }
