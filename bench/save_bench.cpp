@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/GameScenes.h"
 #include "core/save/CloudDataSynchronizer.h"
 #include "core/save/SaveDataController.h"
 #include "core/services/CheckNetwork.h"
@@ -32,7 +33,7 @@ struct SaveFixture {
         services->AddComponent<SaveDataController>();
         services->AddComponent<CheckNetwork>();
         services->AddComponent<CloudDataSynchronizer>()->SetEnabled(false);
-        gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+        gm = MakeGameState()->GetComponent<GameManager>();
         ItemCatalogue::Instance()->LoadItemTables();
         // A full city of buildings and a long inventory.
         const char* keys[] = {"r1_0", "c2_1", "i3_2", "w1111", "r3_4"};
