@@ -234,8 +234,9 @@ void ConstPageController::FillBuildingButton(engine::GameObject* button, const e
     engine::Image* icon = shellui::Panel(button, "Icon", white, {0.0f, 0.5f}, {60.0f, 60.0f}, {38.0f, 8.0f});
     icon->sprite = "icon_" + key;
     icon->raycastTarget = false;
-    engine::Text* descText = shellui::Label(button, "Desc", desc, 18.0f, {0.85f, 0.88f, 0.92f, 1.0f}, {0.5f, 0.5f},
-                                            {210.0f, 70.0f}, {40.0f, 6.0f});
+    // The description fills the band between the name and the figures, four lines at most.
+    engine::Text* descText = shellui::Label(button, "Desc", desc, 15.0f, {0.85f, 0.88f, 0.92f, 1.0f}, {0.5f, 0.5f},
+                                            {216.0f, 76.0f}, {38.0f, -1.0f});
     descText->alignment = engine::Text::Anchor::MiddleLeft;
     engine::Text* powerText = shellui::Label(button, "BuildPower", "건설력 " + std::to_string(power), 20.0f, white,
                                              {0.25f, 0.0f}, {140.0f, 30.0f}, {0.0f, 20.0f});
@@ -310,7 +311,7 @@ void ConstPageController::TouchBuildingBtn(int n, bool fromControl) {
     const std::string key = item["KEY"].AsString();
     engine::Ref<ConstPageController> self(this);
     if (PopUpController* popups = PopUpController::Instance()) {
-        popups->ShowPopUp("<color=#ffa500ff>" + item["NAME"].AsString() + "</color>\n건설 하시겠습니까?",
+        popups->ShowPopUp("<color=#ffa500ff>" + item["NAME"].AsString() + "</color>\n건설하시겠습니까?",
                           [self, key] {
                               if (self) self->ShowConstructableTile(key);
                           },
@@ -392,7 +393,7 @@ void ConstPageController::ShowRemainBuildTime() {
 
 void ConstPageController::AskInstantCompletion(int price, std::function<void()> onYes) {
     std::string text =
-        "<color=#ffD200ff>" + std::to_string(price) + "</color> 자재를 추가로 투입하여\n즉시 건설 하시겠습니까?";
+        "<color=#ffD200ff>" + std::to_string(price) + "</color> 자재를 추가로 투입하여\n즉시 건설하시겠습니까?";
     if (PopUpController::Instance()) PopUpController::Instance()->ShowPopUp(text, std::move(onYes), {});
     else onYes();
 }
