@@ -83,6 +83,17 @@ protected:
             for (size_t h : hudItems)
                 EXPECT_FALSE(Overlap(e.rect, elements[h].rect))
                     << e.object->Path() << " meets the HUD's " << elements[h].object->Path();
+            // Nothing of the page lies partly under an opaque panel of the page drawn after it (as cards
+            // under the queue box would).
+            for (size_t j = p + 1; j < elements.size(); ++j) {
+                const auto* image = dynamic_cast<engine::Image*>(elements[j].component);
+                if (!image || image->color.a * elements[j].alpha < 0.9f || !Under(elements[j].object, page)) continue;
+                if (Under(e.object, elements[j].object) || Under(elements[j].object, e.object) ||
+                    Contains(elements[j].rect, e.rect))
+                    continue;
+                EXPECT_FALSE(Overlap(e.rect, elements[j].rect))
+                    << e.object->Path() << " is partly under " << elements[j].object->Path();
+            }
             if (auto* text = dynamic_cast<engine::Text*>(e.component)) {
                 const glm::vec2 size = e.frame.rectSize;
                 if (!text->wrap) {
