@@ -12,6 +12,7 @@
 #include "city/ui/CityPages.h"
 #include "city/ui/ConstPageController.h"
 #include "city/ui/ConstructionTileSelect.h"
+#include "city/ui/SelectBattleLocation.h"
 #include "core/clock/TimeController.h"
 #include "core/events/EventManager.h"
 #include "core/services/CheckNetwork.h"
@@ -282,6 +283,8 @@ void LocalMapUIViewController::TouchToMain() {
     // A construction pick ends with its box and preview before the page closes.
     if (ConstPageController* page = ConstPageController::Instance())
         if (page->tileSelect && page->tileSelect->gameObject->ActiveSelf()) page->ExitConstMode();
+    // So does a battle location pick, with the glow of its roads.
+    if (selectBattleLocation && selectBattleLocation->ActiveSelf()) ::SelectBattleLocation::SwitchRoadGlowsOff();
     if (GameManager* gm = GameManager::Instance()) {
         NewsQueue::Instance()->canShowMessage = true;
         gm->blockCityScroll = false;
