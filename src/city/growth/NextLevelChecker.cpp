@@ -12,6 +12,7 @@
 #include "city/growth/BuildQueue.h"
 #include "city/map/BattleLocationCalculator.h"
 #include "core/events/EventManager.h"
+#include "core/shell/NumberCountUp.h"
 #include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/NewsQueue.h"
@@ -102,9 +103,10 @@ void NextLevelChecker::SetUIAndCheckReady() {
     const int population = economy->currentCityPopulation;
     const int buildings = BuildQueue::Instance() ? BuildQueue::Instance()->totalBuilingCount : 0;
 
-    if (textPopul) textPopul->SetText(GroupedOrEmpty(population) + " / " + GroupedOrEmpty(kNeedPopul[next]));
+    // The city's own figures always show, 0 included; a need of 0 leaves its side empty.
+    if (textPopul) textPopul->SetText(NumberFormat(population) + " / " + GroupedOrEmpty(kNeedPopul[next]));
     if (textBuildingCount)
-        textBuildingCount->SetText(GroupedOrEmpty(buildings) + " / " + GroupedOrEmpty(kNeedBuildingCount[next]));
+        textBuildingCount->SetText(NumberFormat(buildings) + " / " + GroupedOrEmpty(kNeedBuildingCount[next]));
     const bool populClear = population >= kNeedPopul[next];
     const bool buildingClear = buildings >= kNeedBuildingCount[next];
     Show(iconPopulClear, populClear);
@@ -409,8 +411,10 @@ NextLevelChecker* NextLevelChecker::Build(engine::GameObject* hudRoot) {
     checker->iconPeace = ratioIcon("iconPeace", "치안", 56.0f);
     checker->iconSafety = ratioIcon("iconSafety", "안전", 150.0f);
     checker->iconSatis = ratioIcon("iconSatis", "만족", 244.0f);
+    shellui::Label(b, "BossCaption", "보스", 20.0f, engine::Colors::white, {0.0f, 1.0f}, {70.0f, 28.0f},
+                   {44.0f, -150.0f});
     checker->textBossName = shellui::Label(b, "textBossName", "", 20.0f, engine::Colors::white, {0.0f, 1.0f},
-                                           {230.0f, 28.0f}, {125.0f, -150.0f});
+                                           {170.0f, 28.0f}, {165.0f, -150.0f});
     checker->iconBossClear =
         shellui::Label(b, "iconBossClear", "✔", 20.0f, kTickColor, {1.0f, 1.0f}, {28.0f, 28.0f}, {-20.0f, -150.0f})
             ->gameObject;

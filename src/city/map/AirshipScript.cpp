@@ -10,6 +10,7 @@
 #include "core/services/CheckNetwork.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
+#include "core/state/GameModes.h"
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,7 @@
 #include "engine/render/Color.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/UISystem.h"
 #include "items/Inventory.h"
 
 namespace {
@@ -83,6 +85,10 @@ void AirshipScript::Update() {
     const engine::Input& input = engine::Input::Get();
     if (!input.PointerUp()) return;
     if (PopUpController::Instance() && PopUpController::Instance()->nowPopupShowing) return;
+    // Only a player on the map clears ruins and taps the airship, never one in a page or a pick.
+    if (GameModes::cityMode != GameModes::CityMode::Map) return;
+    // A release on a HUD control or a popup is that control's tap alone.
+    if (engine::UISystem::Get().IsPointerOverUI()) return;
     if (GameManager::Instance() && GameManager::Instance()->blockCityScroll) return;
     engine::Camera* camera = engine::Camera::main();
     if (!camera || !airshipCollider) return;

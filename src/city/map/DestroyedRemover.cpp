@@ -6,6 +6,7 @@
 #include "core/events/EventManager.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
+#include "core/state/GameModes.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,6 +15,7 @@
 #include "engine/render/WorldText.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/ui/UISystem.h"
 
 void DestroyedRemover::Start() {
     if (m_gridLayout) return;
@@ -25,6 +27,10 @@ void DestroyedRemover::CheckClick() {
     const engine::Input& input = engine::Input::Get();
     if (!input.PointerUp()) return;
     if (PopUpController::Instance() && PopUpController::Instance()->nowPopupShowing) return;
+    // Only a player on the map clears ruins and taps the airship, never one in a page or a pick.
+    if (GameModes::cityMode != GameModes::CityMode::Map) return;
+    // A release on a HUD control or a popup is that control's tap alone.
+    if (engine::UISystem::Get().IsPointerOverUI()) return;
     if (GameManager::Instance() && GameManager::Instance()->blockCityScroll) return;
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;

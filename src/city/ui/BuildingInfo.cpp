@@ -449,7 +449,8 @@ BuildingInfo* BuildingInfo::Build(LocalMapUIViewController& hud) {
     // The mode's button beside the page buttons.
     if (engine::GameObject* group = hud.uIBtnGroup.Get())
         shellui::MakeButton(group, "TouchBuildingInfoBtn", "건물 정보", kButtonColor, {0.5f, 0.0f}, {160.0f, 72.0f},
-                            {708.0f, 52.0f}, [hudPtr] { hudPtr->TouchBuildingInfoBtn(); });
+                            {708.0f, 52.0f},
+                            [hudPtr] { hudPtr->FromMap(&LocalMapUIViewController::TouchBuildingInfoBtn); });
     return info;
 }
 

@@ -15,7 +15,6 @@
 
 void BuildCityPages(LocalMapUIViewController& hud) {
     // One line a page: each page's own Build function sets the HUD's field for it.
-    (void)hud;
     BuildBattleFlow(hud);
     BuildInvestPages(hud);
     BuildBuildingInfoPage(hud);
@@ -23,7 +22,10 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     BuildDebugPanel(hud);
     ResearchPage::Build(hud);
     MayorBonus::Build(hud);
-    NextLevelChecker::Build(hud.gameObject);
-    MessageReader::Build(hud);
+    NextLevelChecker* checker = NextLevelChecker::Build(hud.gameObject);
+    hud.AddCoveredBox(checker->boxObject.Get());
+    hud.AddCoveredBox(checker->boxVillainGauge.Get());
+    MessageReader* reader = MessageReader::Build(hud);
+    hud.AddCoveredBox(reader->messageObj.Get());
     InformationViewer::Build(hud);
 }

@@ -28,9 +28,13 @@ constexpr float kCameraDistance = 34.0f;
 
 // Day and night colours of the sky and the ambient light.
 constexpr engine::Color kDaySky{0.55f, 0.74f, 0.90f, 1.0f};
-constexpr engine::Color kNightSky{0.05f, 0.07f, 0.16f, 1.0f};
+constexpr engine::Color kNightSky{0.10f, 0.13f, 0.26f, 1.0f};
 constexpr engine::Color kDayAmbient{0.42f, 0.42f, 0.46f, 1.0f};
-constexpr engine::Color kNightAmbient{0.12f, 0.13f, 0.24f, 1.0f};
+// Moonlit: a night city still reads, in cooler and darker colours than by day.
+constexpr engine::Color kNightAmbient{0.34f, 0.36f, 0.50f, 1.0f};
+// The moon takes the sun's place as the light of the night, from the same direction.
+constexpr engine::Color kMoonColor{0.62f, 0.70f, 1.0f, 1.0f};
+constexpr float kMoonIntensity = 0.45f;
 
 // The sun's light and the sky follow the game clock's figures every frame.
 class CityDayLight : public engine::Component {
@@ -43,8 +47,10 @@ public:
         const TimeController* clock = TimeController::Instance();
         const float day = clock ? std::clamp(clock->sunIntensity / 1.2f, 0.0f, 1.0f) : 1.0f;
         if (engine::Light* light = sun.Get()) {
-            light->intensity = clock ? clock->sunIntensity : 1.1f;
-            light->color = clock ? clock->sunColor : engine::Colors::white;
+            const float sunIntensity = clock ? clock->sunIntensity : 1.1f;
+            const engine::Color sunColor = clock ? clock->sunColor : engine::Colors::white;
+            light->intensity = std::max(sunIntensity, kMoonIntensity * (1.0f - day));
+            light->color = sunIntensity >= kMoonIntensity * (1.0f - day) ? sunColor : kMoonColor;
         }
         engine::RenderSettings::ambientLight = kNightAmbient + (kDayAmbient - kNightAmbient) * day;
         if (engine::Camera* cam = camera.Get()) cam->backgroundColor = kNightSky + (kDaySky - kNightSky) * day;

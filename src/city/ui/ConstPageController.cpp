@@ -204,8 +204,8 @@ void ConstPageController::SetBoxBtn(const std::string& classKey, const std::stri
         if (std::find(buildableList.begin(), buildableList.end(), key) == buildableList.end()) continue;
         const int position = static_cast<int>(buildingButtons.size());
         engine::Image* face = shellui::Panel(
-            m_boxScrollContent.Get(), key, {0.14f, 0.2f, 0.32f, 1.0f}, {0.0f, 1.0f}, {300.0f, 150.0f},
-            {160.0f + 310.0f * static_cast<float>(position % 3), -80.0f - 160.0f * static_cast<float>(position / 3)});
+            m_boxScrollContent.Get(), key, {0.14f, 0.2f, 0.32f, 1.0f}, {0.0f, 1.0f}, {285.0f, 150.0f},
+            {155.0f + 295.0f * static_cast<float>(position % 3), -80.0f - 160.0f * static_cast<float>(position / 3)});
         auto* button = face->gameObject->AddComponent<engine::Button>();
         button->OnClick().AddListener(this, [this, position] { TouchBuildingBtn(position); });
         FillBuildingButton(face->gameObject, item);
@@ -220,22 +220,23 @@ void ConstPageController::FillBuildingButton(engine::GameObject* button, const e
     const int power = item["BUILDPOWER"].AsInt();
     const int material = item["MATERIAL"].AsInt();
     const engine::Color white = engine::Colors::white;
-    shellui::Label(button, "Name", item["NAME"].AsString(), 26.0f, white, {0.5f, 1.0f}, {280.0f, 34.0f}, {0.0f, -20.0f})
+    shellui::Label(button, "Name", item["NAME"].AsString(), 26.0f, white, {0.5f, 1.0f}, {270.0f, 34.0f}, {0.0f, -20.0f})
         ->bold = true;
     engine::Image* icon = shellui::Panel(button, "Icon", white, {0.0f, 0.5f}, {60.0f, 60.0f}, {38.0f, 8.0f});
     icon->sprite = "icon_" + key;
     icon->raycastTarget = false;
-    engine::Text* descText = shellui::Label(button, "Desc", desc, 18.0f, {0.85f, 0.88f, 0.92f, 1.0f}, {0.5f, 0.5f},
-                                            {210.0f, 70.0f}, {40.0f, 6.0f});
+    // The description fills the band between the name and the figures, four lines at most.
+    engine::Text* descText = shellui::Label(button, "Desc", desc, 15.0f, {0.85f, 0.88f, 0.92f, 1.0f}, {0.5f, 0.5f},
+                                            {212.0f, 76.0f}, {36.0f, -1.0f});
     descText->alignment = engine::Text::Anchor::MiddleLeft;
     engine::Text* powerText = shellui::Label(button, "BuildPower", "건설력 " + std::to_string(power), 20.0f, white,
                                              {0.25f, 0.0f}, {140.0f, 30.0f}, {0.0f, 20.0f});
     engine::Text* materialText = shellui::Label(button, "Material", "자재 " + std::to_string(material), 20.0f, white,
                                                 {0.75f, 0.0f}, {140.0f, 30.0f}, {0.0f, 20.0f});
-    engine::Image* mark = shellui::Panel(button, "Selected", {1.0f, 0.8f, 0.2f, 0.35f}, {0.5f, 0.5f}, {300.0f, 150.0f});
+    engine::Image* mark = shellui::Panel(button, "Selected", {1.0f, 0.8f, 0.2f, 0.35f}, {0.5f, 0.5f}, {285.0f, 150.0f});
     mark->raycastTarget = false;
     mark->gameObject->SetActive(false);
-    engine::Image* lock = shellui::Panel(button, "Lock", {0.0f, 0.0f, 0.0f, 0.55f}, {0.5f, 0.5f}, {300.0f, 150.0f});
+    engine::Image* lock = shellui::Panel(button, "Lock", {0.0f, 0.0f, 0.0f, 0.55f}, {0.5f, 0.5f}, {285.0f, 150.0f});
     lock->raycastTarget = false;
     lock->gameObject->SetActive(false);
 
@@ -301,7 +302,7 @@ void ConstPageController::TouchBuildingBtn(int n, bool fromControl) {
     const std::string key = item["KEY"].AsString();
     engine::Ref<ConstPageController> self(this);
     if (PopUpController* popups = PopUpController::Instance()) {
-        popups->ShowPopUp("<color=#ffa500ff>" + item["NAME"].AsString() + "</color>\n건설 하시겠습니까?",
+        popups->ShowPopUp("<color=#ffa500ff>" + item["NAME"].AsString() + "</color>\n건설하시겠습니까?",
                           [self, key] {
                               if (self) self->ShowConstructableTile(key);
                           },
@@ -383,7 +384,7 @@ void ConstPageController::ShowRemainBuildTime() {
 
 void ConstPageController::AskInstantCompletion(int price, std::function<void()> onYes) {
     std::string text =
-        "<color=#ffD200ff>" + std::to_string(price) + "</color> 자재를 추가로 투입하여\n즉시 건설 하시겠습니까?";
+        "<color=#ffD200ff>" + std::to_string(price) + "</color> 자재를 추가로 투입하여\n즉시 건설하시겠습니까?";
     if (PopUpController::Instance()) PopUpController::Instance()->ShowPopUp(text, std::move(onYes), {});
     else onYes();
 }
@@ -491,8 +492,8 @@ engine::GameObject* ConstPageController::BuildPage(engine::GameObject* uiCanvas)
     engine::Image* page = shellui::StretchPanel(uiCanvas, "ConstPage", panel, {60.0f, 30.0f, 60.0f, 30.0f});
     engine::GameObject* root = page->gameObject;
     pageObj = root;
-    shellui::Label(root, "Title", "건설", 36.0f, {1.0f, 0.82f, 0.2f, 1.0f}, {0.0f, 1.0f}, {200.0f, 50.0f},
-                   {110.0f, -34.0f})
+    shellui::Label(root, "Title", "건설", 36.0f, {1.0f, 0.82f, 0.2f, 1.0f}, {0.0f, 1.0f}, {160.0f, 50.0f},
+                   {100.0f, -34.0f})
         ->bold = true;
     engine::Button* close = shellui::MakeButton(root, "TouchToMain", "닫기", {0.6f, 0.2f, 0.2f, 1.0f}, {1.0f, 1.0f},
                                                 {120.0f, 54.0f}, {-72.0f, -36.0f}, nullptr);
@@ -529,12 +530,12 @@ engine::GameObject* ConstPageController::BuildPage(engine::GameObject* uiCanvas)
     listRect->anchorMax = {0.0f, 1.0f};
     listRect->pivot = {0.0f, 1.0f};
     listRect->sizeDelta = {940.0f, -80.0f};
-    listRect->anchoredPosition = {190.0f, -70.0f};
+    listRect->anchoredPosition = {180.0f, -70.0f};
     m_boxScrollContent = list;
 
     // The queue with its build power.
     engine::Image* queueBox =
-        shellui::Panel(root, "QueueBox", {0.1f, 0.13f, 0.2f, 1.0f}, {1.0f, 0.5f}, {460.0f, 560.0f}, {-250.0f, -30.0f});
+        shellui::Panel(root, "QueueBox", {0.1f, 0.13f, 0.2f, 1.0f}, {1.0f, 0.5f}, {380.0f, 560.0f}, {-210.0f, -30.0f});
     queueBox->raycastTarget = false;
     shellui::Label(queueBox->gameObject, "Caption", "건설력", 24.0f, engine::Colors::white, {0.0f, 1.0f},
                    {100.0f, 40.0f}, {60.0f, -26.0f});
@@ -544,11 +545,11 @@ engine::GameObject* ConstPageController::BuildPage(engine::GameObject* uiCanvas)
                    {190.0f, -26.0f});
     textTotal = shellui::Label(queueBox->gameObject, "textTotal", "0", 24.0f, engine::Colors::white, {0.0f, 1.0f},
                                {60.0f, 40.0f}, {230.0f, -26.0f});
-    shellui::Panel(queueBox->gameObject, "GaugeBack", {0.2f, 0.2f, 0.25f, 1.0f}, {0.0f, 1.0f}, {420.0f, 16.0f},
-                   {230.0f, -58.0f})
+    shellui::Panel(queueBox->gameObject, "GaugeBack", {0.2f, 0.2f, 0.25f, 1.0f}, {0.0f, 1.0f}, {360.0f, 16.0f},
+                   {200.0f, -58.0f})
         ->raycastTarget = false;
     engine::Image* bar = shellui::Panel(queueBox->gameObject, "gauge", engine::Colors::green, {0.0f, 1.0f},
-                                        {420.0f, 16.0f}, {20.0f, -58.0f});
+                                        {360.0f, 16.0f}, {20.0f, -58.0f});
     bar->raycastTarget = false;
     engine::RectTransform::Of(bar->gameObject)->pivot = {0.0f, 0.5f};
     bar->gameObject->transform.localScale.x = 0.0f;

@@ -159,6 +159,7 @@ void ConstPageController::SetGlowConstrucableTile(bool on, const std::string& cl
 }
 
 void ConstPageController::ExitConstMode() {
+    if (tileSelect) tileSelect->Cancel();
     if (btnCancelConst) btnCancelConst->SetActive(false);
     if (tileSelect) tileSelect->gameObject->SetActive(false);
     if (pageObj) pageObj->SetActive(true);
@@ -302,6 +303,13 @@ void SelectConstructionTile::BoxBtnNo() {
     RemovePreview();
     StartRoutine(ClearRayBlockLater());
     if (btnCancelConst) btnCancelConst->SetActive(true);
+}
+
+void SelectConstructionTile::Cancel() {
+    if (boxConstPop) boxConstPop->SetActive(false);
+    RemovePreview();
+    isUpgrade = false;
+    rayBlock = false;
 }
 
 engine::Routine SelectConstructionTile::ClearRayBlockLater() {

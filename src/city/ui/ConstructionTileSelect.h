@@ -56,6 +56,8 @@ public:
     void BoxBtnNo();
     // The preview turned toward a neighbouring road.
     void CheckRoadNewBuilidng();
+    // The pick ends without a construction: the OK/No box closes and the preview goes.
+    void Cancel();
 
 private:
     void RemovePreview();

@@ -366,15 +366,15 @@ InformationViewer* InformationViewer::Build(LocalMapUIViewController& hud) {
     viewer->fame = Cell(page, "fame", 1120.0f, y);
 
     // Districts that lack jobs, water or electricity.
-    float iconY = -430.0f;
+    float iconY = -420.0f;
     Caption(page, "주거", 100.0f, iconY, 80.0f);
     viewer->iconResi = Icon(page, "iconResi", "일자리", 190.0f, iconY);
     const char* needs[3] = {"일자리", "수도", "전기"};
-    iconY -= 36.0f;
+    iconY -= 34.0f;
     Caption(page, "상업", 100.0f, iconY, 80.0f);
     for (size_t i = 0; i < 3; ++i)
         viewer->iconComm[i] = Icon(page, "iconComm" + std::to_string(i), needs[i], 190.0f + 74.0f * i, iconY);
-    iconY -= 36.0f;
+    iconY -= 34.0f;
     Caption(page, "공업", 100.0f, iconY, 80.0f);
     for (size_t i = 0; i < 3; ++i)
         viewer->iconIndu[i] = Icon(page, "iconIndu" + std::to_string(i), needs[i], 190.0f + 74.0f * i, iconY);

@@ -12,6 +12,7 @@
 #include "city/ui/CityPages.h"
 #include "city/ui/ConstPageController.h"
 #include "city/ui/ConstructionTileSelect.h"
+#include "city/ui/SelectBattleLocation.h"
 #include "core/clock/TimeController.h"
 #include "core/events/EventManager.h"
 #include "core/services/CheckNetwork.h"
@@ -51,6 +52,7 @@ void LocalMapUIViewController::Awake() { ClaimFirst(this); }
 
 void LocalMapUIViewController::OnDestroy() {
     EventManager::Instance().UnlistenAll(this);
+    if (Instance() == this) GameModes::cityMode = GameModes::CityMode::Map;
     ReleaseInstance(this);
 }
 
@@ -83,6 +85,59 @@ void LocalMapUIViewController::Update() {
     if (!clock) return;
     if (textTime) textTime->SetText(fmt::format("{:02}:{:02}", clock->timeHour, clock->timeMinute));
     if (textAMPM) textAMPM->SetText(clock->isAM ? "AM" : "PM");
+}
+
+void LocalMapUIViewController::LateUpdate() {
+    const GameModes::CityMode mode = CurrentMode();
+    if (Instance() == this) GameModes::cityMode = mode;
+    CoverBoxes(mode);
+}
+
+// --- One mode at a time ---
+
+namespace {
+
+bool Open(const engine::Ref<engine::GameObject>& object) { return object && object->ActiveSelf(); }
+
+}  // namespace
+
+GameModes::CityMode LocalMapUIViewController::CurrentMode() const {
+    using Mode = GameModes::CityMode;
+    if (const ConstPageController* page = ConstPageController::Instance())
+        if (page->tileSelect && page->tileSelect->gameObject->ActiveSelf()) return Mode::ConstructionPick;
+    if (Open(buildingInfo)) return Mode::BuildingInspect;
+    if (Open(selectBattleLocation) || Open(missionBoxObj) || Open(warningGroup)) return Mode::BattleLocation;
+    for (const engine::Ref<engine::GameObject>* page :
+         {&informationObj, &storePageObj, &inventoryPageObj, &constPageObj, &boxConstPage, &researchPageObj,
+          &settingPageObj, &mayorBonusObj, &investPageObj, &heroChallengeObj, &villainPageObj, &noticePageObj})
+        if (Open(*page)) return Mode::Page;
+    return Mode::Map;
+}
+
+void LocalMapUIViewController::FromMap(void (LocalMapUIViewController::*operation)()) {
+    if (CurrentMode() == GameModes::CityMode::Map) (this->*operation)();
+}
+
+void LocalMapUIViewController::AddCoveredBox(engine::GameObject* box, bool pagesOnly) {
+    if (!box) return;
+    if (!box->GetComponent<engine::CanvasGroup>()) box->AddComponent<engine::CanvasGroup>();
+    coveredBoxes.push_back({box, pagesOnly});
+}
+
+void LocalMapUIViewController::CoverBoxes(GameModes::CityMode mode) {
+    // A popup covers the boxes too, though the mode under it goes on.
+    const PopUpController* popups = PopUpController::Instance();
+    const bool popupOpen = popups && !popups->OpenPopups().empty();
+    for (const CoveredBox& entry : coveredBoxes) {
+        engine::GameObject* box = entry.box.Get();
+        auto* group = box ? box->GetComponent<engine::CanvasGroup>() : nullptr;
+        if (!group) continue;
+        const bool covered = entry.pagesOnly ? mode == GameModes::CityMode::Page
+                                             : mode != GameModes::CityMode::Map || popupOpen;
+        group->alpha = covered ? 0.0f : 1.0f;
+        group->blocksRaycasts = !covered;
+        group->interactable = !covered;
+    }
 }
 
 // --- Displays ---
@@ -225,6 +280,11 @@ void LocalMapUIViewController::TouchBtnCityEconomy() {
 
 void LocalMapUIViewController::TouchToMain() {
     returnMain = true;
+    // A construction pick ends with its box and preview before the page closes.
+    if (ConstPageController* page = ConstPageController::Instance())
+        if (page->tileSelect && page->tileSelect->gameObject->ActiveSelf()) page->ExitConstMode();
+    // So does a battle location pick, with the glow of its roads.
+    if (selectBattleLocation && selectBattleLocation->ActiveSelf()) ::SelectBattleLocation::SwitchRoadGlowsOff();
     if (GameManager* gm = GameManager::Instance()) {
         NewsQueue::Instance()->canShowMessage = true;
         gm->blockCityScroll = false;
@@ -234,7 +294,7 @@ void LocalMapUIViewController::TouchToMain() {
     for (engine::GameObject* page :
          {storePageObj.Get(), inventoryPageObj.Get(), missionBoxObj.Get(), constPageObj.Get(), informationObj.Get(),
           villainPageObj.Get(), buildingInfo.Get(), selectBattleLocation.Get(), researchPageObj.Get(),
-          settingPageObj.Get(), mayorBonusObj.Get(), investPageObj.Get(), heroChallengeObj.Get()})
+          settingPageObj.Get(), mayorBonusObj.Get(), investPageObj.Get(), heroChallengeObj.Get(), noticePageObj.Get()})
         ShowPage(page, false);
     if (MainBattleManager::Instance()) MainBattleManager::Instance()->isChallengeBattle = false;
 }
@@ -376,7 +436,7 @@ LocalMapUIViewController* LocalMapUIViewController::Build() {
                                         {60.0f, 56.0f}, {-370.0f, -34.0f});
     engine::Button* population = shellui::MakeButton(root, "TouchBtnPopulation", "", kBarColor, {1.0f, 1.0f},
                                                      {300.0f, 56.0f}, {-170.0f, -34.0f}, nullptr);
-    population->OnClick().AddListener(hud, [hud] { hud->TouchBtnPopulation(); });
+    population->OnClick().AddListener(hud, [hud] { hud->FromMap(&LocalMapUIViewController::TouchBtnPopulation); });
     shellui::Label(population->gameObject, "Caption", "인구", 22.0f, kGold, {0.0f, 0.5f}, {70.0f, 50.0f},
                    {40.0f, 0.0f});
     hud->textPopulation = shellui::Label(population->gameObject, "textPopulation", "0", 28.0f, engine::Colors::white,
@@ -395,18 +455,21 @@ LocalMapUIViewController* LocalMapUIViewController::Build() {
                                  {160.0f, -96.0f});
     hud->textRemainRecoverTime = shellui::Label(root, "textRemainRecoverTime", "", 22.0f, kGold, {0.0f, 1.0f},
                                                 {120.0f, 40.0f}, {380.0f, -96.0f});
+    // Everything made so far is the top bar, which a page covers.
+    for (size_t i = 0; i < root->ChildCount(); ++i) hud->AddCoveredBox(root->Child(i), true);
 
     // Battle, recovery, challenge and sub story on the right side.
     auto sideButton = [&](engine::GameObject* parent, const std::string& name, const std::string& caption, float y,
                           void (LocalMapUIViewController::*operation)()) {
         engine::Button* button = shellui::MakeButton(parent, name, caption, kButtonColor, {1.0f, 0.5f}, {170.0f, 64.0f},
                                                      {-100.0f, y}, nullptr);
-        button->OnClick().AddListener(hud, [hud, operation] { (hud->*operation)(); });
+        button->OnClick().AddListener(hud, [hud, operation] { hud->FromMap(operation); });
         return button->gameObject;
     };
     engine::GameObject* side = engine::GameObject::Create("sideUI", root);
     engine::RectTransform::Of(side)->SetStretch();
     hud->sideUI = side;
+    hud->AddCoveredBox(side);
     hud->btnBattleStart =
         sideButton(side, "TouchBtnBattleLocation", "전투", 120.0f, &LocalMapUIViewController::TouchBtnBattleLocation);
     hud->btnFullRecover = sideButton(side, "NeedRestore", "즉시 회복", 120.0f, &LocalMapUIViewController::NeedRestore);
@@ -439,7 +502,7 @@ LocalMapUIViewController* LocalMapUIViewController::Build() {
     for (const PageButton& page : pages) {
         engine::Button* button = shellui::MakeButton(group, page.name, page.caption, kButtonColor, {0.5f, 0.0f},
                                                      {160.0f, 72.0f}, {x, 52.0f}, nullptr);
-        button->OnClick().AddListener(hud, [hud, operation = page.operation] { (hud->*operation)(); });
+        button->OnClick().AddListener(hud, [hud, operation = page.operation] { hud->FromMap(operation); });
         x += 176.0f;
     }
     return hud;

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/state/GameModes.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Singleton.h"
@@ -44,7 +46,7 @@ public:
     engine::Ref<engine::GameObject> boxPopulationDetail, boxCityDetail;
     // The pages. A button whose page is not set shows kPageNotReadyNotice.
     engine::Ref<engine::GameObject> informationObj, storePageObj, inventoryPageObj, constPageObj, boxConstPage,
-        researchPageObj, settingPageObj, mayorBonusObj, investPageObj, heroChallengeObj, villainPageObj, missionBoxObj,
+        researchPageObj, settingPageObj, mayorBonusObj, investPageObj, heroChallengeObj, villainPageObj, noticePageObj, missionBoxObj,
         selectBattleLocation, buildingInfo;
 
     bool returnMain = false;  // back on the map through TouchToMain; false while the inventory is open
@@ -63,8 +65,21 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+    // --- One mode at a time ---
+    // What the player is doing now, read from what is open: a construction pick, a building
+    // inspection, a battle location being chosen (with its warning and pre-battle page), a page, or the map.
+    GameModes::CityMode CurrentMode() const;
+    // Runs a HUD control's operation only while the player is on the map; in any other mode the
+    // HUD's controls do nothing.
+    void FromMap(void (LocalMapUIViewController::*operation)());
+    // The HUD's boxes that a page or another mode covers: the side buttons, the next level's box, the
+    // villain gauge and the ticker are hidden (and deaf) while the mode is not the map; the top bar
+    // (`pagesOnly`) only while a page is open. They come back as they were.
+    void AddCoveredBox(engine::GameObject* box, bool pagesOnly = false);
 
     // --- Page hub ---
     void TouchBtnInformation();
@@ -127,6 +142,12 @@ private:
     engine::Routine ClearNewMarkOnReturn(engine::Json item);
     engine::Routine BlinkRoutine();
     engine::Routine ShowWarningRoutine(bool isHeroChallenge, int bossNum);
+    void CoverBoxes(GameModes::CityMode mode);
+    struct CoveredBox {
+        engine::Ref<engine::GameObject> box;
+        bool pagesOnly = false;
+    };
+    std::vector<CoveredBox> coveredBoxes;
 };
 
 // The city scene's HUD on "UICanvas", the construction page and tile selection under it (the scene's

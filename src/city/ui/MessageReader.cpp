@@ -235,6 +235,7 @@ MessageReader* MessageReader::Build(LocalMapUIViewController& hud) {
                             if (noticeRef) noticeRef->ClosePage();
                         });
     page->gameObject->SetActive(false);
+    hud.noticePageObj = page->gameObject;
 
     // The badge of waiting lines opens the page.
     engine::Button* badge = shellui::MakeButton(ticker, "messageCounterCircle", "", {0.85f, 0.2f, 0.25f, 1.0f},

@@ -254,7 +254,7 @@ SettingPage* SettingPage::Build(LocalMapUIViewController& hud) {
                &SettingPage::linkCafe);
     PageButton(root, page, "ShowTerm", "이용약관", kButtonColor, {180.0f, 64.0f}, {-100.0f, row},
                &SettingPage::ShowTerm);
-    PageButton(root, page, "ShowPolicy", "개인정보 처리방침", kButtonColor, {240.0f, 64.0f}, {130.0f, row},
+    PageButton(root, page, "ShowPolicy", "개인정보 처리방침", kButtonColor, {280.0f, 64.0f}, {150.0f, row},
                &SettingPage::ShowPolicy);
     PageButton(root, page, "BtnInitialize", "데이터 초기화", kDangerColor, {220.0f, 64.0f}, {420.0f, row},
                &SettingPage::BtnInitialize);

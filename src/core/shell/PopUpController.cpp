@@ -135,9 +135,9 @@ void PopUpController::BuildView(Popup& popup) {
         return;
     }
     popup.canvas = canvasObject;
-    // Later popups stack above the earlier ones.
-    if (auto* canvas = canvasObject->GetComponent<engine::Canvas>())
-        canvas->sortingOrder = kPopupOrder + static_cast<int>(open.size()) - 1;
+    // Later popups stack above the earlier ones, and above the blocking layer, even when an earlier one
+    // was lifted to the front.
+    if (auto* canvas = canvasObject->GetComponent<engine::Canvas>()) canvas->sortingOrder = NextPopupOrder();
     if (engine::GameObject* layer = BlockingLayer()) layer->SetActive(true);
 
     if (engine::GameObject* text = canvasObject->FindDescendant("textMessage"))
@@ -221,6 +221,15 @@ void PopUpController::Close(uint64_t popupId, bool ok) {
         StartRoutine(ResetFlag(closeSerial));
         if (engine::GameObject* layer = BlockingLayer()) layer->SetActive(false);
     }
+    // Once no lifted popup is open the layer goes back to its own order, so a lifted popup leaves no
+    // raised layer over the popups opened before or after it.
+    const bool lifted = std::any_of(open.begin(), open.end(), [](const Popup& p) {
+        const engine::GameObject* object = p.canvas.Get();
+        const auto* canvas = object ? object->GetComponent<engine::Canvas>() : nullptr;
+        return canvas && canvas->sortingOrder >= kSystemUIOrder;
+    });
+    if (engine::GameObject* layer = BlockingLayer(); layer && !lifted)
+        if (auto* canvas = layer->GetComponent<engine::Canvas>()) canvas->sortingOrder = kBlockingLayerOrder;
     if (auto* canvas = closing.canvas.Get()) engine::Destroy(canvas);
     PointAtTop();
     const Action& callback = ok ? closing.okCallback : closing.noCallback;
@@ -236,6 +245,15 @@ engine::Routine PopUpController::ResetFlag(uint64_t serial) {
     co_await engine::Wait(kFlagResetSeconds);
     // Another popup opened (or closed) meanwhile keeps its own say over the flag.
     if (serial == closeSerial && open.empty()) nowPopupShowing = false;
+}
+
+int PopUpController::NextPopupOrder() const {
+    int order = kPopupOrder + static_cast<int>(open.size()) - 1;
+    for (const Popup& popup : open)
+        if (engine::GameObject* object = popup.canvas.Get())
+            if (auto* canvas = object->GetComponent<engine::Canvas>())
+                order = std::max(order, canvas->sortingOrder + 1);
+    return order;
 }
 
 void PopUpController::SetPopUpFront() {

@@ -92,6 +92,8 @@ private:
     uint64_t Show(Popup popup);
     void BuildView(Popup& popup);
     void PointAtTop();
+    // The canvas order of a popup opening now: above every open popup.
+    int NextPopupOrder() const;
     void Close(uint64_t popupId, bool ok);
     engine::Routine ResetFlag(uint64_t closeSerial);
     std::vector<Popup> open;

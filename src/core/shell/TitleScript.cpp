@@ -71,6 +71,8 @@ void TitleScript::Start() {
 void TitleScript::Update() {
     if (!engine::Input::Get().PointerDown() || touch) return;
     if (!MainManager::Instance() || !MainManager::Instance()->isLogin || !isAccecpt) return;
+    // A press on a popup (the quit question) answers it and is not the title's tap.
+    if (PopUpController::Instance() && PopUpController::Instance()->nowPopupShowing) return;
     // A quick tap presses and releases within one frame: the press that accepted the terms is not the title's tap.
     if (engine::Time::frameCount == acceptedFrame) return;
     TakeTap();

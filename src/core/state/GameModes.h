@@ -12,4 +12,9 @@ inline bool nowBattle = false;
 // The battle state owns it (it starts false with each battle state).
 inline bool debugBattle = false;
 
+// What the city's player is doing now; only on the map are the HUD's controls, the airship and the
+// ruins live. The city HUD owns it (it reads Map while no HUD stands).
+enum class CityMode { Map, Page, ConstructionPick, BuildingInspect, BattleLocation };
+inline CityMode cityMode = CityMode::Map;
+
 }  // namespace GameModes

@@ -1,6 +1,8 @@
 // App-wide flags and helpers: click sound, back key and exit question, graphics presets, count-up,
 // and the removal of the game-state managers after a full data reset.
 #include "core/state/MainManager.h"
+
+#include <algorithm>
 #include "core/state/GameModes.h"
 #include "core/state/GameStateHolders.h"
 #include "core/tables/SpriteDictionary.h"
@@ -60,16 +62,21 @@ void MainManager::Update() {
 }
 
 void MainManager::BackBtn() {
-    bool closeInstead = backBtnToggle;
-    backBtnToggle = !backBtnToggle;
-    if (closeInstead) {
-        if (PopUpController::Instance()) PopUpController::Instance()->SelectNo();
-        return;
+    PopUpController* popups = PopUpController::Instance();
+    // While the quit question is open the back key answers it "no"; otherwise it asks.
+    if (backBtnToggle && popups) {
+        const auto& open = popups->OpenPopups();
+        if (std::any_of(open.begin(), open.end(), [this](const auto& p) { return p.id == exitQuestionId; })) {
+            popups->SelectNo(exitQuestionId);
+            return;
+        }
     }
+    backBtnToggle = false;
+    if (!popups) return;
     nowEscapeBtn = true;
-    if (!PopUpController::Instance()) return;
+    backBtnToggle = true;
     engine::Ref<MainManager> self(this);
-    PopUpController::Instance()->ShowPopUp(
+    exitQuestionId = popups->ShowPopUp(
         "게임을 종료하시겠습니까?",
         [self] {
             if (self) self->ExitGame();
@@ -81,11 +88,16 @@ void MainManager::BackBtn() {
 }
 
 void MainManager::ExitGame() {
+    backBtnToggle = false;
+    nowEscapeBtn = false;
     engine::Log::Info("게임을 종료합니다");
     if (engine::World* world = engine::World::Current()) world->RequestQuit();
 }
 
-void MainManager::CancelExit() { nowEscapeBtn = false; }
+void MainManager::CancelExit() {
+    nowEscapeBtn = false;
+    backBtnToggle = false;
+}
 
 void MainManager::CheckTutorialCleared() {
     if (engine::Platform::Get().cloud.GetString("clearTutorial") == "tutorial_complete") isTutorial = false;

@@ -22,7 +22,8 @@ public:
     bool isTutorial = false;      // a tutorial is being played
     bool isTryInit = false;       // a full data reset returns to the title, which re-initialises
     bool nowEscapeBtn = false;    // the exit question is open
-    bool backBtnToggle = false;   // the next back press closes the open popup instead of asking
+    bool backBtnToggle = false;   // the next back press answers the open quit question instead of asking
+    uint64_t exitQuestionId = 0;  // the popup of the quit question last asked
     bool isLogin = false;         // start-up may go on past the title
     bool isDataExist = false;     // the cloud held a save when the copy was chosen
     bool enablePP = false;        // post-processing on (preference "postprocessing" = 1)

@@ -40,20 +40,26 @@ TEST_F(MainManagerRun, BackKeyHeldAsksOnceThenClosesThenAsksAgain) {
     EXPECT_EQ(TopPopupText(), "게임을 종료하시겠습니까?");
     EXPECT_TRUE(main->nowEscapeBtn);
 
-    // No on the question clears the flag; the question's own buttons leave the toggle alone.
+    // No on the question clears the flag and puts the back key back in step.
     ASSERT_TRUE(h.Tap("btnNo"));
     EXPECT_FALSE(main->nowEscapeBtn);
+    EXPECT_FALSE(main->backBtnToggle);
     EXPECT_TRUE(popups->OpenPopups().empty());
     EXPECT_FALSE(h.world().QuitRequested());
 
-    // So the next press closes whatever popup is open, as No.
+    // So the next press asks again over another open question, and the press after answers only the
+    // quit question; the other question keeps waiting for its own answer.
     int noRuns = 0, okRuns = 0;
     popups->ShowPopUp(
         "다른 질문", [&] { ++okRuns; }, [&] { ++noRuns; });
     h.RunFrames(1);
     HoldBack(h, 3);
-    EXPECT_TRUE(popups->OpenPopups().empty());
-    EXPECT_EQ(noRuns, 1);
+    ASSERT_EQ(popups->OpenPopups().size(), 2u);
+    EXPECT_EQ(TopPopupText(), "게임을 종료하시겠습니까?");
+    HoldBack(h, 3);
+    ASSERT_EQ(popups->OpenPopups().size(), 1u);
+    EXPECT_EQ(TopPopupText(), "다른 질문");
+    EXPECT_EQ(noRuns, 0);
     EXPECT_EQ(okRuns, 0);
 
     // And the press after that asks again; OK quits.
@@ -63,14 +69,15 @@ TEST_F(MainManagerRun, BackKeyHeldAsksOnceThenClosesThenAsksAgain) {
     EXPECT_TRUE(h.world().QuitRequested());
 }
 
-TEST_F(MainManagerRun, BackPressWithNoPopupOpenClosesNothing) {
+TEST_F(MainManagerRun, BackPressWithAStaleToggleAndNoQuestionOpenAsksToQuit) {
     engine::Harness& h = Services(NewRun());
-    MainManager::Instance()->backBtnToggle = true;  // as after a No on the exit question
+    MainManager::Instance()->backBtnToggle = true;  // out of step: no quit question is open
+    HoldBack(h, 2);
+    EXPECT_EQ(TopPopupText(), "게임을 종료하시겠습니까?");
+    EXPECT_TRUE(MainManager::Instance()->backBtnToggle);
     HoldBack(h, 2);
     EXPECT_TRUE(PopUpController::Instance()->OpenPopups().empty());
     EXPECT_FALSE(MainManager::Instance()->backBtnToggle);
-    HoldBack(h, 2);
-    EXPECT_EQ(TopPopupText(), "게임을 종료하시겠습니까?");
 }
 
 TEST_F(MainManagerRun, GraphicsPresetsFromThePreferences) {

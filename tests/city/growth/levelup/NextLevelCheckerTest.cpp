@@ -132,13 +132,13 @@ TEST_F(LevelUpScene, ANeedNotMetOrTheLastLevelKeepsTheLevel) {
         EXPECT_EQ(Player()["CITY_LEVEL"].AsInt(), c.level) << c.what;
         EXPECT_FALSE(checker->boxLevelUpObj) << c.what;
     }
-    // Level 9 shows level 10's needs; no population shows nothing before the slash.
+    // Level 9 shows level 10's needs.
     NextLevelChecker* checker = NextLevelChecker::Instance();
     CityEconomy* economy = CityEconomy::Instance();
     economy->currentCityPopulation = 0;
     economy->peaceSupply = 7999;
     checker->SetUIAndCheckReady();
-    EXPECT_EQ(checker->textPopul->GetText(), " / 80,000");
+    EXPECT_EQ(checker->textPopul->GetText(), "0 / 80,000");  // the city's own figure shows, 0 too
     EXPECT_EQ(checker->textBuildingCount->GetText(), "800 / 800");
     EXPECT_TRUE(checker->iconBuildingClear->ActiveSelf());
     EXPECT_FALSE(checker->iconPopulClear->ActiveSelf());

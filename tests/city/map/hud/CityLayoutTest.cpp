@@ -1,0 +1,190 @@
+// The city's screen order over the real UI tree: with each page and popup of the city open in turn,
+// no visible text or control of the HUD lies under or over the page's visible texts and controls, no
+// text of the page is clipped by its rect, and the page fits the 1600 x 720 screen.
+#include "support/CityMapFixture.h"
+
+#include <functional>
+
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/shell/PopUpController.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UITap.h"
+
+namespace {
+
+bool Under(const engine::GameObject* object, const engine::GameObject* root) {
+    for (const engine::GameObject* o = object; o; o = o->Parent())
+        if (o == root) return true;
+    return false;
+}
+
+// A text with something to read, or a control.
+bool Meaningful(const engine::UISystem::Element& e) {
+    if (e.alpha <= 0.01f) return false;
+    if (auto* text = dynamic_cast<engine::Text*>(e.component)) {
+        const std::string& s = text->GetText();
+        return s.find_first_not_of(" \n") != std::string::npos && text->color.a * e.alpha > 0.01f;
+    }
+    return e.object->GetComponent<engine::Selectable>() != nullptr && e.component == e.object->GetComponent<engine::Image>();
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    constexpr float kSlack = 1.0f;
+    return a.x + kSlack < b.x + b.width && b.x + kSlack < a.x + a.width && a.y + kSlack < b.y + b.height &&
+           b.y + kSlack < a.y + a.height;
+}
+
+bool Contains(const engine::Rect& outer, const engine::Rect& inner) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+           inner.y + inner.height <= outer.y + outer.height + 0.5f;
+}
+
+class CityLayout : public CityMapTest {
+protected:
+    void Tap(const std::string& path) {
+        std::string error;
+        ASSERT_TRUE(engine::TapUI(path, &error)) << path << ": " << error;
+        world->RunFrames(3);
+    }
+
+    // Checks the screen as it is now, with `page` (a page root or a popup's canvas) open over the HUD.
+    void CheckScreen(const std::string& name, engine::GameObject* page) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->ActiveInHierarchy());
+        LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
+        const std::vector<engine::UISystem::Element> elements = engine::UISystem::Get().CollectElements();
+        // An element under an opaque panel drawn later that covers all of it does not show.
+        const auto hidden = [&](size_t i) {
+            for (size_t j = i + 1; j < elements.size(); ++j) {
+                const auto* image = dynamic_cast<engine::Image*>(elements[j].component);
+                if (image && image->color.a * elements[j].alpha >= 0.9f && Contains(elements[j].rect, elements[i].rect))
+                    return true;
+            }
+            return false;
+        };
+        std::vector<size_t> hudItems, pageItems;
+        for (size_t i = 0; i < elements.size(); ++i) {
+            const engine::UISystem::Element& e = elements[i];
+            if (!Meaningful(e) || hidden(i)) continue;
+            if (Under(e.object, page)) pageItems.push_back(i);
+            else if (Under(e.object, hud->gameObject) && !IsModeObject(e.object)) hudItems.push_back(i);
+        }
+        EXPECT_FALSE(pageItems.empty());
+        const engine::Rect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::width),
+                                  static_cast<float>(engine::Screen::height)};
+        for (size_t p : pageItems) {
+            const engine::UISystem::Element& e = elements[p];
+            EXPECT_TRUE(Contains(screen, e.rect)) << e.object->Path() << " leaves the screen";
+            for (size_t h : hudItems)
+                EXPECT_FALSE(Overlap(e.rect, elements[h].rect))
+                    << e.object->Path() << " meets the HUD's " << elements[h].object->Path();
+            // Nothing of the page lies partly under an opaque panel of the page drawn after it (as cards
+            // under the queue box would).
+            for (size_t j = p + 1; j < elements.size(); ++j) {
+                const auto* image = dynamic_cast<engine::Image*>(elements[j].component);
+                if (!image || image->color.a * elements[j].alpha < 0.9f || !Under(elements[j].object, page)) continue;
+                if (Under(e.object, elements[j].object) || Under(elements[j].object, e.object) ||
+                    Contains(elements[j].rect, e.rect))
+                    continue;
+                EXPECT_FALSE(Overlap(e.rect, elements[j].rect))
+                    << e.object->Path() << " is partly under " << elements[j].object->Path();
+            }
+            if (auto* text = dynamic_cast<engine::Text*>(e.component)) {
+                const glm::vec2 size = e.frame.rectSize;
+                if (!text->wrap) {
+                    EXPECT_LE(text->PreferredWidth(), size.x + 0.5f)
+                        << e.object->Path() << " \"" << text->GetText() << "\" is cut at its right edge";
+                }
+                EXPECT_LE(text->PreferredHeight(), size.y + 0.5f)
+                    << e.object->Path() << " \"" << text->GetText() << "\" is cut at its bottom";
+            }
+        }
+    }
+
+    // The objects of the city's modes on the HUD's canvas, which are not the HUD itself.
+    static bool IsModeObject(const engine::GameObject* object) {
+        LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
+        for (const engine::GameObject* o = object; o && o != hud->gameObject; o = o->Parent()) {
+            if (o->Parent() != hud->gameObject) continue;
+            for (const engine::Ref<engine::GameObject>* page :
+                 {&hud->informationObj, &hud->constPageObj, &hud->researchPageObj, &hud->settingPageObj,
+                  &hud->mayorBonusObj, &hud->investPageObj, &hud->buildingInfo, &hud->selectBattleLocation,
+                  &hud->missionBoxObj, &hud->noticePageObj, &hud->warningGroup})
+                if (page->Get() == o) return true;
+            return o->name == "btnCancelConst" || o->name == "boxConstPop";
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
+    engine::Screen::width = 1600;
+    engine::Screen::height = 720;
+    StartGame("");
+    engine::GameObject::Create("CityBuildOwnersHost")->AddComponent<CityBuildOwnersHost>();
+    EnterCity();
+    world->RunSeconds(1.0f);
+    LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
+    ASSERT_NE(hud, nullptr);
+    PopUpController* popups = PopUpController::Instance();
+    const auto back = [&] {
+        while (popups->Top()) popups->SelectNo();
+        hud->TouchToMain();
+        world->RunSeconds(0.3f);
+    };
+
+    struct PageCase {
+        const char* name;
+        std::function<engine::GameObject*()> open;
+    };
+    const auto viaButton = [&](const char* button, engine::Ref<engine::GameObject>& page) {
+        return [&, button] {
+            Tap(std::string("UICanvas/uIBtnGroup/") + button);
+            return page.Get();
+        };
+    };
+    std::vector<PageCase> cases{
+        {"information", viaButton("TouchBtnInformation", hud->informationObj)},
+        {"research", viaButton("TouchBtnResearchPage", hud->researchPageObj)},
+        {"mayor bonus", viaButton("TouchBtnMayorBonusPage", hud->mayorBonusObj)},
+        {"settings", viaButton("TouchBtnSettingPage", hud->settingPageObj)},
+        {"building info", viaButton("TouchBuildingInfoBtn", hud->buildingInfo)},
+        {"battle location", [&] {
+             Tap("UICanvas/sideUI/TouchBtnBattleLocation");
+             return hud->selectBattleLocation.Get();
+         }},
+        {"notice page", [&] {
+             hud->noticePageObj->SetActive(true);
+             world->RunFrames(2);
+             return hud->noticePageObj.Get();
+         }},
+        {"page not ready", [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+             return popups->Top() ? popups->Top()->canvas.Get() : nullptr;
+         }},
+    };
+    for (int tab = 0; tab < 5; ++tab)
+        cases.push_back({"construction tab", [&, tab] {
+                             Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
+                             Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn" + std::to_string(tab));
+                             return hud->constPageObj.Get();
+                         }});
+    cases.push_back({"construction question", [&] {
+                         Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
+                         Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
+                         Tap("UICanvas/ConstPage/BuildingList/r1_0");
+                         return popups->Top() ? popups->Top()->canvas.Get() : nullptr;
+                     }});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        engine::GameObject* page = cases[i].open();
+        CheckScreen(std::string(cases[i].name) + " " + std::to_string(i), page);
+        back();
+    }
+}

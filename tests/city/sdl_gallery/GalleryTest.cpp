@@ -1,0 +1,147 @@
+// The gallery of the city's screens: the map by day and by night and every page and popup over it,
+// drawn off-screen at 1600 x 720 and letterboxed into a 4:3 window, with one index picture of them
+// side by side. Written to $MAYORHERO_GALLERY_DIR when set (scripts/gallery), else to a temporary folder.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "city/ui/LocalMapUIViewController.h"
+#include "core/shell/PopUpController.h"
+#include "engine/ui/UITap.h"
+#include "support/OffscreenCity.h"
+
+namespace {
+
+constexpr int kThumbWidth = 400;
+constexpr int kThumbHeight = 180;
+constexpr int kIndexColumns = 4;
+
+// The 1600 x 720 picture shown whole in a window of another shape: scaled to fit, centred, bars around.
+SDL_Rect Letterbox(int windowWidth, int windowHeight, int width, int height) {
+    const float scale = std::min(static_cast<float>(windowWidth) / static_cast<float>(width),
+                                 static_cast<float>(windowHeight) / static_cast<float>(height));
+    const int w = static_cast<int>(static_cast<float>(width) * scale);
+    const int h = static_cast<int>(static_cast<float>(height) * scale);
+    return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+}
+
+class CityGallery : public OffscreenCityWorld {
+protected:
+    void Tap(const std::string& path) {
+        std::string error;
+        ASSERT_TRUE(engine::TapUI(path, &error)) << path << ": " << error;
+        world->RunFrames(3);
+    }
+
+    void Shoot(engine::Renderer* renderer, const std::string& name) {
+        world->RunSeconds(0.6f);
+        renderer->RenderFrame();
+        const std::filesystem::path file = folder / (name + ".png");
+        ASSERT_TRUE(renderer->Screenshot(file.string())) << name;
+        SDL_Surface* shot = IMG_Load(file.string().c_str());
+        ASSERT_NE(shot, nullptr) << IMG_GetError();
+        // The same picture in a 1024 x 768 window.
+        SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(window, nullptr, SDL_MapRGBA(window->format, 0, 0, 0, 255));
+        SDL_Rect box = Letterbox(1024, 768, shot->w, shot->h);
+        SDL_BlitScaled(shot, nullptr, window, &box);
+        IMG_SavePNG(window, (folder / (name + "_4x3.png")).string().c_str());
+        SDL_FreeSurface(window);
+        shots.push_back(shot);
+    }
+
+    void WriteIndex() {
+        const int rows = (static_cast<int>(shots.size()) + kIndexColumns - 1) / kIndexColumns;
+        SDL_Surface* index = SDL_CreateRGBSurfaceWithFormat(0, kThumbWidth * kIndexColumns, kThumbHeight * rows, 32,
+                                                            SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(index, nullptr, SDL_MapRGBA(index->format, 20, 20, 20, 255));
+        for (size_t i = 0; i < shots.size(); ++i) {
+            SDL_Rect at{static_cast<int>(i % kIndexColumns) * kThumbWidth + 2,
+                        static_cast<int>(i / kIndexColumns) * kThumbHeight + 2, kThumbWidth - 4, kThumbHeight - 4};
+            SDL_BlitScaled(shots[i], nullptr, index, &at);
+            SDL_FreeSurface(shots[i]);
+        }
+        shots.clear();
+        EXPECT_EQ(IMG_SavePNG(index, (folder / "index.png").string().c_str()), 0);
+        SDL_FreeSurface(index);
+    }
+
+    std::filesystem::path folder;
+    std::vector<SDL_Surface*> shots;
+};
+
+}  // namespace
+
+TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
+    const char* wanted = std::getenv("MAYORHERO_GALLERY_DIR");
+    folder = wanted ? std::filesystem::path(wanted) : saveDir / "gallery";
+    std::filesystem::create_directories(folder);
+    engine::Renderer* renderer = StartNoonCity();
+    ASSERT_NE(renderer, nullptr);
+    LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
+    ASSERT_NE(hud, nullptr);
+    PopUpController* popups = PopUpController::Instance();
+    const auto back = [&] {
+        while (popups->Top()) popups->SelectNo();
+        hud->TouchToMain();
+        world->RunSeconds(0.3f);
+    };
+    struct Screen {
+        const char* name;
+        std::function<void()> open;
+    };
+    const std::vector<Screen> screens{
+        {"city", [] {}},
+        {"information", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnInformation"); }},
+        {"construction_infra", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnConstPage"); }},
+        {"construction_resi",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
+             Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
+         }},
+        {"construction_special",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
+             Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn4");
+         }},
+        {"construction_question",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
+             Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
+             Tap("UICanvas/ConstPage/BuildingList/r1_0");
+         }},
+        {"construction_pick",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
+             Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
+             Tap("UICanvas/ConstPage/BuildingList/r1_0");
+             popups->SelectYes();
+         }},
+        {"research", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnResearchPage"); }},
+        {"mayor_bonus", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnMayorBonusPage"); }},
+        {"settings", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnSettingPage"); }},
+        {"building_info", [&] { Tap("UICanvas/uIBtnGroup/TouchBuildingInfoBtn"); }},
+        {"battle_location", [&] { Tap("UICanvas/sideUI/TouchBtnBattleLocation"); }},
+        {"notice_page", [&] { hud->noticePageObj->SetActive(true); }},
+        {"page_not_ready", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnStorePage"); }},
+    };
+    for (const bool night : {false, true}) {
+        // Noon, then 22:00 of the same day (a game hour is 150 real seconds).
+        if (night) clock->SetEpochSeconds(kTestEpoch + 16 * 150);
+        world->RunSeconds(1.0f);
+        for (const Screen& screen : screens) {
+            screen.open();
+            Shoot(renderer, std::string(night ? "night_" : "day_") + screen.name);
+            back();
+        }
+    }
+    WriteIndex();
+    EXPECT_TRUE(std::filesystem::exists(folder / "index.png"));
+}
