@@ -19,6 +19,13 @@ namespace {
 bool IsTutorial() { return MainManager::Instance() && MainManager::Instance()->isTutorial; }
 bool IsDebugBattle() { return GameModes::debugBattle; }
 
+// The three booster slots of the next battle, none chosen.
+engine::Json EmptyBoosterSlots() {
+    engine::Json slots = engine::Json::Array();
+    for (int i = 0; i < 3; ++i) slots.Add(engine::Json::Object());
+    return slots;
+}
+
 // Set by a new game's loading; the first local save waits until its first items are granted.
 bool newGameSavePending = false;
 }  // namespace
@@ -141,8 +148,7 @@ void GameManager::InitSetting() {
     JSONDataToUserInfo();
     LoadBuildQueue();
     LoadInvadedBuilding();
-    useConsumableJSON = engine::Json::Array();
-    for (int i = 0; i < 3; ++i) useConsumableJSON.Add(engine::Json::Object());
+    useConsumableJSON = EmptyBoosterSlots();
     if (steps) steps->GrantFirstItems();
     if (newGameSavePending) {
         newGameSavePending = false;
@@ -189,6 +195,20 @@ void GameManager::LoadInvadedBuilding() {
         invadedBuilding["INVADED"] = engine::Json::Array();
         SaveDataController::CreateNewJSONFile("invadedBuilding", invadedBuilding);
     }
+}
+
+void GameManager::ReplaceWithNewGame(const engine::Json& firstMap) {
+    mapDataJSON = firstMap;
+    dataJSON = EmptyPart("CharacterData");
+    inventoryJSON = EmptyPart("InventoryData");
+    buildQueue = EmptyPart("BuildQueue");
+    invadedBuilding = EmptyPart("InvadedBuilding");
+    challengeJSON = EmptyPart("Challenge");
+    LoadUserData();
+    getCash = getMaterial = getCrystal = 0;
+    collectCash = collectMaterial = collectCrystal = 0;
+    villainPower = 0;
+    useConsumableJSON = EmptyBoosterSlots();
 }
 
 void GameManager::CalcGold(int changedGold, bool isPlus) {
