@@ -113,6 +113,12 @@ engine::Routine LocalMapUIViewController::BlinkRoutine() {
 
 void LocalMapUIViewController::TouchSelectVillain(int bossNum) {
     DisableBlur();
+    // A hero challenge is never the story battle of the level, whatever the gauge shows.
+    if (MainBattleManager* battle = MainBattleManager::Instance()) {
+        battle->isChallengeBattle = true;
+        battle->isStoryBattle = false;
+        battle->isBossBattle = false;
+    }
     Show(uIBtnGroup.Get(), false);
     StartRoutine(ShowWarningRoutine(true, bossNum));
 }
