@@ -287,7 +287,7 @@ void LocalMapUIViewController::TouchSubStory() {
 void LocalMapUIViewController::NeedRestore() {
     auto& platform = engine::Platform::Get();
     const int64_t now = engine::Clock::Current().EpochSeconds();
-    if (now - platform.prefs.GetInt("restoreFirstAdsTime") > kRestoreAdsWindowSeconds) {
+    if (now - platform.prefs.GetLong("restoreFirstAdsTime") > kRestoreAdsWindowSeconds) {
         platform.prefs.SetInt("remainRestoreAds", kRestoreAdsPerWindow);
         platform.prefs.Save();
     }
@@ -320,7 +320,7 @@ void LocalMapUIViewController::OnRestoreVideoEnd(bool completed) {
     if (GameManager* gm = GameManager::Instance()) gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"] = 0;
     const int remain = platform.prefs.GetInt("remainRestoreAds");
     if (remain == kRestoreAdsPerWindow)
-        platform.prefs.SetInt("restoreFirstAdsTime", static_cast<int>(engine::Clock::Current().EpochSeconds()));
+        platform.prefs.SetLong("restoreFirstAdsTime", engine::Clock::Current().EpochSeconds());
     platform.prefs.SetInt("remainRestoreAds", remain - 1);
     platform.prefs.Save();
     engine::Log::Info("광고 시청 성공");
