@@ -346,5 +346,6 @@ void LocalMapLoader::CheckAfterIlsangStory() {
     gm->isIlsangStory = false;
     gm->nowCrystal += 30;
     EventManager::Instance().Broadcast("getMoney");
+    EventManager::Instance().Broadcast(kIlsangStoryRewardedEvent);
     NewsQueue::ConvertColoredText("크리스탈 30", "서브 스토리 보상으로 {0}을 획득했습니다.", true);
 }

@@ -69,6 +69,11 @@ void LocalMapUIViewController::Start() {
     });
     EventManager::Instance().Listen(
         "getMoney", this, [this](const std::string&, engine::Object*, const EventParam&) { SetCashMaterialCrystal(); });
+    // The side story's reward was taken: its button goes, so the reward is paid once.
+    EventManager::Instance().Listen(kIlsangStoryRewardedEvent, this,
+                                    [this](const std::string&, engine::Object*, const EventParam&) {
+                                        CheckShowIlsangStoryBtn();
+                                    });
 }
 
 engine::Routine LocalMapUIViewController::LateDisplay() {
