@@ -110,7 +110,8 @@ TEST_F(InvestScene, ASlowFirstCityFrameStillOffersTheLoot) {
     MainBattleManager::Instance()->isAfterBattle = true;
     MainBattleManager::Instance()->isEscape = false;
     world->LoadSceneNow("LocalMap");
-    world->RunFrames(1, 0.2f);
+    world->RunFrames(1);
+    world->RunFrames(1, 0.2f);  // the city's first frame after its start
     world->RunFrames(2);
     EXPECT_FALSE(MainBattleManager::Instance()->isAfterBattle);  // the late step ran
     ASSERT_NE(Ask()->popup, nullptr);
