@@ -36,15 +36,6 @@ namespace {
 // Hue of green in the figures' and icons' colours (100 of 360 degrees).
 constexpr float kGreenHue = 0.2777778f;
 
-int SizeValue(char size, int small, int medium, int large) {
-    switch (size) {
-        case '1': return small;
-        case '2': return medium;
-        case '3': return large;
-        default: return 0;
-    }
-}
-
 // The pick collider of a building or road: on its model's first part, on the layer "Building".
 engine::BoxCollider* InfoCollider(engine::GameObject* tile, bool create) {
     engine::GameObject* model = tile ? tile->Child(0) : nullptr;

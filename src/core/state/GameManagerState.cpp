@@ -26,6 +26,16 @@ engine::Json EmptyBoosterSlots() {
     return slots;
 }
 
+// The six trees of a new game, the map being `firstMap`.
+void SetNewGameTrees(GameManager& game, const engine::Json& firstMap) {
+    game.mapDataJSON = firstMap;
+    game.dataJSON = GameManager::EmptyPart("CharacterData");
+    game.inventoryJSON = GameManager::EmptyPart("InventoryData");
+    game.buildQueue = GameManager::EmptyPart("BuildQueue");
+    game.invadedBuilding = GameManager::EmptyPart("InvadedBuilding");
+    game.challengeJSON = GameManager::EmptyPart("Challenge");
+}
+
 // Set by a new game's loading; the first local save waits until its first items are granted.
 bool newGameSavePending = false;
 }  // namespace
@@ -103,12 +113,7 @@ void GameManager::LoadData() {
         return;
     }
     engine::Log::Info("초기 데이터 로드");
-    mapDataJSON = EmptyPart("MapData");
-    dataJSON = SaveDataController::LoadJSONFromResources("CharacterData");
-    inventoryJSON = SaveDataController::LoadJSONFromResources("InventoryData");
-    buildQueue = SaveDataController::LoadJSONFromResources("BuildQueue");
-    invadedBuilding = SaveDataController::LoadJSONFromResources("InvadedBuilding");
-    challengeJSON = engine::Json::Object();
+    SetNewGameTrees(*this, EmptyPart("MapData"));
     if (MainManager::Instance()) MainManager::Instance()->isFirstStart = true;
     if (isDuplicate) return;
     // The first local save follows the first items (InitSetting), so a quit right away keeps them.
@@ -198,12 +203,7 @@ void GameManager::LoadInvadedBuilding() {
 }
 
 void GameManager::ReplaceWithNewGame(const engine::Json& firstMap) {
-    mapDataJSON = firstMap;
-    dataJSON = EmptyPart("CharacterData");
-    inventoryJSON = EmptyPart("InventoryData");
-    buildQueue = EmptyPart("BuildQueue");
-    invadedBuilding = EmptyPart("InvadedBuilding");
-    challengeJSON = EmptyPart("Challenge");
+    SetNewGameTrees(*this, firstMap);
     LoadUserData();
     getCash = getMaterial = getCrystal = 0;
     collectCash = collectMaterial = collectCrystal = 0;
