@@ -105,6 +105,11 @@ void InvestController::CheckJSON() {
 void InvestController::CreateJSON() {
     investedMatArr.fill(0);
     WriteJSON();
+    ResetLevels();
+    ReadLevels();
+}
+
+void InvestController::ResetLevels() {
     auto& prefs = engine::Platform::Get().prefs;
     for (const char* key : kInvestPrefKeys) prefs.SetInt(key, 1);
     prefs.Save();

@@ -49,6 +49,8 @@ public:
     void CheckJSON();
     void CreateJSON();
     void ReadLevels();
+    // Every sector back at level 1 in the preferences, as a new game starts them.
+    static void ResetLevels();
     void ChangeInvestlevel(int typeNum);
     // Invests `mat` material; false (with the notice) when every sector is stopped.
     bool GetInvestment(int mat);

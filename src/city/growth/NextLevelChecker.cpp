@@ -255,7 +255,11 @@ void NextLevelChecker::CheckAfterBattle(bool isAfterBattle) {
     const int clearBoss = record["CLEAR_BOSS"].AsInt();
     if (isAfterBattle && !(battle && battle->villainGaugeStop)) {
         const bool escaped = battle && battle->isEscape;
-        if (gauge >= 100.0f) {
+        // Only the story battle that a full gauge starts settles the boss of the level.
+        const bool storyBattle = battle && battle->isStoryBattle && !battle->isChallengeBattle;
+        if (gauge >= 100.0f && !storyBattle) {
+            // A hero challenge or another battle fought at a full gauge: the boss still waits.
+        } else if (gauge >= 100.0f) {
             int reward = 10;
             std::string message = "전투 보상으로 {0}을 획득했습니다.";
             std::string content = "크리스탈 10";

@@ -35,7 +35,7 @@ constexpr float kTurnInterval = 20.0f;
 constexpr float kTurnSeconds = 10.0f;
 constexpr float kLampRefresh = 25.0f;
 
-int NowSeconds() { return static_cast<int>(engine::Clock::Current().EpochSeconds()); }
+int64_t NowSeconds() { return engine::Clock::Current().EpochSeconds(); }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ bool AirshipScript::CallMethod(std::string_view name) { return Methods().Call(th
 
 void AirshipScript::Start() {
     auto& prefs = engine::Platform::Get().prefs;
-    if (NowSeconds() - prefs.GetInt("airshipFirstAdsTime") > kAirshipAdsWindowSeconds) {
+    if (NowSeconds() - prefs.GetLong("airshipFirstAdsTime") > kAirshipAdsWindowSeconds) {
         prefs.SetInt("remainAirshipAds", kAirshipAdsPerWindow);
         prefs.Save();
     }
@@ -157,7 +157,7 @@ void AirshipScript::CompleteMethod(bool completed, const std::string& /*advertis
     engine::Log::Info("광고 시청 성공");
     gameObject->SetActive(false);
     const int remain = platform.prefs.GetInt("remainAirshipAds");
-    if (remain == kAirshipAdsPerWindow) platform.prefs.SetInt("airshipFirstAdsTime", NowSeconds());
+    if (remain == kAirshipAdsPerWindow) platform.prefs.SetLong("airshipFirstAdsTime", NowSeconds());
     platform.prefs.SetInt("remainAirshipAds", remain - 1);
     platform.prefs.Save();
 }

@@ -118,7 +118,6 @@ void BuildingTileScript::ShowVillainMark() {
 }
 
 void BuildingTileScript::RemoveInvasion() {
-    if (LocalMapLoader* loader = LocalMapLoader::Instance()) --loader->totalInvadedBuilding;
     GameManager* gm = GameManager::Instance();
     const std::string key = InvasionKey();
     engine::Json invaded = gm ? gm->invadedBuilding["INVADED"] : engine::Json();
@@ -126,6 +125,9 @@ void BuildingTileScript::RemoveInvasion() {
         for (size_t i = invaded.Count(); i-- > 0;) {
             if (invaded[i]["KEY"].AsString() != key) continue;
             invaded.RemoveAt(i);
+            // The count follows the records: it falls only when one went.
+            if (LocalMapLoader* loader = LocalMapLoader::Instance())
+                loader->totalInvadedBuilding = std::max(0, loader->totalInvadedBuilding - 1);
             return;
         }
     }

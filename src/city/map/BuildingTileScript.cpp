@@ -119,7 +119,7 @@ void BuildingTileScript::AffectOtherTile(bool isRemove) {
     GeneralTileScript* self = Gts();
     LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!self || !loader) return;
-    const int reach = a_tileType.substr(0, 4) == "g2_0" ? 3 : 2;
+    const int reach = a_tileType.substr(0, 4) == "g2_0" ? kPoliceInfluenceReach : kInfluenceReach;
     for (int dx = -reach; dx <= reach; ++dx) {
         for (int dy = -reach; dy <= reach; ++dy) {
             const int x = self->posX + dx;

@@ -21,6 +21,10 @@ struct BuildingInfluence {
     bool hasPeace = false;
 };
 
+// Tiles around a building that its influence reaches; the medium police station ("g2_0") reaches one more.
+inline constexpr int kInfluenceReach = 2;
+inline constexpr int kPoliceInfluenceReach = 3;
+
 // The influence of a building of class, size and variation (none for a class or size not listed).
 BuildingInfluence InfluenceOf(char buildingClass, int buildingSize, int buildingVariation);
 // Experience at which a building of this size upgrades itself: 300, 600, 1000 (300 for other sizes).

@@ -317,12 +317,22 @@ void LocalMapLoader::ShowInvadedBuilding() {
     invadedBuildingList.clear();
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    const engine::Json invaded = gm->invadedBuilding["INVADED"];
-    for (size_t i = 0; i < invaded.Count(); ++i) {
+    engine::Json invaded = gm->invadedBuilding["INVADED"];
+    // A record outside the map or of a tile that is no longer a building is dropped, so only
+    // invaded buildings fill the cap of the roll.
+    for (size_t i = invaded.Count(); i-- > 0;) {
         const int x = invaded[i]["LOCATION_X"].AsInt();
         const int y = invaded[i]["LOCATION_Y"].AsInt();
         engine::GameObject* tile = TileObject(x, y);
-        if (auto* building = tile ? tile->GetComponent<BuildingTileScript>() : nullptr) building->ShowVillainMark();
+        if (tile && tile->GetComponent<BuildingTileScript>()) continue;
+        engine::Log::Warningf("습격 기록 {} 의 위치 ({}, {}) 에 건물이 없어 기록을 지웁니다",
+                              invaded[i]["KEY"].AsString(), x, y);
+        invaded.RemoveAt(i);
+    }
+    for (size_t i = 0; i < invaded.Count(); ++i) {
+        const int x = invaded[i]["LOCATION_X"].AsInt();
+        const int y = invaded[i]["LOCATION_Y"].AsInt();
+        TileObject(x, y)->GetComponent<BuildingTileScript>()->ShowVillainMark();
         invadedBuildingList.push_back(std::to_string(x) + "_" + std::to_string(y));
     }
     totalInvadedBuilding = static_cast<int>(invaded.Count());
@@ -336,5 +346,6 @@ void LocalMapLoader::CheckAfterIlsangStory() {
     gm->isIlsangStory = false;
     gm->nowCrystal += 30;
     EventManager::Instance().Broadcast("getMoney");
+    EventManager::Instance().Broadcast(kIlsangStoryRewardedEvent);
     NewsQueue::ConvertColoredText("크리스탈 30", "서브 스토리 보상으로 {0}을 획득했습니다.", true);
 }

@@ -24,6 +24,9 @@ public:
     glm::vec3 CellToWorld(glm::ivec3 cell, glm::vec2 shift = {0.0f, 0.0f}) const;
 };
 
+// Sent on the event bus once the reward of a side story has been paid at the city's start.
+inline constexpr const char* kIlsangStoryRewardedEvent = "ilsangStoryRewarded";
+
 class LocalMapLoader : public engine::Component,
                        public CityTileView,
                        public CityTileGrid,

@@ -25,6 +25,12 @@ void PlayEffect(const char* name) {
 
 }  // namespace
 
+void AskInvestment::Start() {
+    const MainBattleManager* battle = MainBattleManager::Instance();
+    cameFromBattle = battle && battle->isAfterBattle;
+    StartRoutine(LateCheck());
+}
+
 engine::Routine AskInvestment::LateCheck() {
     co_await engine::NextFrame();
     CheckAfterBattle();
@@ -34,7 +40,7 @@ void AskInvestment::CheckAfterBattle() {
     if (investLocationFinder) investLocationFinder->SetInit();
     const MainBattleManager* battle = MainBattleManager::Instance();
     const GameManager* gm = GameManager::Instance();
-    const bool offer = battle && gm && battle->isAfterBattle && !battle->isEscape &&
+    const bool offer = battle && gm && (cameFromBattle || battle->isAfterBattle) && !battle->isEscape &&
                        gm->getCash + gm->getMaterial + gm->getCrystal > 0 &&
                        gm->dataJSON["ID"]["HPRATIO"].AsFloat() > 0.0f;
     if (offer) ShowPage();

@@ -20,8 +20,10 @@ public:
     engine::Ref<InvestLocationFinder> investLocationFinder;
     engine::Ref<InvestEffect> investEffect;
 
-    // The offer comes a frame after the city's start, once the map has set its scrolling free.
-    void Start() override { StartRoutine(LateCheck()); }
+    // The offer comes a frame after the city's start, once the map has set its scrolling free; whether a
+    // battle was just fought is read at the start, before the city's late step clears the flag, however
+    // long the first frame.
+    void Start() override;
 
     // At each city start: the offer after a battle that was fought to its end with loot and the hero alive.
     void CheckAfterBattle();
@@ -37,6 +39,7 @@ public:
 
 private:
     engine::Routine LateCheck();
+    bool cameFromBattle = false;  // the after-battle flag as the city found it at its start
 };
 
 // The investment page and the after-battle offer of the city HUD.

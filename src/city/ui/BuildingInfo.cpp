@@ -36,15 +36,6 @@ namespace {
 // Hue of green in the figures' and icons' colours (100 of 360 degrees).
 constexpr float kGreenHue = 0.2777778f;
 
-int SizeValue(char size, int small, int medium, int large) {
-    switch (size) {
-        case '1': return small;
-        case '2': return medium;
-        case '3': return large;
-        default: return 0;
-    }
-}
-
 // The pick collider of a building or road: on its model's first part, on the layer "Building".
 engine::BoxCollider* InfoCollider(engine::GameObject* tile, bool create) {
     engine::GameObject* model = tile ? tile->Child(0) : nullptr;
@@ -83,28 +74,26 @@ void Paint(engine::Text* label, const std::string& text, glm::vec4 color) {
 
 }  // namespace
 
-AffectPreview AffectOfNeighbour(char selectedClass, char neighbourClass, char neighbourSize) {
+AffectPreview AffectOfNeighbour(char selectedClass, const std::string& neighbourKey) {
     AffectPreview add;
+    if (neighbourKey.empty()) return add;
+    const auto digit = [&neighbourKey](size_t i) {
+        return i < neighbourKey.size() && neighbourKey[i] >= '0' && neighbourKey[i] <= '9' ? neighbourKey[i] - '0' : 0;
+    };
+    // The neighbour's own influence, as it reaches a built building of the selected class.
+    const BuildingInfluence influence = InfluenceOf(neighbourKey[0], digit(1), digit(3));
+    int value = 0;
     switch (selectedClass) {
-        case 'r':
-            if (neighbourClass == 'r') add.fromR = SizeValue(neighbourSize, 1, 2, 5);
-            else if (neighbourClass == 'c') add.fromC = SizeValue(neighbourSize, 5, 10, 20);
-            else if (neighbourClass == 'i') add.fromI = SizeValue(neighbourSize, -5, -10, -20);
-            else if (neighbourClass == 'q') add.fromSp = SizeValue(neighbourSize, 10, 20, 50);
-            break;
-        case 'c':
-            if (neighbourClass == 'r') add.fromR = SizeValue(neighbourSize, 5, 10, 20);
-            else if (neighbourClass == 'c') add.fromC = SizeValue(neighbourSize, -1, -2, -5);
-            else if (neighbourClass == 'i') add.fromI = SizeValue(neighbourSize, -1, -2, -5);
-            else if (neighbourClass == 'b') add.fromSp = SizeValue(neighbourSize, 20, 50, 0);
-            break;
-        case 'i':
-            if (neighbourClass == 'r') add.fromR = SizeValue(neighbourSize, -1, -2, -5);
-            else if (neighbourClass == 'c') add.fromC = SizeValue(neighbourSize, 1, 2, 5);
-            else if (neighbourClass == 'i') add.fromI = SizeValue(neighbourSize, 5, 10, 20);
-            else if (neighbourClass == 'h') add.fromSp = SizeValue(neighbourSize, 20, 50, 0);
-            break;
-        default: break;
+        case 'r': value = influence.rSatis; break;
+        case 'c': value = influence.cSatis; break;
+        case 'i': value = influence.iSatis; break;
+        default: return add;
+    }
+    switch (neighbourKey[0]) {
+        case 'r': add.fromR = value; break;
+        case 'c': add.fromC = value; break;
+        case 'i': add.fromI = value; break;
+        default: add.fromSp = value; break;
     }
     return add;
 }
@@ -272,17 +261,17 @@ void BuildingInfo::CheckTileAffect(const std::string& key) {
     const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
     const LocalMapLoader* loader = LocalMapLoader::Instance();
     if (!gts || !loader || key.empty()) return;
-    for (int dy = -2; dy <= 2; ++dy) {
-        for (int dx = -2; dx <= 2; ++dx) {
+    // The same block the neighbours' influence reaches when the building stands, edges included.
+    for (int dy = -kInfluenceReach; dy <= kInfluenceReach; ++dy) {
+        for (int dx = -kInfluenceReach; dx <= kInfluenceReach; ++dx) {
             if (dx == 0 && dy == 0) continue;
             const int x = gts->posX + dx;
             const int y = gts->posY + dy;
-            // Row 0 and column 0 stay out of the preview.
-            if (x <= 0 || x >= loader->maxMapX || y <= 0 || y >= loader->maxMapY) continue;
+            if (x < 0 || x >= loader->maxMapX || y < 0 || y >= loader->maxMapY) continue;
             engine::GameObject* near = loader->TileObject(x, y);
             const auto* nearGts = near ? near->GetComponent<GeneralTileScript>() : nullptr;
             if (!nearGts || nearGts->tileType.size() < 2) continue;
-            const AffectPreview add = AffectOfNeighbour(key[0], nearGts->tileType[0], nearGts->tileType[1]);
+            const AffectPreview add = AffectOfNeighbour(key[0], nearGts->tileType);
             fromR += add.fromR;
             fromC += add.fromC;
             fromI += add.fromI;

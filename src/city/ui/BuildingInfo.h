@@ -20,16 +20,16 @@ class Image;
 
 class LocalMapUIViewController;
 
-// What the selected building's class gains from one neighbour of class `neighbourClass` and size
-// `neighbourSize` ('1'..'3'), added to the preview sum of that neighbour's class (r, c, i or the special
-// one); the other sums get 0.
+// What a built building of the selected class gains from one neighbour of tile key `neighbourKey`
+// (the neighbour's own influence, by class, size and variation), added to the preview sum of that
+// neighbour's class (r, c, i or the special one); the other sums get 0.
 struct AffectPreview {
     int fromR = 0;
     int fromC = 0;
     int fromI = 0;
     int fromSp = 0;
 };
-AffectPreview AffectOfNeighbour(char selectedClass, char neighbourClass, char neighbourSize);
+AffectPreview AffectOfNeighbour(char selectedClass, const std::string& neighbourKey);
 // "소형 주거" for "r1_0": size word, a space, class word (either may be empty).
 std::string ConvertKeyToString(const std::string& key);
 // The colour of a figure of 1..99 shown in the box: red at low values, green at high ones.

@@ -29,6 +29,8 @@ constexpr float kBlinkStepSeconds = 0.05f;
 constexpr float kBlinkStep = 0.005f;
 constexpr float kBlinkLow = 0.2f;
 constexpr float kBlinkHigh = 0.5f;
+// The music of the boss warning.
+constexpr const char* kBossWarningMusic = "bossMeet";
 // Side of the tinted battle area in tiles.
 constexpr int kBattleAreaSide = 5;
 // The battle-zone marker lies just above the ground of the chosen road.
@@ -113,6 +115,12 @@ engine::Routine LocalMapUIViewController::BlinkRoutine() {
 
 void LocalMapUIViewController::TouchSelectVillain(int bossNum) {
     DisableBlur();
+    // A hero challenge is never the story battle of the level, whatever the gauge shows.
+    if (MainBattleManager* battle = MainBattleManager::Instance()) {
+        battle->isChallengeBattle = true;
+        battle->isStoryBattle = false;
+        battle->isBossBattle = false;
+    }
     Show(uIBtnGroup.Get(), false);
     StartRoutine(ShowWarningRoutine(true, bossNum));
 }
@@ -120,7 +128,7 @@ void LocalMapUIViewController::TouchSelectVillain(int bossNum) {
 engine::Routine LocalMapUIViewController::ShowWarningRoutine(bool isHeroChallenge, int bossNum) {
     if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = true;
     Show(warningGroup.Get(), true);
-    if (SoundController::Instance()) SoundController::Instance()->PlayBGM("bossMeet", true);
+    if (SoundController::Instance()) SoundController::Instance()->PlayBGM(kBossWarningMusic, true);
     if (warningSpr) FadeImage(warningSpr.Get(), 1.0f, delay);
     if (redSpr) FadeImage(redSpr.Get(), 0.2f, delay);
     co_await engine::Wait(1.0);
@@ -146,6 +154,8 @@ void LocalMapUIViewController::TouchBtnBattleStart() {
 
 void LocalMapUIViewController::TouchToMainForBattle() {
     if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = false;
+    // The boss warning's music ends with the way back; the city's music player takes over.
+    if (SoundController* sound = SoundController::Instance()) sound->StopBGMIfPlaying(kBossWarningMusic);
     Show(uIBtnGroup.Get(), true);
     Show(missionBoxObj.Get(), false);
     if (LocalMapCameraController* camera = CityCamera()) camera->ResetCameraView();

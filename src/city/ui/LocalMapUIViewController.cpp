@@ -71,6 +71,11 @@ void LocalMapUIViewController::Start() {
     });
     EventManager::Instance().Listen(
         "getMoney", this, [this](const std::string&, engine::Object*, const EventParam&) { SetCashMaterialCrystal(); });
+    // The side story's reward was taken: its button goes, so the reward is paid once.
+    EventManager::Instance().Listen(kIlsangStoryRewardedEvent, this,
+                                    [this](const std::string&, engine::Object*, const EventParam&) {
+                                        CheckShowIlsangStoryBtn();
+                                    });
 }
 
 engine::Routine LocalMapUIViewController::LateDisplay() {
@@ -347,7 +352,7 @@ void LocalMapUIViewController::TouchSubStory() {
 void LocalMapUIViewController::NeedRestore() {
     auto& platform = engine::Platform::Get();
     const int64_t now = engine::Clock::Current().EpochSeconds();
-    if (now - platform.prefs.GetInt("restoreFirstAdsTime") > kRestoreAdsWindowSeconds) {
+    if (now - platform.prefs.GetLong("restoreFirstAdsTime") > kRestoreAdsWindowSeconds) {
         platform.prefs.SetInt("remainRestoreAds", kRestoreAdsPerWindow);
         platform.prefs.Save();
     }
@@ -380,7 +385,7 @@ void LocalMapUIViewController::OnRestoreVideoEnd(bool completed) {
     if (GameManager* gm = GameManager::Instance()) gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"] = 0;
     const int remain = platform.prefs.GetInt("remainRestoreAds");
     if (remain == kRestoreAdsPerWindow)
-        platform.prefs.SetInt("restoreFirstAdsTime", static_cast<int>(engine::Clock::Current().EpochSeconds()));
+        platform.prefs.SetLong("restoreFirstAdsTime", engine::Clock::Current().EpochSeconds());
     platform.prefs.SetInt("remainRestoreAds", remain - 1);
     platform.prefs.Save();
     engine::Log::Info("광고 시청 성공");

@@ -24,15 +24,17 @@ bool HudFree() { return !NewsQueue::Instance() || NewsQueue::Instance()->canShow
 
 void MessageReader::Start() {
     ClaimFirst(this);
-    EventManager::Instance().Listen("addNormalMessage", this,
-                                    [this](const std::string&, engine::Object*, const EventParam& param) {
-                                        AddNormalMessage(EventParamString(param));
-                                    });
     MoveText(kMessageWaitY, 0.0f, 0.0f);
     if (TutorialRuns() && messageObj) messageObj->SetActive(false);
 }
 
 void MessageReader::OnEnable() {
+    // Listens whenever it is enabled, so a ticker disabled and enabled again still hears the news.
+    EventManager::Instance().UnlistenAll(this);
+    EventManager::Instance().Listen("addNormalMessage", this,
+                                    [this](const std::string&, engine::Object*, const EventParam& param) {
+                                        AddNormalMessage(EventParamString(param));
+                                    });
     NewsQueue* news = NewsQueue::Instance();
     if (news && news->messageList.empty() && !nowShowing) ResetTextPos();
 }

@@ -1,6 +1,7 @@
 // The city's settings page and its full data reset.
 #include "city/ui/SettingPage.h"
 
+#include "city/growth/InvestController.h"
 #include "city/map/LocalMapCameraController.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
@@ -138,16 +139,15 @@ void SettingPage::InitializeAllData() {
     auto& cloud = P().cloud;
     cloud.SetString("clearTutorial", "");
 
-    gm->inventoryJSON = SaveDataController::LoadJSONFromResources("InventoryData");
-    gm->dataJSON = SaveDataController::LoadJSONFromResources("CharacterData");
-    gm->invadedBuilding = SaveDataController::LoadJSONFromResources("InvadedBuilding");
-    // The first map with its seeded peace, as the first start makes it; queue and challenge stay.
-    if (LocalMapLoader* loader = LocalMapLoader::Instance()) {
-        loader->FirstStart();
-    } else {
-        engine::Log::Warning("도시 지도가 없어 첫 지도를 평화 값 없이 만듭니다");
-        gm->mapDataJSON = GameManager::EmptyPart("MapData");
-    }
+    // A truly new game: the first map with its seeded peace as the first start makes it, every other
+    // part from its template (the build queue and the hero challenge too), the money counters from the
+    // new record and the investment levels of a new game, so no closing save or "getMoney" brings any
+    // of the old game back.
+    engine::Json firstMap = GameManager::EmptyPart("MapData");
+    if (LocalMapLoader* loader = LocalMapLoader::Instance()) firstMap = loader->FirstStart();
+    else engine::Log::Warning("도시 지도가 없어 첫 지도를 평화 값 없이 만듭니다");
+    gm->ReplaceWithNewGame(firstMap);
+    InvestController::ResetLevels();
 
     cloud.Delete("SAVE_DB");
     cloud.Delete("HAS_SAVE_DB");

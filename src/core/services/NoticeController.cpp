@@ -6,12 +6,11 @@
 
 #include "engine/platform/Platform.h"
 
+// Nothing is scheduled at start: the income service schedules the notice when the app quits.
 void NoticeController::Awake() {
     ClaimFirst(this);
     CancelAllLocalNotifications();
 }
-
-void NoticeController::Start() { SetNotice(kVaultNoticeStartDelay); }
 
 void NoticeController::OnDestroy() { ReleaseInstance(this); }
 

@@ -10,8 +10,6 @@
 // The vault notification's texts.
 inline constexpr const char* kVaultNoticeTitle = "Quorvale";
 inline constexpr const char* kVaultNoticeBody = "도시 금고가 가득 찼습니다. 금고에 저장되어있는 자원을 수령해주세요!";
-// Seconds ahead that each start of the controller schedules the notification.
-inline constexpr int64_t kVaultNoticeStartDelay = 10;
 
 // One notification as the game builds it, before the platform takes it.
 struct LocalNotification {
@@ -24,11 +22,10 @@ struct LocalNotification {
 };
 
 // Lives with its scene; the first instance is `instance`. Every instance cancels the app's scheduled
-// notifications when it is created and schedules the vault notification 10 s ahead when it starts.
+// notifications when it is created; the vault notification is scheduled by the income service at quit.
 class NoticeController : public engine::Component, public engine::Singleton<NoticeController> {
 public:
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
     // The vault notification `time` seconds from now (the income service at quit).

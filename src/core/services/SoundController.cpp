@@ -2,9 +2,12 @@
 // and effects played by name.
 #include "core/services/SoundController.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioService.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 constexpr const char* kMissingKeyText = "등록된 소리가 없습니다.";
@@ -27,6 +30,14 @@ engine::EffectSource& SoundController::sfxSource() { return engine::AudioService
 void SoundController::Awake() {
     if (!ClaimInstance(this)) return;
     FillTables();
+    ApplySavedVolumes();
+}
+
+void SoundController::ApplySavedVolumes() {
+    if (!engine::Platform::Exists()) return;
+    const engine::PreferenceStore& prefs = engine::Platform::Get().prefs;
+    if (prefs.HasKey("BGMVolume")) BGMSource().SetVolume(std::clamp(prefs.GetFloat("BGMVolume"), 0.0f, 1.0f));
+    if (prefs.HasKey("SFXVolume")) sfxSource().SetVolume(std::clamp(prefs.GetFloat("SFXVolume"), 0.0f, 1.0f));
 }
 
 void SoundController::OnDestroy() { ReleaseInstance(this); }
@@ -51,6 +62,11 @@ void SoundController::PlayBGM(const std::string& bgmName, bool isLoop) {
 }
 
 void SoundController::StopBGM() { BGMSource().Stop(); }
+
+void SoundController::StopBGMIfPlaying(const std::string& bgmName) {
+    const engine::ClipPtr* clip = bgmDictionary.Find(bgmName);
+    if (clip && *clip && BGMSource().Clip() == *clip) BGMSource().Stop();
+}
 
 float SoundController::PlaySFX(const std::string& sfxName) {
     lastSFXName = sfxName;

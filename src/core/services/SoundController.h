@@ -31,6 +31,11 @@ public:
     // and the music stays stopped.
     void PlayBGM(const std::string& bgmName, bool isLoop);
     void StopBGM();
+    // Stops the music only while it is the track `bgmName` (the city's own music then takes over).
+    void StopBGMIfPlaying(const std::string& bgmName);
+    // The volumes the settings page saved ("BGMVolume", "SFXVolume") put on the sources; a source
+    // without a saved volume keeps its own.
+    void ApplySavedVolumes();
     // Plays `sfxName` once over whatever plays and returns its length in seconds. A missing name
     // is logged and gives 0, so a caller that waits for it goes on at once.
     float PlaySFX(const std::string& sfxName);

@@ -2,6 +2,7 @@
 // the story scene; and the title scene itself, the city at night under the game's name.
 #include "core/shell/TitleScript.h"
 
+#include "core/services/SoundController.h"
 #include "core/shell/AppServices.h"
 #include "core/shell/PolicyPage.h"
 #include "core/shell/PopUpController.h"
@@ -64,7 +65,9 @@ void TitleScript::Start() {
         if (main) main->loadedData.clear();
     }
 
+    // The title's own music volume, unless the player chose one on the settings page.
     SetMusicVolume(kTitleMusicVolume);
+    if (SoundController::Instance()) SoundController::Instance()->ApplySavedVolumes();
     engine::Screen::targetFrameRate = 60;
 }
 

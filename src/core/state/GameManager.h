@@ -72,6 +72,10 @@ public:
     void JSONDataToUserInfo();
     void LoadBuildQueue();
     void LoadInvadedBuilding();
+    // A new game in place of the one running: the six trees become their templates (the map becomes
+    // `firstMap`), the money counters follow the new player record, and the loot and boosters of the
+    // last battle are gone, so nothing of the old game is saved or shown again.
+    void ReplaceWithNewGame(const engine::Json& firstMap);
     // nowGold += or -= the amount, floored at 0, mirrored into "CASH".
     void CalcGold(int changedGold, bool isPlus);
     static float CalcDistance(const glm::vec2& origin, const glm::vec2& target);

@@ -19,6 +19,23 @@ namespace {
 bool IsTutorial() { return MainManager::Instance() && MainManager::Instance()->isTutorial; }
 bool IsDebugBattle() { return GameModes::debugBattle; }
 
+// The three booster slots of the next battle, none chosen.
+engine::Json EmptyBoosterSlots() {
+    engine::Json slots = engine::Json::Array();
+    for (int i = 0; i < 3; ++i) slots.Add(engine::Json::Object());
+    return slots;
+}
+
+// The six trees of a new game, the map being `firstMap`.
+void SetNewGameTrees(GameManager& game, const engine::Json& firstMap) {
+    game.mapDataJSON = firstMap;
+    game.dataJSON = GameManager::EmptyPart("CharacterData");
+    game.inventoryJSON = GameManager::EmptyPart("InventoryData");
+    game.buildQueue = GameManager::EmptyPart("BuildQueue");
+    game.invadedBuilding = GameManager::EmptyPart("InvadedBuilding");
+    game.challengeJSON = GameManager::EmptyPart("Challenge");
+}
+
 // Set by a new game's loading; the first local save waits until its first items are granted.
 bool newGameSavePending = false;
 }  // namespace
@@ -96,12 +113,7 @@ void GameManager::LoadData() {
         return;
     }
     engine::Log::Info("초기 데이터 로드");
-    mapDataJSON = EmptyPart("MapData");
-    dataJSON = SaveDataController::LoadJSONFromResources("CharacterData");
-    inventoryJSON = SaveDataController::LoadJSONFromResources("InventoryData");
-    buildQueue = SaveDataController::LoadJSONFromResources("BuildQueue");
-    invadedBuilding = SaveDataController::LoadJSONFromResources("InvadedBuilding");
-    challengeJSON = engine::Json::Object();
+    SetNewGameTrees(*this, EmptyPart("MapData"));
     if (MainManager::Instance()) MainManager::Instance()->isFirstStart = true;
     if (isDuplicate) return;
     // The first local save follows the first items (InitSetting), so a quit right away keeps them.
@@ -141,8 +153,7 @@ void GameManager::InitSetting() {
     JSONDataToUserInfo();
     LoadBuildQueue();
     LoadInvadedBuilding();
-    useConsumableJSON = engine::Json::Array();
-    for (int i = 0; i < 3; ++i) useConsumableJSON.Add(engine::Json::Object());
+    useConsumableJSON = EmptyBoosterSlots();
     if (steps) steps->GrantFirstItems();
     if (newGameSavePending) {
         newGameSavePending = false;
@@ -189,6 +200,15 @@ void GameManager::LoadInvadedBuilding() {
         invadedBuilding["INVADED"] = engine::Json::Array();
         SaveDataController::CreateNewJSONFile("invadedBuilding", invadedBuilding);
     }
+}
+
+void GameManager::ReplaceWithNewGame(const engine::Json& firstMap) {
+    SetNewGameTrees(*this, firstMap);
+    LoadUserData();
+    getCash = getMaterial = getCrystal = 0;
+    collectCash = collectMaterial = collectCrystal = 0;
+    villainPower = 0;
+    useConsumableJSON = EmptyBoosterSlots();
 }
 
 void GameManager::CalcGold(int changedGold, bool isPlus) {

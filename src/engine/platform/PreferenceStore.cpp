@@ -35,6 +35,17 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
     dirty = true;
 }
 
+int64_t PreferenceStore::GetLong(std::string_view key, int64_t fallback) const {
+    const Json value = values[key];
+    const auto& raw = value.Raw();
+    return raw.is_number_integer() ? raw.get<int64_t>() : fallback;
+}
+
+void PreferenceStore::SetLong(std::string_view key, int64_t value) {
+    values[key] = static_cast<long long>(value);
+    dirty = true;
+}
+
 void PreferenceStore::SetFloat(std::string_view key, float value) {
     values[key] = value;
     dirty = true;

@@ -1,6 +1,7 @@
 // The device preference store: key to int, float or string, kept in prefs.json and saved atomically.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,9 +21,12 @@ public:
     explicit PreferenceStore(std::filesystem::path file);
 
     int GetInt(std::string_view key, int fallback = 0) const;
+    // 64-bit integers, for times kept as seconds since 1970 (an int value reads as well).
+    int64_t GetLong(std::string_view key, int64_t fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view fallback = "") const;
     void SetInt(std::string_view key, int value);
+    void SetLong(std::string_view key, int64_t value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;

@@ -155,8 +155,9 @@ TEST_F(CityMapTest, QueueAndInvasionRecordsOutsideTheMapAreSkipped) {
     engine::Log::Clear();
     LocalMapLoader* loader = EnterCity(&map);
     EXPECT_TRUE(engine::Log::Contains("지도 밖"));
-    EXPECT_EQ(loader->totalInvadedBuilding,
-              static_cast<int>(GameManager::Instance()->invadedBuilding["INVADED"].Count()));
-    EXPECT_EQ(loader->invadedBuildingList.back(), "99_99");
+    // The record outside the map is dropped: it neither counts nor comes back in the next save.
+    EXPECT_EQ(GameManager::Instance()->invadedBuilding["INVADED"].Count(), 0u);
+    EXPECT_EQ(loader->totalInvadedBuilding, 0);
+    EXPECT_TRUE(loader->invadedBuildingList.empty());
     EXPECT_TRUE(loader->lateStepDone);
 }

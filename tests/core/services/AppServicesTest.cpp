@@ -136,16 +136,17 @@ TEST_F(AppServices, VaultNotificationReplacesWhatWasScheduled) {
 
     auto* notice = engine::GameObject::Create("NoticeController")->AddComponent<NoticeController>();
     EXPECT_TRUE(notifications.Pending().empty());  // cancelled as it was created
-    world->RunFrames(1);                           // its start: 10 s ahead
-    ASSERT_EQ(notifications.Pending().size(), 1u);
+    world->RunSeconds(1.0f);
+    EXPECT_TRUE(notifications.Pending().empty());  // its start schedules nothing
+
+    // The income service's notice at quit, hours ahead.
+    notice->SetNotice(3600);
+    notice->SetNotice(3 * 3600);
+    ASSERT_EQ(notifications.Pending().size(), 2u);
     const auto& vault = notifications.Pending()[0];
     EXPECT_EQ(vault.title, "Quorvale");
     EXPECT_EQ(vault.text, "도시 금고가 가득 찼습니다. 금고에 저장되어있는 자원을 수령해주세요!");
-    EXPECT_NEAR(static_cast<double>(vault.fireTime), static_cast<double>(now + 10), 2.0);
-
-    // The income service's notice at quit, hours ahead; a second controller cancels both.
-    notice->SetNotice(3 * 3600);
-    ASSERT_EQ(notifications.Pending().size(), 2u);
+    EXPECT_NEAR(static_cast<double>(vault.fireTime), static_cast<double>(now + 3600), 2.0);
     EXPECT_NE(notifications.Pending()[0].id, notifications.Pending()[1].id);
     EXPECT_NEAR(static_cast<double>(notifications.Pending()[1].fireTime), static_cast<double>(now + 3 * 3600), 2.0);
     notice->CancelLocalNotification(notifications.Pending()[1].id);

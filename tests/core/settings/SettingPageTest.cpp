@@ -8,6 +8,7 @@
 #include "core/services/SoundController.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/NewsQueue.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Controls.h"
@@ -114,6 +115,30 @@ TEST_F(SettingPageScene, ControlsChangeGraphicsSwitchAndVolumes) {
     EXPECT_FLOAT_EQ(onDisk.GetFloat("BGMVolume"), 0.3f);
 }
 
+// The volumes chosen on the page are the sources' volumes at the next start of the app; without a
+// saved choice the sources keep their own.
+TEST_F(SettingPageScene, SavedVolumesAreAppliedAtTheNextStart) {
+    SettingPage* page = OpenSettings();
+    ASSERT_NE(page, nullptr);
+    page->sliderBGM->SetValue(0.2f);
+    page->sliderSFX->SetValue(0.4f);
+    Click(page, "TouchBack");
+
+    // The next start: a new world and a new sound service over sources at their own volumes.
+    NewRun();
+    engine::AudioService::Get().Music().SetVolume(1.0f);
+    engine::AudioService::Get().Effects().SetVolume(1.0f);
+    SoundController::Create();
+    EXPECT_FLOAT_EQ(SoundController::Instance()->BGMSource().Volume(), 0.2f);
+    EXPECT_FLOAT_EQ(SoundController::Instance()->sfxSource().Volume(), 0.4f);
+
+    NewRun(true);
+    SoundController::Create();
+    SoundController::Instance()->BGMSource().SetVolume(0.9f);
+    SoundController::Instance()->ApplySavedVolumes();
+    EXPECT_FLOAT_EQ(SoundController::Instance()->BGMSource().Volume(), 0.9f);
+}
+
 TEST_F(SettingPageScene, LinksGoToTheHostsOfTheSettings) {
     auto& platform = engine::Platform::Get();
     platform.settings.Set("communityHost", "https://cafe.example.com");
@@ -197,12 +222,13 @@ TEST_F(SettingPageScene, ResetReplacesTheTreesAndLeavesForTheTitle) {
     world->RunFrames(2);
     EXPECT_TRUE(titleReached);
 
-    // The trees as a new game has them, the first map with its seeded peace; the queue stays.
+    // The trees as a new game has them, the first map with its seeded peace and an empty queue.
     const engine::Json record = gm->dataJSON["ID"];
     EXPECT_EQ(record["CASH"].AsInt(), SaveDataController::LoadJSONFromResources("CharacterData")["ID"]["CASH"].AsInt());
     EXPECT_EQ(gm->inventoryJSON, SaveDataController::LoadJSONFromResources("InventoryData"));
     EXPECT_EQ(gm->invadedBuilding, SaveDataController::LoadJSONFromResources("InvadedBuilding"));
-    EXPECT_EQ(gm->buildQueue["BUILDQUEUE"].Count(), 1u);
+    EXPECT_EQ(gm->buildQueue["BUILDQUEUE"].Count(), 0u);
+    EXPECT_EQ(gm->nowGold, record["CASH"].AsInt());
     EXPECT_EQ(gm->mapDataJSON["3"]["3"]["tileType"].AsString(), "e0");
     for (auto [row, column, peace] : {std::tuple{"14", "23", 50},
                                       {"14", "24", 50},

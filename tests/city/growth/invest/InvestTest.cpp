@@ -98,6 +98,27 @@ TEST_F(InvestScene, TheOfferComesOnlyAfterABattleFoughtToItsEndWithLootAndBankin
     }
 }
 
+// A slow first city frame (0.2 s, past the city's 0.1 s late step that clears the after-battle flag)
+// still brings the offer: the loot is never lost.
+TEST_F(InvestScene, ASlowFirstCityFrameStillOffersTheLoot) {
+    StartGame("");
+    GameManager* gm = GameManager::Instance();
+    gm->getCash = 1000;
+    gm->getMaterial = 200;
+    gm->getCrystal = 3;
+    gm->dataJSON["ID"]["HPRATIO"] = 0.5f;
+    MainBattleManager::Instance()->isAfterBattle = true;
+    MainBattleManager::Instance()->isEscape = false;
+    world->LoadSceneNow("LocalMap");
+    world->RunFrames(1);
+    world->RunFrames(1, 0.2f);  // the city's first frame after its start
+    world->RunFrames(2);
+    EXPECT_FALSE(MainBattleManager::Instance()->isAfterBattle);  // the late step ran
+    ASSERT_NE(Ask()->popup, nullptr);
+    EXPECT_TRUE(Ask()->popup->ActiveSelf());
+    EXPECT_EQ(Ask()->investMat, 396);
+}
+
 TEST_F(InvestScene, InvestedMaterialFillsTheStoresAndEachFullStoreQueuesABuildingOfItsSector) {
     GameManager* gm = ReturnFromBattle(0, 80, 0, 1.0f, false);
     gm->dataJSON["ID"]["CITY_LEVEL"] = 4;

@@ -148,6 +148,9 @@ TEST_F(LevelUpScene, ANeedNotMetOrTheLastLevelKeepsTheLevel) {
     EXPECT_EQ(checker->iconSatis->color, NextLevelChecker::SetIconColor(true));
 }
 
+// Which battle was just fought: the story battle of a full gauge, a hero challenge or a city battle.
+enum class Fight { Story, Challenge, Ordinary };
+
 TEST_F(LevelUpScene, TheGaugeMovesAfterEachKindOfBattle) {
     struct Case {
         const char* what;
@@ -155,6 +158,7 @@ TEST_F(LevelUpScene, TheGaugeMovesAfterEachKindOfBattle) {
         bool escape, stop, boost, moratorium;
         float afterGauge;
         int afterBoss, crystalGain;
+        Fight fight = Fight::Story;
     };
     // At city level 1 with boss 1 beaten; 12 enemies are level 1's full gain of 10.
     for (const Case c : {Case{"clean win", 50, 1, false, false, false, false, 60, 1, 0},
@@ -167,7 +171,11 @@ TEST_F(LevelUpScene, TheGaugeMovesAfterEachKindOfBattle) {
                          Case{"boss beaten", 100, 0.5f, false, false, false, false, 0, 2, 100},
                          Case{"boss lost", 100, 0, false, false, false, false, 0, 1, 10},
                          Case{"boss escaped", 100, 1, true, false, false, false, 0, 1, 10},
-                         Case{"moratorium", 100, 1, false, false, false, true, 0, 1, 10}}) {
+                         Case{"moratorium", 100, 1, false, false, false, true, 0, 1, 10},
+                         // At a full gauge only the story battle counts; the boss keeps waiting.
+                         Case{"challenge at full", 100, 1, false, false, false, false, 100, 1, 0, Fight::Challenge},
+                         Case{"ordinary at full", 100, 1, false, false, false, false, 100, 1, 0, Fight::Ordinary},
+                         Case{"challenge won", 50, 1, false, false, false, false, 60, 1, 0, Fight::Challenge}}) {
         NextLevelChecker* checker = EnterReadyCity(1, 1);
         BattleEnemies(12);
         GameManager* gm = GameManager::Instance();
@@ -180,6 +188,9 @@ TEST_F(LevelUpScene, TheGaugeMovesAfterEachKindOfBattle) {
         battle->villainGaugeStop = c.stop;
         battle->villainGaugeBoost = c.boost;
         battle->isAfterTutorialMoratorium = c.moratorium;
+        battle->isStoryBattle = c.fight == Fight::Story;
+        battle->isBossBattle = c.fight == Fight::Story;
+        battle->isChallengeBattle = c.fight == Fight::Challenge;
         battle->ratioRank = 0.0f;
         const int crystal = gm->nowCrystal;
         checker->CheckShowVillainGauge(true);

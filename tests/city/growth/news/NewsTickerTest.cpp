@@ -77,6 +77,20 @@ TEST_F(NewsTicker, LinesRunOneAtATimeInTheOpenBoxAndTheBoxClosesAfterTheLast) {
     EXPECT_TRUE(reader->messageBoxGroup->ActiveSelf());
 }
 
+// A ticker switched off and on again still hears the lines sent on the bus.
+TEST_F(NewsTicker, TheTickerListensAgainAfterItIsEnabledAgain) {
+    MessageReader* reader = EnterWithLines({});
+    ASSERT_NE(reader, nullptr);
+    reader->SetEnabled(false);
+    world->RunFrames(1);
+    reader->SetEnabled(true);
+    world->RunFrames(1);
+    EventManager::Instance().Broadcast("addNormalMessage", std::string("다시 듣는 소식"));
+    world->RunSeconds(1.5f);
+    EXPECT_EQ(Shown(reader), "다시 듣는 소식");
+    EXPECT_EQ(NewsQueue::Instance()->totalMessageList.back(), "다시 듣는 소식");
+}
+
 TEST_F(NewsTicker, APageOverTheHudHoldsTheLineOnScreenUntilThePlayerReturns) {
     MessageReader* reader = EnterWithLines({"세금 소식", "다음 소식"});
     LocalMapUIViewController* hud = LocalMapUIViewController::Instance();

@@ -98,6 +98,33 @@ TEST_F(Demolition, DemolishingASiteReleasesItsBuildPowerAndItsQueueRowButNoCount
     EXPECT_EQ(Tile(25, 15)->GetComponent<ConstructionTileScript>(), nullptr);
 }
 
+// A building under upgrade that is demolished leaves the counts of both keys true: the city has one
+// finished building fewer, and a recount of the map at the next visit agrees.
+TEST_F(Demolition, DemolishingABuildingUnderUpgradeLowersTheCountOfItsOldKeyOnce) {
+    const engine::Json map = MakeMap(30, 50, {{25, 15, "r1_0"}, {27, 15, "r1_0"}, {26, 15, "w0000"}});
+    EnterCity(&map, 9);
+    BuildQueue* build = BuildQueue::Instance();
+    CityEconomy::Instance()->buildPower = std::max(CityEconomy::Instance()->buildPower, 100);
+    ASSERT_EQ(build->WaitBuildScriptByKey("r1_0")->buildingCount, 2);
+    const int r2 = build->WaitBuildScriptByKey("r2_0")->buildingCount;
+    ASSERT_EQ(build->CountAllBuildings(), 2);
+
+    ASSERT_TRUE(BuildQueue::StartConstruction("r2_0", 600, 0, 10, Gts(25, 15)->Model(), true));
+    world->RunFrames(2);
+    ASSERT_NE(Tile(25, 15)->GetComponent<ConstructionTileScript>(), nullptr);
+    BuildingRemoval::RemoveBuilding(Tile(25, 15), false);
+    world->RunFrames(1);
+    EXPECT_EQ(build->WaitBuildScriptByKey("r1_0")->buildingCount, 1);
+    EXPECT_EQ(build->WaitBuildScriptByKey("r2_0")->buildingCount, r2);
+    EXPECT_EQ(build->totalBuilingCount, 1);
+    EXPECT_EQ(GameManager::Instance()->buildQueue["BUILDQUEUE"].Count(), 0u);
+
+    world->LoadSceneNow("LocalMap");
+    world->RunSeconds(0.3f);
+    EXPECT_EQ(BuildQueue::Instance()->WaitBuildScriptByKey("r1_0")->buildingCount, 1);
+    EXPECT_EQ(BuildQueue::Instance()->CountAllBuildings(), 1);
+}
+
 TEST_F(Demolition, ACollapsedBuildingIsARuinThatCanBeBuiltOnAndTapped) {
     const engine::Json map = MakeMap(30, 50, {{25, 15, "r1_0"}, {25, 14, "w0000"}, {10, 10, "c1_0"}});
     EnterCity(&map, 9);

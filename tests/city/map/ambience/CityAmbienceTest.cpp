@@ -24,7 +24,7 @@ protected:
         return object ? object->GetComponent<AirshipScript>() : nullptr;
     }
     static engine::PreferenceStore& Prefs() { return engine::Platform::Get().prefs; }
-    int Now() const { return static_cast<int>(engine::Clock::Current().EpochSeconds()); }
+    int64_t Now() const { return engine::Clock::Current().EpochSeconds(); }
     static int LotteryTickets() {
         int count = 0;
         for (engine::Json record : GameManager::Instance()->inventoryJSON["BOX"]["box"].Elements())
@@ -44,16 +44,20 @@ TEST_F(Airship, TheAllowanceOfFiveAWindowShowsOrHidesTheAirship) {
     const glm::vec3 at = airship->transform().Position();
     EXPECT_EQ(at.y, 8.0f);
 
-    // Five adverts watched an hour ago: hidden on the next visits until the window has passed.
-    Prefs().SetInt("remainAirshipAds", 0);
-    Prefs().SetInt("airshipFirstAdsTime", Now() - 3600);
-    airship = Visit();
-    ASSERT_NE(airship, nullptr);
-    EXPECT_FALSE(airship->gameObject->ActiveSelf());
-    clock->AddSeconds(86400 - 3600 + 1);
-    airship = Visit();
-    EXPECT_TRUE(airship->gameObject->ActiveSelf());
-    EXPECT_EQ(Prefs().GetInt("remainAirshipAds"), 5);
+    // Five adverts watched, the first of them `elapsed` seconds ago: the allowance fills again only
+    // once more than a day (86400 s) has passed.
+    struct Case {
+        int64_t elapsed;
+        bool shown;
+    };
+    for (const Case c : {Case{3600, false}, Case{86400, false}, Case{86401, true}}) {
+        Prefs().SetInt("remainAirshipAds", 0);
+        Prefs().SetLong("airshipFirstAdsTime", Now() - c.elapsed);
+        airship = Visit();
+        ASSERT_NE(airship, nullptr);
+        EXPECT_EQ(airship->gameObject->ActiveSelf(), c.shown) << c.elapsed;
+        EXPECT_EQ(Prefs().GetInt("remainAirshipAds"), c.shown ? 5 : 0) << c.elapsed;
+    }
 }
 
 TEST_F(Airship, AWatchedAdvertGrantsATicketAndOnlyTheFirstOfAWindowStartsIt) {
@@ -64,10 +68,10 @@ TEST_F(Airship, AWatchedAdvertGrantsATicketAndOnlyTheFirstOfAWindowStartsIt) {
     EXPECT_EQ(Prefs().GetInt("remainAirshipAds"), 5);
     EXPECT_TRUE(airship->gameObject->ActiveSelf());
 
-    const int first = Now();
+    const int64_t first = Now();
     airship->CompleteMethod(true, "rewardedVideo");
     EXPECT_EQ(Prefs().GetInt("remainAirshipAds"), 4);
-    EXPECT_EQ(Prefs().GetInt("airshipFirstAdsTime"), first);
+    EXPECT_EQ(Prefs().GetLong("airshipFirstAdsTime"), first);
     EXPECT_FALSE(airship->gameObject->ActiveSelf());
     EXPECT_EQ(LotteryTickets(), tickets + 1);
 
@@ -77,8 +81,23 @@ TEST_F(Airship, AWatchedAdvertGrantsATicketAndOnlyTheFirstOfAWindowStartsIt) {
     ASSERT_TRUE(airship->gameObject->ActiveSelf());
     airship->CompleteMethod(true, "rewardedVideo");
     EXPECT_EQ(Prefs().GetInt("remainAirshipAds"), 3);
-    EXPECT_EQ(Prefs().GetInt("airshipFirstAdsTime"), first);
+    EXPECT_EQ(Prefs().GetLong("airshipFirstAdsTime"), first);
     EXPECT_EQ(LotteryTickets(), tickets + 2);
+}
+
+// Times kept as seconds since 1970 keep their whole figure past 2038 (beyond 32 bits).
+TEST_F(Airship, AnAdvertWindowStartedAfter2038KeepsItsTime) {
+    clock->AddSeconds(int64_t{1} << 31);
+    AirshipScript* airship = Visit();
+    ASSERT_NE(airship, nullptr);
+    const int64_t first = Now();
+    ASSERT_GT(first, int64_t{1} << 31);
+    airship->CompleteMethod(true, "rewardedVideo");
+    EXPECT_EQ(Prefs().GetLong("airshipFirstAdsTime"), first);
+    // An hour later the window still runs: the allowance is not filled again.
+    clock->AddSeconds(3600);
+    Visit();
+    EXPECT_EQ(Prefs().GetInt("remainAirshipAds"), 4);
 }
 
 TEST_F(Airship, ATapAsksAboutTheAdvertExceptInTheTutorialAndOfflineNoAdvertStarts) {

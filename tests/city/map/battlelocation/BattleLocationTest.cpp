@@ -12,6 +12,7 @@
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/SelectBattleLocation.h"
 #include "core/clock/TimeController.h"
+#include "core/services/SoundController.h"
 #include "core/shell/LoadingPageScript.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -226,6 +227,35 @@ TEST_F(BattleLocationScene, TheRandomRoadOfABossBattleIsAFinishedRoadAndAMapWith
     world->RunSeconds(2.5f);
     EXPECT_FALSE(Hud()->missionBoxObj->ActiveSelf());
     EXPECT_TRUE(Hud()->uIBtnGroup->ActiveSelf());
+}
+
+// The boss warning's music plays while the warning shows and stops on both ways back to the map:
+// from the pre-battle page, and when no road can be chosen.
+TEST_F(BattleLocationScene, TheBossWarningMusicStopsOnTheWayBack) {
+    const engine::Json withRoad = MapOf(12, 12, {{6, 6, "w0101", {}}});
+    const engine::Json bare = MakeMap(6, 6);
+    for (const bool hasRoad : {true, false}) {
+        SCOPED_TRACE(hasRoad);
+        EnterCity(hasRoad ? &withRoad : &bare);
+        if (!SoundController::Instance()) SoundController::Create();
+        SoundController* sound = SoundController::Instance();
+        const engine::ClipPtr* warning = sound->bgmDictionary.Find("bossMeet");
+        ASSERT_TRUE(warning && *warning);
+        const auto warningPlays = [&] { return sound->BGMSource().Clip() == *warning && sound->BGMSource().IsPlaying(); };
+        BattleLocationCalculator::bossBattleCheck = [] { return true; };
+        Hud()->TouchBtnBattleLocation();
+        BattleLocationCalculator::bossBattleCheck = nullptr;
+        world->RunSeconds(0.5f);
+        EXPECT_TRUE(warningPlays());
+        world->RunSeconds(2.0f);
+        EXPECT_EQ(Hud()->missionBoxObj->ActiveSelf(), hasRoad);
+        if (hasRoad) {
+            EXPECT_TRUE(warningPlays());
+            Hud()->TouchToMainForBattle();
+        }
+        world->RunFrames(2);
+        EXPECT_FALSE(warningPlays());
+    }
 }
 
 TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheStandInBattleReturnsToTheCity) {

@@ -20,30 +20,34 @@
 
 TEST(BuildingInfoRules, NeighbourInfluenceByClassAndSize) {
     struct Case {
-        char selected, neighbour, size;
+        char selected;
+        const char* neighbour;
         int r, c, i, sp;
     };
-    for (const Case k : std::vector<Case>{{'r', 'r', '3', 5, 0, 0, 0},
-                                          {'r', 'c', '2', 0, 10, 0, 0},
-                                          {'r', 'i', '1', 0, 0, -5, 0},
-                                          {'r', 'q', '3', 0, 0, 0, 50},
-                                          {'r', 'b', '1', 0, 0, 0, 0},
-                                          {'c', 'r', '1', 5, 0, 0, 0},
-                                          {'c', 'c', '3', 0, -5, 0, 0},
-                                          {'c', 'i', '2', 0, 0, -2, 0},
-                                          {'c', 'b', '3', 0, 0, 0, 0},
-                                          {'c', 'b', '2', 0, 0, 0, 50},
-                                          {'i', 'r', '2', -2, 0, 0, 0},
-                                          {'i', 'i', '3', 0, 0, 20, 0},
-                                          {'i', 'h', '1', 0, 0, 0, 20},
-                                          {'w', 'r', '3', 0, 0, 0, 0},
-                                          {'q', 'c', '1', 0, 0, 0, 0},
-                                          {'r', 'e', '0', 0, 0, 0, 0}}) {
-        const AffectPreview add = AffectOfNeighbour(k.selected, k.neighbour, k.size);
-        EXPECT_EQ(add.fromR, k.r) << k.selected << " by " << k.neighbour << k.size;
-        EXPECT_EQ(add.fromC, k.c) << k.selected << " by " << k.neighbour << k.size;
-        EXPECT_EQ(add.fromI, k.i) << k.selected << " by " << k.neighbour << k.size;
-        EXPECT_EQ(add.fromSp, k.sp) << k.selected << " by " << k.neighbour << k.size;
+    for (const Case k : std::vector<Case>{{'r', "r3_0", 5, 0, 0, 0},
+                                          {'r', "c2_0", 0, 10, 0, 0},
+                                          {'r', "i1_0", 0, 0, -5, 0},
+                                          {'r', "q3_0", 0, 0, 0, 50},
+                                          {'r', "b1_0", 0, 0, 0, 0},
+                                          {'c', "r1_0", 5, 0, 0, 0},
+                                          {'c', "c3_0", 0, -5, 0, 0},
+                                          {'c', "i2_0", 0, 0, -2, 0},
+                                          {'c', "b3_0", 0, 0, 0, 0},
+                                          {'c', "b2_0", 0, 0, 0, 50},
+                                          {'i', "r2_0", -2, 0, 0, 0},
+                                          {'i', "i3_0", 0, 0, 20, 0},
+                                          {'i', "h1_0", 0, 0, 0, 20},
+                                          // The second houses of a size lift shops and factories, not houses.
+                                          {'r', "r2_2", 0, 0, 0, 0},
+                                          {'i', "r1_2", 2, 0, 0, 0},
+                                          {'w', "r3_0", 0, 0, 0, 0},
+                                          {'q', "c1_0", 0, 0, 0, 0},
+                                          {'r', "e0", 0, 0, 0, 0}}) {
+        const AffectPreview add = AffectOfNeighbour(k.selected, k.neighbour);
+        EXPECT_EQ(add.fromR, k.r) << k.selected << " by " << k.neighbour;
+        EXPECT_EQ(add.fromC, k.c) << k.selected << " by " << k.neighbour;
+        EXPECT_EQ(add.fromI, k.i) << k.selected << " by " << k.neighbour;
+        EXPECT_EQ(add.fromSp, k.sp) << k.selected << " by " << k.neighbour;
     }
     EXPECT_EQ(ConvertKeyToString("r1_0"), "소형 주거");
     EXPECT_EQ(ConvertKeyToString("c3_2"), "대형 상업");
@@ -172,13 +176,17 @@ TEST_F(BuildingInfoScene, APressThatWandersAFewPixelsForManyFramesIsADrag) {
     }
 }
 
-TEST_F(BuildingInfoScene, ThePreviewLeavesOutRowZeroAndColumnZero) {
-    // A house at (2, 2): a shop at (1, 1) counts, shops in column 0 and row 0 do not.
-    BuildingInfo* info = OpenInfoMode({{2, 2, "r1_0"}, {1, 1, "c1_0"}, {0, 2, "c3_0"}, {2, 0, "c3_0"}, {4, 4, "c1_0"}});
+TEST_F(BuildingInfoScene, ThePreviewShowsTheInfluenceOfTheBuiltBuildingEdgesIncluded) {
+    // A house at (2, 2) among shops: (1, 1) and (4, 4) small (+5 each), (0, 2) in column 0 and (2, 0) in
+    // row 0 large (+20 each); a factory at (3, 2) (-5). The preview sums them as the built house has them.
+    BuildingInfo* info = OpenInfoMode(
+        {{2, 2, "r1_0"}, {1, 1, "c1_0"}, {0, 2, "c3_0"}, {2, 0, "c3_0"}, {4, 4, "c1_0"}, {3, 2, "i1_0"}});
     info->selectedTile = Tile(2, 2);
     info->CheckTileAffect("r1_0");
-    EXPECT_EQ(info->fromC, 10);
+    EXPECT_EQ(info->fromC, 50);
+    EXPECT_EQ(info->fromI, -5);
     EXPECT_EQ(info->fromR, 0);
+    EXPECT_EQ(info->fromR + info->fromC + info->fromI + info->fromSp, Gts(2, 2)->rSatis);
 }
 
 TEST_F(BuildingInfoScene, TheExperienceMapGlowsTheSelectionByItsExperienceRatio) {

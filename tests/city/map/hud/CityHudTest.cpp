@@ -84,3 +84,27 @@ TEST_F(CityHudScene, ACurrencyChangeRefreshesTheLabelsAndTheRecord) {
     EXPECT_EQ(hud->btnMoney->Child(0)->GetComponent<engine::Text>()->GetText(), "1,234");
     EXPECT_EQ(hud->textCityLevel->GetText(), std::to_string(record["CITY_LEVEL"].AsInt()));
 }
+
+// Back from a side story the city pays its reward once: 30 crystals, the news line, and the HUD's
+// side-story button goes, so the same story cannot be played for a second reward.
+TEST_F(CityHudScene, ASideStorysRewardIsPaidOnceAndItsButtonGoes) {
+    StartGame("");
+    GameManager* gm = GameManager::Instance();
+    gm->dataJSON["ID"]["CLEAR_BOSS"] = 2;
+    gm->dataJSON["ID"]["NORMAL_EVENT"] = 2;
+    gm->isIlsangStory = true;
+    const int crystal = gm->nowCrystal;
+    EnterCity();
+    LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(gm->nowCrystal, crystal + 30);
+    EXPECT_EQ(gm->dataJSON["ID"]["NORMAL_EVENT"].AsInt(), 3);
+    EXPECT_FALSE(gm->isIlsangStory);
+    EXPECT_FALSE(hud->btnSubStory->ActiveSelf());
+
+    // The next visit pays nothing more.
+    world->LoadSceneNow("LocalMap");
+    world->RunSeconds(0.3f);
+    EXPECT_EQ(gm->nowCrystal, crystal + 30);
+    EXPECT_FALSE(LocalMapUIViewController::Instance()->btnSubStory->ActiveSelf());
+}

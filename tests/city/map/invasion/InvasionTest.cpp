@@ -105,7 +105,32 @@ TEST_F(InvasionScene, RemovingAnInvasionDropsItsLastRecordAndAMissingRecordIsLog
     Building(1, 0)->RemoveInvasion();
     EXPECT_TRUE(engine::Log::Contains("습격 종료 건물 indexNum 설정 오류!"));
     EXPECT_EQ(Records().Count(), 2u);
-    EXPECT_EQ(loader->totalInvadedBuilding, 1);  // lowered all the same
+    EXPECT_EQ(loader->totalInvadedBuilding, 2);  // no record went, so the count stays
+}
+
+// Records outside the map, on ground or on a road are dropped at load: they neither fill the roll's
+// cap nor come back in the next save; the records of standing buildings keep their marks.
+TEST_F(InvasionScene, RecordsOfNoBuildingAreDroppedAtLoad) {
+    engine::Json map = Houses(0, 1, 0, 0);
+    map["2"]["2"]["tileType"] = "W0000";
+    StartGame("");
+    engine::Json invaded = GameManager::Instance()->invadedBuilding["INVADED"];
+    invaded = engine::Json::Array();
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {40, 3}, {-1, 0}, {5, 5}, {2, 2}, {1, 0}}) {
+        engine::Json record = engine::Json::Object();
+        record["KEY"] = std::to_string(x) + "_" + std::to_string(y);
+        record["LOCATION_X"] = x;
+        record["LOCATION_Y"] = y;
+        invaded.Add(record);
+    }
+    LocalMapLoader* loader = EnterCity(&map);
+    ASSERT_EQ(Records().Count(), 2u);
+    EXPECT_EQ(Records()[0]["KEY"].AsString(), "0_0");
+    EXPECT_EQ(Records()[1]["KEY"].AsString(), "1_0");
+    EXPECT_EQ(loader->totalInvadedBuilding, 2);
+    EXPECT_TRUE(HasMark(0, 0));
+    EXPECT_TRUE(HasMark(1, 0));
+    EXPECT_EQ(loader->invadedBuildingList, (std::vector<std::string>{"0_0", "1_0"}));
 }
 
 TEST_F(InvasionScene, ARollInvadesPutsTheNewsAndBlocksTheCityForAMinute) {
