@@ -9,7 +9,7 @@
 namespace engine {
 
 PreferenceStore::PreferenceStore(std::filesystem::path file)
-    : file(std::move(file)), values(LoadJsonStoreFile(this->file, "환경 설정(prefs.json)")) {}
+    : file(std::move(file)), values(LoadJsonStoreFile(this->file, "환경 설정(prefs.json)", &loadProblem)) {}
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
     const Json value = values[key];  // const: reading must not create the key

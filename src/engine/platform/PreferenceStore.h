@@ -34,9 +34,12 @@ public:
     // Changes not yet saved.
     bool IsDirty() const { return dirty; }
     const std::filesystem::path& File() const { return file; }
+    // How the file was damaged when it was loaded (size and excerpt); empty when it was whole or missing.
+    const std::string& LoadProblem() const { return loadProblem; }
 
 private:
     std::filesystem::path file;
+    std::string loadProblem;
     Json values;
     bool dirty = false;
 };
