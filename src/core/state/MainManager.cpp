@@ -6,6 +6,7 @@
 #include "core/tables/SpriteDictionary.h"
 
 #include "core/clock/TimeController.h"
+#include "core/save/PlayerMarks.h"
 #include "core/save/SaveDataController.h"
 #include "core/shell/AppServices.h"
 #include "core/shell/NumberCountUp.h"
@@ -40,6 +41,8 @@ void MainManager::Start() {
 
 void MainManager::OnApplicationQuit() {
     if (Instance() != this) return;
+    // The exit time goes into the quit save; the game state's own quit handler runs only after this one.
+    if (GameManager::Instance()) GameManager::Instance()->SaveExitTime();
     if (SaveDataController::Instance()) SaveDataController::Instance()->ServerSave(false);
 }
 
@@ -88,7 +91,7 @@ void MainManager::ExitGame() {
 void MainManager::CancelExit() { nowEscapeBtn = false; }
 
 void MainManager::CheckTutorialCleared() {
-    if (engine::Platform::Get().cloud.GetString("clearTutorial") == "tutorial_complete") isTutorial = false;
+    if (PlayerMarks::GetString("clearTutorial") == "tutorial_complete") isTutorial = false;
 }
 
 void MainManager::InitializeGamedata() {
