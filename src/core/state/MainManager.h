@@ -25,6 +25,7 @@ public:
     bool backBtnToggle = false;   // the next back press closes the open popup instead of asking
     bool isLogin = false;         // start-up may go on past the title
     bool isDataExist = false;     // the cloud held a save when the copy was chosen
+    bool hasSavedGame = false;    // a readable copy of the save was chosen: the new-player path stays shut
     bool enablePP = false;        // post-processing on (preference "postprocessing" = 1)
     bool isFirstStart = false;    // a new game was built at this start
     // A canvas kept with this object; each scene's start points it at its "UICamera".
