@@ -43,7 +43,9 @@ TEST(Executable, HeadlessFramesExitCleanly) {
 TEST(Executable, BadInputGivesOneLineAndAFailure) {
     std::filesystem::path dir = TempDir();
     for (const std::string& args : {std::string("--frames banana"), std::string("--no-such-option"),
-                                    "--headless --play " + (dir / "missing.txt").string()}) {
+                                    "--headless --play " + (dir / "missing.txt").string(),
+                                    "--headless --play " + dir.string(), std::string("--headless --save-dir ''"),
+                                    std::string("--headless --play ''")}) {
         GameRun run = RunGame(args);
         EXPECT_NE(run.exitCode, 0) << args;
         EXPECT_EQ(run.output.find("mayorhero: "), 0u) << run.output;
@@ -63,6 +65,21 @@ TEST(Executable, ScriptNamingAMissingObjectStopsWithItsLine) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("2번째 줄"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("NoSuchButton"), std::string::npos) << run.output;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Executable, ScriptLogLinesArePrintedAndHiddenObjectsNamedAsHidden) {
+    std::filesystem::path dir = TempDir();
+    std::filesystem::path script = dir / "play.txt";
+    FILE* f = fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("frames 3\nlog 시장님 도착\nwait 7\ntap AcceptPolicy\nwait 1\ntap AcceptPolicy\n", f);
+    fclose(f);
+    GameRun run = RunGame("--headless --save-dir " + (dir / "save").string() + " --play " + script.string());
+    EXPECT_NE(run.output.find("시장님 도착\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("6번째 줄"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("숨겨져"), std::string::npos) << run.output;
     std::filesystem::remove_all(dir);
 }
 

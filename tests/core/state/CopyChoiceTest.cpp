@@ -116,3 +116,31 @@ TEST_F(CopyChoice, SignInFailureOffersLocalPlayOrRetry) {
     EXPECT_TRUE(MainManager::Instance()->isLogin);
     EXPECT_TRUE(sync->alreadyLoaded);
 }
+
+TEST_F(CopyChoice, WithoutASignedInNameTheSaveCountsDecide) {
+    struct Case {
+        const char* name;
+        const char* localUser;
+        int localCount;
+        const char* cloudUser;
+        int cloudCount;
+        int expectedCash;  // 1 local, 2 cloud
+    };
+    for (const Case& c : std::vector<Case>{
+             {"local newer", "player", 13, "player", 12, 1},
+             {"cloud newer", "player", 12, "player", 13, 2},
+             {"equal", "player", 12, "player", 12, 2},
+             {"local has no name", "", 5, "player", 4, 1},
+             {"two names: the device's own copy", "player", 3, "someoneElse", 40, 1},
+         }) {
+        NewRun(true);
+        CloudDataSynchronizer* sync = MakeSynchronizer("");
+        sync->SaveLocalData(Document(c.localUser, c.localCount, 1));
+        sync->Save(*engine::Json::Parse(Document(c.cloudUser, c.cloudCount, 2)));
+        sync->Load();
+        const std::string& text = MainManager::Instance()->loadedData;
+        ASSERT_FALSE(text.empty()) << c.name;
+        EXPECT_EQ((*engine::Json::Parse(text))["CharacterData"]["ID"]["CASH"].AsInt(), c.expectedCash) << c.name;
+        EXPECT_TRUE(MainManager::Instance()->hasSavedGame) << c.name;
+    }
+}
