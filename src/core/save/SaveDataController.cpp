@@ -75,11 +75,7 @@ void SaveDataController::Update() {
 }
 
 void SaveDataController::OnDestroy() {
-    if (Instance() == this) {
-        // Whatever waits is written before the controller goes.
-        if (progress.Pending()) SaveProgress();
-        EventManager::Instance().UnlistenAll(this);
-    }
+    if (Instance() == this) EventManager::Instance().UnlistenAll(this);
     ReleaseInstance(this);
 }
 
