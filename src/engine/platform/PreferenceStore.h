@@ -31,6 +31,8 @@ public:
 
     // Writes every preference to the file atomically; false (logged) when it could not be written.
     bool Save();
+    // The file's text: the compact JSON of every preference, in their order.
+    std::string FileText() const;
     // Changes not yet saved.
     bool IsDirty() const { return dirty; }
     const std::filesystem::path& File() const { return file; }

@@ -255,3 +255,21 @@ TEST_F(PlatformTest, DamagedStoresSayHowInOneShortLine) {
     ASSERT_FALSE(Log::Lines().empty());
     for (const engine::LogLine& line : Log::Lines()) EXPECT_LT(line.text.size(), 400u) << line.text.substr(0, 200);
 }
+
+TEST_F(PlatformTest, PreferenceFileIsTheCompactJsonOfItsValues) {
+    engine::Platform& p = Fresh();
+    const std::string longPlain(5000, 'A');
+    p.prefs.SetString("localData", longPlain);
+    p.prefs.SetString("quoted", "따옴표\"와\\역슬래시\n탭\t");
+    p.prefs.SetString("", "");
+    p.prefs.SetInt("graphic", 4);
+    p.prefs.SetFloat("BGMVolume", 0.25f);
+    ASSERT_TRUE(p.prefs.Save());
+    nlohmann::ordered_json expected = nlohmann::ordered_json::object();
+    expected["localData"] = longPlain;
+    expected["quoted"] = "따옴표\"와\\역슬래시\n탭\t";
+    expected[""] = "";
+    expected["graphic"] = 4;
+    expected["BGMVolume"] = 0.25f;
+    EXPECT_EQ(ReadFile(dir / "prefs.json"), expected.dump());
+}
