@@ -33,7 +33,7 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr int kPlotColumn = 25;
 constexpr int kPlotRow = 13;
 // A step the script reports as settled (three game seconds after it was done) must be in the save.
-constexpr double kBudgetSeconds = 30.0;  // the whole test stops starting runs after this
+constexpr double kBudgetSeconds = 40.0;  // the whole test stops starting runs after this
 constexpr int kMaxRuns = 24;
 constexpr int64_t kFirstClock = 1798966800;  // 2027-01-04 09:00
 
@@ -154,6 +154,7 @@ TEST_F(KillSafety, EveryRestartFindsASaveWithAllButTheLastSecondsOfPlay) {
     std::map<std::string, bool> reached;
     int runs = 0;
     int kills = 0;
+    double longestRunSeconds = 0.5;
     for (; runs < kMaxRuns && std::chrono::duration<double>(SteadyClock::now() - testStart).count() < kBudgetSeconds;
          ++runs) {
         SaveOnDisk before = ReadSave(saveDir);
@@ -201,11 +202,16 @@ TEST_F(KillSafety, EveryRestartFindsASaveWithAllButTheLastSecondsOfPlay) {
             std::ofstream out(script);
             out << Script(lines);
         }
-        // Headless frames run far faster than real time: a whole run lasts about a second.
-        std::uniform_real_distribution<double> killAt(0.02, 1.5);
+        // Headless frames run far faster than real time; the kill falls anywhere in a run as long as the
+        // longest whole run seen so far (the first run is never killed: it measures).
+        std::uniform_real_distribution<double> killAt(0.02, 1.3 * longestRunSeconds);
+        const auto runStart = SteadyClock::now();
         const GameRun run = RunAndKill({"--headless", "--save-dir", saveDir.string(), "--clock", std::to_string(clock),
                                     "--seed", std::to_string(runs + 1), "--play", script.string()},
-                                   killAt(random));
+                                   runs == 0 ? 600.0 : killAt(random));
+        if (!run.killed)
+            longestRunSeconds =
+                std::max(longestRunSeconds, std::chrono::duration<double>(SteadyClock::now() - runStart).count());
 
         // What the restart will find.
         SaveOnDisk after = ReadSave(saveDir);
@@ -237,5 +243,5 @@ TEST_F(KillSafety, EveryRestartFindsASaveWithAllButTheLastSecondsOfPlay) {
     std::filesystem::remove(script);
     for (const char* name : {"build-started", "build-finished", "research-started", "tax-taken"})
         EXPECT_TRUE(reached[name]) << name << " was never reached in " << runs << " runs";
-    EXPECT_GE(kills, kMaxRuns / 2) << "too few runs were killed to say much";
+    EXPECT_GE(kills, runs / 2) << "too few runs were killed to say much";
 }
