@@ -1,7 +1,10 @@
-// Benchmarks of the save: a full local save of a full 30 x 50 city with a long inventory, and its load.
+// Benchmarks of the save: a full local save of a full 30 x 50 city with a long inventory, its load, and the
+// frame in which a coalesced progress save falls due (aim: under 2 ms).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <memory>
 
 #include "app/GameScenes.h"
@@ -23,8 +26,10 @@ struct SaveFixture {
 
     SaveFixture() {
         engine::Log::SetQuiet(true);
-        char pattern[] = "/tmp/mayorhero-bench-XXXXXX";
-        std::filesystem::path dir = mkdtemp(pattern);
+        // MAYORHERO_BENCH_DIR puts the save on another disk (the writes are synced to it).
+        const char* parent = std::getenv("MAYORHERO_BENCH_DIR");
+        std::string pattern = std::string(parent ? parent : "/tmp") + "/mayorhero-bench-XXXXXX";
+        std::filesystem::path dir = mkdtemp(pattern.data());
         engine::Platform::Reset(dir);
         SaveDataController::SetDataFolder(dir / "files");
         world = std::make_unique<engine::World>();
@@ -33,7 +38,7 @@ struct SaveFixture {
         services->AddComponent<SaveDataController>();
         services->AddComponent<CheckNetwork>();
         services->AddComponent<CloudDataSynchronizer>()->SetEnabled(false);
-        gm = MakeGameState()->GetComponent<GameManager>();
+        gm = MakeGameState()->GetComponent<GameManager>();  // with the item catalogue beside it
         ItemCatalogue::Instance()->LoadItemTables();
         // A full city of buildings and a long inventory.
         const char* keys[] = {"r1_0", "c2_1", "i3_2", "w1111", "r3_4"};
@@ -72,4 +77,23 @@ void BM_LoadFullCity(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadFullCity)->Unit(benchmark::kMillisecond);
+
+// What a progress save adds to the frame it falls due in: a burst of changes, then the one write (the
+// document of the full city, its cipher, the preference store written and synced).
+void BM_ProgressSaveFrame(benchmark::State& state) {
+    Fixture();
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i) SaveDataController::SaveSoon();
+        SaveDataController::Instance()->SaveProgress();
+    }
+}
+BENCHMARK(BM_ProgressSaveFrame)->Unit(benchmark::kMillisecond);
+
+// A frame with a change waiting for its save: only the check of the due time.
+void BM_ProgressSavePendingFrame(benchmark::State& state) {
+    Fixture();
+    SaveDataController::SaveSoon();
+    for (auto _ : state) SaveDataController::Instance()->Update();
+}
+BENCHMARK(BM_ProgressSavePendingFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace

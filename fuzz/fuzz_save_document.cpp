@@ -2,10 +2,12 @@
 // stored (enciphered, Base64) copy and as the document text handed to the game state at start-up.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "core/events/EventManager.h"
 #include "core/save/CloudDataSynchronizer.h"
 #include "core/save/DataEncryptDecrypInitial.h"
 #include "core/save/SaveDataController.h"
@@ -26,7 +28,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::path dir = mkdtemp(pattern);
     engine::Platform::Reset(dir);
     SaveDataController::SetDataFolder({});  // no data files: they would only slow the fuzzer down
+    EventManager::Instance();
     world = std::make_unique<engine::World>();
+    std::atexit([] { world.reset(); });  // the world goes before the event bus its managers listen on
     engine::GameObject* services = engine::GameObject::Create("Services");
     services->AddComponent<MainManager>();
     services->AddComponent<SaveDataController>();

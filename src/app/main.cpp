@@ -13,6 +13,7 @@
 #include "engine/automation/CommandLine.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
@@ -28,17 +29,6 @@ namespace {
 int Fail(const std::string& message) {
     std::fprintf(stderr, "mayorhero: %s\n", message.c_str());
     return 1;
-}
-
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
-    return text;
 }
 
 int RunCheckData() {
@@ -79,7 +69,10 @@ int main(int argc, char** argv) {
 
     std::optional<std::vector<engine::AutomationCommand>> script;
     if (!options->play.empty()) {
-        std::optional<std::string> text = ReadFile(options->play);
+        std::error_code typeError;
+        if (std::filesystem::is_directory(options->play, typeError))
+            return Fail("자동 실행 스크립트가 파일이 아니라 폴더입니다: " + options->play);
+        std::optional<std::string> text = engine::ReadFileText(options->play);
         if (!text) return Fail("자동 실행 스크립트를 읽을 수 없습니다: " + options->play);
         script = engine::ParseAutomationScript(*text, &error);
         if (!script) return Fail(error);

@@ -2,12 +2,12 @@
 // out, with the stack rules, and the first items of a game.
 #include "items/Inventory.h"
 
+#include "core/save/PlayerMarks.h"
 #include "core/save/SaveDataController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
 #include "core/tables/ItemTypes.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
 #include "engine/time/Clock.h"
 #include "items/ItemCatalogue.h"
 
@@ -28,6 +28,7 @@ engine::Json Inventory::AddInventoryItem(const std::string& itemKey, int rating,
         engine::Log::Errorf("게임 데이터가 없어 {} 을(를) 지급할 수 없습니다.", itemKey);
         return engine::Json();
     }
+    SaveDataController::SaveSoon();  // a grant is progress
     const ItemData* item = nullptr;
     if (const ItemCatalogue* catalogue = ItemCatalogue::Instance()) {
         const auto found = catalogue->allItem.find(itemKey);
@@ -102,21 +103,20 @@ void Inventory::RemoveInventoryItem(int getOrder, const std::string& classKey, c
 }
 
 void Inventory::DefaultItemSetting() {
-    engine::CloudStore& cloud = engine::Platform::Get().cloud;
     if (MainManager::Instance() && MainManager::Instance()->isFirstStart) {
         MainManager::Instance()->isFirstStart = false;
         for (int i = 0; i < 10; ++i) AddInventoryItem("restoreHPLarge", 3, std::nullopt, true);
         AddInventoryItem("heroCharge", 1, std::nullopt, false);
         AddInventoryItem("powerBuff", 1, std::nullopt, false);
-        cloud.SetBool("initSkill", true);
+        PlayerMarks::SetBool("initSkill", true);
     }
     GiveInitSkill();
 }
 
 void Inventory::GiveInitSkill() {
-    engine::CloudStore& cloud = engine::Platform::Get().cloud;
-    if (cloud.GetBool("initSkill")) return;
+    // The mark is kept in both stores, so the first skills are granted once even without the cloud.
+    if (PlayerMarks::GetBool("initSkill")) return;
     AddInventoryItem("heroCharge", 1, std::nullopt, false);
     AddInventoryItem("powerBuff", 1, std::nullopt, false);
-    cloud.SetBool("initSkill", true);
+    PlayerMarks::SetBool("initSkill", true);
 }

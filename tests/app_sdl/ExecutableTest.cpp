@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 struct GameRun {
@@ -43,7 +44,9 @@ TEST(Executable, HeadlessFramesExitCleanly) {
 TEST(Executable, BadInputGivesOneLineAndAFailure) {
     std::filesystem::path dir = TempDir();
     for (const std::string& args : {std::string("--frames banana"), std::string("--no-such-option"),
-                                    "--headless --play " + (dir / "missing.txt").string()}) {
+                                    "--headless --play " + (dir / "missing.txt").string(),
+                                    "--headless --play " + dir.string(), std::string("--headless --save-dir ''"),
+                                    std::string("--headless --play ''")}) {
         GameRun run = RunGame(args);
         EXPECT_NE(run.exitCode, 0) << args;
         EXPECT_EQ(run.output.find("mayorhero: "), 0u) << run.output;
@@ -52,18 +55,26 @@ TEST(Executable, BadInputGivesOneLineAndAFailure) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(Executable, ScriptNamingAMissingObjectStopsWithItsLine) {
-    std::filesystem::path dir = TempDir();
-    std::filesystem::path script = dir / "play.txt";
-    FILE* f = fopen(script.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs("frames 3\ntap UICanvas/NoSuchButton\n", f);
-    fclose(f);
-    GameRun run = RunGame("--headless --save-dir " + dir.string() + " --play " + script.string());
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.output.find("2번째 줄"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("NoSuchButton"), std::string::npos) << run.output;
-    std::filesystem::remove_all(dir);
+TEST(Executable, ScriptsStopAtAMissingOrHiddenObjectWithItsLineAndPrintTheirLogLines) {
+    struct Case {
+        const char* script;
+        std::vector<const char*> mentions;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"frames 3\ntap UICanvas/NoSuchButton\n", {"2번째 줄", "NoSuchButton"}},
+             {"frames 3\nlog 시장님 도착\nwait 7\ntap AcceptPolicy\nwait 1\ntap AcceptPolicy\n",
+              {"시장님 도착\n", "6번째 줄", "숨겨져"}}}) {
+        std::filesystem::path dir = TempDir();
+        std::filesystem::path script = dir / "play.txt";
+        FILE* f = fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        fputs(c.script, f);
+        fclose(f);
+        GameRun run = RunGame("--headless --save-dir " + (dir / "save").string() + " --play " + script.string());
+        EXPECT_NE(run.exitCode, 0) << c.script;
+        for (const char* mention : c.mentions) EXPECT_NE(run.output.find(mention), std::string::npos) << run.output;
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(Executable, DataCheckPassesOnTheShippedData) {

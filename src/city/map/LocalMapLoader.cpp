@@ -16,6 +16,7 @@
 #include "city/map/RoadTileScript.h"
 #include "city/map/TileModels.h"
 #include "core/events/EventManager.h"
+#include "core/save/PlayerMarks.h"
 #include "core/save/SaveDataController.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/state/GameManager.h"
@@ -92,9 +93,8 @@ void LocalMapLoader::Start() {
     mapDataJSON.Rebind(gm->mapDataJSON);
     if (tutorial) {
         if (auto* tutorialObject = tutorialObj.Get()) tutorialObject->SetActive(true);
-        engine::Platform& platform = engine::Platform::Get();
-        const bool hasKey = platform.cloud.Has("clearTutorial");
-        if (hasKey && platform.cloud.GetString("clearTutorial").empty()) mapDataJSON.Rebind(FirstStart());
+        if (PlayerMarks::Has("clearTutorial") && PlayerMarks::GetString("clearTutorial").empty())
+            mapDataJSON.Rebind(FirstStart());
     } else {
         gm->blockCityScroll = false;
     }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "city/ui/LocalMapUIViewController.h"
+#include "core/save/PlayerMarks.h"
 #include "core/save/SaveDataController.h"
 #include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
@@ -116,12 +117,14 @@ void DebugModeScript::SetHP0() { SetRecordValue("HPRATIO", 0.0f); }
 void DebugModeScript::ResetGamedata() {
     ResetLocalData();
     auto& cloud = P().cloud;
-    cloud.SetString("clearTutorial", "");
-    cloud.Delete("clearTutorial");
+    PlayerMarks::Delete("clearTutorial");
     cloud.Delete("betaBonus");
-    cloud.Delete("initSkill");
+    PlayerMarks::Delete("initSkill");
     cloud.DeleteAll();
-    if (MainManager::Instance()) MainManager::Instance()->isDataExist = false;
+    if (MainManager::Instance()) {
+        MainManager::Instance()->isDataExist = false;
+        MainManager::Instance()->hasSavedGame = false;
+    }
     if (GameManager* gm = Game()) {
         gm->inventoryJSON = SaveDataController::LoadJSONFromResources("InventoryData");
         gm->dataJSON = SaveDataController::LoadJSONFromResources("CharacterData");

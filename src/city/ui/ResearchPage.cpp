@@ -12,6 +12,7 @@
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/clock/TimeController.h"
 #include "core/events/EventManager.h"
+#include "core/save/SaveDataController.h"
 #include "core/shell/PopUpController.h"
 #include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
@@ -250,6 +251,7 @@ void ResearchPage::Research() {
     MoveNowResearchObj();
     ChangeTime(kResearchSecondsPerPoint * cost);
     if (TimeController::Instance()) TimeController::Instance()->nowResearch = true;
+    SaveDataController::SaveSoon();  // a research started is progress
 }
 
 void ResearchPage::ResearchComplete() {

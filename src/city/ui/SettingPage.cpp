@@ -5,6 +5,7 @@
 #include "city/map/LocalMapCameraController.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "core/save/PlayerMarks.h"
 #include "core/save/SaveDataController.h"
 #include "core/services/SoundController.h"
 #include "core/shell/AppServices.h"
@@ -137,7 +138,7 @@ void SettingPage::InitializeAllData() {
         return;
     }
     auto& cloud = P().cloud;
-    cloud.SetString("clearTutorial", "");
+    PlayerMarks::SetString("clearTutorial", "");
 
     // A truly new game: the first map with its seeded peace as the first start makes it, every other
     // part from its template (the build queue and the hero challenge too), the money counters from the
@@ -153,6 +154,7 @@ void SettingPage::InitializeAllData() {
     cloud.Delete("HAS_SAVE_DB");
     if (MainManager* main = MainManager::Instance()) {
         main->isDataExist = false;
+        main->hasSavedGame = false;  // the one way to a new game over a city that was read
         main->isTryInit = true;
     }
     engine::Log::Info("모든 데이터를 초기화했습니다");

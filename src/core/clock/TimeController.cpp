@@ -75,6 +75,8 @@ void TimeController::TimeCheck() {
 }
 
 void TimeController::Update() {
+    // A window in the background may go on stepping; what runs then is live, not time away.
+    if (bPaused) secondsRunWhilePaused += engine::Time::deltaTime;
     if (!firstFrameDone) {
         firstFrameDone = true;
         CalcPastTime();
@@ -250,6 +252,7 @@ void TimeController::OnApplicationPause(bool paused) {
     if (paused) {
         pauseTime = now;
         bPaused = true;
+        secondsRunWhilePaused = 0.0;
         if (gm) gm->dataJSON["ID"]["EXIT_TIME"] = pauseTime;
         if (SaveDataController::Instance()) SaveDataController::Instance()->ServerSave(false);
         return;
@@ -257,7 +260,8 @@ void TimeController::OnApplicationPause(bool paused) {
     if (!bPaused) return;
     backTime = now;
     bPaused = false;
-    pastSecond = std::max<int64_t>(0, now - pauseTime);
+    // Only the time that did not run live is credited, so a pause never counts twice.
+    pastSecond = std::max<int64_t>(0, now - pauseTime - static_cast<int64_t>(secondsRunWhilePaused));
     if (!InTutorial()) CalcPastTime();
     TimeCheck();
     TotalLightControl();

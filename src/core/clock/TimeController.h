@@ -44,6 +44,7 @@ public:
     bool bPaused = false;
     int64_t pauseTime = 0;
     int64_t backTime = 0;
+    double secondsRunWhilePaused = 0.0;  // game seconds the world went on stepping in the background
     bool blockInvasion = false;  // new invasions are blocked (lifted on the 61st one-second step)
     int pastInvasionTime = 0;
     bool nowCheck = false;

@@ -2,6 +2,8 @@
 // and the writes of both copies.
 #include "core/save/CloudDataSynchronizer.h"
 
+#include <algorithm>
+
 #include "core/save/DataEncryptDecrypInitial.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/MainManager.h"
@@ -82,8 +84,11 @@ std::string CloudDataSynchronizer::LoadLocalData() {
         // Keep what we could not read, so that nothing is lost, and play as if there were no local copy.
         // Written with the next save, which is also the first moment "localData" can be replaced.
         P().prefs.SetString("localDataCorrupt", stored);
-        engine::Log::Error(plain ? "로컬 저장 데이터를 해석할 수 없어 사용하지 않습니다 (localDataCorrupt에 보관)"
-                                 : "로컬 저장 데이터를 복호화할 수 없어 사용하지 않습니다 (localDataCorrupt에 보관)");
+        engine::Log::Errorf("{} ({}바이트, localDataCorrupt에 보관)",
+                            plain ? "로컬 저장 데이터를 해석할 수 없어 사용하지 않습니다"
+                                  : "로컬 저장 데이터를 복호화할 수 없어 사용하지 않습니다",
+                            stored.size());
+        NoteUnreadable("기기에 저장된 도시 데이터를 읽지 못했습니다.");
         return "";
     }
     return *plain;
@@ -91,9 +96,12 @@ std::string CloudDataSynchronizer::LoadLocalData() {
 
 std::optional<engine::Json> CloudDataSynchronizer::CloudDocument() {
     if (!P().cloud.GetBool(keyForDBExist)) return std::nullopt;
-    auto parsed = engine::Json::Parse(P().cloud.GetString(keyForDB));
+    const std::string text = P().cloud.GetString(keyForDB);
+    auto parsed = engine::Json::Parse(text);
     if (!parsed || !parsed->IsObject()) {
-        engine::Log::Error("클라우드 저장 데이터가 없거나 올바른 JSON이 아니어서 사용하지 않습니다");
+        engine::Log::Errorf("클라우드 저장 데이터가 없거나 올바른 JSON이 아니어서 사용하지 않습니다 ({}바이트)",
+                            text.size());
+        NoteUnreadable("클라우드에 저장된 도시 데이터를 읽지 못했습니다.");
         return std::nullopt;
     }
     return parsed;
@@ -101,29 +109,47 @@ std::optional<engine::Json> CloudDataSynchronizer::CloudDocument() {
 
 bool CloudDataSynchronizer::CloudHasSavedDB() { return CloudDocument().has_value(); }
 
+void CloudDataSynchronizer::NoteUnreadable(const std::string& line) {
+    if (std::find(unreadableCopies.begin(), unreadableCopies.end(), line) == unreadableCopies.end())
+        unreadableCopies.push_back(line);
+}
+
 std::string CloudDataSynchronizer::CompareLocalServerUserID() {
     std::string localText = LoadLocalData();
     std::optional<engine::Json> local;
     if (!localText.empty()) local = engine::Json::Parse(localText);
     std::optional<engine::Json> cloud = CloudDocument();
-    std::string cloudText = cloud ? cloud->Dump() : std::string();
-    std::string cloudRaw = P().cloud.GetString(keyForDB);
+    std::string cloudRaw = cloud ? P().cloud.GetString(keyForDB) : std::string();
 
     std::string name = P().gameService.IsSignedIn() ? P().gameService.UserName() : std::string();
-    if (MainManager::Instance()) MainManager::Instance()->userName = name;
+    if (MainManager::Instance() && !name.empty()) MainManager::Instance()->userName = name;
 
-    std::optional<std::string> localUser;
-    if (local && RecordOf(*local).Has("USER_ID") && !RecordOf(*local)["USER_ID"].IsNull())
-        localUser = RecordOf(*local)["USER_ID"].AsString();
-    std::optional<std::string> signedUser;
-    if (!name.empty()) signedUser = name;
-
-    if (localUser != signedUser) {
+    if (!local || !cloud) {
+        engine::Log::Info(local ? "로컬 데이터 로드 완료!" : "클라우드 데이터 로드 완료!");
+        return local ? localText : cloudRaw;
+    }
+    auto userOf = [](const engine::Json& document) -> std::optional<std::string> {
+        const engine::Json user = RecordOf(document)["USER_ID"];
+        if (!user.IsString()) return std::nullopt;
+        return user.AsString();
+    };
+    const std::optional<std::string> localUser = userOf(*local);
+    const std::optional<std::string> cloudUser = userOf(*cloud);
+    // Whose copies these are: by the signed-in name when it is known; without it the two copies are one
+    // player's unless both carry names and the names differ (then the device's own copy is played).
+    bool samePlayer = true;
+    if (!name.empty()) {
+        samePlayer = localUser == name;
+    } else if (localUser && cloudUser && *localUser != *cloudUser) {
+        engine::Log::Info("로그인하지 않아 이 기기의 로컬 데이터 로드 완료!");
+        return localText;
+    }
+    if (!samePlayer) {
         engine::Log::Info("타 계정의 클라우드 데이터 로드 완료!");
         return cloudRaw;
     }
-    int64_t a = local ? RecordOf(*local)["SAVE_COUNT"].AsLong() : 0;
-    int64_t b = cloud ? RecordOf(*cloud)["SAVE_COUNT"].AsLong() : 0;
+    int64_t a = RecordOf(*local)["SAVE_COUNT"].AsLong();
+    int64_t b = RecordOf(*cloud)["SAVE_COUNT"].AsLong();
     engine::Log::Infof("localSaveCount : {}      serverSaveCount : {}", a, b);
     if (a > b) {
         engine::Log::Info("로컬 데이터 로드 완료!");
@@ -140,6 +166,9 @@ void CloudDataSynchronizer::RestoreFromData(const std::string& savedData) {
 void CloudDataSynchronizer::Load() {
     if (alreadyLoaded) return;
     alreadyLoaded = true;
+    unreadableCopies.clear();
+    if (!P().prefs.LoadProblem().empty()) NoteUnreadable("기기의 저장 파일(prefs.json)이 손상되어 읽지 못했습니다.");
+    if (!P().cloud.LoadProblem().empty()) NoteUnreadable("클라우드 저장 파일(cloud.json)이 손상되어 읽지 못했습니다.");
     // The user's name is known whenever they are signed in, so every save carries "USER_ID".
     if (MainManager::Instance() && P().gameService.IsSignedIn())
         MainManager::Instance()->userName = P().gameService.UserName();
@@ -155,8 +184,20 @@ void CloudDataSynchronizer::Load() {
     engine::Log::Info("로드된 데이터를 MainManager에 저장!");
     if (MainManager::Instance()) {
         MainManager::Instance()->isDataExist = hasCloud;
+        MainManager::Instance()->hasSavedGame = !chosen.empty();
         MainManager::Instance()->isLogin = true;
     }
+    TellUnreadableCopies(!chosen.empty());
+}
+
+void CloudDataSynchronizer::TellUnreadableCopies(bool playingASave) {
+    if (unreadableCopies.empty()) return;
+    std::string message;
+    for (const std::string& line : unreadableCopies) message += line + "\n";
+    message += playingASave ? "남아 있는 저장 데이터로 이어서 플레이합니다."
+                            : "읽지 못한 데이터는 따로 보관해 두었습니다.";
+    engine::Log::Warning(message);
+    if (PopUpController::Instance()) PopUpController::Instance()->ShowSinglePop(message);
 }
 
 engine::Routine CloudDataSynchronizer::RestoreRoutine() {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
@@ -34,7 +35,10 @@ public:
     std::string LoadLocalData();
     // "HAS_SAVE_DB" is set and "SAVE_DB" holds a JSON object.
     bool CloudHasSavedDB();
-    // The chosen text between the local and the cloud copy; sets MainManager's userName.
+    // The chosen text between the local and the cloud copy; sets MainManager's userName. A readable copy
+    // wins over an unreadable one; of two copies of one player the one with the higher "SAVE_COUNT" (the
+    // cloud's on a tie). With a signed-in name, a local copy of another or of no name yields to the cloud;
+    // without one, two copies of different names leave the device's own copy in play.
     std::string CompareLocalServerUserID();
     void RestoreFromData(const std::string& savedData);
     // Runs the choice once.
@@ -43,8 +47,14 @@ public:
     void CheckGPGSConneted();
     void SelectData();
     void RetryLogin();
+    // What could not be read at the last choice of copy, one Korean line each (shown to the player).
+    const std::vector<std::string>& UnreadableCopies() const { return unreadableCopies; }
 
 private:
+    void NoteUnreadable(const std::string& line);
+    // The notice that a copy could not be read, and with what the game goes on.
+    void TellUnreadableCopies(bool playingASave);
+    std::vector<std::string> unreadableCopies;
     engine::Routine RestoreRoutine();
     engine::Routine RetryRoutine();
     std::optional<engine::Json> CloudDocument();

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/events/EventManager.h"
 #include "core/state/CityEconomyHook.h"
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
+#include "engine/time/Time.h"
 
 namespace {
 
@@ -58,9 +60,30 @@ engine::Json EmptyTileRecord() {
 
 }  // namespace
 
-void SaveDataController::Awake() { ClaimInstance(this); }
+void SaveDataController::Awake() {
+    if (!ClaimInstance(this)) return;
+    // The bus events that mean the player's holdings or city changed.
+    for (const char* event : {"getMoney", "checkEvent", "researchComplete", "changeDay"})
+        EventManager::Instance().Listen(event, this,
+                                        [this](const std::string&, engine::Object*, const EventParam&) {
+                                            RequestProgressSave();
+                                        });
+}
 
-void SaveDataController::OnDestroy() { ReleaseInstance(this); }
+void SaveDataController::Update() {
+    if (Instance() == this && progress.TakeDue(engine::Time::unscaledTime)) SaveProgress();
+}
+
+void SaveDataController::OnDestroy() {
+    if (Instance() == this) EventManager::Instance().UnlistenAll(this);
+    ReleaseInstance(this);
+}
+
+void SaveDataController::SaveSoon() {
+    if (SaveDataController* controller = Instance()) controller->RequestProgressSave();
+}
+
+void SaveDataController::RequestProgressSave() { progress.Request(engine::Time::unscaledTime); }
 
 // ---------------------------------------------------------------------------------------------
 // Shipped tables and templates

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/save/SaveCoalescer.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Singleton.h"
@@ -19,6 +20,7 @@ using CsvTable = std::vector<std::vector<std::string>>;
 class SaveDataController : public engine::Component, public engine::Singleton<SaveDataController> {
 public:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
     // --- Shipped tables and templates ---
@@ -70,8 +72,9 @@ public:
 
     // The save entry every caller uses: the guard, then MergeJSONAndSave. isLocal: local copy only.
     void ServerSave(bool isLocal);
-    // Raises "SAVE_COUNT", stamps "USER_ID", builds the document and writes the cloud copy (full
-    // saves while online) and the local copy. False when nothing could be written.
+    // Raises "SAVE_COUNT", stamps "USER_ID" and "SAVE_TIME" (the game's epoch seconds of the save), builds
+    // the document and writes the cloud copy (full saves while online) and the local copy. The cloud copy is
+    // logged as written only when the store then holds this very text. False when nothing could be written.
     bool MergeJSONAndSave(bool isLocal);
     // A GameManager exists and the city's peace demand, safety demand or population room is 0.
     static bool CheckCityError();
@@ -81,4 +84,22 @@ public:
     static std::string SaveDocumentText();
     // The six parts of a save document in their order.
     static const std::vector<std::string>& SaveParts();
+
+    // --- Progress saves ---
+
+    // The player's holdings or city changed (a construction started or finished, a purchase, a grant, a
+    // research, a tax, a battle's result): the local copy is written soon, with the changes around it in one
+    // write (kProgressSaveDelaySeconds). The money, construction, research and tax events of the bus ask
+    // for it by themselves. Nothing happens without the controller.
+    static void SaveSoon();
+    // The local copy of the live game (the save guard first), without the offline notice: the cloud copy
+    // keeps its own moments. With no game state only the pending preferences are written.
+    void SaveProgress();
+    bool ProgressSavePending() const { return progress.Pending(); }
+
+private:
+    void RequestProgressSave();
+    // Writes the enciphered local copy and the preference store; false when either failed.
+    bool WriteLocalCopy(const std::string& text, int64_t count);
+    SaveCoalescer progress;
 };

@@ -7,6 +7,7 @@
 #include "core/state/MainManager.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/time/Clock.h"
 
 const std::vector<std::string>& SaveDataController::SaveParts() {
     static const std::vector<std::string> parts{"MapData",       "BuildQueue",      "CharacterData",
@@ -45,32 +46,63 @@ std::string SaveDataController::SaveDocumentText() {
     return text;
 }
 
-void SaveDataController::ServerSave(bool isLocal) {
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
+namespace {
+// The guard of every save: with `noSave` set only a sane city is written; each failed condition is logged.
+bool SaveGuardPasses(GameManager& gm) {
     bool noSave = MainManager::Instance() && MainManager::Instance()->noSave;
-    if (noSave) {
-        bool populationOk = CityEconomyHook::PopulationNow() >= 1;
-        bool mapOk = gm->mapDataJSON.Exists() && !gm->mapDataJSON.IsNull();
-        bool cityOk = !CheckCityError();
-        if (!populationOk || !mapOk || !cityOk) {
-            if (!populationOk) engine::Log::Error("인구가 0으로 설정되어 버그 발생!");
-            if (!mapOk) engine::Log::Error("맵이 초기화되는 버그 발생!");
-            if (!cityOk) engine::Log::Error("도시 건물 수 count 과정에서 오류 발생!");
-            return;
-        }
-    }
-    MergeJSONAndSave(isLocal);
+    if (!noSave) return true;
+    bool populationOk = CityEconomyHook::PopulationNow() >= 1;
+    bool mapOk = gm.mapDataJSON.Exists() && !gm.mapDataJSON.IsNull();
+    bool cityOk = !SaveDataController::CheckCityError();
+    if (!populationOk) engine::Log::Error("인구가 0으로 설정되어 버그 발생!");
+    if (!mapOk) engine::Log::Error("맵이 초기화되는 버그 발생!");
+    if (!cityOk) engine::Log::Error("도시 건물 수 count 과정에서 오류 발생!");
+    return populationOk && mapOk && cityOk;
 }
 
-bool SaveDataController::MergeJSONAndSave(bool isLocal) {
-    GameManager& gm = *GameManager::Instance();
+// Raises "SAVE_COUNT" and stamps "USER_ID" and "SAVE_TIME"; the new count.
+int64_t StampSave(GameManager& gm) {
     engine::Json record = gm.dataJSON["ID"];
     int64_t count = record["SAVE_COUNT"].AsLong() + 1;
     record["SAVE_COUNT"] = count;
     if (MainManager::Instance() && !MainManager::Instance()->userName.empty())
         record["USER_ID"] = MainManager::Instance()->userName;
+    record["SAVE_TIME"] = engine::Clock::Current().EpochSeconds();
+    return count;
+}
+}  // namespace
 
+void SaveDataController::ServerSave(bool isLocal) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !SaveGuardPasses(*gm)) return;
+    MergeJSONAndSave(isLocal);
+}
+
+void SaveDataController::SaveProgress() {
+    progress.Clear();
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !CloudDataSynchronizer::Instance()) {
+        engine::Platform& platform = engine::Platform::Get();
+        if (platform.prefs.IsDirty()) platform.prefs.Save();
+        return;
+    }
+    if (!SaveGuardPasses(*gm)) return;
+    const int64_t count = StampSave(*gm);
+    WriteLocalCopy(SaveDocumentText(), count);
+}
+
+bool SaveDataController::WriteLocalCopy(const std::string& text, int64_t count) {
+    if (CloudDataSynchronizer::Instance()->SaveLocalData(text) && engine::Platform::Get().prefs.Save()) {
+        engine::Log::Infof("----------------------- 로컬 저장------------------------- {}", count);
+        return true;
+    }
+    engine::Log::Error("로컬 저장에 실패했습니다");
+    return false;
+}
+
+bool SaveDataController::MergeJSONAndSave(bool isLocal) {
+    GameManager& gm = *GameManager::Instance();
+    const int64_t count = StampSave(gm);
     std::string text = SaveDocumentText();
     engine::Platform& platform = engine::Platform::Get();
     bool wrote = false;
@@ -80,18 +112,18 @@ bool SaveDataController::MergeJSONAndSave(bool isLocal) {
     if (online && !isLocal && CloudDataSynchronizer::Instance()) {
         CloudDataSynchronizer::Instance()->SaveText(text);
         platform.cloud.SetLong("SAVE_COUNT", count);
-        if (platform.cloud.Synchronize()) {
+        // Written only when the store took it and holds this text afterwards (not another device's).
+        if (platform.cloud.Synchronize() && !platform.cloud.IsDirty() &&
+            platform.cloud.GetString(CloudDataSynchronizer::Instance()->keyForDB) == text) {
             engine::Log::Infof("----------------------- 클라우드 저장------------------------- {}", count);
             wrote = true;
+        } else {
+            engine::Log::Warning("클라우드 저장에 실패했습니다. 로컬 저장은 계속합니다");
         }
     }
     if (CloudDataSynchronizer::Instance()) {
-        if (CloudDataSynchronizer::Instance()->SaveLocalData(text) && platform.prefs.Save()) {
-            engine::Log::Infof("----------------------- 로컬 저장------------------------- {}", count);
-            wrote = true;
-        } else {
-            engine::Log::Error("로컬 저장에 실패했습니다");
-        }
+        progress.Clear();  // the waiting changes go with this copy
+        wrote = WriteLocalCopy(text, count) || wrote;
     }
     return wrote;
 }

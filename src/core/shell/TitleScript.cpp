@@ -2,6 +2,7 @@
 // the story scene; and the title scene itself, the city at night under the game's name.
 #include "core/shell/TitleScript.h"
 
+#include "core/save/PlayerMarks.h"
 #include "core/services/SoundController.h"
 #include "core/shell/AppServices.h"
 #include "core/shell/PolicyPage.h"
@@ -37,7 +38,7 @@ void TitleScript::Start() {
 
     if (main && main->isTryInit) main->InitializeGamedata();
 
-    if (P().cloud.GetBool("policy")) {
+    if (PlayerMarks::GetBool("policy") || (main && main->hasSavedGame)) {
         isAccecpt = true;
     } else {
         if (policyObj) policyObj->SetActive(true);
@@ -61,8 +62,11 @@ void TitleScript::Start() {
     if (isResetServerData) {
         P().cloud.Delete("SAVE_DB");
         P().cloud.Delete("HAS_SAVE_DB");
-        P().cloud.SetString("clearTutorial", "");
-        if (main) main->loadedData.clear();
+        PlayerMarks::SetString("clearTutorial", "");
+        if (main) {
+            main->loadedData.clear();
+            main->hasSavedGame = false;
+        }
     }
 
     // The title's own music volume, unless the player chose one on the settings page.
@@ -72,6 +76,11 @@ void TitleScript::Start() {
 }
 
 void TitleScript::Update() {
+    // A player whose city was read has accepted the terms already, whatever store lost the mark.
+    if (!isAccecpt && MainManager::Instance() && MainManager::Instance()->hasSavedGame) {
+        engine::Log::Warning("약관 동의 기록이 없지만 저장된 도시가 있어 동의한 것으로 봅니다");
+        AcceptPolicy();
+    }
     if (!engine::Input::Get().PointerDown() || touch) return;
     if (!MainManager::Instance() || !MainManager::Instance()->isLogin || !isAccecpt) return;
     // A press on a popup (the quit question) answers it and is not the title's tap.
@@ -83,7 +92,14 @@ void TitleScript::Update() {
 
 void TitleScript::TakeTap() {
     touch = true;
-    std::string clearTutorial = P().cloud.GetString("clearTutorial");
+    std::string clearTutorial = PlayerMarks::GetString("clearTutorial");
+    const bool hasSavedGame = MainManager::Instance() && MainManager::Instance()->hasSavedGame;
+    if (clearTutorial.empty() && hasSavedGame) {
+        // The tutorial mark was lost with a store, but the city was read: the new-player path stays shut.
+        engine::Log::Warning("튜토리얼 기록이 없지만 저장된 도시가 있어 도시로 갑니다");
+        PlayerMarks::SetString("clearTutorial", "tutorial_complete");
+        clearTutorial = "tutorial_complete";
+    }
     if (clearTutorial == "tutorial_complete") {
         StartSceneLoading("LocalMap", "이 동  중", "NOW MOVING");
         return;
@@ -108,25 +124,27 @@ void TitleScript::StartTutorial(std::string clearTutorial) {
     P().analytics.LogEvent(clearTutorial.empty() ? "Tutorial_start" : "Tutorial_resume");
     if (clearTutorial == "tutorial_battle" || clearTutorial == "tutorial_equipment") {
         clearTutorial = "tutorial_cityManagement";
-        P().cloud.SetString("clearTutorial", clearTutorial);
+        PlayerMarks::SetString("clearTutorial", clearTutorial);
     }
-    if (clearTutorial.empty() && MainManager::Instance()) MainManager::Instance()->loadedData.clear();
+    if (clearTutorial.empty() && MainManager::Instance() && !MainManager::Instance()->hasSavedGame)
+        MainManager::Instance()->loadedData.clear();
     StartSceneLoading("DialogueScene", "이 동  중", "NOW MOVING");
     if (MainManager::Instance()) MainManager::Instance()->isTutorial = true;
 }
 
 void TitleScript::DeclineTutorial() {
-    if (MainManager::Instance()) MainManager::Instance()->loadedData.clear();
+    // Only the settings page's reset starts a new game over a city that was read.
+    if (MainManager::Instance() && !MainManager::Instance()->hasSavedGame) MainManager::Instance()->loadedData.clear();
     P().analytics.LogEvent("Tutorial_No");
     StartSceneLoading("LocalMap", "이 동  중", "NOW MOVING");
-    P().cloud.SetString("clearTutorial", "tutorial_complete");
+    PlayerMarks::SetString("clearTutorial", "tutorial_complete");
 }
 
 void TitleScript::AcceptPolicy() {
     if (policyObj) policyObj->SetActive(false);
     isAccecpt = true;
     acceptedFrame = engine::Time::frameCount;
-    P().cloud.SetBool("policy", true);
+    PlayerMarks::SetBool("policy", true);
 }
 
 void TitleScript::ShowTerm() { P().browser.OpenLink("terms"); }

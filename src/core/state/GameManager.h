@@ -65,6 +65,9 @@ public:
     engine::Routine LateStart(float time);
     // "EXIT_TIME" = epoch seconds now.
     void SaveExitTime();
+    // A loaded record saved after its "EXIT_TIME" ("SAVE_TIME" later: the run was killed before its quit
+    // save) takes the save's time as its exit time.
+    void TakeSaveTimeAsExitTime();
     // Queued special buildings of size 3 become size 2 and complete at the next tick.
     void FixBuildingKeyInQueue();
     // The money counters from the player record.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "core/save/PlayerMarks.h"
 #include "core/save/SaveDataController.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameModes.h"
@@ -106,7 +107,8 @@ void GameManager::LoadData() {
         challengeJSON = part("Challenge");
         FixBuildingKeyInQueue();
         invadedBuilding = part("InvadedBuilding");
-        if (engine::Platform::Get().cloud.GetString("clearTutorial") == "tutorial_cityManagement") {
+        TakeSaveTimeAsExitTime();
+        if (PlayerMarks::GetString("clearTutorial") == "tutorial_cityManagement") {
             dataJSON = SaveDataController::LoadJSONFromResources("CharacterData");
             inventoryJSON = SaveDataController::LoadJSONFromResources("InventoryData");
         }
@@ -118,6 +120,16 @@ void GameManager::LoadData() {
     if (isDuplicate) return;
     // The first local save follows the first items (InitSetting), so a quit right away keeps them.
     newGameSavePending = true;
+}
+
+void GameManager::TakeSaveTimeAsExitTime() {
+    engine::Json record = dataJSON["ID"];
+    const int64_t saved = record["SAVE_TIME"].AsLong();
+    if (saved <= record["EXIT_TIME"].AsLong()) return;
+    // The last run ended without its quit save (a crash or a kill): what was saved is live up to its own
+    // time, so the time away counts from there, once.
+    engine::Log::Warning("지난 실행이 종료 기록 없이 끝나 마지막 저장 시각부터 자리를 비운 시간을 셉니다");
+    record["EXIT_TIME"] = saved;
 }
 
 void GameManager::FixBuildingKeyInQueue() {

@@ -8,6 +8,7 @@
 #include "core/tables/SpriteDictionary.h"
 
 #include "core/clock/TimeController.h"
+#include "core/save/PlayerMarks.h"
 #include "core/save/SaveDataController.h"
 #include "core/shell/AppServices.h"
 #include "core/shell/NumberCountUp.h"
@@ -42,6 +43,8 @@ void MainManager::Start() {
 
 void MainManager::OnApplicationQuit() {
     if (Instance() != this) return;
+    // The exit time goes into the quit save; the game state's own quit handler runs only after this one.
+    if (GameManager::Instance()) GameManager::Instance()->SaveExitTime();
     if (SaveDataController::Instance()) SaveDataController::Instance()->ServerSave(false);
 }
 
@@ -100,7 +103,7 @@ void MainManager::CancelExit() {
 }
 
 void MainManager::CheckTutorialCleared() {
-    if (engine::Platform::Get().cloud.GetString("clearTutorial") == "tutorial_complete") isTutorial = false;
+    if (PlayerMarks::GetString("clearTutorial") == "tutorial_complete") isTutorial = false;
 }
 
 void MainManager::InitializeGamedata() {

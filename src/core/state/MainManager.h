@@ -26,6 +26,7 @@ public:
     uint64_t exitQuestionId = 0;  // the popup of the quit question last asked
     bool isLogin = false;         // start-up may go on past the title
     bool isDataExist = false;     // the cloud held a save when the copy was chosen
+    bool hasSavedGame = false;    // a readable copy of the save was chosen: the new-player path stays shut
     bool enablePP = false;        // post-processing on (preference "postprocessing" = 1)
     bool isFirstStart = false;    // a new game was built at this start
     // A canvas kept with this object; each scene's start points it at its "UICamera".

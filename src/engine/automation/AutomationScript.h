@@ -14,10 +14,17 @@ struct AutomationCommand {
     int line = 0;      // line in the script, from 1
     std::string text;  // object path, key name, file or log text
     std::vector<float> numbers;
+    int frames = 0;  // the count of `frames`
 };
 
-// Parses a script; blank lines and lines starting with '#' are skipped. On a malformed line
-// returns nullopt and sets `error` to a message naming the line.
+// The ranges a script's numbers must keep: waits and drags up to about 28 hours of game time, frames up
+// to the same span at 60 frames a second, screen points within a generous margin of any display.
+inline constexpr double kMaxScriptSeconds = 100000.0;
+inline constexpr double kMaxScriptFrames = 6000000.0;
+inline constexpr double kMaxScreenCoordinate = 100000.0;
+
+// Parses a script; blank lines and lines starting with '#' are skipped. On a malformed line or a number
+// out of its range returns nullopt and sets `error` to a message naming the line.
 std::optional<std::vector<AutomationCommand>> ParseAutomationScript(std::string_view text, std::string* error);
 
 }  // namespace engine

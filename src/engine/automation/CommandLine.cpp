@@ -45,9 +45,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return fail("--frames 뒤에는 0 이상의 프레임 수가 와야 합니다");
             c.frames = static_cast<int>(n);
         } else if (a == "--screenshot") {
-            if (!value(c.screenshot)) return fail("--screenshot 뒤에는 PNG 파일 경로가 와야 합니다");
+            if (!value(c.screenshot) || c.screenshot.empty())
+                return fail("--screenshot 뒤에는 PNG 파일 경로가 와야 합니다");
         } else if (a == "--save-dir") {
-            if (!value(c.saveDir)) return fail("--save-dir 뒤에는 폴더 경로가 와야 합니다");
+            // An empty folder is refused rather than read as the default one.
+            if (!value(c.saveDir) || c.saveDir.empty()) return fail("--save-dir 뒤에는 비어 있지 않은 폴더 경로가 와야 합니다");
         } else if (a == "--clock") {
             int64_t n;
             if (!value(v) || !ParseInt64(v, n) || n < 0) return fail("--clock 뒤에는 0 이상의 epoch 초가 와야 합니다");
@@ -57,7 +59,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(v) || !ParseInt64(v, n) || n < 0) return fail("--seed 뒤에는 0 이상의 정수가 와야 합니다");
             c.seed = static_cast<uint64_t>(n);
         } else if (a == "--play") {
-            if (!value(c.play)) return fail("--play 뒤에는 스크립트 파일 경로가 와야 합니다");
+            if (!value(c.play) || c.play.empty()) return fail("--play 뒤에는 스크립트 파일 경로가 와야 합니다");
         } else {
             return fail(fmt::format("알 수 없는 옵션입니다: {} (--help 참고)", a));
         }

@@ -3,6 +3,7 @@
 #include "engine/automation/Harness.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <fmt/format.h>
 
@@ -53,7 +54,9 @@ bool Harness::RunUntil(const std::function<bool()>& condition, float maxSeconds)
 bool Harness::Tap(std::string_view path, std::string* error) {
     GameObject* object = worldPtr->Find(path);
     if (!object) {
-        if (error) *error = fmt::format("'{}' 오브젝트를 찾을 수 없습니다", path);
+        if (error)
+            *error = worldPtr->Find(path, true) ? fmt::format("'{}' 오브젝트가 숨겨져 있어 누를 수 없습니다", path)
+                                                : fmt::format("'{}' 오브젝트를 찾을 수 없습니다", path);
         return false;
     }
     if (object->GetComponent<RectTransform>()) {
@@ -121,13 +124,18 @@ bool Harness::RunScript(const std::vector<AutomationCommand>& commands, std::str
         bool ok = true;
         switch (c.kind) {
             case K::Wait: RunSeconds(c.numbers[0]); break;
-            case K::Frames: RunFrames(static_cast<int>(c.numbers[0])); break;
+            case K::Frames: RunFrames(c.frames); break;
             case K::Tap: ok = Tap(c.text, &why); break;
             case K::TapXY: TapXY(c.numbers[0], c.numbers[1]); break;
             case K::Drag: Drag({c.numbers[0], c.numbers[1]}, {c.numbers[2], c.numbers[3]}, c.numbers[4]); break;
             case K::Key: ok = Press(c.text, &why); break;
             case K::Screenshot: ok = Screenshot(c.text, &why); break;
-            case K::Log: Log::Info(c.text); break;
+            case K::Log:
+                // The script's own words, for whoever runs it: on standard output at once.
+                std::fprintf(stdout, "%s\n", c.text.c_str());
+                std::fflush(stdout);
+                Log::Info(c.text);
+                break;
             case K::Quit: return true;
         }
         if (!ok) {

@@ -1,6 +1,7 @@
 // Log lines of the game and the platform layer: written to stderr and kept for tests to read.
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -26,7 +27,25 @@ int nextListenerId = 1;
 bool delivering = false;  // a listener is handling a line
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view text) {
+std::string Log::Excerpt(std::string_view text, size_t maxBytes) {
+    std::string out;
+    size_t end = std::min(text.size(), maxBytes);
+    // Never cut a UTF-8 character in two.
+    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    out.reserve(end + 16);
+    for (char c : text.substr(0, end)) out.push_back(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
+    if (end < text.size()) out += "…";
+    return out;
+}
+
+void Log::Write(LogLevel level, std::string_view whole) {
+    // A line never carries a whole file: beyond the bound it is cut and the rest counted.
+    std::string bounded;
+    std::string_view text = whole;
+    if (whole.size() > kMaxLineBytes) {
+        bounded = Excerpt(whole, kMaxLineBytes) + fmt::format(" ({}바이트 생략)", whole.size() - kMaxLineBytes);
+        text = bounded;
+    }
     auto& lines = Kept();
     if (lines.size() >= kMaxKeptLines) lines.erase(lines.begin(), lines.begin() + kMaxKeptLines / 2);
     lines.push_back({level, std::string(text)});

@@ -20,7 +20,12 @@ struct LogLine {
 // The one sink of log lines. Tests read `Lines()` to check that a fault was reported.
 class Log {
 public:
+    // Lines longer than kMaxLineBytes are cut there (at a character boundary) and say how much was left out.
     static void Write(LogLevel level, std::string_view text);
+    static constexpr size_t kMaxLineBytes = 2000;
+    // The first `maxBytes` of `text` (never half a character, control characters as spaces), "…" when cut:
+    // how a log line quotes a damaged file or a foreign text.
+    static std::string Excerpt(std::string_view text, size_t maxBytes = 40);
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }

@@ -156,7 +156,11 @@ fs::path KeepCorruptFileAside(const fs::path& file) {
     return {};
 }
 
-Json LoadJsonStoreFile(const fs::path& file, std::string_view what) {
+std::string DescribeDamagedText(std::string_view text, std::string_view error) {
+    return fmt::format("{}바이트, 앞부분 \"{}\", {}", text.size(), Log::Excerpt(text), Log::Excerpt(error, 120));
+}
+
+Json LoadJsonStoreFile(const fs::path& file, std::string_view what, std::string* problem) {
     std::error_code ec;
     const fs::path temp = AtomicTempPath(file);
     if (fs::exists(temp, ec)) {
@@ -171,13 +175,15 @@ Json LoadJsonStoreFile(const fs::path& file, std::string_view what) {
         if (doc && doc->IsObject()) return *doc;
         if (doc) error = "JSON 객체가 아님";
     }
+    const std::string description = text ? DescribeDamagedText(*text, error) : error;
+    if (problem) *problem = description;
     fs::path aside = KeepCorruptFileAside(file);
     if (aside.empty())
         Log::Errorf("{} 파일이 손상되어 비어 있는 상태로 시작합니다 (따로 보관하지 못함): {} ({})", what, file.string(),
-                    error);
+                    description);
     else
         Log::Errorf("{} 파일이 손상되어 {}(으)로 옮겨 두고 비어 있는 상태로 시작합니다 ({})", what,
-                    aside.filename().string(), error);
+                    aside.filename().string(), description);
     return Json::Object();
 }
 

@@ -32,8 +32,12 @@ bool AppendToFile(const std::filesystem::path& file, std::string_view text, bool
 
 // Reads a store file holding one JSON object. A temporary file left by an interrupted write is removed
 // (the old file is whole). A file that is not a JSON object is moved aside to `<file>.corrupt-<n>` with a
-// Korean error line naming `what`, and an empty object is returned. A missing file is an empty object.
-Json LoadJsonStoreFile(const std::filesystem::path& file, std::string_view what);
+// Korean error line naming `what` (with the file's size and a short excerpt, never the whole text), and an
+// empty object is returned; `problem`, when given, receives that description. A missing file is an empty object.
+Json LoadJsonStoreFile(const std::filesystem::path& file, std::string_view what, std::string* problem = nullptr);
+
+// "<size>바이트, 앞부분 \"<first bytes>\", <error>": how a log line names a damaged text.
+std::string DescribeDamagedText(std::string_view text, std::string_view error);
 
 // Moves a damaged file aside to the first free `<file>.corrupt-<n>`; returns the new path (empty on failure).
 std::filesystem::path KeepCorruptFileAside(const std::filesystem::path& file);

@@ -14,7 +14,7 @@ constexpr std::string_view kWhat = "클라우드 저장소(cloud.json)";
 }  // namespace
 
 CloudStore::CloudStore(std::filesystem::path file, bool failAlways)
-    : file(std::move(file)), failAlways(failAlways), values(LoadJsonStoreFile(this->file, kWhat)) {
+    : file(std::move(file)), failAlways(failAlways), values(LoadJsonStoreFile(this->file, kWhat, &loadProblem)) {
     synced = values.Clone();
 }
 
@@ -76,19 +76,19 @@ bool CloudStore::Writable(std::string_view key) const {
 void CloudStore::SetString(std::string_view key, std::string_view value) {
     if (!Writable(key)) return;
     values[key] = value;
-    dirty = true;
+    MarkPending(key);
 }
 
 void CloudStore::SetLong(std::string_view key, int64_t value) {
     if (!Writable(key)) return;
     values[key] = value;
-    dirty = true;
+    MarkPending(key);
 }
 
 void CloudStore::SetBool(std::string_view key, bool value) {
     if (!Writable(key)) return;
     values[key] = value;
-    dirty = true;
+    MarkPending(key);
 }
 
 bool CloudStore::Has(std::string_view key) const { return available && values.Has(key); }
@@ -96,12 +96,18 @@ bool CloudStore::Has(std::string_view key) const { return available && values.Ha
 void CloudStore::Delete(std::string_view key) {
     if (!Writable(key) || !values.Has(key)) return;
     values.Remove(key);
+    MarkPending(key);
+}
+
+void CloudStore::MarkPending(std::string_view key) {
+    pending.emplace(key);
     dirty = true;
 }
 
 void CloudStore::DeleteAll() {
     if (!Writable("(모든 키)")) return;
     values = Json::Object();
+    pendingAll = true;
     dirty = true;
 }
 
@@ -119,21 +125,25 @@ void CloudStore::MergeFromFile(CloudChangeReason reason) {
         auto doc = text ? Json::Parse(*text) : std::nullopt;
         if (!doc || !doc->IsObject()) {
             // What the game holds is good; the next write replaces the damaged file.
+            loadProblem = text ? DescribeDamagedText(*text, doc ? "JSON 객체가 아님" : "JSON이 아님") : "읽을 수 없음";
             KeepCorruptFileAside(file);
-            Log::Errorf("{} 파일이 손상되어 따로 보관하고, 메모리의 값으로 다시 씁니다", kWhat);
+            Log::Errorf("{} 파일이 손상되어 따로 보관하고, 메모리의 값으로 다시 씁니다 ({})", kWhat, loadProblem);
             dirty = true;
             return;
         }
         onDisk = *doc;
     }
+    // Keys set here and not yet written keep this side's value; the next write puts it in the file.
+    auto keptHere = [this](const std::string& key) { return pendingAll || pending.count(key) > 0; };
     CloudChange change{reason, {}};
     for (const auto& [key, value] : onDisk.Items()) {
         if (value == synced[key] && synced.Has(key)) continue;
+        if (keptHere(key)) continue;
         change.keys.push_back(key);
         values[key] = value;
     }
     for (const std::string& key : synced.Keys()) {
-        if (onDisk.Has(key)) continue;
+        if (onDisk.Has(key) || keptHere(key)) continue;
         change.keys.push_back(key);
         values.Remove(key);
     }
@@ -154,6 +164,8 @@ bool CloudStore::Synchronize() {
     if (!WriteFileAtomic(file, values.Dump())) return false;
     synced = values.Clone();
     dirty = false;
+    pending.clear();
+    pendingAll = false;
     return true;
 }
 

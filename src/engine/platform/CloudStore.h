@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,9 +66,13 @@ public:
     void Reload();
     bool IsDirty() const { return dirty; }
     const std::filesystem::path& File() const { return file; }
+    // How the file was damaged when last read (size and excerpt); empty while it was whole or missing.
+    const std::string& LoadProblem() const { return loadProblem; }
 
 private:
     bool Writable(std::string_view key) const;
+    // The key was set or removed here: kept over outside changes until written.
+    void MarkPending(std::string_view key);
     void MergeFromFile(CloudChangeReason reason);
 
     struct Listener {
@@ -82,6 +87,9 @@ private:
     bool initialized = false;
     bool available = true;
     bool dirty = false;
+    std::set<std::string, std::less<>> pending;  // keys changed here since the last write
+    bool pendingAll = false;                     // every key was removed here since the last write
+    std::string loadProblem;
     Json values;  // what the game sees
     Json synced;  // what the file held when last read or written
     std::vector<Listener> listeners;

@@ -1,10 +1,10 @@
 // The platform services of one run, owned together: settings, stores, sign-in, notifications, telemetry, ads, links.
 #include "engine/platform/Platform.h"
 
-#include <chrono>
 #include <memory>
 
 #include "engine/platform/Paths.h"
+#include "engine/time/Clock.h"
 
 namespace engine {
 namespace {
@@ -16,10 +16,8 @@ std::unique_ptr<Platform>& Current() {
     return current;
 }
 
-int64_t SystemEpochSeconds() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
+// The game's clock (the fake one of --clock and of tests when set), so player-data files carry game time.
+int64_t GameEpochSeconds() { return Clock::Current().EpochSeconds(); }
 
 fs::path CloudFile(const Settings& settings, const fs::path& saveDir) {
     std::string dir = settings.Get("cloudDir");
@@ -30,7 +28,7 @@ fs::path CloudFile(const Settings& settings, const fs::path& saveDir) {
 
 Platform::Platform(const fs::path& saveDir)
     : saveDir(saveDir),
-      clock(SystemEpochSeconds),
+      clock(GameEpochSeconds),
       settings(saveDir),
       prefs(saveDir / "prefs.json"),
       cloud(CloudFile(settings, saveDir), settings.GetBool("cloudFail", false)),
@@ -74,7 +72,7 @@ void Platform::SetHeadless(bool value) {
 }
 
 void Platform::SetClock(std::function<int64_t()> epochSeconds) {
-    clock = epochSeconds ? std::move(epochSeconds) : std::function<int64_t()>(SystemEpochSeconds);
+    clock = epochSeconds ? std::move(epochSeconds) : std::function<int64_t()>(GameEpochSeconds);
 }
 
 }  // namespace engine

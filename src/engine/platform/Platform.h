@@ -39,8 +39,8 @@ public:
 
     void SetHeadless(bool headless);
     bool IsHeadless() const { return headless; }
-    // The wall clock in epoch seconds used for notification and telemetry times (the game's clock service
-    // can be plugged in here; the system clock by default).
+    // The wall clock in epoch seconds used for notification and telemetry times: the game's clock
+    // (engine::Clock::Current) unless another is plugged in here.
     void SetClock(std::function<int64_t()> epochSeconds);
     // Epoch seconds now, by that clock (the measure of notification fire times).
     int64_t Now() const { return clock(); }

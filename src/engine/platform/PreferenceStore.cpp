@@ -9,7 +9,7 @@
 namespace engine {
 
 PreferenceStore::PreferenceStore(std::filesystem::path file)
-    : file(std::move(file)), values(LoadJsonStoreFile(this->file, "환경 설정(prefs.json)")) {}
+    : file(std::move(file)), values(LoadJsonStoreFile(this->file, "환경 설정(prefs.json)", &loadProblem)) {}
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
     const Json value = values[key];  // const: reading must not create the key
@@ -69,8 +69,41 @@ void PreferenceStore::DeleteAll() {
     dirty = true;
 }
 
+namespace {
+// True when `text` needs no escaping in JSON (printable ASCII without quotes or backslashes), as the
+// Base64 of the local copy.
+bool IsPlainText(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+    return true;
+}
+}  // namespace
+
+std::string PreferenceStore::FileText() const {
+    // The same text as the JSON writer's compact form; long plain strings are copied, not escaped byte by byte.
+    const nlohmann::ordered_json& raw = values.Raw();
+    std::string text = "{";
+    bool first = true;
+    for (auto it = raw.begin(); it != raw.end(); ++it) {
+        if (!first) text += ',';
+        first = false;
+        text += nlohmann::ordered_json(it.key()).dump();
+        text += ':';
+        const nlohmann::ordered_json& value = it.value();
+        if (value.is_string() && IsPlainText(value.get_ref<const std::string&>())) {
+            text += '"';
+            text += value.get_ref<const std::string&>();
+            text += '"';
+        } else {
+            text += value.dump();
+        }
+    }
+    text += '}';
+    return text;
+}
+
 bool PreferenceStore::Save() {
-    if (!WriteFileAtomic(file, values.Dump())) {
+    if (!WriteFileAtomic(file, FileText())) {
         Log::Error("환경 설정을 저장하지 못했습니다. 이전에 저장된 설정은 그대로 남아 있습니다");
         return false;
     }

@@ -35,12 +35,17 @@ public:
 
     // Writes every preference to the file atomically; false (logged) when it could not be written.
     bool Save();
+    // The file's text: the compact JSON of every preference, in their order.
+    std::string FileText() const;
     // Changes not yet saved.
     bool IsDirty() const { return dirty; }
     const std::filesystem::path& File() const { return file; }
+    // How the file was damaged when it was loaded (size and excerpt); empty when it was whole or missing.
+    const std::string& LoadProblem() const { return loadProblem; }
 
 private:
     std::filesystem::path file;
+    std::string loadProblem;
     Json values;
     bool dirty = false;
 };

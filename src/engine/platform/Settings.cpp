@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <system_error>
@@ -22,6 +23,15 @@ std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+// The JSON kind of a file value, in the words of the refusal line.
+const char* KindOf(const Json& value) {
+    if (value.IsString()) return "문자열";
+    if (value.IsBool()) return "참/거짓";
+    if (value.IsNumber()) return "숫자";
+    if (value.IsArray()) return "배열";
+    return "객체";
 }
 
 std::string Trimmed(std::string_view s) {
@@ -53,10 +63,22 @@ std::string GenerateKey() {
 
 }  // namespace
 
+const char* Settings::KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Text: return "문자열";
+        case Kind::Bool: return "참/거짓";
+        case Kind::Integer: return "정수";
+        case Kind::Number: return "숫자";
+        case Kind::Any: break;
+    }
+    return "값";
+}
+
 Settings::Settings(fs::path saveDir) : saveDir(std::move(saveDir)) { Reload(); }
 
 void Settings::Reload() {
     file = Json::Object();
+    refused.clear();
     const fs::path path = saveDir / "settings.json";
     auto text = ReadFileText(path);
     if (!text) return;
@@ -83,7 +105,7 @@ std::string Settings::EnvironmentName(std::string_view key) {
     return name;
 }
 
-std::optional<std::string> Settings::Lookup(std::string_view key) const {
+std::optional<std::string> Settings::Lookup(std::string_view key, Kind kind) const {
     if (auto it = overrides.find(key); it != overrides.end()) return it->second;
     if (const char* env = std::getenv(EnvironmentName(key).c_str())) return std::string(env);
     Json value = file[key];
@@ -99,19 +121,32 @@ std::optional<std::string> Settings::Lookup(std::string_view key) const {
             start = dot + 1;
         }
     }
-    if (value.IsNull() || value.IsObject() || value.IsArray()) return std::nullopt;
-    return value.AsString();
+    if (value.IsNull()) return std::nullopt;
+    const bool fits = kind == Kind::Any ? !(value.IsObject() || value.IsArray())
+                      : kind == Kind::Text    ? value.IsString()
+                      : kind == Kind::Bool    ? value.IsBool()
+                      : kind == Kind::Integer ? value.Raw().is_number_integer()
+                                              : value.IsNumber();
+    if (!fits) {
+        // One line per key; the value itself is not shown (it may be the save key).
+        if (kind != Kind::Any && refused.insert(std::string(key)).second)
+            Log::Errorf("설정 파일 settings.json의 {} 값은 {}이어야 하는데 {}이므로 쓰지 않고 기본값을 씁니다", key,
+                        KindName(kind), KindOf(value));
+        return std::nullopt;
+    }
+    if (value.IsBool()) return std::string(value.AsBool() ? "true" : "false");
+    return value.IsString() ? value.AsString() : value.Raw().dump();
 }
 
 std::string Settings::Get(std::string_view key, std::string_view fallback) const {
-    auto value = Lookup(key);
+    auto value = Lookup(key, Kind::Text);
     return value ? *value : std::string(fallback);
 }
 
-bool Settings::Has(std::string_view key) const { return Lookup(key).has_value(); }
+bool Settings::Has(std::string_view key) const { return Lookup(key, Kind::Any).has_value(); }
 
 bool Settings::GetBool(std::string_view key, bool fallback) const {
-    auto value = Lookup(key);
+    auto value = Lookup(key, Kind::Bool);
     if (!value) return fallback;
     std::string v = Lower(Trimmed(*value));
     if (v == "true" || v == "1" || v == "yes" || v == "on") return true;
@@ -121,7 +156,7 @@ bool Settings::GetBool(std::string_view key, bool fallback) const {
 }
 
 int Settings::GetInt(std::string_view key, int fallback) const {
-    auto value = Lookup(key);
+    auto value = Lookup(key, Kind::Integer);
     if (!value) return fallback;
     std::string v = Trimmed(*value);
     int result = 0;
@@ -134,12 +169,12 @@ int Settings::GetInt(std::string_view key, int fallback) const {
 }
 
 float Settings::GetFloat(std::string_view key, float fallback) const {
-    auto value = Lookup(key);
+    auto value = Lookup(key, Kind::Number);
     if (!value) return fallback;
     std::string v = Trimmed(*value);
     float result = 0.0f;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), result);
-    if (ec != std::errc() || end != v.data() + v.size()) {
+    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(result)) {
         Log::Warningf("설정 {}의 값을 숫자로 읽을 수 없어 기본값을 씁니다", key);
         return fallback;
     }
@@ -158,7 +193,7 @@ void Settings::Unset(std::string_view key) {
 
 const std::string& Settings::SaveKey() {
     if (saveKey) return *saveKey;
-    if (auto configured = Lookup("saveKey"); configured && !configured->empty()) {
+    if (auto configured = Lookup("saveKey", Kind::Text); configured && !configured->empty()) {
         if (configured->size() == kSaveKeyLength) {
             saveKey = *configured;
             return *saveKey;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,10 @@ namespace engine {
 // Settings by key, looked up in this order: values set in code (`Set`: the command line and tests), the
 // environment (`MAYORHERO_` + the key in upper snake case: "cloudDir" is MAYORHERO_CLOUD_DIR, "links.cafe"
 // is MAYORHERO_LINKS_CAFE), then settings.json (a JSON object; "links.cafe" may also be nested as
-// {"links": {"cafe": ...}}), then the caller's default.
+// {"links": {"cafe": ...}}), then the caller's default. A text set in code or the environment is read as the
+// kind asked for; a value in settings.json must already be of that kind (a string for Get, true or false for
+// GetBool, a whole number for GetInt, a number for GetFloat): any other is refused with one error line per
+// key and the default is used.
 class Settings {
 public:
     explicit Settings(std::filesystem::path saveDir);
@@ -46,13 +50,18 @@ public:
     static std::string EnvironmentName(std::string_view key);
 
 private:
-    std::optional<std::string> Lookup(std::string_view key) const;
+    // The kind a caller asks for; Any takes every value that is not an object or array.
+    enum class Kind { Any, Text, Bool, Integer, Number };
+    static const char* KindName(Kind kind);
+    // The setting's text, or nullopt when it is missing or (in the file) of another kind.
+    std::optional<std::string> Lookup(std::string_view key, Kind kind) const;
     std::string KeptSaveKey();
 
     std::filesystem::path saveDir;
     Json file;
     std::map<std::string, std::string, std::less<>> overrides;
     std::optional<std::string> saveKey;
+    mutable std::set<std::string, std::less<>> refused;  // keys of the file whose refusal was logged
 };
 
 }  // namespace engine

@@ -17,6 +17,7 @@ using CopyChoice = GameTestWorld;
 TEST_F(CopyChoice, ChoosesByUserAndSaveCount) {
     struct Case {
         const char* name;
+        const char* signedIn;  // "" when the sign-in failed and the player plays with the local data
         bool local, cloud;
         const char* localUser;
         int localCount;
@@ -25,16 +26,22 @@ TEST_F(CopyChoice, ChoosesByUserAndSaveCount) {
         int expectedCash;  // 1 local, 2 cloud, 0 neither
     };
     for (const Case& c : std::vector<Case>{
-             {"no copies", false, false, "", 0, "", 0, 0},
-             {"cloud only", false, true, "", 0, "player", 3, 2},
-             {"local only", true, false, "player", 3, "", 0, 1},
-             {"same user 12/12", true, true, "player", 12, "player", 12, 2},
-             {"same user 13/12", true, true, "player", 13, "player", 12, 1},
-             {"another user", true, true, "someoneElse", 50, "player", 12, 2},
-             {"local without user", true, true, "", 50, "player", 12, 2},
+             {"no copies", "player", false, false, "", 0, "", 0, 0},
+             {"cloud only", "player", false, true, "", 0, "player", 3, 2},
+             {"local only", "player", true, false, "player", 3, "", 0, 1},
+             {"same user 12/12", "player", true, true, "player", 12, "player", 12, 2},
+             {"same user 13/12", "player", true, true, "player", 13, "player", 12, 1},
+             {"another user", "player", true, true, "someoneElse", 50, "player", 12, 2},
+             {"local without user", "player", true, true, "", 50, "player", 12, 2},
+             // Without a signed-in name the save counts decide; two names leave the device's own copy.
+             {"no name, local newer", "", true, true, "player", 13, "player", 12, 1},
+             {"no name, cloud newer", "", true, true, "player", 12, "player", 13, 2},
+             {"no name, equal", "", true, true, "player", 12, "player", 12, 2},
+             {"no name, local unnamed", "", true, true, "", 5, "player", 4, 1},
+             {"no name, two names", "", true, true, "player", 3, "someoneElse", 40, 1},
          }) {
         NewRun(true);
-        CloudDataSynchronizer* sync = MakeSynchronizer("player");
+        CloudDataSynchronizer* sync = MakeSynchronizer(c.signedIn);
         if (c.local) sync->SaveLocalData(Document(c.localUser, c.localCount, 1));
         if (c.cloud) sync->Save(*engine::Json::Parse(Document(c.cloudUser, c.cloudCount, 2)));
         sync->Load();
@@ -43,7 +50,8 @@ TEST_F(CopyChoice, ChoosesByUserAndSaveCount) {
         EXPECT_EQ(cash, c.expectedCash) << c.name;
         EXPECT_TRUE(MainManager::Instance()->isLogin) << c.name;
         EXPECT_EQ(MainManager::Instance()->isDataExist, c.cloud) << c.name;
-        EXPECT_EQ(MainManager::Instance()->userName, "player") << c.name;
+        EXPECT_EQ(MainManager::Instance()->hasSavedGame, c.expectedCash != 0) << c.name;
+        EXPECT_EQ(MainManager::Instance()->userName, c.signedIn) << c.name;
     }
 }
 
@@ -116,3 +124,4 @@ TEST_F(CopyChoice, SignInFailureOffersLocalPlayOrRetry) {
     EXPECT_TRUE(MainManager::Instance()->isLogin);
     EXPECT_TRUE(sync->alreadyLoaded);
 }
+

@@ -147,3 +147,22 @@ TEST_F(GameClock, InvasionBlockIsLiftedOnThe61stStep) {
         EXPECT_EQ(tc->blockInvasion, step < 61) << step;
     }
 }
+
+TEST_F(GameClock, FramesRunDuringAPauseAreNotCreditedAgainOnResume) {
+    struct Case {
+        float liveSeconds;      // frames the world runs while in the background
+        int64_t notLiveSeconds;  // time that passes without frames
+    };
+    for (const Case& c : std::vector<Case>{{0.0f, 600}, {60.0f, 0}, {20.0f, 100}}) {
+        NewRun(true);
+        StartGame("");
+        TimeController* tc = StartClock();
+        world->Step(1.0f / 60);
+        world->SetApplicationPaused(true);
+        world->RunSeconds(c.liveSeconds);  // the fake clock follows these frames
+        clock->AddSeconds(static_cast<double>(c.notLiveSeconds));
+        world->SetApplicationPaused(false);
+        EXPECT_NEAR(static_cast<double>(tc->pastSecond), static_cast<double>(c.notLiveSeconds), 1.0)
+            << c.liveSeconds << " live, " << c.notLiveSeconds << " away";
+    }
+}

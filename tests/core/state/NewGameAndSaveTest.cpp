@@ -58,6 +58,9 @@ TEST_F(SaveGame, SaveThenLoadInANewRunGivesEqualTrees) {
     EXPECT_EQ(loaded->buildQueue, saved["BuildQueue"]);
     EXPECT_EQ(loaded->invadedBuilding, saved["InvadedBuilding"]);
     EXPECT_EQ(loaded->challengeJSON, saved["Challenge"]);
+    // The run ended without its quit save, so the time away counts from the save's own time.
+    EXPECT_GT(saved["CharacterData"]["ID"]["SAVE_TIME"].AsLong(), saved["CharacterData"]["ID"]["EXIT_TIME"].AsLong());
+    saved["CharacterData"]["ID"]["EXIT_TIME"] = saved["CharacterData"]["ID"]["SAVE_TIME"].AsLong();
     EXPECT_EQ(loaded->dataJSON, saved["CharacterData"]);
     EXPECT_EQ(loaded->nowGold, 4321);
     // Only the first items of a new game: a loaded game is given nothing again.

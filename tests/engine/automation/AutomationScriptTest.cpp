@@ -41,3 +41,16 @@ TEST(AutomationScript, MalformedLinesAreRefusedWithTheirLine) {
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
 }
+
+TEST(AutomationScript, NumbersOutOfTheirRangeAreRefusedWithTheirLine) {
+    for (const char* text : {"wait 1e9\n", "frames 99999999999\n", "frames 6000001\n", "drag 0 0 10 10 1e9\n",
+                             "tapxy 1e12 5\n", "log a\ndrag 0 0 1e300 0 1\n", "wait 100001\n"}) {
+        std::string error;
+        EXPECT_FALSE(ParseAutomationScript(text, &error)) << text;
+        EXPECT_NE(error.find("번째 줄"), std::string::npos) << error;
+    }
+    std::string error;
+    auto edge = ParseAutomationScript("wait 100000\nframes 6000000\ndrag 0 0 1 1 100000\n", &error);
+    ASSERT_TRUE(edge) << error;
+    EXPECT_EQ((*edge)[1].frames, 6000000);
+}

@@ -125,3 +125,29 @@ TEST_F(PlatformTest, ConfiguredSaveKeyWinsWhenItHasTheRightLength) {
         EXPECT_EQ(line.text.find(kept), std::string::npos);
     }
 }
+
+TEST_F(PlatformTest, SettingsOfTheWrongTypeAreRefusedOnceAndTheDefaultIsUsed) {
+    WriteFile(dir / "settings.json",
+              R"({"cloudDir":5,"userName":true,"online":"yes","adsSeconds":"2","signInFail":1,"saveKey":[1,2]})");
+    Settings settings(dir);
+    EXPECT_EQ(settings.Get("cloudDir"), "");
+    EXPECT_EQ(settings.Get("userName", "player"), "player");
+    EXPECT_TRUE(settings.GetBool("online", true));
+    EXPECT_EQ(settings.GetFloat("adsSeconds", 5.0f), 5.0f);
+    EXPECT_FALSE(settings.GetBool("signInFail", false));
+    EXPECT_EQ(settings.SaveKey().size(), Settings::kSaveKeyLength);  // the kept key, not "[1,2]"
+    settings.Get("cloudDir");
+    int cloudDirLines = 0;
+    for (const engine::LogLine& line : Log::Lines()) {
+        if (line.text.find("cloudDir") != std::string::npos) ++cloudDirLines;
+        EXPECT_EQ(line.text.find("[1,2]"), std::string::npos);  // a refused value is never shown
+    }
+    EXPECT_EQ(cloudDirLines, 1);
+    // The platform's cloud store stays in the save directory.
+    Fresh();
+    EXPECT_EQ(engine::Platform::Get().cloud.File(), dir / "cloud" / "cloud.json");
+    // Texts from the environment are read as the kind asked for.
+    setenv("MAYORHERO_ADS_SECONDS", "2.5", 1);
+    EXPECT_EQ(settings.GetFloat("adsSeconds", 5.0f), 2.5f);
+    unsetenv("MAYORHERO_ADS_SECONDS");
+}

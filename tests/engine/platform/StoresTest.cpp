@@ -243,3 +243,61 @@ TEST_F(PlatformTest, FilesDirIsCreatedOnDemand) {
     EXPECT_EQ(engine::Paths::FilesDir(), dir / "files");
     EXPECT_TRUE(fs::is_directory(dir / "files"));
 }
+
+TEST_F(PlatformTest, KeysSetHereWinOverOutsideChangesUntilTheyAreWritten) {
+    const fs::path file = dir / "shared" / "cloud.json";
+    CloudStore here(file);
+    here.Initialize();
+    here.SetString("SAVE_DB", "old");
+    ASSERT_TRUE(here.Synchronize());
+
+    CloudStore there(file);
+    there.Initialize();
+    here.SetString("SAVE_DB", "this save");  // pending here
+    there.SetString("SAVE_DB", "another device");
+    there.SetBool("HAS_SAVE_DB", true);
+    ASSERT_TRUE(there.Synchronize());
+
+    here.Reload();  // the outside change of a key set here does not replace it
+    EXPECT_EQ(here.GetString("SAVE_DB"), "this save");
+    EXPECT_TRUE(here.GetBool("HAS_SAVE_DB"));  // other keys arrive as before
+    ASSERT_TRUE(here.Synchronize());
+    EXPECT_FALSE(here.IsDirty());
+    EXPECT_EQ(Json::Parse(ReadFile(file)).value()["SAVE_DB"].AsString(), "this save");
+
+    // Once written, the next outside change is taken again.
+    there.Reload();
+    there.SetString("SAVE_DB", "later elsewhere");
+    ASSERT_TRUE(there.Synchronize());
+    here.Reload();
+    EXPECT_EQ(here.GetString("SAVE_DB"), "later elsewhere");
+}
+
+TEST_F(PlatformTest, DamagedStoresSayHowInOneShortLine) {
+    const std::string longCipher(150000, 'Q');
+    WriteFile(dir / "prefs.json", "{\"localData\":\"" + longCipher);
+    WriteFile(dir / "cloud" / "cloud.json", "{\"SAVE_DB\":\"" + longCipher);
+    engine::Platform& p = Fresh();
+    EXPECT_NE(p.prefs.LoadProblem().find("150014바이트"), std::string::npos) << p.prefs.LoadProblem();
+    EXPECT_FALSE(p.cloud.LoadProblem().empty());
+    ASSERT_FALSE(Log::Lines().empty());
+    for (const engine::LogLine& line : Log::Lines()) EXPECT_LT(line.text.size(), 400u) << line.text.substr(0, 200);
+}
+
+TEST_F(PlatformTest, PreferenceFileIsTheCompactJsonOfItsValues) {
+    engine::Platform& p = Fresh();
+    const std::string longPlain(5000, 'A');
+    p.prefs.SetString("localData", longPlain);
+    p.prefs.SetString("quoted", "따옴표\"와\\역슬래시\n탭\t");
+    p.prefs.SetString("", "");
+    p.prefs.SetInt("graphic", 4);
+    p.prefs.SetFloat("BGMVolume", 0.25f);
+    ASSERT_TRUE(p.prefs.Save());
+    nlohmann::ordered_json expected = nlohmann::ordered_json::object();
+    expected["localData"] = longPlain;
+    expected["quoted"] = "따옴표\"와\\역슬래시\n탭\t";
+    expected[""] = "";
+    expected["graphic"] = 4;
+    expected["BGMVolume"] = 0.25f;
+    EXPECT_EQ(ReadFile(dir / "prefs.json"), expected.dump());
+}
