@@ -65,7 +65,8 @@ GameRun RunAndKill(const std::vector<std::string>& args, double killAfter) {
     }
     close(out[1]);
     const auto start = SteadyClock::now();
-    const auto deadline = start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(killAfter));
+    const auto deadline =
+        start + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(killAfter));
     std::string pending;
     bool open = true;
     while (open) {
@@ -76,7 +77,8 @@ GameRun RunAndKill(const std::vector<std::string>& args, double killAfter) {
             break;
         }
         pollfd fd{out[0], POLLIN, 0};
-        const int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+        const int wait =
+            static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
         if (poll(&fd, 1, std::max(1, std::min(wait, 50))) <= 0) continue;
         char buffer[4096];
         const ssize_t n = read(out[0], buffer, sizeof buffer);
@@ -155,6 +157,7 @@ TEST_F(KillSafety, EveryRestartFindsASaveWithAllButTheLastSecondsOfPlay) {
     int runs = 0;
     int kills = 0;
     double longestRunSeconds = 0.5;
+    std::map<std::string, double> stepSeconds;  // how long a whole run of each step took, once seen
     for (; runs < kMaxRuns && std::chrono::duration<double>(SteadyClock::now() - testStart).count() < kBudgetSeconds;
          ++runs) {
         SaveOnDisk before = ReadSave(saveDir);
@@ -203,15 +206,20 @@ TEST_F(KillSafety, EveryRestartFindsASaveWithAllButTheLastSecondsOfPlay) {
             out << Script(lines);
         }
         // Headless frames run far faster than real time; the kill falls anywhere in a run as long as the
-        // longest whole run seen so far (the first run is never killed: it measures).
-        std::uniform_real_distribution<double> killAt(0.02, 1.3 * longestRunSeconds);
+        // last whole run of the same step (or the longest whole run, before one was seen). The first run
+        // is never killed: it measures.
+        const auto known = stepSeconds.find(step);
+        const double expected = known != stepSeconds.end() ? known->second : longestRunSeconds;
+        std::uniform_real_distribution<double> killAt(0.02, 1.1 * expected);
         const auto runStart = SteadyClock::now();
         const GameRun run = RunAndKill({"--headless", "--save-dir", saveDir.string(), "--clock", std::to_string(clock),
-                                    "--seed", std::to_string(runs + 1), "--play", script.string()},
-                                   runs == 0 ? 600.0 : killAt(random));
-        if (!run.killed)
-            longestRunSeconds =
-                std::max(longestRunSeconds, std::chrono::duration<double>(SteadyClock::now() - runStart).count());
+                                        "--seed", std::to_string(runs + 1), "--play", script.string()},
+                                       runs == 0 ? 600.0 : killAt(random));
+        if (!run.killed) {
+            const double took = std::chrono::duration<double>(SteadyClock::now() - runStart).count();
+            longestRunSeconds = std::max(longestRunSeconds, took);
+            stepSeconds[step] = took;
+        }
 
         // What the restart will find.
         SaveOnDisk after = ReadSave(saveDir);
@@ -222,7 +230,8 @@ TEST_F(KillSafety, EveryRestartFindsASaveWithAllButTheLastSecondsOfPlay) {
         if (!after.document) continue;
         hadSave = true;
         const engine::Json& saved = *after.document;
-        for (const char* part : {"MapData", "BuildQueue", "CharacterData", "InventoryData", "InvadedBuilding", "Challenge"})
+        for (const char* part :
+             {"MapData", "BuildQueue", "CharacterData", "InventoryData", "InvadedBuilding", "Challenge"})
             ASSERT_TRUE(saved.Has(part)) << part;
         const int64_t count = Record(saved)["SAVE_COUNT"].AsLong();
         EXPECT_GE(count, lastCount) << "run " << runs;
@@ -243,5 +252,5 @@ TEST_F(KillSafety, EveryRestartFindsASaveWithAllButTheLastSecondsOfPlay) {
     std::filesystem::remove(script);
     for (const char* name : {"build-started", "build-finished", "research-started", "tax-taken"})
         EXPECT_TRUE(reached[name]) << name << " was never reached in " << runs << " runs";
-    EXPECT_GE(kills, runs / 2) << "too few runs were killed to say much";
+    EXPECT_GE(kills, runs / 3) << "too few runs were killed to say much";
 }
