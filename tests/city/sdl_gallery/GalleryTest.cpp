@@ -15,6 +15,7 @@
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
 #include "engine/ui/UITap.h"
+#include "support/CityScreens.h"
 #include "support/OffscreenCity.h"
 
 namespace {
@@ -88,11 +89,7 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
     LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
     ASSERT_NE(hud, nullptr);
     PopUpController* popups = PopUpController::Instance();
-    const auto back = [&] {
-        while (popups->Top()) popups->SelectNo();
-        hud->TouchToMain();
-        world->RunSeconds(0.3f);
-    };
+    const auto back = [&] { BackToTheMap(*world); };
     struct Screen {
         const char* name;
         std::function<void()> open;

@@ -2,6 +2,7 @@
 // no visible text or control of the HUD lies under or over the page's visible texts and controls, no
 // text of the page is clipped by its rect, and the page fits the 1600 x 720 screen.
 #include "support/CityMapFixture.h"
+#include "support/CityScreens.h"
 
 #include <functional>
 
@@ -28,7 +29,8 @@ bool Meaningful(const engine::UISystem::Element& e) {
         const std::string& s = text->GetText();
         return s.find_first_not_of(" \n") != std::string::npos && text->color.a * e.alpha > 0.01f;
     }
-    return e.object->GetComponent<engine::Selectable>() != nullptr && e.component == e.object->GetComponent<engine::Image>();
+    return e.object->GetComponent<engine::Selectable>() != nullptr &&
+           e.component == e.object->GetComponent<engine::Image>();
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
@@ -134,11 +136,7 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
     LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
     ASSERT_NE(hud, nullptr);
     PopUpController* popups = PopUpController::Instance();
-    const auto back = [&] {
-        while (popups->Top()) popups->SelectNo();
-        hud->TouchToMain();
-        world->RunSeconds(0.3f);
-    };
+    const auto back = [&] { BackToTheMap(*world); };
 
     struct PageCase {
         const char* name;
@@ -156,16 +154,19 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
         {"mayor bonus", viaButton("TouchBtnMayorBonusPage", hud->mayorBonusObj)},
         {"settings", viaButton("TouchBtnSettingPage", hud->settingPageObj)},
         {"building info", viaButton("TouchBuildingInfoBtn", hud->buildingInfo)},
-        {"battle location", [&] {
+        {"battle location",
+         [&] {
              Tap("UICanvas/sideUI/TouchBtnBattleLocation");
              return hud->selectBattleLocation.Get();
          }},
-        {"notice page", [&] {
+        {"notice page",
+         [&] {
              hud->noticePageObj->SetActive(true);
              world->RunFrames(2);
              return hud->noticePageObj.Get();
          }},
-        {"page not ready", [&] {
+        {"page not ready",
+         [&] {
              Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
              return popups->Top() ? popups->Top()->canvas.Get() : nullptr;
          }},
