@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/GameScenes.h"
-#include "battle/MainBattleManager.h"
 #include "city/map/LocalMapLoader.h"
+#include "combat/state/MainBattleManager.h"
 #include "combat/units/StatCalculator.h"
 #include "core/save/SaveDataController.h"
 #include "core/state/GameManager.h"

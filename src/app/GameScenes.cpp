@@ -2,11 +2,11 @@
 #include "app/GameScenes.h"
 
 #include "battle/BattleScenes.h"
-#include "battle/GameEventManager.h"
-#include "battle/MainBattleManager.h"
 #include "city/economy/CityEconomy.h"
 #include "city/growth/CityBuildOwners.h"
 #include "city/ui/CityScenes.h"
+#include "combat/state/GameEventManager.h"
+#include "combat/state/MainBattleManager.h"
 #include "combat/units/StatCalculator.h"
 #include "core/clock/TimeController.h"
 #include "core/save/CloudDataSynchronizer.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "battle/MainBattleManager.h"
+#include "combat/state/MainBattleManager.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/CityTileGrid.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/GameScenes.h"
-#include "battle/MainBattleManager.h"
 #include "city/growth/CityBuildOwners.h"
+#include "combat/state/MainBattleManager.h"
 #include "combat/units/StatCalculator.h"
 #include "core/clock/TimeController.h"
 #include "core/save/CloudDataSynchronizer.h"

@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "battle/GameEventManager.h"
-#include "battle/MainBattleManager.h"
 #include "city/economy/CityEconomy.h"
 #include "city/growth/BuildQueue.h"
 #include "city/map/BattleLocationCalculator.h"
+#include "combat/state/GameEventManager.h"
+#include "combat/state/MainBattleManager.h"
 #include "core/events/EventManager.h"
 #include "core/shell/NumberCountUp.h"
 #include "core/shell/Widgets.h"

@@ -2,7 +2,6 @@
 // state, the tint of the battle area, the random road of a boss battle and the change after a battle.
 #include <algorithm>
 
-#include "battle/MainBattleManager.h"
 #include "city/economy/CityEconomy.h"
 #include "city/map/BattleLocationCalculator.h"
 #include "city/map/BuildingTileScript.h"
@@ -10,6 +9,7 @@
 #include "city/map/LocalMapLoader.h"
 #include "city/map/ModelTint.h"
 #include "city/map/RoadTileScript.h"
+#include "combat/state/MainBattleManager.h"
 #include "core/state/GameManager.h"
 #include "core/tables/GameLayers.h"
 #include "engine/core/Log.h"

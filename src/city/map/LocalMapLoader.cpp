@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/MainBattleManager.h"
 #include "city/economy/CityEconomy.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/CityMapHooks.h"
@@ -15,6 +14,7 @@
 #include "city/map/GeneralTileScript.h"
 #include "city/map/RoadTileScript.h"
 #include "city/map/TileModels.h"
+#include "combat/state/MainBattleManager.h"
 #include "core/events/EventManager.h"
 #include "core/save/PlayerMarks.h"
 #include "core/save/SaveDataController.h"

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "battle/MainBattleManager.h"
 #include "city/growth/InvestController.h"
 #include "city/growth/InvestLocationFinder.h"
 #include "city/ui/InvestEffect.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "combat/state/MainBattleManager.h"
 #include "core/events/EventManager.h"
 #include "core/services/SoundController.h"
 #include "core/shell/Widgets.h"

@@ -1,13 +1,13 @@
 // The city HUD's battle flow: the battle button, the chosen location with its blink, the boss warning,
 // the start of the battle and the way back; and the objects the flow uses.
 #include "battle/EventLoader.h"
-#include "battle/GameEventManager.h"
-#include "battle/MainBattleManager.h"
 #include "city/map/BattleLocationCalculator.h"
 #include "city/map/LocalMapCameraController.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/SelectBattleLocation.h"
+#include "combat/state/GameEventManager.h"
+#include "combat/state/MainBattleManager.h"
 #include "core/services/SoundController.h"
 #include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"

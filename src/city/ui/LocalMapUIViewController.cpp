@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "battle/MainBattleManager.h"
 #include "city/economy/CityEconomy.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapCameraController.h"
@@ -13,6 +12,7 @@
 #include "city/ui/ConstPageController.h"
 #include "city/ui/ConstructionTileSelect.h"
 #include "city/ui/SelectBattleLocation.h"
+#include "combat/state/MainBattleManager.h"
 #include "core/clock/TimeController.h"
 #include "core/events/EventManager.h"
 #include "core/services/CheckNetwork.h"

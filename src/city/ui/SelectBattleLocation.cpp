@@ -3,12 +3,12 @@
 
 #include <glm/glm.hpp>
 
-#include "battle/GameEventManager.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/map/ModelTint.h"
 #include "city/map/RoadTileScript.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/MapPick.h"
+#include "combat/state/GameEventManager.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"

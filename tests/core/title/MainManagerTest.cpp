@@ -1,7 +1,7 @@
 // MainManager: the back key and its exit question, the graphics presets, and the count-up of labels.
 #include "support/TitleTestKit.h"
 
-#include "battle/MainBattleManager.h"
+#include "combat/state/MainBattleManager.h"
 #include "core/services/SoundController.h"
 #include "core/shell/NumberCountUp.h"
 #include "core/shell/Widgets.h"

@@ -3,7 +3,7 @@
 #include "app/GameScenes.h"
 #include "support/TitleTestKit.h"
 
-#include "battle/MainBattleManager.h"
+#include "combat/state/MainBattleManager.h"
 #include "core/shell/TitleScript.h"
 #include "core/tables/SpriteDictionary.h"
 #include "engine/scene/World.h"

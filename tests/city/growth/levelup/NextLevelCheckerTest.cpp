@@ -2,10 +2,10 @@
 // popup, the gauge after each kind of battle, the full gauge leading to the story battle.
 #include "support/CityMapFixture.h"
 
-#include "battle/GameEventManager.h"
 #include "city/economy/CityEconomy.h"
 #include "city/growth/NextLevelChecker.h"
 #include "city/map/BattleLocationCalculator.h"
+#include "combat/state/GameEventManager.h"
 #include "core/events/EventManager.h"
 #include "core/state/NewsQueue.h"
 #include "engine/render/SpriteVisual.h"

@@ -7,10 +7,10 @@
 #include "support/CityMapFixture.h"
 
 #include "battle/EventLoader.h"
-#include "battle/GameEventManager.h"
 #include "city/map/BattleLocationCalculator.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/SelectBattleLocation.h"
+#include "combat/state/GameEventManager.h"
 #include "core/clock/TimeController.h"
 #include "core/services/SoundController.h"
 #include "core/shell/LoadingPageScript.h"

@@ -1,5 +1,5 @@
 // The battle set-up: enemy list from the battle area's buildings or the story boss, and its waves.
-#include "battle/GameEventManager.h"
+#include "combat/state/GameEventManager.h"
 
 #include "core/state/GameStateHolders.h"
 

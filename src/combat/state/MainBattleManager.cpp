@@ -1,5 +1,5 @@
 // The state of the current battle that survives scene changes.
-#include "battle/MainBattleManager.h"
+#include "combat/state/MainBattleManager.h"
 
 #include "core/state/GameModes.h"
 #include "core/state/GameStateHolders.h"
