@@ -79,10 +79,12 @@ int main(int argc, char** argv) {
     }
 
     const bool windowed = !options->headless;
-    std::unique_ptr<engine::RenderBackend> window;
+    std::unique_ptr<engine::SdlWindowBackend> window;
+    SDL_Window* sdlWindow = nullptr;
     if (windowed) {
-        window = engine::SdlWindowBackend::Create(error);
+        window = engine::SdlWindowBackend::Create(error, "", 1600, 720, "시장과 영웅");
         if (!window) return Fail(error);
+        sdlWindow = window->Window();
         std::string driver;
         if (!engine::WindowIsOnADisplay(driver))
             return Fail("화면(디스플레이)을 찾을 수 없습니다. 창 없이 실행하려면 --headless를 쓰세요");
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
             auto last = Clock::now();
             int frames = 0;
             while (!world.QuitRequested() && (options->frames < 0 || frames < options->frames)) {
-                engine::PumpSdlEvents(world);
+                engine::PumpSdlEvents(world, sdlWindow);
                 auto now = Clock::now();
                 float dt = std::chrono::duration<float>(now - last).count();
                 last = now;

@@ -39,6 +39,10 @@ float CityCameraPinchStep(float fieldOfView, float previous, float current, floa
     return std::clamp(fieldOfView + (previous - current) * zoomSpeed, kCityMinFieldOfView, kCityMaxFieldOfView);
 }
 
+float CityCameraWheelStep(float fieldOfView, float notches, float zoomSpeed) {
+    return CityCameraPinchStep(fieldOfView, 0.0f, notches * kCityWheelPinchPixels, zoomSpeed);
+}
+
 engine::Transform* LocalMapCameraController::Pivot() const {
     engine::GameObject* pivot = cameraViewPoint.Get();
     return pivot ? &pivot->transform : nullptr;
@@ -76,6 +80,7 @@ void LocalMapCameraController::Update() {
     if (!thisCamera || !Pivot()) return;
     DragStep();
     PinchStep();
+    WheelStep();
 }
 
 void LocalMapCameraController::DragStep() {
@@ -108,6 +113,12 @@ void LocalMapCameraController::PinchStep() {
     const float previous = glm::length((zero.position - zero.deltaPosition) - (one.position - one.deltaPosition));
     const float current = glm::length(zero.position - one.position);
     thisCamera->fieldOfView = CityCameraPinchStep(thisCamera->fieldOfView, previous, current, perspectiveZoomSpeed);
+}
+
+void LocalMapCameraController::WheelStep() {
+    const float notches = engine::Input::Get().WheelDelta();
+    if (notches == 0.0f) return;
+    thisCamera->fieldOfView = CityCameraWheelStep(thisCamera->fieldOfView, notches, perspectiveZoomSpeed);
 }
 
 namespace {
