@@ -8,6 +8,7 @@
 
 #include "app/GameScenes.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/GameName.h"
 #include "core/tables/DataCheck.h"
 #include "engine/automation/AutomationScript.h"
 #include "engine/automation/CommandLine.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::SdlWindowBackend> window;
     SDL_Window* sdlWindow = nullptr;
     if (windowed) {
-        window = engine::SdlWindowBackend::Create(error, "", 1600, 720, "시장과 영웅");
+        window = engine::SdlWindowBackend::Create(error, "", 1600, 720, kGameName);
         if (!window) return Fail(error);
         sdlWindow = window->Window();
         std::string driver;
