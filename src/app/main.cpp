@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameScenes.h"
@@ -14,6 +15,7 @@
 #include "engine/automation/CommandLine.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
@@ -24,6 +26,7 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlOffscreen.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/time/FramePacer.h"
 
 namespace {
 
@@ -117,15 +120,22 @@ int main(int argc, char** argv) {
             if (options->frames >= 0) harness.RunFrames(options->frames);
         } else {
             using Clock = std::chrono::steady_clock;
-            auto last = Clock::now();
+            const auto seconds = [start = Clock::now()] {
+                return std::chrono::duration<double>(Clock::now() - start).count();
+            };
+            // The display may not hold the loop to its refresh (no vertical sync, a software
+            // renderer): the pacer sleeps what is left of each frame's share of a second.
+            engine::FramePacer pacer;
+            double last = seconds();
             int frames = 0;
             while (!world.QuitRequested() && (options->frames < 0 || frames < options->frames)) {
                 engine::PumpSdlEvents(world, sdlWindow);
-                auto now = Clock::now();
-                float dt = std::chrono::duration<float>(now - last).count();
+                const double now = seconds();
+                world.Step(static_cast<float>(now - last));
                 last = now;
-                world.Step(dt);
                 ++frames;
+                const double sleep = pacer.SleepAfterFrame(seconds(), engine::Screen::targetFrameRate);
+                if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
             }
         }
     }
