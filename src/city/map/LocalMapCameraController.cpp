@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "city/economy/CityEconomy.h"
+#include "core/shell/LoadingPageScript.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
@@ -179,7 +180,9 @@ engine::Routine LocalMapCameraController::ZoomCameraFirstStart() {
     }
     if (cameraObject) cameraObject->transform.localPosition = initPos;
     if (thisCamera) thisCamera->fieldOfView = 30.0f;
-    co_await engine::WaitUntil([] { return !GameManager::Instance() || !GameManager::Instance()->nowLoading; });
+    // The zoom plays once the loading page has stopped covering the city.
+    co_await engine::WaitUntil(
+        [] { return !LoadingPageScript::Instance() || !LoadingPageScript::Instance()->nowLoading; });
     isStartGame = false;
     if (thisCamera) DOFieldOfView(thisCamera, kCityMaxFieldOfView, 3.0f).SetEase(engine::Ease::OutQuint);
     engine::DOLocalRotate(cameraViewPoint.Get(), initAngle, 3.0f);
