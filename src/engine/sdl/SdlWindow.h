@@ -19,8 +19,7 @@ public:
     // Opens the window, titled `title`. Null with a Korean reason in `error` when there is no
     // display or no font.
     static std::unique_ptr<SdlWindowBackend> Create(std::string& error, const std::string& fontSetting = "",
-                                                    int width = 1600, int height = 720,
-                                                    const std::string& title = "");
+                                                    int width = 1600, int height = 720, const std::string& title = "");
     ~SdlWindowBackend() override;
 
     std::string_view Name() const override { return "window"; }

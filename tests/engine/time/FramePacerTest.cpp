@@ -16,7 +16,10 @@ TEST(FramePacer, SleepsWhatIsLeftOfEachFramesShareOfASecond) {
     };
     for (const Case& c : std::vector<Case>{
              {"the first frame only starts the schedule", 60, {0.004}, {0.0}},
-             {"quick frames sleep the rest of their share", 60, {0.004, 0.004, 0.010}, {0.0, share - 0.004, share - 0.010}},
+             {"quick frames sleep the rest of their share",
+              60,
+              {0.004, 0.004, 0.010},
+              {0.0, share - 0.004, share - 0.010}},
              {"a display that holds the loop to its refresh is never slept on",
               60,
               {share, share, share - 0.0002},
