@@ -37,11 +37,15 @@ protected:
         world->RunFrames(3);
     }
 
-    // The 1024 x 768 window, on SDL's stand-in display unless the run names a video driver.
+    // The 1024 x 768 window, on SDL's stand-in display (it draws into memory, shown nowhere).
     void OpenWindow() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const std::string driver = asked ? asked : "";
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string error;
         window = engine::SdlWindowBackend::Create(error, "", 1024, 768, "gallery");
+        if (driver.empty()) unsetenv("SDL_VIDEODRIVER");
+        else setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
         ASSERT_TRUE(window) << error;
     }
 
