@@ -4,15 +4,18 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameScenes.h"
 #include "core/shell/AppServices.h"
+#include "core/shell/GameName.h"
 #include "core/tables/DataCheck.h"
 #include "engine/automation/AutomationScript.h"
 #include "engine/automation/CommandLine.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Platform.h"
@@ -23,6 +26,7 @@
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlOffscreen.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/time/FramePacer.h"
 
 namespace {
 
@@ -79,10 +83,12 @@ int main(int argc, char** argv) {
     }
 
     const bool windowed = !options->headless;
-    std::unique_ptr<engine::RenderBackend> window;
+    std::unique_ptr<engine::SdlWindowBackend> window;
+    SDL_Window* sdlWindow = nullptr;
     if (windowed) {
-        window = engine::SdlWindowBackend::Create(error);
+        window = engine::SdlWindowBackend::Create(error, "", 1600, 720, kGameName);
         if (!window) return Fail(error);
+        sdlWindow = window->Window();
         std::string driver;
         if (!engine::WindowIsOnADisplay(driver))
             return Fail("화면(디스플레이)을 찾을 수 없습니다. 창 없이 실행하려면 --headless를 쓰세요");
@@ -114,15 +120,22 @@ int main(int argc, char** argv) {
             if (options->frames >= 0) harness.RunFrames(options->frames);
         } else {
             using Clock = std::chrono::steady_clock;
-            auto last = Clock::now();
+            const auto seconds = [start = Clock::now()] {
+                return std::chrono::duration<double>(Clock::now() - start).count();
+            };
+            // The display may not hold the loop to its refresh (no vertical sync, a software
+            // renderer): the pacer sleeps what is left of each frame's share of a second.
+            engine::FramePacer pacer;
+            double last = seconds();
             int frames = 0;
             while (!world.QuitRequested() && (options->frames < 0 || frames < options->frames)) {
-                engine::PumpSdlEvents(world);
-                auto now = Clock::now();
-                float dt = std::chrono::duration<float>(now - last).count();
+                engine::PumpSdlEvents(world, sdlWindow);
+                const double now = seconds();
+                world.Step(static_cast<float>(now - last));
                 last = now;
-                world.Step(dt);
                 ++frames;
+                const double sleep = pacer.SleepAfterFrame(seconds(), engine::Screen::targetFrameRate);
+                if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
             }
         }
     }

@@ -162,28 +162,57 @@ void AirshipScript::CompleteMethod(bool completed, const std::string& /*advertis
     platform.prefs.Save();
 }
 
+namespace {
+
+// The airship's model is drawn in units of its own, a hull about one unit long, and scaled by this:
+// at its height, close under the city camera, it then shows about as long as three small houses.
+constexpr float kAirshipModelScale = 0.35f;
+
+engine::BoxVisual* AddAirshipPart(engine::GameObject* model, const char* name, glm::vec3 size, glm::vec3 center,
+                                  engine::Color color) {
+    auto* part = engine::GameObject::Create(name, model)->AddComponent<engine::BoxVisual>();
+    part->size = size * kAirshipModelScale;
+    part->center = center * kAirshipModelScale;
+    part->SetColor(color);
+    return part;
+}
+
+}  // namespace
+
 AirshipScript* AirshipScript::Create(engine::GameObject* parent) {
     engine::GameObject* root = engine::GameObject::Create("Airship", parent);
     engine::GameObject* model = engine::GameObject::Create("airshipObj", root);
-    auto* envelope = model->AddComponent<engine::BoxVisual>();
-    envelope->size = {1.6f, 1.4f, 4.2f};
-    envelope->SetColor({0.88f, 0.86f, 0.80f, 1.0f});
-    engine::GameObject* gondola = engine::GameObject::Create("gondola", model);
-    auto* car = gondola->AddComponent<engine::BoxVisual>();
-    car->size = {0.6f, 0.4f, 1.2f};
-    car->center = {0.0f, -0.95f, 0.0f};
-    car->SetColor({0.45f, 0.32f, 0.22f, 1.0f});
-    engine::GameObject* lampObject = engine::GameObject::Create("lamp", model);
-    auto* lamp = lampObject->AddComponent<engine::BoxVisual>();
-    lamp->size = {0.3f, 0.3f, 0.3f};
-    lamp->center = {0.0f, -1.25f, 0.5f};
-    lamp->SetColor({1.0f, 0.95f, 0.8f, 1.0f});
+    // The envelope: a long hull of stacked sections, fattest in the middle and tapering to both ends,
+    // nose to +z (the way the body flies), with a red band round its waist.
+    const engine::Color hull{0.93f, 0.90f, 0.82f, 1.0f};
+    const engine::Color hullTop{0.98f, 0.96f, 0.90f, 1.0f};
+    const engine::Color band{0.78f, 0.22f, 0.20f, 1.0f};
+    struct Section {
+        float length, width, z;
+        bool banded;
+    };
+    for (const Section& part : {Section{0.10f, 0.16f, 0.46f, false}, Section{0.14f, 0.24f, 0.35f, false},
+                                Section{0.46f, 0.30f, 0.05f, false}, Section{0.08f, 0.31f, 0.0f, true},
+                                Section{0.16f, 0.24f, -0.26f, false}, Section{0.12f, 0.16f, -0.40f, false}}) {
+        engine::BoxVisual* section = AddAirshipPart(model, "hull", {part.width, part.width * 0.92f, part.length},
+                                                    {0.0f, 0.0f, part.z}, part.banded ? band : hull);
+        section->topColor = part.banded ? band : hullTop;
+    }
+    // Tail fins in the band's red, one upright and one across; the gondola under the hull; the lamp
+    // on the nose, where the city camera sees it.
+    const engine::Color fin{0.70f, 0.20f, 0.18f, 1.0f};
+    AddAirshipPart(model, "fin", {0.03f, 0.30f, 0.16f}, {0.0f, 0.02f, -0.42f}, fin);
+    AddAirshipPart(model, "fin", {0.36f, 0.03f, 0.16f}, {0.0f, 0.0f, -0.42f}, fin);
+    AddAirshipPart(model, "gondola", {0.09f, 0.07f, 0.22f}, {0.0f, -0.17f, 0.04f}, {0.42f, 0.30f, 0.20f, 1.0f});
+    engine::BoxVisual* lamp =
+        AddAirshipPart(model, "lamp", {0.06f, 0.06f, 0.04f}, {0.0f, 0.0f, 0.53f}, {1.0f, 0.95f, 0.8f, 1.0f});
 
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->useGravity = false;
+    // A little larger than the model, so a finger finds it.
     auto* box = model->AddComponent<engine::BoxCollider>();
-    box->size = {1.8f, 2.2f, 4.4f};
-    box->center = {0.0f, -0.3f, 0.0f};
+    box->size = glm::vec3(0.44f, 0.44f, 1.10f) * kAirshipModelScale;
+    box->center = glm::vec3(0.0f, -0.05f, 0.0f) * kAirshipModelScale;
     box->isTrigger = true;
 
     auto* airship = root->AddComponent<AirshipScript>();
@@ -191,5 +220,6 @@ AirshipScript* AirshipScript::Create(engine::GameObject* parent) {
     airship->rb = body;
     airship->airshipMat = lamp;
     airship->airshipCollider = box;
+    airship->speed = 0.3f;
     return airship;
 }

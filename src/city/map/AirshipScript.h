@@ -47,7 +47,8 @@ public:
     // One turn of the routine: random within 90 degrees either way, or 180 back when outside.
     void Turn();
 
-    // Makes the airship object with its model, lamp, body and collider (the scene places it).
+    // Makes the airship object with its model (hull, fins, gondola and lamp, small enough that the
+    // city stays readable under it), body and collider; the start places it over the city.
     static AirshipScript* Create(engine::GameObject* parent = nullptr);
 
 private:

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "city/economy/CityEconomy.h"
+#include "core/shell/LoadingPageScript.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
@@ -37,6 +38,10 @@ glm::vec3 CityCameraPanStep(glm::vec3 pivot, glm::vec3 offset, float minX, float
 
 float CityCameraPinchStep(float fieldOfView, float previous, float current, float zoomSpeed) {
     return std::clamp(fieldOfView + (previous - current) * zoomSpeed, kCityMinFieldOfView, kCityMaxFieldOfView);
+}
+
+float CityCameraWheelStep(float fieldOfView, float notches, float zoomSpeed) {
+    return CityCameraPinchStep(fieldOfView, 0.0f, notches * kCityWheelPinchPixels, zoomSpeed);
 }
 
 engine::Transform* LocalMapCameraController::Pivot() const {
@@ -76,6 +81,7 @@ void LocalMapCameraController::Update() {
     if (!thisCamera || !Pivot()) return;
     DragStep();
     PinchStep();
+    WheelStep();
 }
 
 void LocalMapCameraController::DragStep() {
@@ -108,6 +114,12 @@ void LocalMapCameraController::PinchStep() {
     const float previous = glm::length((zero.position - zero.deltaPosition) - (one.position - one.deltaPosition));
     const float current = glm::length(zero.position - one.position);
     thisCamera->fieldOfView = CityCameraPinchStep(thisCamera->fieldOfView, previous, current, perspectiveZoomSpeed);
+}
+
+void LocalMapCameraController::WheelStep() {
+    const float notches = engine::Input::Get().WheelDelta();
+    if (notches == 0.0f) return;
+    thisCamera->fieldOfView = CityCameraWheelStep(thisCamera->fieldOfView, notches, perspectiveZoomSpeed);
 }
 
 namespace {
@@ -168,7 +180,9 @@ engine::Routine LocalMapCameraController::ZoomCameraFirstStart() {
     }
     if (cameraObject) cameraObject->transform.localPosition = initPos;
     if (thisCamera) thisCamera->fieldOfView = 30.0f;
-    co_await engine::WaitUntil([] { return !GameManager::Instance() || !GameManager::Instance()->nowLoading; });
+    // The zoom plays once the loading page has stopped covering the city.
+    co_await engine::WaitUntil(
+        [] { return !LoadingPageScript::Instance() || !LoadingPageScript::Instance()->nowLoading; });
     isStartGame = false;
     if (thisCamera) DOFieldOfView(thisCamera, kCityMaxFieldOfView, 3.0f).SetEase(engine::Ease::OutQuint);
     engine::DOLocalRotate(cameraViewPoint.Get(), initAngle, 3.0f);

@@ -1,5 +1,5 @@
-// The city camera rig: one-finger pan and two-finger pinch inside the level's limits, the flight to a
-// battle location with its slow orbit, the flight back and the opening zoom of a new visit.
+// The city camera rig: one-finger pan, two-finger pinch and the mouse wheel inside the level's limits,
+// the flight to a battle location with its slow orbit, the flight back and the opening zoom of a new visit.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -18,6 +18,8 @@ inline constexpr float kCityMaxFieldOfView = 20.0f;
 inline constexpr float kCityCameraLimitHeight = 5.5f;
 // Depth in front of the camera at which the drag samples world points.
 inline constexpr float kCityDragDepth = 10.0f;
+// Pixels of pinch that one notch of the mouse wheel stands for (a notch up spreads the fingers).
+inline constexpr float kCityWheelPinchPixels = 50.0f;
 // A press held this long (scaled seconds) moves the map even within the drag threshold.
 inline constexpr float kCityDragHoldSeconds = 0.5f;
 
@@ -27,6 +29,8 @@ inline constexpr float kCityDragHoldSeconds = 0.5f;
 glm::vec3 CityCameraPanStep(glm::vec3 pivot, glm::vec3 offset, float minX, float maxX, float minZ, float maxZ);
 // The field of view after a pinch from finger distance `previous` to `current`, kept in [8, 20].
 float CityCameraPinchStep(float fieldOfView, float previous, float current, float zoomSpeed);
+// The field of view after `notches` of the mouse wheel (positive up, zooming in), as the pinch it stands for.
+float CityCameraWheelStep(float fieldOfView, float notches, float zoomSpeed);
 
 class LocalMapCameraController : public engine::Component {
 public:
@@ -61,6 +65,7 @@ public:
 private:
     void DragStep();
     void PinchStep();
+    void WheelStep();
     engine::Routine Orbit();
     engine::Transform* Pivot() const;
 };

@@ -212,7 +212,9 @@ MessageReader* MessageReader::Build(LocalMapUIViewController& hud) {
         shellui::Label(group, "textMessage", "", 26.0f, engine::Colors::white, {0.5f, 0.5f}, {900.0f, 60.0f});
     text->wrap = false;
     text->alignment = engine::Text::Anchor::MiddleCenter;
-    reader->textCanvasGroup = text->gameObject->AddComponent<engine::CanvasGroup>();
+    // The line's fade takes its box with it: the box shows only while it has a line to show, not
+    // while it fits itself to the next line or closes.
+    reader->textCanvasGroup = group->AddComponent<engine::CanvasGroup>();
     reader->textMessage = text;
     group->SetActive(false);
 

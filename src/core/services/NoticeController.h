@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "core/shell/GameName.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Singleton.h"
 
-// The vault notification's texts.
-inline constexpr const char* kVaultNoticeTitle = "Quorvale";
+// The vault notification's texts: the title is the game's name.
+inline constexpr const char* kVaultNoticeTitle = kGameName;
 inline constexpr const char* kVaultNoticeBody = "도시 금고가 가득 찼습니다. 금고에 저장되어있는 자원을 수령해주세요!";
 
 // One notification as the game builds it, before the platform takes it.

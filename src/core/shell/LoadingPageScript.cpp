@@ -263,6 +263,8 @@ void LoadingPageScript::EndLoading() {
 engine::Routine LoadingPageScript::ClosingRoutine() {
     co_await engine::Wait(kCloseHoldSeconds);
     nowLoading = false;
+    // From here on the player sees the new scene through the fading page: its taps are the scene's.
+    BlockTouches(false);
     auto fadeImage = [](engine::Image* image) {
         if (image)
             engine::DOFade(
@@ -277,7 +279,6 @@ engine::Routine LoadingPageScript::ClosingRoutine() {
             group, [group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, 0.0f, kFadeSeconds);
     co_await engine::Wait(kFadeSeconds);
     if (engine::Text* percentage = textPercentage.Get()) percentage->SetText("0 %");
-    BlockTouches(false);
 }
 
 void LoadingPageScript::SetCameraPosition() {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/time/Time.h"
 
@@ -144,6 +145,13 @@ void Input::InjectTouch(int fingerId, TouchPhase phase, float x, float y) {
     queue.push_back(q);
 }
 
+void Input::InjectWheel(float notches) {
+    if (!std::isfinite(notches) || notches == 0.0f) return;
+    Queued q = Make(Queued::Kind::Wheel);
+    q.notches = notches;
+    queue.push_back(q);
+}
+
 void Input::InjectKey(Key key, bool down) {
     if (key == Key::None || key == Key::Count) return;
     Queued q = Make(Queued::Kind::Key);
@@ -173,6 +181,7 @@ void Input::LatchFrame() {
     keyDown.fill(false);
     keyUp.fill(false);
     typedText.clear();
+    wheelDelta = 0.0f;
 
     // Fingers that lifted last frame are gone; the others are still until they move.
     touches.erase(
@@ -194,6 +203,7 @@ void Input::LatchFrame() {
             case Queued::Kind::PointerMove: ApplyPointer(PointerEventRecord::Kind::Move, q.position); break;
             case Queued::Kind::PointerUp: ApplyPointer(PointerEventRecord::Kind::Up, q.position); break;
             case Queued::Kind::Touch: ApplyTouch(q); break;
+            case Queued::Kind::Wheel: wheelDelta += q.notches; break;
             case Queued::Kind::Key: ApplyKey(q.key, q.down); break;
             case Queued::Kind::Text: typedText += q.text; break;
             case Queued::Kind::ReleaseAll:

@@ -1,5 +1,5 @@
-// Player input of one frame: the primary pointer, touches and pinch, keys and typed text, with the
-// injection interface that tests, the automation driver and the SDL event pump all feed.
+// Player input of one frame: the primary pointer, touches and pinch, the mouse wheel, keys and typed
+// text, with the injection interface that tests, the automation driver and the SDL event pump all feed.
 #pragma once
 
 #include <array>
@@ -142,6 +142,10 @@ public:
     float PinchDistance() const { return pinchDistance; }
     float PinchDelta() const { return pinchDelta; }
 
+    // --- Mouse wheel ---
+    // Notches the wheel turned this frame: positive away from the player (up), negative towards.
+    float WheelDelta() const { return wheelDelta; }
+
     // --- Keys ---
     bool KeyDown(Key key) const { return keyDown[Index(key)]; }
     bool KeyHeld(Key key) const { return keyHeld[Index(key)]; }
@@ -158,6 +162,7 @@ public:
     // A finger: Began, Moved, Stationary or Ended/Canceled. The first finger also drives the
     // primary pointer.
     void InjectTouch(int fingerId, TouchPhase phase, float x, float y);
+    void InjectWheel(float notches);
     void InjectKey(Key key, bool down);
     // A key pressed and released within one frame (the script command "key").
     void InjectKeyPress(Key key) {
@@ -170,13 +175,14 @@ public:
 
 private:
     struct Queued {
-        enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, Touch, Key, Text, ReleaseAll };
+        enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, Touch, Wheel, Key, Text, ReleaseAll };
         Kind kind = Kind::PointerMove;
         glm::vec2 position{0.0f};
         int fingerId = 0;
         TouchPhase phase = TouchPhase::Began;
         Key key = Key::None;
         bool down = false;
+        float notches = 0.0f;
         std::string text;
     };
     static constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);
@@ -206,6 +212,7 @@ private:
     bool pinching = false;
     float pinchDistance = 0.0f;
     float pinchDelta = 0.0f;
+    float wheelDelta = 0.0f;
 
     std::array<bool, kKeyCount> keyDown{};
     std::array<bool, kKeyCount> keyHeld{};

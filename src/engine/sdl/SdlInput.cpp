@@ -1,7 +1,7 @@
-// The SDL event pump into Input, the world and the screen size.
+// The SDL event pump into Input (through the window's letterbox) and the world.
 #include "engine/sdl/SdlInput.h"
 
-#include "engine/core/Screen.h"
+#include "engine/input/WindowPointer.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -31,9 +31,14 @@ Key KeyFromSdl(SDL_Keycode key) {
     }
 }
 
-void PumpSdlEvents(World& world) {
+void PumpSdlEvents(World& world, SDL_Window* window) {
     Input* input = world.GetSubsystem<Input>();
     if (!input) input = world.AddSubsystem<Input>();
+    WindowPointer& pointer = WindowPointer::Of(world);
+    // Mouse positions come in the window's own units, which may differ from its pixels.
+    glm::ivec2 windowSize{0};
+    if (window) SDL_GetWindowSize(window, &windowSize.x, &windowSize.y);
+    if (windowSize.x > 0 && windowSize.y > 0) pointer.SetWindowSize(glm::vec2(windowSize));
 
     // Typed text only while a field wants it (otherwise keys would also arrive as text).
     UISystem* ui = world.GetSubsystem<UISystem>();
@@ -50,10 +55,8 @@ void PumpSdlEvents(World& world) {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        if (e.window.data1 > 0 && e.window.data2 > 0) {
-                            Screen::width = e.window.data1;
-                            Screen::height = e.window.data2;
-                        }
+                        if (e.window.data1 > 0 && e.window.data2 > 0)
+                            pointer.SetWindowSize(glm::vec2(e.window.data1, e.window.data2));
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST: input->InjectReleaseAll(); break;
                     case SDL_WINDOWEVENT_MINIMIZED: world.SetApplicationPaused(true); break;
@@ -63,15 +66,20 @@ void PumpSdlEvents(World& world) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    input->InjectPointerDown(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    pointer.Down(*input, glm::vec2(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    input->InjectPointerUp(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                    pointer.Up(*input, glm::vec2(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    input->InjectPointerMove(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID) pointer.Move(*input, glm::vec2(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    const float notches = e.wheel.preciseY;
+                    input->InjectWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+                }
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -80,9 +88,9 @@ void PumpSdlEvents(World& world) {
                                    : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
                 // Finger positions come as 0 to 1 of the window.
-                input->InjectTouch(static_cast<int>(e.tfinger.fingerId), phase,
-                                   e.tfinger.x * static_cast<float>(Screen::width),
-                                   e.tfinger.y * static_cast<float>(Screen::height));
+                const glm::vec2 area = pointer.Frame().window;
+                pointer.Touch(*input, static_cast<int>(e.tfinger.fingerId), phase,
+                              {e.tfinger.x * area.x, e.tfinger.y * area.y});
                 break;
             }
             case SDL_KEYDOWN:

@@ -1,6 +1,7 @@
 // The gallery of the city's screens: the map by day and by night and every page and popup over it,
-// drawn off-screen at 1600 x 720 and letterboxed into a 4:3 window, with one index picture of them
-// side by side. Written to $MAYORHERO_GALLERY_DIR when set (scripts/gallery), else to a temporary folder.
+// drawn off-screen at 1600 x 720 and by the window backend into a 1024 x 768 window (the picture
+// letterboxed, as the player sees it there), with one index picture of them side by side. Written to
+// $MAYORHERO_GALLERY_DIR when set (scripts/gallery), else to a temporary folder.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,11 +10,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "city/map/AirshipScript.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
+#include "engine/render/Camera.h"
+#include "engine/sdl/SdlWindow.h"
 #include "engine/ui/UITap.h"
 #include "support/CityScreens.h"
 #include "support/OffscreenCity.h"
@@ -24,21 +29,24 @@ constexpr int kThumbWidth = 400;
 constexpr int kThumbHeight = 180;
 constexpr int kIndexColumns = 4;
 
-// The 1600 x 720 picture shown whole in a window of another shape: scaled to fit, centred, bars around.
-SDL_Rect Letterbox(int windowWidth, int windowHeight, int width, int height) {
-    const float scale = std::min(static_cast<float>(windowWidth) / static_cast<float>(width),
-                                 static_cast<float>(windowHeight) / static_cast<float>(height));
-    const int w = static_cast<int>(static_cast<float>(width) * scale);
-    const int h = static_cast<int>(static_cast<float>(height) * scale);
-    return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
-}
-
 class CityGallery : public OffscreenCityWorld {
 protected:
     void Tap(const std::string& path) {
         std::string error;
         ASSERT_TRUE(engine::TapUI(path, &error)) << path << ": " << error;
         world->RunFrames(3);
+    }
+
+    // The 1024 x 768 window, on SDL's stand-in display (it draws into memory, shown nowhere).
+    void OpenWindow() {
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const std::string driver = asked ? asked : "";
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::string error;
+        window = engine::SdlWindowBackend::Create(error, "", 1024, 768, "gallery");
+        if (driver.empty()) unsetenv("SDL_VIDEODRIVER");
+        else setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+        ASSERT_TRUE(window) << error;
     }
 
     void Shoot(engine::Renderer* renderer, const std::string& name) {
@@ -48,14 +56,23 @@ protected:
         ASSERT_TRUE(renderer->Screenshot(file.string())) << name;
         SDL_Surface* shot = IMG_Load(file.string().c_str());
         ASSERT_NE(shot, nullptr) << IMG_GetError();
-        // The same picture in a 1024 x 768 window.
-        SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(window, nullptr, SDL_MapRGBA(window->format, 0, 0, 0, 255));
-        SDL_Rect box = Letterbox(1024, 768, shot->w, shot->h);
-        SDL_BlitScaled(shot, nullptr, window, &box);
-        IMG_SavePNG(window, (folder / (name + "_4x3.png")).string().c_str());
-        SDL_FreeSurface(window);
+        // The same frame as the window shows it.
+        std::string error;
+        window->Draw(renderer->LastFrame());
+        EXPECT_TRUE(window->SaveScreenshot((folder / (name + "_4x3.png")).string(), error)) << name << ": " << error;
         shots.push_back(shot);
+    }
+
+    // The airship in the middle of the city view, still, so the pictures show it.
+    void AirshipInView() {
+        engine::GameObject* object = world->Find("Airship");
+        engine::Camera* camera = engine::Camera::main();
+        if (!object || !camera) return;
+        auto* airship = object->GetComponent<AirshipScript>();
+        airship->speed = 0.0f;
+        const glm::vec3 eye = camera->gameObject->transform.Position();
+        const glm::vec3 ahead = camera->ScreenPointToRay({1000.0f, 420.0f}).direction;
+        airship->transform().localPosition = eye + ahead * ((8.0f - eye.y) / ahead.y);
     }
 
     void WriteIndex() {
@@ -76,6 +93,7 @@ protected:
 
     std::filesystem::path folder;
     std::vector<SDL_Surface*> shots;
+    std::unique_ptr<engine::SdlWindowBackend> window;
 };
 
 }  // namespace
@@ -86,6 +104,9 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
     std::filesystem::create_directories(folder);
     engine::Renderer* renderer = StartNoonCity();
     ASSERT_NE(renderer, nullptr);
+    OpenWindow();
+    world->RunSeconds(0.5f);
+    AirshipInView();
     LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
     ASSERT_NE(hud, nullptr);
     PopUpController* popups = PopUpController::Instance();

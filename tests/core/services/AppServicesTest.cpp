@@ -144,7 +144,7 @@ TEST_F(AppServices, VaultNotificationReplacesWhatWasScheduled) {
     notice->SetNotice(3 * 3600);
     ASSERT_EQ(notifications.Pending().size(), 2u);
     const auto& vault = notifications.Pending()[0];
-    EXPECT_EQ(vault.title, "Quorvale");
+    EXPECT_EQ(vault.title, "시장과 영웅");  // the game's name, as the window's title
     EXPECT_EQ(vault.text, "도시 금고가 가득 찼습니다. 금고에 저장되어있는 자원을 수령해주세요!");
     EXPECT_NEAR(static_cast<double>(vault.fireTime), static_cast<double>(now + 3600), 2.0);
     EXPECT_NE(notifications.Pending()[0].id, notifications.Pending()[1].id);

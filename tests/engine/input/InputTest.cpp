@@ -1,5 +1,7 @@
-// Input across frames: key and pointer edges, taps within one frame, fingers, pinch and key names.
+// Input across frames: key and pointer edges, taps within one frame, fingers, pinch, the wheel and key names.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -145,6 +147,23 @@ TEST(Input, PinchDistanceDelta) {
     world.Step(1.0f / 60.0f);
     EXPECT_FALSE(input.IsPinching());
     EXPECT_FLOAT_EQ(input.PinchDelta(), 0.0f);
+}
+
+// The wheel's notches of one frame add up, and the next frame starts from none.
+TEST(Input, WheelNotchesCountForTheirFrameOnly) {
+    engine::World world;
+    Input& input = Input::Get();
+    input.InjectWheel(1.0f);
+    input.InjectWheel(0.5f);
+    input.InjectWheel(std::nanf(""));  // a broken event is no turn
+    EXPECT_EQ(input.WheelDelta(), 0.0f) << "applies at the next frame";
+    world.Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(input.WheelDelta(), 1.5f);
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(input.WheelDelta(), 0.0f);
+    input.InjectWheel(-2.0f);
+    world.Step(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(input.WheelDelta(), -2.0f);
 }
 
 // Losing focus releases everything that was held.

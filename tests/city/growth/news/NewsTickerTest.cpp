@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UISystem.h"
 
 class NewsTicker : public CityMapTest {
 protected:
@@ -75,6 +76,30 @@ TEST_F(NewsTicker, LinesRunOneAtATimeInTheOpenBoxAndTheBoxClosesAfterTheLast) {
     world->RunSeconds(1.5f);
     EXPECT_EQ(Shown(reader), "넷째 소식");
     EXPECT_TRUE(reader->messageBoxGroup->ActiveSelf());
+}
+
+// Through a run of three lines, whenever the ticker's box is drawn a line is drawn in it: there is
+// never an empty dark box at the top of the city (the box fits itself and closes unseen).
+TEST_F(NewsTicker, TheBoxShowsOnlyWhileItHasALine) {
+    MessageReader* reader = EnterWithLines({"첫째 소식", "둘째 소식", "셋째 소식"});
+    ASSERT_NE(reader, nullptr);
+    const engine::GameObject* group = reader->messageBoxGroup.Get();
+    int framesWithALine = 0;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        world->RunFrames(1);
+        bool box = false, line = false;
+        for (const engine::UISystem::Element& e : engine::UISystem::Get().CollectElements()) {
+            if (e.alpha <= 0.02f) continue;
+            if (e.object == reader->messageBox.Get() && e.rect.width > 4.0f && e.rect.height > 4.0f) box = true;
+            if (e.object == reader->textMessage->gameObject && !reader->textMessage->GetText().empty()) line = true;
+        }
+        if (box) {
+            ASSERT_TRUE(line) << "an empty box at " << frame / 60.0f << " s, group on " << group->ActiveSelf();
+        }
+        if (line) ++framesWithALine;
+    }
+    EXPECT_GT(framesWithALine, 3 * 4 * 60) << "each of the three lines was on screen for its seconds";
+    EXPECT_FALSE(reader->messageBoxGroup->ActiveSelf()) << "and the box closed after the last";
 }
 
 // A ticker switched off and on again still hears the lines sent on the bus.

@@ -8,7 +8,9 @@
 #include "city/map/LocalMapCameraController.h"
 #include "core/services/SoundController.h"
 #include "core/shell/PopUpController.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Screen.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteVisual.h"
 #include "engine/render/Visual.h"
@@ -141,6 +143,90 @@ TEST_F(Airship, ATapAsksAboutTheAdvertExceptInTheTutorialAndOfflineNoAdvertStart
     popups->SelectYes();
     world->RunFrames(2);
     EXPECT_TRUE(engine::Platform::Get().rewardedVideo.IsShowing());
+}
+
+// Seen from the city camera at its height, in the middle of the view, the airship is a small craft:
+// the city around and behind it stays in sight.
+TEST_F(Airship, ItIsASmallCraftInTheCityView) {
+    AirshipScript* airship = Visit();
+    ASSERT_NE(airship, nullptr);
+    world->RunSeconds(1.0f);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->gameObject->GetComponent<LocalMapCameraController>()->SetEnabled(false);
+    airship->speed = 0.0f;
+    const glm::vec3 eye = camera->gameObject->transform.Position();
+    const glm::vec3 forward = camera->gameObject->transform.Forward();
+    ASSERT_LT(forward.y, 0.0f);
+    airship->transform().localPosition = eye + forward * ((8.0f - eye.y) / forward.y);
+    world->RunFrames(2);
+    // The collider holds the whole model; its corners on the screen, for every heading of a turn.
+    const auto* collider = airship->airshipCollider->gameObject->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(collider, nullptr);
+    for (const float heading : {0.0f, 45.0f, 90.0f}) {
+        airship->airshipObj->transform.localEulerAngles = {0.0f, heading, 0.0f};
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f};
+            const glm::vec3 local = collider->center + sign * collider->size;
+            const glm::vec3 point = airship->airshipObj->transform.TransformPoint(local);
+            const glm::vec3 screen = camera->WorldToScreenPoint(point);
+            low = glm::min(low, glm::vec2(screen));
+            high = glm::max(high, glm::vec2(screen));
+        }
+        SCOPED_TRACE(heading);
+        const glm::vec2 seen = high - low;
+        const float picture = static_cast<float>(engine::Screen::width * engine::Screen::height);
+        EXPECT_LT(seen.x * seen.y, 0.01f * picture) << seen.x << " x " << seen.y;
+        EXPECT_LT(std::max(seen.x, seen.y), engine::Screen::height / 6.0f) << seen.x << " x " << seen.y;
+        EXPECT_GT(std::min(seen.x, seen.y), 30.0f) << "still a craft one can find and tap";
+    }
+}
+
+// The release that answers the airship's question over the airship is the popup's alone: it asks
+// nothing again. Once the popup is gone, a tap on the airship asks.
+TEST_F(Airship, ATapOnAPopupOverTheAirshipIsThePopupsAlone) {
+    AirshipScript* airship = Visit();
+    ASSERT_NE(airship, nullptr);
+    world->RunSeconds(1.0f);
+    engine::Camera* camera = engine::Camera::main();
+    camera->gameObject->GetComponent<LocalMapCameraController>()->SetEnabled(false);
+    airship->speed = 0.0f;
+    PopUpController* popups = PopUpController::Instance();
+    for (const char* button : {"btnNo", "btnOK"}) {
+        SCOPED_TRACE(button);
+        airship->CheckShowAD();
+        world->RunFrames(2);
+        ASSERT_NE(popups->Top(), nullptr);
+        engine::GameObject* answer = popups->Top()->canvas->FindDescendant(button);
+        ASSERT_NE(answer, nullptr);
+        const std::optional<glm::vec2> at = engine::UITapPoint(answer);
+        ASSERT_TRUE(at);
+        // The airship right under the button.
+        const engine::Ray ray = camera->ScreenPointToRay(*at);
+        airship->transform().localPosition = ray.origin + ray.direction * 8.0f;
+        world->RunFrames(2);
+        if (std::string(button) == "btnOK") engine::Platform::Get().network.SetReachable(false);
+        engine::TapScreen(*at);
+        world->RunFrames(3);
+        if (std::string(button) == "btnOK") {
+            // Yes goes on to the advert, here the offline notice: no second question of the airship.
+            ASSERT_NE(popups->Top(), nullptr);
+            EXPECT_EQ(popups->Top()->message.find("광고를 보고"), std::string::npos);
+            popups->SelectNo();
+            engine::Platform::Get().network.SetReachable(true);
+        } else {
+            EXPECT_EQ(popups->Top(), nullptr);
+        }
+        world->RunSeconds(0.2f);
+        EXPECT_EQ(popups->Top(), nullptr);
+        engine::TapScreen(*at);
+        world->RunFrames(3);
+        ASSERT_NE(popups->Top(), nullptr) << "the airship itself takes a tap";
+        EXPECT_NE(popups->Top()->message.find("광고를 보고"), std::string::npos);
+        popups->SelectNo();
+        world->RunSeconds(0.2f);
+    }
 }
 
 TEST_F(Airship, OutsideThePanAreaItTurnsBackAndMakesNoRandomTurnsUntilInside) {

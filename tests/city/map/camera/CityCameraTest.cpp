@@ -1,4 +1,4 @@
-// The city camera: pan limits at city level 3, the pinch range, the drag threshold and the flights.
+// The city camera: pan limits at city level 3, the pinch and wheel range, the drag threshold and the flights.
 #include <gtest/gtest.h>
 
 #include "city/economy/CityEconomy.h"
@@ -64,7 +64,55 @@ TEST(CityCameraPinch, TheFieldOfViewStaysBetweenEightAndTwenty) {
     }
 }
 
+// A notch of the wheel zooms as 50 pixels of pinch do: up narrows the view, down widens it, within [8, 20].
+TEST(CityCameraWheel, ANotchZoomsAsAPinchAndStaysBetweenEightAndTwenty) {
+    struct Case {
+        float fieldOfView, notches, expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {14.0f, 1.0f, 13.0f},
+             {14.0f, -2.0f, 16.0f},
+             {14.0f, 0.5f, 13.5f},  // half a notch of a smooth wheel
+             {8.5f, 3.0f, 8.0f},
+             {19.0f, -4.0f, 20.0f},
+         }) {
+        EXPECT_FLOAT_EQ(CityCameraWheelStep(c.fieldOfView, c.notches, 0.02f), c.expected) << c.notches;
+        EXPECT_FLOAT_EQ(CityCameraWheelStep(c.fieldOfView, c.notches, 0.02f),
+                        CityCameraPinchStep(c.fieldOfView, 100.0f, 100.0f + 50.0f * c.notches, 0.02f));
+    }
+}
+
 class CityCameraScene : public GameTestWorld {};
+
+// Turning the wheel over the city zooms the camera, never past its range, and not while scrolling is
+// blocked (a page, a flight) or a popup shows.
+TEST_F(CityCameraScene, TheWheelZoomsTheCityCameraWhereAPinchWould) {
+    GameManager* gm = StartGame("");
+    Rig rig = MakeRig();
+    world->RunFrames(2);
+    auto& input = engine::Input::Get();
+    const auto turn = [&](float notches) {
+        input.InjectWheel(notches);
+        world->RunFrames(1);
+        return rig.camera->fieldOfView;
+    };
+    EXPECT_FLOAT_EQ(turn(2.0f), 18.0f);
+    EXPECT_FLOAT_EQ(turn(-1.0f), 19.0f);
+    for (int i = 0; i < 30; ++i) turn(1.0f);
+    EXPECT_FLOAT_EQ(rig.camera->fieldOfView, kCityMinFieldOfView);
+    for (int i = 0; i < 30; ++i) turn(-1.0f);
+    EXPECT_FLOAT_EQ(rig.camera->fieldOfView, kCityMaxFieldOfView);
+
+    gm->blockCityScroll = true;
+    EXPECT_FLOAT_EQ(turn(3.0f), kCityMaxFieldOfView);
+    gm->blockCityScroll = false;
+    PopUpController::Instance()->ShowSinglePop("알림", {});
+    world->RunFrames(1);
+    EXPECT_FLOAT_EQ(turn(3.0f), kCityMaxFieldOfView);
+    PopUpController::Instance()->SelectNo();
+    world->RunSeconds(0.2f);
+    EXPECT_FLOAT_EQ(turn(3.0f), 17.0f);
+}
 
 TEST_F(CityCameraScene, LimitsOfLevelThreeHoldWhileDraggingFarAway) {
     GameManager* gm = StartGame("");

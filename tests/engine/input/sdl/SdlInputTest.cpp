@@ -1,4 +1,5 @@
-// SDL events reach Input at the next frame: mouse, fingers, keys, text, quit and window size.
+// SDL events reach Input at the next frame: mouse, wheel, fingers, keys, text, quit, and the window's
+// size for the letterbox the pointer goes through.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -69,9 +70,37 @@ TEST(SdlInput, EventsReachInput) {
         ASSERT_EQ(input.TouchCount(), 1);
         EXPECT_EQ(input.GetTouch(0).position, glm::vec2(0.5f * 1600, 0.25f * 720));
         EXPECT_EQ(input.TypedText(), "영");
-        EXPECT_EQ(engine::Screen::width, 1280);
-        EXPECT_EQ(engine::Screen::height, 600);
+        // The window's size is the letterbox's, not the screen's: the picture keeps its size.
+        EXPECT_EQ(engine::Screen::width, 1600);
+        EXPECT_EQ(engine::Screen::height, 720);
         EXPECT_FALSE(world.QuitRequested());
+
+        // In the 1280 x 600 window the picture is shown at 0.8 with 12 pixels of bar above and below:
+        // the window's middle is the picture's, and a click on a bar is dropped.
+        SDL_Event lift{};
+        lift.type = SDL_FINGERUP;
+        lift.tfinger.fingerId = 3;
+        Push(lift);
+        m.type = SDL_MOUSEBUTTONDOWN;
+        m.button.x = 640;
+        m.button.y = 5;
+        Push(m);
+        m.type = SDL_MOUSEBUTTONUP;
+        Push(m);
+        m.type = SDL_MOUSEBUTTONDOWN;
+        m.button.y = 300;
+        Push(m);
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = 1;
+        wheel.wheel.preciseY = 1.0f;
+        wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // the system turns it the other way round
+        Push(wheel);
+        engine::PumpSdlEvents(world);
+        world.Step(1.0f / 60.0f);
+        ASSERT_EQ(input.PointerEvents().size(), 2u) << "the finger's release, then the press in the picture";
+        EXPECT_EQ(input.PressPosition(), glm::vec2(800, 360));
+        EXPECT_FLOAT_EQ(input.WheelDelta(), -1.0f);
 
         SDL_Event q{};
         q.type = SDL_QUIT;

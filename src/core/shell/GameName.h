@@ -1,0 +1,4 @@
+// The game's name, as the window's title and the notices show it.
+#pragma once
+
+inline constexpr const char* kGameName = "시장과 영웅";
