@@ -1,6 +1,8 @@
 // The state of the current battle that survives scene changes.
 #include "combat/state/MainBattleManager.h"
 
+#include <utility>
+
 #include "core/state/GameModes.h"
 #include "core/state/GameStateHolders.h"
 
@@ -17,3 +19,16 @@ void MainBattleManager::OnDestroy() {
     GameModes::nowBattle = false;
     GameModes::debugBattle = false;
 }
+
+// --- The units' delayed work (combat/units, combat/enemies) ---
+engine::Routine MainBattleManager::ExternalRoutine(std::function<void()> method, float time) {
+    co_await engine::Wait(time);
+    if (method) method();
+}
+
+void MainBattleManager::ExternalRoutineStarter(std::function<void()> method, float time) {
+    StartRoutine(ExternalRoutine(std::move(method), time));
+}
+
+void MainBattleManager::ExternalItenticalRoutineStarter(engine::Routine routine) { StartRoutine(std::move(routine)); }
+// --- end of the units' block ---
