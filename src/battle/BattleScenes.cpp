@@ -1,44 +1,133 @@
-// The battle scene "MainBattle": it closes the loading page, and a moment later returns to the city through it.
+// The battle scene "MainBattle": the camera over the battle block, the grid the map is built into,
+// the battle script with its hero, item and enemy groups, the battle HUD's combo and minimap, and
+// the way back to the city (a button and the back key).
 #include "battle/BattleScenes.h"
 
+#include "battle/BattleMapLoader.h"
+#include "battle/MainBattleController.h"
+#include "battle/StandInEnemy.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/Widgets.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
-// Seconds the battle scene shows before it heads back.
-constexpr float kStandInSeconds = 1.5f;
+// Where the battle camera looks at the block from: south of its centre and above it, as the city's
+// camera looks at the city, so the block reads the same way.
+constexpr glm::vec3 kCameraPosition{0.0f, 46.0f, -38.0f};
+constexpr glm::vec3 kCameraAngles{50.0f, 0.0f, 0.0f};
+constexpr float kCameraFieldOfView = 40.0f;
+// The grid's corner: tile (0, 0) of the map sits at the world's origin.
+constexpr glm::vec3 kGridOrigin{-3.5f, 0.0f, -3.5f};
 
-class BattleStandIn : public engine::Component {
+// The way back to the city until the battle's own ending leads there.
+void BackToCity() {
+    if (LoadingPageScript::Instance())
+        LoadingPageScript::Instance()->StartLoading("LocalMap", "전 투 종 료", "BATTLE END");
+    else engine::World::Get().LoadScene("LocalMap");
+}
+
+class BattleBackKey : public engine::Component {
 public:
-    void Start() override {
-        if (LoadingPageScript::Instance()) LoadingPageScript::Instance()->EndLoading();
-        StartRoutine(ReturnToCity());
+    void Update() override {
+        if (!used && engine::Input::Get().KeyDown(engine::Key::Escape)) {
+            used = true;
+            BackToCity();
+        }
     }
 
 private:
-    engine::Routine ReturnToCity() {
-        co_await engine::Wait(kStandInSeconds);
-        if (LoadingPageScript::Instance())
-            LoadingPageScript::Instance()->StartLoading("LocalMap", "전 투 종 료", "BATTLE END");
-        else engine::World::Get().LoadScene("LocalMap");
-    }
+    bool used = false;
 };
+
+// Smokes 0 to 2 of a building's damage, and 3 of its fall; all hidden until shown.
+engine::GameObject* BuildSmokeGroup(engine::GameObject* parent) {
+    engine::GameObject* group = engine::GameObject::Create("smokeParticleGroup", parent);
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject* smoke = engine::GameObject::Create(i < 3 ? "damageSmoke" : "destroySmoke", group);
+        smoke->transform.localPosition = {-1.2f + 1.2f * static_cast<float>(i % 3), 3.0f, 0.0f};
+        smoke->SetActive(false);
+        auto* particles = smoke->AddComponent<engine::ParticleEmitter>();
+        particles->color = i < 3 ? engine::Color(0.35f, 0.33f, 0.32f, 0.8f) : engine::Color(0.5f, 0.45f, 0.4f, 0.9f);
+    }
+    return group;
+}
+
+// A building's square on the minimap.
+engine::GameObject* BuildBuildingSquare(engine::GameObject* parent) {
+    engine::GameObject* square = engine::GameObject::Create("buildingSqr", parent);
+    engine::RectTransform::Of(square)->sizeDelta = {10.0f, 10.0f};
+    square->AddComponent<engine::Image>()->color = {0.85f, 0.85f, 0.9f, 0.9f};
+    return square;
+}
+
+void BuildBattleUI() {
+    engine::GameObject* uiCamera = engine::GameObject::Create("UICamera");
+    engine::GameObject* ui = engine::GameObject::Create("UI", uiCamera);
+    engine::GameObject* canvas = shellui::MakeCanvas("UICanvas", 10);
+    canvas->SetParent(ui);
+    engine::GameObject* battleUI = engine::GameObject::Create("BattleUI", canvas);
+    engine::RectTransform::Of(battleUI)->SetStretch(0.0f, 0.0f, 0.0f, 0.0f);
+    engine::Text* combo = shellui::Label(battleUI, "combo", "", 1.0f, engine::Colors::clear, {0.85f, 0.6f},
+                                         {2.0f, 1.0f});
+    shellui::Label(combo->gameObject, "comboNum", "", 0.5f, {1.0f, 0.85f, 0.3f, 1.0f}, {0.5f, 0.5f}, {2.0f, 1.0f});
+    combo->gameObject->SetActive(false);
+    engine::Image* miniMap = shellui::Panel(battleUI, "MiniMap", {0.05f, 0.06f, 0.1f, 0.6f}, {1.0f, 1.0f},
+                                            {180.0f, 180.0f}, {-100.0f, -100.0f});
+    shellui::Panel(miniMap->gameObject, "battleZone", {0.2f, 0.25f, 0.2f, 0.5f}, {0.5f, 0.5f}, {150.0f, 150.0f});
+    // The HUD shows once the hero has landed.
+    canvas->SetActive(false);
+    engine::GameObject* result = engine::GameObject::Create("ResultCamera", uiCamera);
+    engine::GameObject::Create("resultView", result)->SetActive(false);
+    result->SetActive(false);
+
+    engine::GameObject* exit = shellui::MakeCanvas("BattleExitCanvas", 20);
+    shellui::MakeButton(exit, "TouchBtnBackToCity", "도시로", {0.25f, 0.3f, 0.4f, 0.9f}, {0.0f, 1.0f},
+                        {180.0f, 70.0f}, {110.0f, -55.0f}, BackToCity);
+}
 
 void BuildMainBattleScene() {
     engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
     cameraObject->tag = "MainCamera";
-    cameraObject->AddComponent<engine::Camera>()->backgroundColor = {0.08f, 0.06f, 0.10f, 1.0f};
-    engine::GameObject* canvas = shellui::MakeCanvas("BattleCanvas", 10);
-    shellui::Label(canvas, "textBattle", "전투 준비 중", 48.0f, engine::Colors::white, {0.5f, 0.5f}, {600.0f, 80.0f},
-                   {0.0f, 0.0f});
-    engine::GameObject::Create("MainBattleScript")->AddComponent<BattleStandIn>();
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->backgroundColor = {0.08f, 0.06f, 0.10f, 1.0f};
+    camera->fieldOfView = kCameraFieldOfView;
+    cameraObject->transform.localPosition = kCameraPosition;
+    cameraObject->transform.localEulerAngles = kCameraAngles;
+
+    engine::GameObject* grid = engine::GameObject::Create("Grid");
+    grid->transform.localPosition = kGridOrigin;
+    engine::GameObject::Create("background", grid);
+    engine::GameObject::Create("decor", grid);
+    engine::GameObject* mapTiles = engine::GameObject::Create("mapTiles", grid);
+
+    BuildBattleUI();
+
+    engine::GameObject* script = engine::GameObject::Create("MainBattleScript");
+    script->AddComponent<MainBattleController>();
+    engine::GameObject* userGroup = engine::GameObject::Create("userGroup", script);
+    engine::GameObject::Create("userUnit", userGroup)->SetActive(false);
+    engine::GameObject::Create("ItemGroup", script);
+    engine::GameObject* enemyGroup = engine::GameObject::Create("EnemyGroup", script);
+    auto* loader = script->AddComponent<BattleMapLoader>();
+    loader->mapTiles = engine::Ref<engine::GameObject>(mapTiles);
+    loader->enemyGroup = engine::Ref<engine::GameObject>(enemyGroup);
+    script->AddComponent<BattleBackKey>();
 }
 
 }  // namespace
 
-void RegisterBattleScenes() { engine::SceneRegistry::Register("MainBattle", BuildMainBattleScene); }
+void RegisterBattleScenes() {
+    engine::Prefabs::Register("battle/standInEnemy", StandInEnemy::Build);
+    engine::Prefabs::Register("battle/smokeParticleGroup", BuildSmokeGroup);
+    engine::Prefabs::Register("Templates/buildingSqr", BuildBuildingSquare);
+    engine::SceneRegistry::Register("MainBattle", BuildMainBattleScene);
+}
