@@ -42,6 +42,15 @@ constexpr const char* kStandInEnemy = "battle/standInEnemy";
 constexpr glm::vec4 kRingGrey{0.55f, 0.55f, 0.55f, 1.0f};
 // Mass of a battle building's frozen body.
 constexpr float kBuildingMass = 5000.0f;
+// The city draws its tile models at one fourteenth of their size, the battle map at their own size:
+// the painter's offsets that keep ground under roads and roads under buildings grow with them.
+constexpr float kModelScaleOverCity = 14.0f;
+
+void ScaleDepthBias(engine::GameObject* tile) {
+    tile->Walk([](engine::GameObject& object) {
+        for (engine::Visual* visual : object.GetComponents<engine::Visual>()) visual->depthBias *= kModelScaleOverCity;
+    });
+}
 
 int MapSize() {
     const MainBattleManager* battle = MainBattleManager::Instance();
@@ -60,12 +69,16 @@ engine::GameObject* TileModel(const std::string& tileClass, const std::string& d
     return nullptr;
 }
 
-// Greys every model under the tile (the ring's scenery).
+// Greys every model under the tile (the ring's scenery), roofs included.
 void Grey(engine::GameObject* tile) {
     for (const auto& child : tile->Children()) {
         ModelTint::ChangeMaterialAllChild(child.get(), true, kRingGrey, false);
         ModelTint::ChangeMaterialColor(child.get(), true, kRingGrey, false);
     }
+    tile->Walk([](engine::GameObject& object) {
+        for (engine::BoxVisual* box : object.GetComponents<engine::BoxVisual>())
+            if (box->topColor) box->topColor = kRingGrey * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f);
+    });
 }
 
 // The last build-queue row at city cell (column, row), or an empty object.
@@ -254,6 +267,7 @@ void BattleMapLoader::BuildTile(int dx, int dy, int column, int row) {
     // Tiles lie 7 units apart, the centre tile at the grid's origin plus half a tile.
     tile->transform.localPosition = {kTileSize * static_cast<float>(dx) + kTileSize * 0.5f, 0.0f,
                                      kTileSize * static_cast<float>(dy) + kTileSize * 0.5f};
+    ScaleDepthBias(tile);
     if (border) Grey(tile);
 }
 

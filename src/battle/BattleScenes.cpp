@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/QuadVisual.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -22,11 +23,19 @@ namespace {
 
 // Where the battle camera looks at the block from: south of its centre and above it, as the city's
 // camera looks at the city, so the block reads the same way.
-constexpr glm::vec3 kCameraPosition{0.0f, 46.0f, -38.0f};
+constexpr glm::vec3 kCameraPosition{0.0f, 55.0f, -46.2f};
 constexpr glm::vec3 kCameraAngles{50.0f, 0.0f, 0.0f};
 constexpr float kCameraFieldOfView = 40.0f;
+// The sky and the sun of the city by day.
+constexpr engine::Color kSky{0.55f, 0.74f, 0.90f, 1.0f};
+constexpr glm::vec3 kSunParentAngles{50.0f, 0.0f, 0.0f};
+constexpr glm::vec3 kSunAngles{0.0f, 30.0f, 0.0f};
+constexpr float kSunIntensity = 1.1f;
 // The grid's corner: tile (0, 0) of the map sits at the world's origin.
 constexpr glm::vec3 kGridOrigin{-3.5f, 0.0f, -3.5f};
+
+// Half the side of the minimap's battle zone in pixels.
+constexpr float kMiniMapZoneHalf = 75.0f;
 
 // The way back to the city until the battle's own ending leads there.
 void BackToCity() {
@@ -64,7 +73,8 @@ engine::GameObject* BuildSmokeGroup(engine::GameObject* parent) {
 // A building's square on the minimap.
 engine::GameObject* BuildBuildingSquare(engine::GameObject* parent) {
     engine::GameObject* square = engine::GameObject::Create("buildingSqr", parent);
-    engine::RectTransform::Of(square)->sizeDelta = {10.0f, 10.0f};
+    // A fifth of the zone's width at the scale the building gives it for a 7 x 7 map.
+    engine::RectTransform::Of(square)->sizeDelta = {0.36f, 0.36f};
     square->AddComponent<engine::Image>()->color = {0.85f, 0.85f, 0.9f, 0.9f};
     return square;
 }
@@ -82,7 +92,10 @@ void BuildBattleUI() {
     combo->gameObject->SetActive(false);
     engine::Image* miniMap = shellui::Panel(battleUI, "MiniMap", {0.05f, 0.06f, 0.1f, 0.6f}, {1.0f, 1.0f},
                                             {180.0f, 180.0f}, {-100.0f, -100.0f});
-    shellui::Panel(miniMap->gameObject, "battleZone", {0.2f, 0.25f, 0.2f, 0.5f}, {0.5f, 0.5f}, {150.0f, 150.0f});
+    // The battle area spans -1 to 1 of the zone's own units (a unit's place times 1 / ((N - 2) x 3.5)).
+    engine::Image* zone =
+        shellui::Panel(miniMap->gameObject, "battleZone", {0.2f, 0.25f, 0.2f, 0.5f}, {0.5f, 0.5f}, {2.0f, 2.0f});
+    zone->gameObject->transform.localScale = glm::vec3(kMiniMapZoneHalf, kMiniMapZoneHalf, 1.0f);
     // The HUD shows once the hero has landed.
     canvas->SetActive(false);
     engine::GameObject* result = engine::GameObject::Create("ResultCamera", uiCamera);
@@ -98,14 +111,26 @@ void BuildMainBattleScene() {
     engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->backgroundColor = {0.08f, 0.06f, 0.10f, 1.0f};
+    camera->backgroundColor = kSky;
     camera->fieldOfView = kCameraFieldOfView;
     cameraObject->transform.localPosition = kCameraPosition;
     cameraObject->transform.localEulerAngles = kCameraAngles;
 
+    engine::GameObject* lightParent = engine::GameObject::Create("LightParent");
+    lightParent->transform.localEulerAngles = kSunParentAngles;
+    engine::GameObject* sunObject = engine::GameObject::Create("MainLight", lightParent);
+    sunObject->transform.localEulerAngles = kSunAngles;
+    sunObject->AddComponent<engine::Light>()->intensity = kSunIntensity;
+
     engine::GameObject* grid = engine::GameObject::Create("Grid");
     grid->transform.localPosition = kGridOrigin;
-    engine::GameObject::Create("background", grid);
+    // Soil under the map: the seams between the tiles draw the grid's lines, as in the city.
+    engine::GameObject* soilObject = engine::GameObject::Create("background", grid);
+    auto* soil = soilObject->AddComponent<engine::QuadVisual>();
+    soil->size = {BattleMapLoader::kTileSize * 7.0f, BattleMapLoader::kTileSize * 7.0f};
+    soil->center = {BattleMapLoader::kTileSize * 0.5f, -0.01f, BattleMapLoader::kTileSize * 0.5f};
+    soil->depthBias = 1000.0f;
+    soil->SetColor({0.22f, 0.20f, 0.16f, 1.0f});
     engine::GameObject::Create("decor", grid);
     engine::GameObject* mapTiles = engine::GameObject::Create("mapTiles", grid);
 

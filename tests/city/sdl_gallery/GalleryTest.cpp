@@ -15,6 +15,7 @@
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
 #include "engine/ui/UITap.h"
+#include "support/BattleScreens.h"
 #include "support/CityScreens.h"
 #include "support/OffscreenCity.h"
 
@@ -141,4 +142,29 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
     }
     WriteIndex();
     EXPECT_TRUE(std::filesystem::exists(folder / "index.png"));
+}
+
+// The battle scene drawn off-screen: the city block around the picked road first, then the battle map
+// of the same block at its start and with its first wave walking.
+TEST_F(CityGallery, TheBattleOfABlockAtItsStartAndWithItsFirstWaveWalking) {
+    const char* wanted = std::getenv("MAYORHERO_GALLERY_DIR");
+    folder = wanted ? std::filesystem::path(wanted) : saveDir / "gallery";
+    std::filesystem::create_directories(folder);
+    engine::Renderer* renderer = StartNoonCity();
+    ASSERT_NE(renderer, nullptr);
+    LoadingPageScript::Create();
+    world->RunSeconds(1.0f);
+    Tap("UICanvas/sideUI/TouchBtnBattleLocation");
+    engine::GameObject* road = FirstGlowingRoad();
+    ASSERT_NE(road, nullptr);
+    LocalMapUIViewController::Instance()->selectBattleLocation->GetComponent<SelectBattleLocation>()->SelectTile(road);
+    Shoot(renderer, "battle_city_block");
+    BackToTheMap(*world);
+    ASSERT_TRUE(StartBattleFromCity(*world));
+    // The loading page has faded (3 s and 1 s) once the map stands.
+    world->RunSeconds(4.5f);
+    Shoot(renderer, "battle_start");
+    world->RunSeconds(10.0f);
+    Shoot(renderer, "battle_wave");
+    WriteIndex();
 }
