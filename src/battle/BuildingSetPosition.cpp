@@ -12,6 +12,7 @@
 #include "core/services/SoundController.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
+#include "core/state/ResearchLevel.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Random.h"
@@ -43,7 +44,7 @@ void ShowSmoke(engine::GameObject* group, size_t index) {
 
 int BuildingSetPosition::ResearchLevel(size_t line) {
     const GameManager* gm = GameManager::Instance();
-    const int level = gm ? gm->dataJSON["ID"]["RESEARCH"][line].AsInt() : 0;
+    const int level = gm ? ResearchLevelAt(gm->dataJSON["ID"]["RESEARCH"], static_cast<int>(line)) : 0;
     return std::clamp(level, 0, static_cast<int>(size1HP.size()) - 1);
 }
 

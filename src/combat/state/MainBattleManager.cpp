@@ -53,13 +53,18 @@ void MainBattleManager::SetInit() {
         if (sprites) SpriteDictionary::AddIcon(sprites->enemyIconSpr, "Sprite/enemyIcon/", cells[1]);
         villainKeyNameDic.emplace_back(cells[1], cells.size() > 8 ? cells[8] : std::string());
     }
+    m_stageJSON = StageList(enemyStageData, villainKeyNameDic);
+}
+
+engine::Json MainBattleManager::StageList(const CsvTable& stageData,
+                                          const std::vector<std::pair<std::string, std::string>>& names) {
     engine::Json stage = engine::Json::Array();
-    const size_t villains = enemyStageData.empty() ? 0 : (enemyStageData.size() - 1) / kStageRowsPerVillain;
+    const size_t villains = stageData.empty() ? 0 : (stageData.size() - 1) / kStageRowsPerVillain;
     for (size_t i = 0; i < villains; ++i) {
-        const std::vector<std::string>& cells = enemyStageData[kStageRowsPerVillain * i + 1];
+        const std::vector<std::string>& cells = stageData[kStageRowsPerVillain * i + 1];
         const std::string key = cells.empty() ? std::string() : cells[0];
         std::string name;
-        for (const auto& [unitKey, shown] : villainKeyNameDic)
+        for (const auto& [unitKey, shown] : names)
             if (unitKey == key) name = shown;
         engine::Json entry = engine::Json::Object();
         entry["KEY"] = key;
@@ -67,10 +72,11 @@ void MainBattleManager::SetInit() {
         entry["LEVEL"] = i < 2 ? 1 : 0;
         stage.Add(entry);
     }
-    m_stageJSON = engine::Json::Object();
-    m_stageJSON["STAGE"] = stage;
-    m_stageJSON["NOW_VILLAIN"] = 1;
-    m_stageJSON["NOW_STAGE"] = 15;
+    engine::Json list = engine::Json::Object();
+    list["STAGE"] = stage;
+    list["NOW_VILLAIN"] = 1;
+    list["NOW_STAGE"] = 15;
+    return list;
 }
 
 engine::Routine MainBattleManager::ExternalRoutine(Action method, float time) {

@@ -108,6 +108,10 @@ public:
 
     // The tables and lists of the start, again (also after a table changed in tests).
     void SetInit();
+    // The villain stage list of a stage table: one villain per block of 10 data rows, its key in the
+    // block's first row; the first two open (level 1), the others locked (0).
+    static engine::Json StageList(const CsvTable& stageData,
+                                  const std::vector<std::pair<std::string, std::string>>& names);
 
     // Waits `time` seconds on this persistent object, then calls `method` once.
     void ExternalRoutineStarter(Action method, float time);
