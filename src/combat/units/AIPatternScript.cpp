@@ -1,14 +1,19 @@
 // The attack-pattern tables: combo flags of the melee units, attack keys of the bosses.
 #include "combat/units/AIPatternScript.h"
 
-void AIPatternScript::SetNormalAttackPatternDic() {
-    if (built) return;
-    built = true;
-    normalAttackPatternDic = {
+const std::vector<std::pair<std::string, std::vector<bool>>>& NormalAttackPatterns() {
+    static const std::vector<std::pair<std::string, std::vector<bool>>> table{
         {"doctorBoss", {false, false, true}}, {"electricBoss", {false}},        {"hero", {false, false, false}},
         {"experimental", {false, false}},     {"advancedExperimental", {false, false}},
         {"tankerNormal", {false}},            {"tankerAdvance", {false}},
     };
+    return table;
+}
+
+void AIPatternScript::SetNormalAttackPatternDic() {
+    if (built) return;
+    built = true;
+    normalAttackPatternDic = NormalAttackPatterns();
     boss1RangeAttackPatternDic = {
         {"dashAttack0", 0.24f}, {"dashAttack1", 0.24f}, {"jump_attack", 0.55f}, {"attack3", 0.24f}, {"range_attack", 0.0f}};
     boss1MeleeAttackPatternDic = {{"attack4", 0.24f}};
