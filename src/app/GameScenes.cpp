@@ -5,6 +5,8 @@
 #include "city/economy/CityEconomy.h"
 #include "city/growth/CityBuildOwners.h"
 #include "city/ui/CityScenes.h"
+#include "combat/enemies/EnemyFigureCheck.h"
+#include "combat/enemies/EnemyTemplates.h"
 #include "combat/state/GameEventManager.h"
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/StatCalculator.h"
@@ -24,6 +26,7 @@
 #include "core/state/GameStartSteps.h"
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
+#include "core/tables/DataCheck.h"
 #include "core/tables/GameVocabulary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -123,11 +126,15 @@ void RegisterCityScenes() {
         EnsureGameManagers();
         BuildLocalMapScene();
     });
-    // The battle the city sends its hero to.
+    // The battle the city sends its hero to, and the enemies its spawner makes.
+    RegisterEnemyTemplates();
     RegisterBattleScenes();
 }
 
+void InstallGameDataChecks() { InstallDataCheckStep(CheckEnemyFigures); }
+
 void RegisterGameScenes() {
+    InstallGameDataChecks();
     engine::SceneRegistry::Register("Splash", BuildSplashScene);
     engine::SceneRegistry::Register("Title", BuildTitleScene);
     engine::SceneRegistry::Register("DialogueScene", [] {
