@@ -42,6 +42,12 @@ constexpr int kBossComboThreshold = 30;       // doctorBoss and hero: 31 draws o
 constexpr int kBossRangeDrawLimit = 30;       // a boss at close range shoots on draws up to this
 const char* const kMinimapZonePath = "UICamera/UI/UICanvas/BattleUI/MiniMap/battleZone";
 
+// An angle in degrees brought into [0, 360), the way the art's turn below expects it.
+float Degrees360(float angle) {
+    float a = std::fmod(angle, 360.0f);
+    return a < 0 ? a + 360.0f : a;
+}
+
 glm::quat LookRotation(const glm::vec3& direction) {
     float length = glm::length(direction);
     if (length < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -393,7 +399,8 @@ void AIAction::AlwaysShowFront() {
     if (!camera) return;
     glm::vec3 v = camera->transform.Position() - transform().Position();
     glm::vec3 fullEuler = engine::QuatToEuler(LookRotation(v));
-    float pitch = engine::QuatToEuler(LookRotation({0.0f, v.y, v.z})).x;
+    fullEuler.y = Degrees360(fullEuler.y);
+    float pitch = Degrees360(engine::QuatToEuler(LookRotation({0.0f, v.y, v.z})).x);
     glm::vec3 unitEuler = transform().EulerAngles();
     glm::quat face = engine::EulerToQuat({-pitch, unitEuler.y, unitEuler.z});
     float stretch = std::clamp(1.0f / std::sin(glm::radians(90.0f - pitch)), 0.0f, 2.0f);
