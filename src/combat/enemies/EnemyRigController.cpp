@@ -77,9 +77,11 @@ void EnemyRigController::OnEvent(const engine::TrackEntry& entry, const engine::
     CallMethod(MethodNameForEvent(anim, event.name));
 }
 
-void EnemyRigController::CallMethod(const std::string& methodName) {
+bool EnemyRigController::CallMethod(std::string_view methodName) {
     CommonAI* ai = cai.Get();
-    if (!ai || !ai->CallMethod(methodName)) engine::Log::Error(fmt::format("{}에 해당하는 메소드가 없음.", methodName));
+    if (ai && ai->CallMethod(methodName)) return true;
+    engine::Log::Error(fmt::format("{}에 해당하는 메소드가 없음.", methodName));
+    return false;
 }
 
 float EnemyRigController::Health() const {

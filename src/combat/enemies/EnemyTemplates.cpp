@@ -150,8 +150,9 @@ void RegisterEnemyTemplates() {
     });
     const std::map<std::string, engine::Color> dots{{"battle/minimapDotUser", {0.2f, 0.6f, 1.0f, 1.0f}},
                                                     {"battle/minimapDotEnemy", {1.0f, 0.2f, 0.15f, 1.0f}}};
-    for (const auto& [key, color] : dots)
-        engine::Prefabs::Register(key, [color](GameObject* parent) {
+    for (const auto& entry : dots) {
+        const engine::Color color = entry.second;
+        engine::Prefabs::Register(entry.first, [color](GameObject* parent) {
             GameObject* dot = GameObject::Create("minimapDot", parent);
             auto* rect = dot->AddComponent<engine::RectTransform>();
             rect->sizeDelta = {8.0f, 8.0f};
@@ -160,6 +161,7 @@ void RegisterEnemyTemplates() {
             dot->SetActive(false);
             return dot;
         });
+    }
 
     // The effects the enemies show, and the drops they leave.
     RegisterEffect("enemyCreate", {0.7f, 0.3f, 1.0f, 1.0f}, 24, 0.25f);

@@ -332,7 +332,7 @@ void AIAction::MoveUnit(GameObject* unit, const glm::vec3& position) {
     destination.y = here.y;
     // The walk follows the target a physics step at a time, at `speed`, in a straight line: what a
     // linear move re-aimed every step gives.
-    engine::TweenSystem::Kill(unit);
+    if (engine::TweenSystem::IsTweening(unit)) engine::TweenSystem::Kill(unit);
     float distance = CalcDistance(here, destination);
     float step = speed * engine::Time::deltaTime;
     if (distance > 1e-6f) unit->transform.SetPosition(here + (destination - here) * std::min(1.0f, step / distance));
