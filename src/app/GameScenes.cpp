@@ -10,6 +10,8 @@
 #include "city/economy/CityEconomy.h"
 #include "city/growth/CityBuildOwners.h"
 #include "city/ui/CityScenes.h"
+#include "combat/enemies/EnemyFigureCheck.h"
+#include "combat/enemies/EnemyTemplates.h"
 #include "combat/state/GameEventManager.h"
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/StatCalculator.h"
@@ -29,6 +31,7 @@
 #include "core/state/GameStartSteps.h"
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
+#include "core/tables/DataCheck.h"
 #include "core/tables/GameVocabulary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -147,13 +150,18 @@ void RegisterCityScenes() {
         EnsureGameManagers();
         BuildLocalMapScene();
     });
-    // The battle the city sends its hero to, built of the city's tile models.
+    // The battle the city sends its hero to, built of the city's tile models, and the enemies its
+    // spawner makes.
     static CityBattleLink cityLink;
     BattleCityLink::current = &cityLink;
+    RegisterEnemyTemplates();
     RegisterBattleScenes();
 }
 
+void InstallGameDataChecks() { InstallDataCheckStep(CheckEnemyFigures); }
+
 void RegisterGameScenes() {
+    InstallGameDataChecks();
     engine::SceneRegistry::Register("Splash", BuildSplashScene);
     engine::SceneRegistry::Register("Title", BuildTitleScene);
     engine::SceneRegistry::Register("DialogueScene", [] {

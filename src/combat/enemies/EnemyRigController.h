@@ -38,7 +38,8 @@ public:
     // for the events the driver answers itself ("dash", "defense", "attackReadyEnd").
     static std::string MethodNameForEvent(std::string_view anim, std::string_view eventName);
     // Calls the attack AI's operation of that name; logs "{0}에 해당하는 메소드가 없음." when it has none.
-    void CallMethod(const std::string& methodName);
+    // (The driver has no operations of its own: a call by name on it reaches the attack AI.)
+    bool CallMethod(std::string_view methodName) override;
 
     float AttackAnimation(const std::string& aniName, bool isRepeat) override;
     void ChangeTimeScale(const std::string& aniName);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/units/CommonAI.h"
+
 // How an enemy's figure reads at a glance.
 enum class EnemyKind { Melee, Ranged, Tank, Drone, Turret };
 
@@ -23,3 +25,7 @@ const EnemyTemplateInfo* FindOrdinaryEnemy(const std::string& key);
 // Registers the template of every ordinary enemy under its unit key ("experimental", ...), and the
 // battle's small templates (damage number, minimap dots, the effects the enemies show).
 void RegisterEnemyTemplates();
+
+// The character effects these templates provide (effect key to template key), for the battle scene's
+// EffectManager.effectDictionary.
+AttackEffectDic DefaultCharacterEffects();

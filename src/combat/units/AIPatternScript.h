@@ -11,6 +11,9 @@
 // An ordered table from attack key to seconds; readers pick entries by position.
 using AttackPatternTable = std::vector<std::pair<std::string, float>>;
 
+// The combo flags of the melee units and the two combo bosses, in table order.
+const std::vector<std::pair<std::string, std::vector<bool>>>& NormalAttackPatterns();
+
 class AIPatternScript : public engine::Component {
 public:
     std::vector<std::pair<std::string, std::vector<bool>>> normalAttackPatternDic;

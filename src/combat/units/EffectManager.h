@@ -59,6 +59,8 @@ public:
     std::string soundTemplate = "effect/soundEmitter";
 
     void Awake() override;
+    // Pools the character effects the scene added to the dictionary after the manager woke.
+    void Start() override { SetInit(); }
     void OnDestroy() override;
 
     void SetInit();

@@ -410,11 +410,24 @@ void CheckAllDataFiles(std::vector<std::string>& problems) {
     }
 }
 
+namespace {
+std::vector<DataCheckStep>& InstalledSteps() {
+    static std::vector<DataCheckStep> steps;
+    return steps;
+}
+}  // namespace
+
+void InstallDataCheckStep(DataCheckStep step) {
+    auto& steps = InstalledSteps();
+    if (step && std::find(steps.begin(), steps.end(), step) == steps.end()) steps.push_back(step);
+}
+
 bool RunDataCheck(std::vector<std::string>& problems) {
     const size_t before = problems.size();
     CheckAllDataFiles(problems);
     CheckItemData(problems);
     CheckBuildingData(problems);
     CheckEnemyData(problems);
+    for (DataCheckStep step : InstalledSteps()) step(problems);
     return problems.size() == before;
 }
