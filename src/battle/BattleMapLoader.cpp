@@ -8,11 +8,15 @@
 #include <limits>
 
 #include "battle/BattleCityLink.h"
+#include "battle/BattleFollowCamera.h"
 #include "battle/BuildingSetPosition.h"
 #include "battle/CenterConnectChecker.h"
+#include "battle/EnemyHalt.h"
 #include "battle/MainBattleController.h"
 #include "battle/StandInEnemy.h"
+#include "combat/enemies/EnemyAction.h"
 #include "combat/state/GameEventManager.h"
+#include "combat/units/EffectManager.h"
 #include "combat/state/MainBattleManager.h"
 #include "core/clock/TimeController.h"
 #include "core/save/PlayerMarks.h"
@@ -121,6 +125,7 @@ void MakeHittable(engine::GameObject* model, bool onRing) {
 void BattleMapLoader::Start() {
     engine::World& world = engine::World::Get();
     engine::GameObject* script = world.Find("MainBattleScript", true);
+    if (!script) engine::Log::Error("MainBattleScript 를 찾을 수 없음");
     mainBattleController = engine::Ref<MainBattleController>(script ? script->GetComponent<MainBattleController>() : nullptr);
     userUnit = engine::Ref<engine::GameObject>(world.Find("MainBattleScript/userGroup/userUnit", true));
     if (!enemyGroup) enemyGroup = engine::Ref<engine::GameObject>(world.Find("MainBattleScript/EnemyGroup", true));
@@ -137,6 +142,8 @@ void BattleMapLoader::Start() {
     if (!debug && LoadingPageScript::Instance()) LoadingPageScript::Instance()->EndLoading();
     engine::Time::timeScale = battle ? battle->battleMapTimeScale : 1.0f;
     cameraLimit = static_cast<float>(MapSize()) * 0.5f * kTileSize;
+    if (engine::GameObject* rig = world.Find("CameraRig", true))
+        if (auto* follow = rig->GetComponent<BattleFollowCamera>()) follow->limit = cameraLimit;
     if (!debug) {
         BuildMap();
         CheckConnectivity();
@@ -348,12 +355,20 @@ engine::GameObject* BattleMapLoader::CreateEnemy(engine::GameObject* tile, const
     const glm::vec3 at = tile->transform.Position();
     enemy->transform.SetPosition({random.Range(at.x - kSpawnSpread, at.x + kSpawnSpread), 0.0f,
                                   random.Range(at.z - kSpawnSpread, at.z + kSpawnSpread)});
-    if (auto* unit = enemy->GetComponent<StandInEnemy>()) {
+    const bool tutorialBoss =
+        MainManager::Instance() && MainManager::Instance()->isTutorial && enemyType == "doctorBoss";
+    if (auto* unit = enemy->GetComponent<EnemyAction>()) {
         unit->isSummon = isSummon;
         SetEnemyUnitStat(unit->unitData, enemyType);
-        if (MainManager::Instance() && MainManager::Instance()->isTutorial && enemyType == "doctorBoss")
-            SetTutorialMoratoriumStat(unit->unitData);
+        if (tutorialBoss) SetTutorialMoratoriumStat(unit->unitData);
+        enemy->AddComponent<EnemyHalt>();
+    } else if (auto* standIn = enemy->GetComponent<StandInEnemy>()) {
+        standIn->isSummon = isSummon;
+        SetEnemyUnitStat(standIn->unitData, enemyType);
+        if (tutorialBoss) SetTutorialMoratoriumStat(standIn->unitData);
     }
+    if (EffectManager* effects = EffectManager::Instance())
+        effects->ShowEffect("enemyCreate", false, enemy, glm::vec3(0.0f), 2.0f);
     return enemy;
 }
 

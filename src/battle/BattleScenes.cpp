@@ -3,9 +3,17 @@
 // the way back to the city (a button and the back key).
 #include "battle/BattleScenes.h"
 
+#include <cmath>
+
+#include "battle/BattleFollowCamera.h"
 #include "battle/BattleMapLoader.h"
 #include "battle/MainBattleController.h"
 #include "battle/StandInEnemy.h"
+#include "combat/enemies/EnemyTemplates.h"
+#include "combat/state/MainBattleManager.h"
+#include "combat/units/AIPatternScript.h"
+#include "combat/units/EffectManager.h"
+#include "engine/render/BoxVisual.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/Widgets.h"
 #include "engine/input/Input.h"
@@ -21,11 +29,6 @@
 
 namespace {
 
-// Where the battle camera looks at the block from: south of its centre and above it, as the city's
-// camera looks at the city, so the block reads the same way.
-constexpr glm::vec3 kCameraPosition{0.0f, 55.0f, -46.2f};
-constexpr glm::vec3 kCameraAngles{50.0f, 0.0f, 0.0f};
-constexpr float kCameraFieldOfView = 40.0f;
 // The sky and the sun of the city by day.
 constexpr engine::Color kSky{0.55f, 0.74f, 0.90f, 1.0f};
 constexpr glm::vec3 kSunParentAngles{50.0f, 0.0f, 0.0f};
@@ -70,6 +73,15 @@ engine::GameObject* BuildSmokeGroup(engine::GameObject* parent) {
     return group;
 }
 
+// A unit's dot on the minimap, a little smaller than a building's square.
+engine::GameObject* BuildUnitDot(engine::GameObject* parent, engine::Color color) {
+    engine::GameObject* dot = engine::GameObject::Create("minimapDot", parent);
+    engine::RectTransform::Of(dot)->sizeDelta = {0.12f, 0.12f};
+    dot->AddComponent<engine::Image>()->color = color;
+    dot->SetActive(false);
+    return dot;
+}
+
 // A building's square on the minimap.
 engine::GameObject* BuildBuildingSquare(engine::GameObject* parent) {
     engine::GameObject* square = engine::GameObject::Create("buildingSqr", parent);
@@ -77,6 +89,19 @@ engine::GameObject* BuildBuildingSquare(engine::GameObject* parent) {
     engine::RectTransform::Of(square)->sizeDelta = {0.36f, 0.36f};
     square->AddComponent<engine::Image>()->color = {0.85f, 0.85f, 0.9f, 0.9f};
     return square;
+}
+
+// The hero's place until the hero's own unit stands in the battle: a figure in the hero's colours
+// at the battle location that lands with the hero's entrance, which the enemies hunt.
+engine::GameObject* BuildHeroStandIn(engine::GameObject* userGroup) {
+    engine::GameObject* hero = engine::GameObject::Create("userUnit", userGroup);
+    hero->tag = "userUnit";
+    auto* body = hero->AddComponent<engine::BoxVisual>();
+    body->size = {0.8f, 1.8f, 0.8f};
+    body->center = {0.0f, 0.9f, 0.0f};
+    body->SetColor({0.20f, 0.45f, 0.95f, 1.0f});
+    hero->SetActive(false);
+    return hero;
 }
 
 void BuildBattleUI() {
@@ -92,10 +117,12 @@ void BuildBattleUI() {
     combo->gameObject->SetActive(false);
     engine::Image* miniMap = shellui::Panel(battleUI, "MiniMap", {0.05f, 0.06f, 0.1f, 0.6f}, {1.0f, 1.0f},
                                             {180.0f, 180.0f}, {-100.0f, -100.0f});
-    // The battle area spans -1 to 1 of the zone's own units (a unit's place times 1 / ((N - 2) x 3.5)).
-    engine::Image* zone =
-        shellui::Panel(miniMap->gameObject, "battleZone", {0.2f, 0.25f, 0.2f, 0.5f}, {0.5f, 0.5f}, {2.0f, 2.0f});
-    zone->gameObject->transform.localScale = glm::vec3(kMiniMapZoneHalf, kMiniMapZoneHalf, 1.0f);
+    // The battle area spans -1 to 1 of the zone's own units (a unit's place times 1 / ((N - 2) x 3.5)):
+    // the zone is one unit square, scaled to the half side of the area drawn under it.
+    engine::GameObject* zone = engine::GameObject::Create("battleZone", miniMap->gameObject);
+    engine::RectTransform::Of(zone)->sizeDelta = {1.0f, 1.0f};
+    zone->transform.localScale = glm::vec3(kMiniMapZoneHalf, kMiniMapZoneHalf, 1.0f);
+    shellui::Panel(zone, "zoneArea", {0.2f, 0.25f, 0.2f, 0.5f}, {0.5f, 0.5f}, {2.0f, 2.0f});
     // The HUD shows once the hero has landed.
     canvas->SetActive(false);
     engine::GameObject* result = engine::GameObject::Create("ResultCamera", uiCamera);
@@ -108,13 +135,21 @@ void BuildBattleUI() {
 }
 
 void BuildMainBattleScene() {
-    engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
+    // The camera rig follows the hero; the camera looks at it from the south, as the city's camera
+    // looks at the city, so the block reads the same way.
+    engine::GameObject* rig = engine::GameObject::Create("CameraRig");
+    rig->tag = "Cinematic";
+    auto* follow = rig->AddComponent<BattleFollowCamera>();
+    engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera", rig);
     cameraObject->tag = "MainCamera";
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->backgroundColor = kSky;
-    camera->fieldOfView = kCameraFieldOfView;
-    cameraObject->transform.localPosition = kCameraPosition;
-    cameraObject->transform.localEulerAngles = kCameraAngles;
+    camera->fieldOfView = BattleFollowCamera::kFieldOfView;
+    camera->farClipPlane = 1000.0f;
+    const float pitch = glm::radians(BattleFollowCamera::kPitch);
+    cameraObject->transform.localPosition = {0.0f, BattleFollowCamera::kDistance * std::sin(pitch),
+                                             -BattleFollowCamera::kDistance * std::cos(pitch)};
+    cameraObject->transform.localEulerAngles = {BattleFollowCamera::kPitch, 0.0f, 0.0f};
 
     engine::GameObject* lightParent = engine::GameObject::Create("LightParent");
     lightParent->transform.localEulerAngles = kSunParentAngles;
@@ -136,16 +171,26 @@ void BuildMainBattleScene() {
 
     BuildBattleUI();
 
+    // The battle's minimap dots, sized for its zone.
+    if (MainBattleManager* battle = MainBattleManager::Instance())
+        battle->minimapDot = {"Templates/minimapDotUser", "Templates/minimapDotEnemy"};
+    engine::GameObject* effects = engine::GameObject::Create("EffectManager");
+    effects->AddComponent<EffectManager>()->effectDictionary = DefaultCharacterEffects();
+
+    // The battle's units: the flow first (its start-up zeroes the counters the first wave raises),
+    // the attack patterns, then items, the hero's group (child 1) and the enemies (child 2).
     engine::GameObject* script = engine::GameObject::Create("MainBattleScript");
     script->AddComponent<MainBattleController>();
-    engine::GameObject* userGroup = engine::GameObject::Create("userGroup", script);
-    engine::GameObject::Create("userUnit", userGroup)->SetActive(false);
+    script->AddComponent<AIPatternScript>();
     engine::GameObject::Create("ItemGroup", script);
+    engine::GameObject* userGroup = engine::GameObject::Create("userGroup", script);
+    follow->followTarget = engine::Ref<engine::GameObject>(BuildHeroStandIn(userGroup));
     engine::GameObject* enemyGroup = engine::GameObject::Create("EnemyGroup", script);
-    auto* loader = script->AddComponent<BattleMapLoader>();
+    script->AddComponent<BattleBackKey>();
+
+    auto* loader = engine::GameObject::Create("BattleMapLoader")->AddComponent<BattleMapLoader>();
     loader->mapTiles = engine::Ref<engine::GameObject>(mapTiles);
     loader->enemyGroup = engine::Ref<engine::GameObject>(enemyGroup);
-    script->AddComponent<BattleBackKey>();
 }
 
 }  // namespace
@@ -154,5 +199,11 @@ void RegisterBattleScenes() {
     engine::Prefabs::Register("battle/standInEnemy", StandInEnemy::Build);
     engine::Prefabs::Register("battle/smokeParticleGroup", BuildSmokeGroup);
     engine::Prefabs::Register("Templates/buildingSqr", BuildBuildingSquare);
+    engine::Prefabs::Register("Templates/minimapDotUser", [](engine::GameObject* parent) {
+        return BuildUnitDot(parent, {0.2f, 0.6f, 1.0f, 1.0f});
+    });
+    engine::Prefabs::Register("Templates/minimapDotEnemy", [](engine::GameObject* parent) {
+        return BuildUnitDot(parent, {1.0f, 0.2f, 0.15f, 1.0f});
+    });
     engine::SceneRegistry::Register("MainBattle", BuildMainBattleScene);
 }

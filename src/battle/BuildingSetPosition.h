@@ -7,9 +7,10 @@
 
 #include <glm/glm.hpp>
 
+#include "combat/units/BattleTarget.h"
 #include "engine/scene/Component.h"
 
-class BuildingSetPosition : public engine::Component {
+class BuildingSetPosition : public engine::Component, public BattleTarget {
 public:
     // Hit points by size and the research level of the buildings' hit points (0 to 5).
     static constexpr std::array<int, 6> size1HP{200, 400, 600, 1000, 1500, 2500};
@@ -38,6 +39,7 @@ public:
     static int ResearchLevel(size_t line);
 
     void Start() override;
+    float TargetHealth() const override { return hp; }
 
     // People, value and safety reward from the size and the material cost of the building.
     void SetBuildingPeopleAndValue(int needMaterial);

@@ -3,8 +3,11 @@
 
 #include "combat/state/GameEventManager.h"
 #include "combat/state/MainBattleManager.h"
+#include "core/state/GameManager.h"
 
 void MainBattleController::Awake() {
+    // The units look for targets only while the battle runs.
+    if (GameManager* gm = GameManager::Instance()) gm->battleStartTrigger = true;
     MainBattleManager* battle = MainBattleManager::Instance();
     if (!battle) return;
     battle->netTotalEnemy = 0;
@@ -13,6 +16,10 @@ void MainBattleController::Awake() {
     battle->rewardSafety = 0;
     battle->isMissionEnd = false;
     battle->isEscape = false;
+}
+
+void MainBattleController::OnDestroy() {
+    if (GameManager* gm = GameManager::Instance()) gm->battleStartTrigger = false;
 }
 
 void MainBattleController::CalcWaveNum() {

@@ -2,9 +2,10 @@
 // first wave, the people and value at stake, the wave numbers, and the moment enemies may act.
 #pragma once
 
+#include "combat/units/BattleFlowView.h"
 #include "engine/scene/Component.h"
 
-class MainBattleController : public engine::Component {
+class MainBattleController : public engine::Component, public BattleFlowView {
 public:
     // Sums over the inner buildings of the battle map (filled by the map build).
     int totalPeople = 0;
@@ -18,9 +19,11 @@ public:
     int totalWaveCount = 0;
     bool battleStartBool = false;  // enemies may act
 
-    // The flow's start-up, before the map loader's: the counters of the battle state back to 0 and
-    // the mission open again.
+    // The flow's start-up, before the map loader's: the counters of the battle state back to 0, the
+    // mission open again and the units' target search on.
     void Awake() override;
+    void OnDestroy() override;
     // Wave 1 of the set-up's waves.
     void CalcWaveNum();
+    bool BattleStartBool() const override { return battleStartBool; }
 };

@@ -1,10 +1,8 @@
-// A plain walking enemy: nearest standing building, walk, stop within reach.
+// A plain walking enemy: the hero once landed, walk, stop within reach.
 #include "battle/StandInEnemy.h"
 
 #include <algorithm>
-#include <limits>
 
-#include "battle/BuildingSetPosition.h"
 #include "battle/MainBattleController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,29 +12,15 @@
 #include "engine/time/Time.h"
 
 namespace {
-// Reach within which the unit stops in front of its target (a building's half width and a step).
-constexpr float kStopDistance = 3.5f;
+// Reach within which the unit stops in front of its target.
+constexpr float kStopDistance = 1.5f;
 
-glm::vec2 Ground(const glm::vec3& p) { return {p.x, p.z}; }
 }  // namespace
 
 void StandInEnemy::FindTarget() {
-    engine::GameObject* tiles = engine::World::Get().Find("Grid/mapTiles", true);
-    if (!tiles) return;
-    const glm::vec2 here = Ground(transform().Position());
-    float best = std::numeric_limits<float>::max();
-    engine::GameObject* found = nullptr;
-    for (const auto& tile : tiles->Children()) {
-        engine::GameObject* building = tile->Child(0);
-        auto* standing = building ? building->GetComponent<BuildingSetPosition>() : nullptr;
-        if (!standing || !standing->Enabled() || standing->hp <= 0.0f) continue;
-        engine::GameObject* model = building->Child(0);
-        auto* box = model ? model->GetComponent<engine::BoxCollider>() : nullptr;
-        if (!box || !box->Enabled()) continue;  // the ring's buildings cannot be reached
-        const float d = glm::length(Ground(building->transform.Position()) - here);
-        if (d < best) best = d, found = building;
-    }
-    target = engine::Ref<engine::GameObject>(found);
+    engine::GameObject* heroes = engine::World::Get().Find("MainBattleScript/userGroup", true);
+    engine::GameObject* hero = heroes ? heroes->Child(0) : nullptr;
+    target = engine::Ref<engine::GameObject>(hero && hero->ActiveInHierarchy() ? hero : nullptr);
 }
 
 void StandInEnemy::FixedUpdate() {

@@ -1,6 +1,6 @@
-// A plain walking enemy for battles whose enemy kind has no figure of its own yet: it carries the
-// unit's stats, walks to the nearest standing building of the battle area once the battle has
-// begun, and stops within its reach.
+// A plain walking enemy for the enemy kinds that have no unit of their own yet (the bosses): it
+// carries the unit's stats, walks to the hero once the battle has begun and the hero has landed, and
+// stops within reach.
 #pragma once
 
 #include "combat/units/UnitData.h"

@@ -72,7 +72,7 @@ protected:
             }
         world->LoadSceneNow("MainBattle");
         world->RunFrames(2);
-        loader = engine::World::Get().Find("MainBattleScript", true)->GetComponent<BattleMapLoader>();
+        loader = engine::World::Get().Find("BattleMapLoader", true)->GetComponent<BattleMapLoader>();
         flow = engine::World::Get().Find("MainBattleScript", true)->GetComponent<MainBattleController>();
     }
     // The level of research line `position` (read by position, as the game does).

@@ -1,6 +1,7 @@
 // A new game goes from the city's battle button through the location pick and the start into the
 // battle scene: the block's buildings stand on the battle map, the first wave comes on the roads that
-// reach the centre, and the enemies walk toward their targets once the mission has started.
+// reach the centre, and the enemies walk toward their target once the mission has started and the
+// hero has landed.
 #include <limits>
 
 #include "battle/BattleMapLoader.h"
@@ -8,6 +9,7 @@
 #include "battle/CenterConnectChecker.h"
 #include "battle/MainBattleController.h"
 #include "city/map/TileKey.h"
+#include "combat/enemies/EnemyAction.h"
 #include "combat/state/GameEventManager.h"
 #include "combat/state/MainBattleManager.h"
 #include "core/state/GameModes.h"
@@ -18,18 +20,13 @@ namespace {
 
 engine::GameObject* Find(const char* path) { return engine::World::Get().Find(path, true); }
 
-// Horizontal distance from `unit` to the nearest standing building of the battle area.
-float DistanceToNearestBuilding(const engine::GameObject* unit) {
-    float best = std::numeric_limits<float>::max();
-    for (const auto& tile : Find("Grid/mapTiles")->Children()) {
-        engine::GameObject* building = tile->Child(0);
-        auto* standing = building ? building->GetComponent<BuildingSetPosition>() : nullptr;
-        auto* checker = tile->GetComponent<CenterConnectChecker>();
-        if (!standing || std::abs(checker->thisTileVector.x) == 3 || std::abs(checker->thisTileVector.y) == 3) continue;
-        const glm::vec3 d = building->transform.Position() - unit->transform.Position();
-        best = std::min(best, glm::length(glm::vec2(d.x, d.z)));
-    }
-    return best;
+// Horizontal distance from an enemy to its target.
+float DistanceToTarget(const engine::GameObject* unit) {
+    const auto* enemy = unit->GetComponent<EnemyAction>();
+    const engine::GameObject* target = enemy ? enemy->target.Get() : nullptr;
+    if (!target) return std::numeric_limits<float>::max();
+    const glm::vec3 d = target->transform.Position() - unit->transform.Position();
+    return glm::length(glm::vec2(d.x, d.z));
 }
 
 }  // namespace
@@ -80,14 +77,13 @@ TEST_F(BattleStart, ANewGameEntersTheBattleOfTheBlockAroundThePickedRoadAndItsFi
     engine::GameObject* enemies = Find("MainBattleScript/EnemyGroup");
     ASSERT_EQ(enemies->ChildCount(), events->waveEnemyDic.at(1).size());
     EXPECT_EQ(battle->netTotalEnemy, static_cast<int>(enemies->ChildCount()));
-    const auto* loader = Find("MainBattleScript")->GetComponent<BattleMapLoader>();
+    const auto* loader = Find("BattleMapLoader")->GetComponent<BattleMapLoader>();
     ASSERT_FALSE(loader->centerConnectedObjectList.empty());
     for (const auto& tile : loader->centerConnectedObjectList) {
         const auto* checker = tile->GetComponent<CenterConnectChecker>();
         EXPECT_TRUE(checker->isConnected);
         EXPECT_EQ(checker->thisTileType, "w");
     }
-    std::vector<float> before;
     for (const auto& enemy : enemies->Children()) {
         const glm::vec3 at = enemy->transform.Position();
         bool nearRoad = false;
@@ -96,15 +92,23 @@ TEST_F(BattleStart, ANewGameEntersTheBattleOfTheBlockAroundThePickedRoadAndItsFi
             nearRoad = nearRoad || (std::abs(at.x - t.x) <= 3.0f && std::abs(at.z - t.z) <= 3.0f);
         }
         EXPECT_TRUE(nearRoad) << enemy->name;
-        before.push_back(DistanceToNearestBuilding(enemy.get()));
+        EXPECT_NE(enemy->GetComponent<EnemyAction>(), nullptr) << enemy->name;
     }
 
-    // The enemies wait for the mission start, then walk toward their targets.
+    // The enemies wait for the mission start and the hero's landing, take the hero as their target
+    // and walk toward it.
     ASSERT_TRUE(world->RunUntil([&] { return loader->mainBattleController->battleStartBool; }, 10.0f));
-    world->RunSeconds(3.0f);
-    size_t closer = 0;
+    const auto allHunting = [&] {
+        for (const auto& enemy : enemies->Children())
+            if (!enemy->GetComponent<EnemyAction>()->target) return false;
+        return true;
+    };
+    ASSERT_TRUE(world->RunUntil(allHunting, 10.0f));
+    std::vector<float> before;
+    for (const auto& enemy : enemies->Children()) before.push_back(DistanceToTarget(enemy.get()));
+    world->RunSeconds(2.0f);
     for (size_t i = 0; i < enemies->ChildCount(); ++i)
-        if (DistanceToNearestBuilding(enemies->Child(i)) < before[i] - 0.5f || before[i] <= 3.6f) ++closer;
-    EXPECT_EQ(closer, enemies->ChildCount());
+        EXPECT_TRUE(DistanceToTarget(enemies->Child(i)) < before[i] - 0.5f || DistanceToTarget(enemies->Child(i)) <= 1.6f)
+            << i << ": " << before[i] << " -> " << DistanceToTarget(enemies->Child(i));
     EXPECT_EQ(engine::World::Get().ActiveSceneName(), "MainBattle");
 }

@@ -59,7 +59,7 @@ protected:
         shots.push_back(shot);
     }
 
-    void WriteIndex() {
+    void WriteIndex(const std::string& name = "index.png") {
         const int rows = (static_cast<int>(shots.size()) + kIndexColumns - 1) / kIndexColumns;
         SDL_Surface* index = SDL_CreateRGBSurfaceWithFormat(0, kThumbWidth * kIndexColumns, kThumbHeight * rows, 32,
                                                             SDL_PIXELFORMAT_RGBA32);
@@ -71,7 +71,7 @@ protected:
             SDL_FreeSurface(shots[i]);
         }
         shots.clear();
-        EXPECT_EQ(IMG_SavePNG(index, (folder / "index.png").string().c_str()), 0);
+        EXPECT_EQ(IMG_SavePNG(index, (folder / name).string().c_str()), 0);
         SDL_FreeSurface(index);
     }
 
@@ -166,5 +166,5 @@ TEST_F(CityGallery, TheBattleOfABlockAtItsStartAndWithItsFirstWaveWalking) {
     Shoot(renderer, "battle_start");
     world->RunSeconds(10.0f);
     Shoot(renderer, "battle_wave");
-    WriteIndex();
+    WriteIndex("battle_index.png");
 }
