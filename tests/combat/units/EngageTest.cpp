@@ -135,3 +135,13 @@ TEST_F(EngageTest, MeleeStrikeFollowsTheAttackEvent) {
     EXPECT_FALSE(sphere->Enabled());
     EXPECT_FLOAT_EQ(sphere->radius, 0.3f);
 }
+
+// A target that goes down (a building at 0 hit points) is dropped, and the nearest one left is taken.
+TEST_F(EngageTest, FallenTargetIsDropped) {
+    TestTarget* building = MakeHero({3.0f, 0.0f, 0.0f});
+    TestTarget* farther = MakeHero({-6.0f, 0.0f, 0.0f});
+    EnemyAction* enemy = Spawn("drone", glm::vec3(0.0f), 0.0f);
+    ASSERT_TRUE(world->RunUntil([&] { return enemy->target.Get() == building->gameObject; }, 2.0f));
+    building->health = 0.0f;
+    ASSERT_TRUE(world->RunUntil([&] { return enemy->target.Get() == farther->gameObject; }, 3.0f));
+}
