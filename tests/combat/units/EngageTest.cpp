@@ -134,6 +134,12 @@ TEST_F(EngageTest, MeleeStrikeFollowsTheAttackEvent) {
     world->RunSeconds(0.3f);
     EXPECT_FALSE(sphere->Enabled());
     EXPECT_FLOAT_EQ(sphere->radius, 0.3f);
+    // A hit in the middle of the next swing stops the attack, and the hit source still comes back.
+    ASSERT_TRUE(world->RunUntil([&] { return sphere->Enabled(); }, 5.0f));
+    Rig(enemy)->HitAnimation();
+    world->RunSeconds(0.6f);
+    EXPECT_FALSE(sphere->Enabled());
+    EXPECT_NEAR(sphere->gameObject->transform.localPosition.z, 0.1f, 1e-5f);
 }
 
 // A target that goes down (a building at 0 hit points) is dropped, and the nearest one left is taken.
