@@ -82,3 +82,22 @@ void CheckEnemyFigures(std::vector<std::string>& problems) {
         CheckEnemyFigure(info.key, info.aiName, *figure, problems);
     }
 }
+
+void CheckEnemyStatTypes(const CsvTable& enemyStatData, std::vector<std::string>& problems) {
+    const char* const file = "data/EnemyGroupData/enemyStatData.csv";
+    for (const EnemyTemplateInfo& info : OrdinaryEnemies()) {
+        size_t found = 0;
+        for (size_t row = 1; row < enemyStatData.size() && !found; ++row)
+            if (enemyStatData[row].size() > 2 && enemyStatData[row][1] == info.key) found = row;
+        if (!found) {
+            problems.push_back(fmt::format("{}: 적 \"{}\"의 줄이 없습니다", file, info.key));
+        } else if (enemyStatData[found][2] != info.type) {
+            problems.push_back(fmt::format("{} {}번째 줄: \"{}\"의 종류 \"{}\"은(는) {}에 맞지 않습니다 (\"{}\"이어야 합니다)", file,
+                                           found + 1, info.key, enemyStatData[found][2], info.aiName, info.type));
+        }
+    }
+}
+
+void CheckShippedEnemyStatTypes(std::vector<std::string>& problems) {
+    CheckEnemyStatTypes(SaveDataController::LoadCsvData("EnemyGroupData/enemyStatData"), problems);
+}

@@ -3,9 +3,14 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/units/CommonAI.h"
+
+// Unit key to a count of enemies; unit key to the key of its object template.
+using EnemyCountDic = std::vector<std::pair<std::string, int>>;
+using EnemyObjectDictionary = std::vector<std::pair<std::string, std::string>>;
 
 // How an enemy's figure reads at a glance.
 enum class EnemyKind { Melee, Ranged, Tank, Drone, Turret };

@@ -22,10 +22,15 @@ void MeleeAI::MeleeStrike() {
     glm::vec3 n = Normalize({ai->targetVector.x, 0.0f, ai->targetVector.z});
     ShowNormalAttackEffect(ai->targetVector, "enemyAttackEffect");
     if (auto* sphere = source->GetComponent<engine::SphereCollider>()) sphere->SetEnabled(true);
-    engine::DOLocalMove(source, n * 3.0f, 0.5f).SetTarget(source);
-    StartRoutine([](MeleeAI* self) -> engine::Routine {
-        co_await engine::Wait(0.5f);
-        if (engine::GameObject* s = self->hitSourceObj.Get()) s->transform.localPosition = {0.0f, 0.0f, 0.1f};
-        self->ResetCollider();
-    }(this));
+    // The swing and its return run as one tween, not a routine of the AI: a hit that stops the AI's
+    // routines mid-swing still brings the hit source back and switches it off.
+    engine::Ref<MeleeAI> self(this);
+    engine::Sequence::Create()
+        .Append(engine::DOLocalMove(source, n * 3.0f, 0.5f))
+        .AppendCallback([self] {
+            if (!self) return;
+            if (engine::GameObject* s = self->hitSourceObj.Get()) s->transform.localPosition = {0.0f, 0.0f, 0.1f};
+            self->ResetCollider();
+        })
+        .SetTarget(source);
 }

@@ -111,6 +111,11 @@ engine::Routine AIAction::UpdateRoutine() {
 void AIAction::Tick() {
     if (!isEnemyActivated()) return;
     GameObject* t = target.Get();
+    // A target that is down (a fallen building) is as good as gone: the unit looks for another.
+    if (t && TargetHealthOf(t) <= 0) {
+        target = nullptr;
+        t = nullptr;
+    }
     if (!t) {
         targetLock = false;
         isEngage = false;
@@ -289,7 +294,7 @@ GameObject* AIAction::FindTargetNearest(bool /*isOverlap*/) {
     GameObject* best = nullptr;
     float bestDistance = 0.0f;
     for (const auto& child : group->Children()) {
-        if (child->IsDestroying()) continue;
+        if (child->IsDestroying() || TargetHealthOf(child.get()) <= 0) continue;  // gone, or down
         float d = CalcDistance(measure, child->transform.Position());
         if (!best || d < bestDistance) {
             best = child.get();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "combat/enemies/EnemyFigureCheck.h"
+#include "combat/enemies/EnemyTemplates.h"
 #include "support/TempDirTest.h"
 
 class EnemyFigureCheckTest : public QuietLogTest {};
@@ -38,4 +39,31 @@ TEST_F(EnemyFigureCheckTest, BrokenFiguresAreNamed) {
         EXPECT_TRUE(found) << c.problem;
         EXPECT_NE(problems.front().find("data/anim/experimental.json"), std::string::npos);
     }
+}
+
+// The stat table's type of each ordinary enemy must be the one its attack AI needs.
+TEST_F(EnemyFigureCheckTest, StatTableTypesMeetTheAttackAIs) {
+    CsvTable table{{"NUM", "KEY", "TYPE"}};
+    int n = 1;
+    for (const EnemyTemplateInfo& info : OrdinaryEnemies()) table.push_back({std::to_string(n++), info.key, info.type});
+    std::vector<std::string> problems;
+    CheckEnemyStatTypes(table, problems);
+    EXPECT_TRUE(problems.empty());
+    struct Case { std::string key, type, problem; };
+    for (const auto& c : std::vector<Case>{{"tankerRush", "melee", "\"tankerRush\"의 종류 \"melee\""},
+                                           {"fire", "melee", "FireAI"},
+                                           {"experimental", "range", "MeleeAI"}}) {
+        CsvTable broken = table;
+        for (auto& row : broken)
+            if (row[1] == c.key) row[2] = c.type;
+        problems.clear();
+        CheckEnemyStatTypes(broken, problems);
+        ASSERT_EQ(problems.size(), 1u) << c.key;
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    }
+    CsvTable missing(table.begin(), table.end() - 1);
+    problems.clear();
+    CheckEnemyStatTypes(missing, problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("\"tankerRush\"의 줄이 없습니다"), std::string::npos);
 }

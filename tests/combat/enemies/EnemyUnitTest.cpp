@@ -2,9 +2,13 @@
 // still pending when a unit is destroyed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/events/EventManager.h"
 #include "core/events/RoutineManager.h"
 #include "core/state/MainManager.h"
+#include "engine/resource/Resources.h"
 #include "items/HeroStats.h"
 #include "support/BattleUnitWorld.h"
 
@@ -172,4 +176,25 @@ TEST_F(EnemyUnitTest, ExternalRoutineWaitsToBeStarted) {
     battle->ExternalItenticalRoutineStarter(battle->ExternalRoutine([&] { ++ran; }, 0.1f));
     world->RunSeconds(0.5f);
     EXPECT_EQ(ran, 1);
+}
+
+// A damaged figure file is reported in Korean; the enemy still walks its engagements and dies once.
+TEST_F(EnemyUnitTest, DamagedFigureIsReportedAndTheFightGoesOn) {
+    const std::filesystem::path data = saveDir / "brokenData";
+    std::filesystem::create_directories(data / "anim");
+    std::ofstream(data / "anim" / "experimental.json") << R"({"animations": {"idle": {"dura)";
+    const std::filesystem::path shipped = engine::Resources::DataDir();
+    engine::Resources::SetDataDir(data);
+    engine::SkeletonData::ClearCache();
+    MakeHero({1.0f, 0.0f, 0.0f});
+    EnemyAction* enemy = Spawn("experimental", glm::vec3(0.0f), 0.0f);
+    enemy->target = userGroup->Child(0);
+    world->RunSeconds(1.0f);
+    EXPECT_TRUE(engine::Log::Contains("experimental"));
+    EXPECT_TRUE(enemy->isEngage);
+    enemy->unitData.health = 0.0f;
+    world->RunSeconds(3.0f);
+    EXPECT_EQ(missions, std::vector<std::string>{"experimental"});
+    engine::Resources::SetDataDir(shipped);
+    engine::SkeletonData::ClearCache();
 }

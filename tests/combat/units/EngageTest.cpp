@@ -134,4 +134,20 @@ TEST_F(EngageTest, MeleeStrikeFollowsTheAttackEvent) {
     world->RunSeconds(0.3f);
     EXPECT_FALSE(sphere->Enabled());
     EXPECT_FLOAT_EQ(sphere->radius, 0.3f);
+    // A hit in the middle of the next swing stops the attack, and the hit source still comes back.
+    ASSERT_TRUE(world->RunUntil([&] { return sphere->Enabled(); }, 5.0f));
+    Rig(enemy)->HitAnimation();
+    world->RunSeconds(0.6f);
+    EXPECT_FALSE(sphere->Enabled());
+    EXPECT_NEAR(sphere->gameObject->transform.localPosition.z, 0.1f, 1e-5f);
+}
+
+// A target that goes down (a building at 0 hit points) is dropped, and the nearest one left is taken.
+TEST_F(EngageTest, FallenTargetIsDropped) {
+    TestTarget* building = MakeHero({3.0f, 0.0f, 0.0f});
+    TestTarget* farther = MakeHero({-6.0f, 0.0f, 0.0f});
+    EnemyAction* enemy = Spawn("drone", glm::vec3(0.0f), 0.0f);
+    ASSERT_TRUE(world->RunUntil([&] { return enemy->target.Get() == building->gameObject; }, 2.0f));
+    building->health = 0.0f;
+    ASSERT_TRUE(world->RunUntil([&] { return enemy->target.Get() == farther->gameObject; }, 3.0f));
 }
