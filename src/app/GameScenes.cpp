@@ -158,7 +158,11 @@ void RegisterCityScenes() {
     RegisterBattleScenes();
 }
 
-void InstallGameDataChecks() { InstallDataCheckStep(CheckEnemyFigures); }
+void InstallGameDataChecks() {
+    InstallDataCheckStep(CheckEnemyFigures);
+    // The enemy stat table's types against the attack AIs the enemy templates carry.
+    InstallDataCheckStep(CheckShippedEnemyStatTypes);
+}
 
 void RegisterGameScenes() {
     InstallGameDataChecks();
