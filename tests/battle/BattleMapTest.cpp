@@ -1,6 +1,6 @@
 // The battle map: tiles by cell and child index, the ring of scenery, buildings and sites, the flood
 // fill of roads to the centre, the people at stake, the spawner and its stats, and the buildings' hit
-// points, people, smoke and fall into a ruin written into the city at once.
+// points, people, smoke and fall into a ruin written into the city at once; the victory's end.
 #include <cmath>
 #include <sstream>
 
@@ -11,6 +11,10 @@
 #include "battle/MainBattleController.h"
 #include "battle/StandInEnemy.h"
 #include "city/economy/CityEconomy.h"
+#include "combat/enemies/EnemyAction.h"
+#include "combat/enemies/EnemyRigController.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/ui/UISystem.h"
 #include "city/growth/BuildQueue.h"
 #include "city/map/TileKey.h"
 #include "combat/state/GameEventManager.h"
@@ -448,4 +452,34 @@ TEST_F(BattleMap, AFallenBuildingSinksIntoARuinTellsTheBattleAndIsARuinInTheSave
         if (child->name == "ruin") ruin = std::abs(child->transform.localPosition.y - 0.005f) < 1e-3f;
     EXPECT_TRUE(ruin);
     EXPECT_TRUE(SaveDataController::Instance()->ProgressSavePending() || !LocalCopy().empty());
+}
+
+TEST_F(BattleMap, TheVictorysEndFreezesTheLivingEnemiesInTheirIdleAndLeavesTheDeadToTheirDeath) {
+    events->SetEnemy(true, "experimental", 2);
+    events->SetWave();
+    LoadBattle(Houses({{2, 3, 'w'}, {1, 3, 'w'}}));
+    // The hero has landed and the enemies hunt it.
+    world->RunSeconds(14.0f);
+    std::vector<engine::GameObject*> units = Enemies();
+    ASSERT_EQ(units.size(), 2u);
+    auto* living = units[0]->GetComponent<EnemyAction>();
+    auto* dying = units[1]->GetComponent<EnemyAction>();
+    dying->unitData.health = 0.0f;
+    world->RunSeconds(0.1f);
+    const auto body = [](EnemyAction* enemy) {
+        auto* rig = enemy->gameObject->GetComponent<EnemyRigController>();
+        return rig && rig->skelAni ? rig->skelAni->CurrentAnimationName(0) : std::string();
+    };
+    const std::string deathAnimation = body(dying);
+    EXPECT_NE(body(living), "idle");  // it walks or fights
+    battle->BattleEnd();
+    EXPECT_TRUE(engine::UISystem::Get().Blur());
+    EXPECT_TRUE(engine::World::Get().Find("UICamera/ResultCamera", true)->ActiveSelf());
+    EXPECT_EQ(body(living), "idle");
+    EXPECT_EQ(body(dying), deathAnimation);
+    const glm::vec3 frozenAt = living->transform().Position();
+    battle->isMissionEnd = true;
+    world->RunSeconds(1.0f);
+    EXPECT_LT(glm::length(living->transform().Position() - frozenAt), 0.01f);
+    engine::UISystem::Get().SetBlur(false);
 }
