@@ -50,6 +50,13 @@ constexpr float kBuildingMass = 5000.0f;
 // the painter's offsets that keep ground under roads and roads under buildings grow with them.
 constexpr float kModelScaleOverCity = 14.0f;
 
+// The look of a building the hero stands behind: its block in a pale, half-clear grey.
+const engine::MaterialPtr& SeeThroughMaterial() {
+    static const engine::MaterialPtr material =
+        std::make_shared<engine::Material>(engine::Color{0.85f, 0.88f, 0.92f, 0.35f}, "buildingHide");
+    return material;
+}
+
 void ScaleDepthBias(engine::GameObject* tile) {
     tile->Walk([](engine::GameObject& object) {
         for (engine::Visual* visual : object.GetComponents<engine::Visual>()) visual->depthBias *= kModelScaleOverCity;
@@ -224,6 +231,7 @@ void BattleMapLoader::BuildTile(int dx, int dy, int column, int row) {
         building->transform.localEulerAngles = {0.0f, static_cast<float>(rotation), 0.0f};
         MakeHittable(model ? model : engine::GameObject::Create("model", building), border);
         auto* standing = building->AddComponent<BuildingSetPosition>();
+        standing->matHide = SeeThroughMaterial();
         standing->relativeVector = {dx, dy, 0};
         standing->buildingType = tileClass;
         standing->buildingSize = detail;

@@ -7,6 +7,7 @@
 
 #include "battle/BattleFollowCamera.h"
 #include "battle/BattleMapLoader.h"
+#include "battle/BuildingHider.h"
 #include "battle/MainBattleController.h"
 #include "battle/StandInEnemy.h"
 #include "combat/enemies/EnemyTemplates.h"
@@ -100,6 +101,7 @@ engine::GameObject* BuildHeroStandIn(engine::GameObject* userGroup) {
     body->size = {0.8f, 1.8f, 0.8f};
     body->center = {0.0f, 0.9f, 0.0f};
     body->SetColor({0.20f, 0.45f, 0.95f, 1.0f});
+    BuildingHider::AddTo(hero);
     hero->SetActive(false);
     return hero;
 }

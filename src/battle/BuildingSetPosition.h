@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "combat/units/BattleTarget.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
 class BuildingSetPosition : public engine::Component, public BattleTarget {
@@ -19,6 +20,7 @@ public:
     // Share of the people left in buildings by the research level of the people in buildings.
     static constexpr std::array<float, 6> reducePeopleDamageRate{1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f};
 
+    engine::MaterialPtr matHide;  // see-through look while the hero stands behind the building
     float hp = 0.0f;
     float originHp = 0.0f;
     glm::ivec3 relativeVector{0};  // the tile's offset (x, y) from the battle location

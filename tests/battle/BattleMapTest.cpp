@@ -1,11 +1,13 @@
 // The battle map: tiles by cell and child index, the ring of scenery, buildings and sites, the flood
 // fill of roads to the centre, the people at stake, the spawner and its stats, and the buildings' hit
-// points, people, smoke and fall into a ruin written into the city at once; the victory's end.
+// points, people, smoke and fall into a ruin written into the city at once; the victory's end; the
+// buildings in front of the hero turned see-through.
 #include <cmath>
 #include <sstream>
 
 #include "app/GameScenes.h"
 #include "battle/BattleMapLoader.h"
+#include "battle/BuildingHider.h"
 #include "battle/BuildingSetPosition.h"
 #include "battle/CenterConnectChecker.h"
 #include "battle/MainBattleController.h"
@@ -482,4 +484,43 @@ TEST_F(BattleMap, TheVictorysEndFreezesTheLivingEnemiesInTheirIdleAndLeavesTheDe
     world->RunSeconds(1.0f);
     EXPECT_LT(glm::length(living->transform().Position() - frozenAt), 0.01f);
     engine::UISystem::Get().SetBlur(false);
+}
+
+TEST_F(BattleMap, BuildingsInFrontOfTheHeroTurnSeeThroughWhileItIsNearAndTakeTheirLookBack) {
+    LoadBattle(Houses({}));
+    engine::GameObject* hero = engine::World::Get().Find("MainBattleScript/userGroup/userUnit", true);
+    ASSERT_NE(hero, nullptr);
+    hero->SetActive(true);
+    auto* hider = hero->GetComponent<BuildingHider>();
+    ASSERT_NE(hider, nullptr);
+    engine::Visual* south = Building(0, -1)->gameObject->Child(0)->GetComponent<engine::Visual>();
+    engine::Visual* north = Building(0, 1)->gameObject->Child(0)->GetComponent<engine::Visual>();
+    const engine::MaterialPtr southOwn = south->SharedMaterial();
+    const engine::MaterialPtr northOwn = north->SharedMaterial();
+    const engine::MaterialPtr hide = Building(0, -1)->matHide;
+    ASSERT_NE(hide, nullptr);
+    struct Step {
+        float heroZ;
+        bool southHidden, northHidden;
+    };
+    // Near the south building (in front of the hero), then near the north one (behind it), then away.
+    for (const Step s : {Step{-3.0f, true, false}, Step{3.0f, false, false}, Step{0.0f, false, false},
+                         Step{-3.0f, true, false}}) {
+        hero->transform.SetPosition({0.0f, 0.0f, s.heroZ});
+        world->RunSeconds(0.1f);
+        EXPECT_EQ(south->SharedMaterial() == hide, s.southHidden) << s.heroZ;
+        EXPECT_EQ(north->SharedMaterial() == hide, s.northHidden) << s.heroZ;
+        if (!s.southHidden) {
+            EXPECT_EQ(south->SharedMaterial(), southOwn) << s.heroZ;
+        }
+        EXPECT_EQ(north->SharedMaterial(), northOwn) << s.heroZ;
+    }
+    // Met a second time before leaving, the building keeps the look stored first and gets it back once.
+    auto* box = Building(0, -1)->gameObject->Child(0)->GetComponent<engine::BoxCollider>();
+    hider->OnTriggerEnter(box);
+    EXPECT_EQ(hider->dic.size(), 1u);
+    hero->transform.SetPosition({0.0f, 0.0f, 0.0f});
+    world->RunSeconds(0.1f);
+    EXPECT_EQ(south->SharedMaterial(), southOwn);
+    EXPECT_TRUE(hider->dic.empty());
 }
