@@ -1,10 +1,17 @@
 // The game's scenes and the managers they stand on, put together in one place.
 #include "app/GameScenes.h"
 
+#include "battle/BattleCityLink.h"
 #include "battle/BattleScenes.h"
+#include "city/growth/BuildQueue.h"
+#include "city/map/CityTileLists.h"
+#include "city/map/ConstructionTileScript.h"
+#include "city/map/TileModels.h"
 #include "city/economy/CityEconomy.h"
 #include "city/growth/CityBuildOwners.h"
 #include "city/ui/CityScenes.h"
+#include "combat/enemies/EnemyFigureCheck.h"
+#include "combat/enemies/EnemyTemplates.h"
 #include "combat/state/GameEventManager.h"
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/StatCalculator.h"
@@ -24,6 +31,7 @@
 #include "core/state/GameStartSteps.h"
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
+#include "core/tables/DataCheck.h"
 #include "core/tables/GameVocabulary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -33,6 +41,25 @@
 #include "items/ItemCatalogue.h"
 
 namespace {
+
+// The city's side of the battle map: its tile models and the lists a fallen building leaves.
+class CityBattleLink final : public BattleCityLink {
+public:
+    engine::GameObject* CreateTileModel(const std::string& tileClass, const std::string& detail,
+                                        const std::string& variation, engine::GameObject* parent) override {
+        return TileModels::Create(tileClass, detail, variation, parent);
+    }
+    engine::GameObject* CreateConstructionSite(const engine::Json& queueRow, engine::GameObject* parent) override {
+        const int elapsed = queueRow["ORIGINTIME"].AsInt() - queueRow["TIME"].AsInt();
+        return TileModels::Create("e", "const", elapsed == 0 ? "0" : ConstructionStageFor(elapsed), parent);
+    }
+    void RemoveBuildingTileObjList(int x, int y) override {
+        if (CityTileLists* lists = CityTileLists::Instance()) lists->RemoveBuildingTileObjList(x, y);
+    }
+    void BuildQueueChanged() override {
+        if (BuildQueue* queue = BuildQueue::Instance()) queue->CalcUsedBuildPowerBuildQueue();
+    }
+};
 
 // The story scene "DialogueScene": it closes the loading page and carries the player on to the city.
 class DialogueSceneLeadOn : public engine::Component {
@@ -123,11 +150,22 @@ void RegisterCityScenes() {
         EnsureGameManagers();
         BuildLocalMapScene();
     });
-    // The battle the city sends its hero to.
+    // The battle the city sends its hero to, built of the city's tile models, and the enemies its
+    // spawner makes.
+    static CityBattleLink cityLink;
+    BattleCityLink::current = &cityLink;
+    RegisterEnemyTemplates();
     RegisterBattleScenes();
 }
 
+void InstallGameDataChecks() {
+    InstallDataCheckStep(CheckEnemyFigures);
+    // The enemy stat table's types against the attack AIs the enemy templates carry.
+    InstallDataCheckStep(CheckShippedEnemyStatTypes);
+}
+
 void RegisterGameScenes() {
+    InstallGameDataChecks();
     engine::SceneRegistry::Register("Splash", BuildSplashScene);
     engine::SceneRegistry::Register("Title", BuildTitleScene);
     engine::SceneRegistry::Register("DialogueScene", [] {

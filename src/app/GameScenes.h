@@ -12,6 +12,8 @@ class GameObject;
 void RegisterGameScenes();
 // Registers the city scene "LocalMap" and the battle scene it leads to.
 void RegisterCityScenes();
+// Installs the data checks of the floors above core into the data check (the enemy figures).
+void InstallGameDataChecks();
 // The scene the app starts with: the splash.
 std::string FirstSceneName();
 // Makes each persistent manager that is missing (the game state on its own object, the clock, the

@@ -37,6 +37,7 @@ int Fail(const std::string& message) {
 
 int RunCheckData() {
     std::vector<std::string> problems;
+    InstallGameDataChecks();
     bool ok = RunDataCheck(problems);
     for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
     if (!ok || !problems.empty()) {

@@ -1,6 +1,5 @@
-// The battle scene "MainBattle": it takes the loading page's hand-over and brings the player straight
-// back to the city.
+// The battle scene "MainBattle" and the battle's small templates.
 #pragma once
 
-// Registers the scene "MainBattle" with the scene registry.
+// Registers the scene "MainBattle" and the battle's templates (smoke, minimap square, stand-in enemy).
 void RegisterBattleScenes();

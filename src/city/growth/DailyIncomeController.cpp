@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "city/economy/CityEconomy.h"
-#include "city/growth/ResearchLevel.h"
+#include "core/state/ResearchLevel.h"
 #include "city/map/CityTileLists.h"
 #include "core/clock/TimeController.h"
 #include "core/events/EventManager.h"

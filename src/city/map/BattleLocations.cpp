@@ -7,7 +7,7 @@
 #include "city/map/BuildingTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
-#include "city/map/ModelTint.h"
+#include "core/state/ModelTint.h"
 #include "city/map/RoadTileScript.h"
 #include "combat/state/MainBattleManager.h"
 #include "core/state/GameManager.h"

@@ -10,7 +10,7 @@
 
 #include "city/economy/CityEconomy.h"
 #include "city/growth/BuildingUnlockOffers.h"
-#include "city/growth/ResearchLevel.h"
+#include "core/state/ResearchLevel.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/CityTileLists.h"
 #include "city/map/ConstructionTileScript.h"

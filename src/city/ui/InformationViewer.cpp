@@ -10,7 +10,7 @@
 #include "city/map/BuildingTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
-#include "city/map/ModelTint.h"
+#include "core/state/ModelTint.h"
 #include "city/ui/BuildingInfo.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "combat/units/StatCalculator.h"

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "city/map/LocalMapLoader.h"
-#include "city/map/ModelTint.h"
+#include "core/state/ModelTint.h"
 #include "city/map/RoadTileScript.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/MapPick.h"

@@ -37,6 +37,7 @@ void GameEventManager::Awake() {
     HoldGameState(gameObject);
     if (auto table = SaveDataController::TryLoadCsvData("EnemyGroupData/storyEventList")) storyEventList = *table;
     if (auto table = SaveDataController::TryLoadCsvData("EnemyGroupData/enemyStatData")) enemyUnitData = *table;
+    if (auto table = SaveDataController::TryLoadCsvData("EnemyGroupData/normalEventList")) normalEventList = *table;
 }
 
 void GameEventManager::OnDestroy() { ReleaseInstance(this); }
@@ -76,8 +77,11 @@ void GameEventManager::SaveBattleLocationEnemy(engine::GameObject* selectedTile)
     engine::Random& random = engine::Random::Game();
     for (int dx = -2; dx <= 2; ++dx) {
         for (int dy = -2; dy <= 2; ++dy) {
-            const int x = std::clamp(picked->x + dx, 0, grid->Columns() - 1);
-            const int y = std::clamp(picked->y + dy, 0, grid->Rows() - 1);
+            // A cell beyond the city's edge is empty ground, as the battle map shows it: the edge
+            // building is counted once, not once for every offset that falls outside.
+            const int x = picked->x + dx;
+            const int y = picked->y + dy;
+            if (x < 0 || y < 0 || x >= grid->Columns() || y >= grid->Rows()) continue;
             const std::optional<CityTileCell> cell = grid->CellAt(x, y);
             if (!cell || cell->tileType.empty()) continue;
             const std::string& tileType = cell->tileType;
@@ -104,11 +108,16 @@ void GameEventManager::SaveBattleLocationEnemy(engine::GameObject* selectedTile)
 }
 
 void GameEventManager::SaveBattleLocationStory(bool isHeroChallenge, int bossNum) {
-    const int row =
-        isHeroChallenge
-            ? bossNum
-            : (GameManager::Instance() ? GameManager::Instance()->dataJSON["ID"]["CLEAR_BOSS"].AsInt() : 0) + 1;
+    int row = isHeroChallenge
+                  ? bossNum
+                  : (GameManager::Instance() ? GameManager::Instance()->dataJSON["ID"]["CLEAR_BOSS"].AsInt() : 0) + 1;
     ClearEnemies();
+    // Past the last boss the last row answers: nothing reads beyond the table.
+    const int lastRow = static_cast<int>(storyEventList.size()) - 1;
+    if (row > lastRow && lastRow >= 1) {
+        engine::Log::Warningf("{}번째 보스가 표에 없어 마지막 보스({})로 준비합니다", row, lastRow);
+        row = lastRow;
+    }
     if (row < 1 || static_cast<size_t>(row) >= storyEventList.size() ||
         storyEventList[static_cast<size_t>(row)].size() < 4) {
         engine::Log::Errorf("EnemyGroupData/storyEventList 에 {}번째 보스가 없어 보스 전투를 준비하지 못했습니다", row);

@@ -23,6 +23,7 @@ public:
     int waveCount = 0;
     std::vector<std::vector<std::string>> storyEventList;  // "EnemyGroupData/storyEventList" (row N: boss N)
     std::vector<std::vector<std::string>> enemyUnitData;   // "EnemyGroupData/enemyStatData"
+    std::vector<std::vector<std::string>> normalEventList;  // "EnemyGroupData/normalEventList" (quests, unused)
     bool isReadyToLevelUp = false;
 
     void Awake() override;
@@ -38,6 +39,8 @@ public:
     void SetWave();
     // Empty enemy list and waves.
     void ClearEnemies();
+    // An enemy of `key` died: the quest half that would count it never runs, so nothing changes.
+    void SetTargetProgress(const std::string& /*key*/, bool /*isIncrease*/) {}
     // The count of `key` in totalEnemyDic (0 when absent).
     int EnemyCount(const std::string& key) const;
 };

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "core/tables/DataCheckBuildings.h"
+#include "core/tables/DataCheckEnemies.h"
 #include "core/tables/ItemTypes.h"
 #include "engine/json/Json.h"
 #include "engine/resource/Resources.h"
@@ -409,10 +410,24 @@ void CheckAllDataFiles(std::vector<std::string>& problems) {
     }
 }
 
+namespace {
+std::vector<DataCheckStep>& InstalledSteps() {
+    static std::vector<DataCheckStep> steps;
+    return steps;
+}
+}  // namespace
+
+void InstallDataCheckStep(DataCheckStep step) {
+    auto& steps = InstalledSteps();
+    if (step && std::find(steps.begin(), steps.end(), step) == steps.end()) steps.push_back(step);
+}
+
 bool RunDataCheck(std::vector<std::string>& problems) {
     const size_t before = problems.size();
     CheckAllDataFiles(problems);
     CheckItemData(problems);
     CheckBuildingData(problems);
+    CheckEnemyData(problems);
+    for (DataCheckStep step : InstalledSteps()) step(problems);
     return problems.size() == before;
 }

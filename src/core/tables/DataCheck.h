@@ -10,6 +10,11 @@
 // the file and line. True when nothing was found. `mayorhero --check-data` and the data test run it.
 bool RunDataCheck(std::vector<std::string>& problems);
 
+// A check of data that floors above core read (the enemy figures against their attack AIs); the app
+// installs them before it runs the data check. Installing one twice runs it once.
+using DataCheckStep = void (*)(std::vector<std::string>& problems);
+void InstallDataCheckStep(DataCheckStep step);
+
 // Every ".csv" under the data folder reads as a table ending in a line feed, every ".json" parses.
 void CheckAllDataFiles(std::vector<std::string>& problems);
 

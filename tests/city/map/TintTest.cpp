@@ -1,7 +1,7 @@
 // Tinting of models by satisfaction and highlight colours, and their removal.
 #include <gtest/gtest.h>
 
-#include "city/map/ModelTint.h"
+#include "core/state/ModelTint.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/scene/World.h"
 #include "support/GameTestWorld.h"

@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/UITap.h"
+#include "support/BattleScreens.h"
 #include "support/CityScreens.h"
 #include "support/OffscreenCity.h"
 
@@ -75,7 +76,7 @@ protected:
         airship->transform().localPosition = eye + ahead * ((8.0f - eye.y) / ahead.y);
     }
 
-    void WriteIndex() {
+    void WriteIndex(const std::string& name = "index.png") {
         const int rows = (static_cast<int>(shots.size()) + kIndexColumns - 1) / kIndexColumns;
         SDL_Surface* index = SDL_CreateRGBSurfaceWithFormat(0, kThumbWidth * kIndexColumns, kThumbHeight * rows, 32,
                                                             SDL_PIXELFORMAT_RGBA32);
@@ -87,7 +88,7 @@ protected:
             SDL_FreeSurface(shots[i]);
         }
         shots.clear();
-        EXPECT_EQ(IMG_SavePNG(index, (folder / "index.png").string().c_str()), 0);
+        EXPECT_EQ(IMG_SavePNG(index, (folder / name).string().c_str()), 0);
         SDL_FreeSurface(index);
     }
 
@@ -162,4 +163,29 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
     }
     WriteIndex();
     EXPECT_TRUE(std::filesystem::exists(folder / "index.png"));
+}
+
+// The battle scene drawn off-screen: the city block around the picked road first, then the battle map
+// of the same block at its start and with its first wave walking.
+TEST_F(CityGallery, TheBattleOfABlockAtItsStartAndWithItsFirstWaveWalking) {
+    const char* wanted = std::getenv("MAYORHERO_GALLERY_DIR");
+    folder = wanted ? std::filesystem::path(wanted) : saveDir / "gallery";
+    std::filesystem::create_directories(folder);
+    engine::Renderer* renderer = StartNoonCity();
+    ASSERT_NE(renderer, nullptr);
+    LoadingPageScript::Create();
+    world->RunSeconds(1.0f);
+    Tap("UICanvas/sideUI/TouchBtnBattleLocation");
+    engine::GameObject* road = FirstGlowingRoad();
+    ASSERT_NE(road, nullptr);
+    LocalMapUIViewController::Instance()->selectBattleLocation->GetComponent<SelectBattleLocation>()->SelectTile(road);
+    Shoot(renderer, "battle_city_block");
+    BackToTheMap(*world);
+    ASSERT_TRUE(StartBattleFromCity(*world));
+    // The loading page has faded (3 s and 1 s) once the map stands.
+    world->RunSeconds(4.5f);
+    Shoot(renderer, "battle_start");
+    world->RunSeconds(10.0f);
+    Shoot(renderer, "battle_wave");
+    WriteIndex("battle_index.png");
 }

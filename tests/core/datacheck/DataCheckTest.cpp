@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/tables/DataCheck.h"
+#include "core/tables/DataCheckEnemies.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
 #include "support/TempDirTest.h"
@@ -116,6 +117,51 @@ TEST(DataCheck, CatchesBrokenItemTablesNamingFileAndLine) {
     CheckItemTables(tables.itemList, tables.itemStatCode, tables.skillData, problems);
     EXPECT_TRUE(AnyContains(problems, "dataCSV/itemList.csv " + std::to_string(row + 1) + "번째 줄"))
         << Joined(problems);
+}
+
+// The enemy, stage and story tables of the battle: each fault names its file and line.
+TEST(DataCheck, CatchesBrokenEnemyTables) {
+    struct Tables {
+        CsvTable stat = SaveDataController::LoadCsvData("EnemyGroupData/enemyStatData");
+        CsvTable stage = SaveDataController::LoadCsvData("EnemyGroupData/enemyStageData");
+        CsvTable story = SaveDataController::LoadCsvData("EnemyGroupData/storyEventList");
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Tables&)> breakIt;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a ranged attacker typed melee", [](Tables& t) { t.stat[RowOf(t.stat, "slow", 1)][2] = "melee"; },
+         "slow 의 공격에는 종류 range 가 필요한데 melee"},
+        {"the flame enemy spelt another way", [](Tables& t) { t.stat[RowOf(t.stat, "fire", 1)][1] = "Fire"; },
+         "적 fire 가 없습니다"},
+        {"an unknown unit type", [](Tables& t) { t.stat[RowOf(t.stat, "drone", 1)][2] = "flyer"; },
+         "drone 의 종류 'flyer'"},
+        {"a unit key twice", [](Tables& t) { t.stat[RowOf(t.stat, "turret", 1)][1] = "drone"; }, "drone 가 두 번"},
+        {"power that is not a whole number", [](Tables& t) { t.stat[RowOf(t.stat, "laser", 1)][3] = "18.5"; },
+         "laser 의 4번째 칸 \"18.5\""},
+        {"speed that is not a number", [](Tables& t) { t.stat[RowOf(t.stat, "laser", 1)][6] = "fast"; },
+         "laser 의 7번째 칸 \"fast\""},
+        {"a stage table cut short", [](Tables& t) { t.stage.resize(26); }, "데이터 줄이 25개"},
+        {"a villain the stat table lacks", [](Tables& t) { t.stage[11][0] = "nobody"; },
+         "EnemyGroupData/enemyStageData.csv 12번째 줄: 빌런 key 'nobody'"},
+        {"a story boss the stat table lacks", [](Tables& t) { t.story[3][3] = "shadow"; },
+         "EnemyGroupData/storyEventList.csv 4번째 줄: 보스 key 'shadow'"},
+        {"a story boss that is no boss", [](Tables& t) { t.story[2][3] = "laser"; }, "laser 의 종류가 boss 가 아닙니다"},
+        {"challenge keys that differ", [](Tables& t) { t.story[1][4] = "boss_x"; }, "도전 key 'boss_x'"},
+    };
+    for (const Case& c : cases) {
+        Tables tables;
+        c.breakIt(tables);
+        std::vector<std::string> problems;
+        CheckEnemyTables(tables.stat, tables.stage, tables.story, problems);
+        EXPECT_TRUE(AnyContains(problems, c.expected)) << c.name << "\n" << Joined(problems);
+    }
+    Tables shipped;
+    std::vector<std::string> problems;
+    CheckEnemyTables(shipped.stat, shipped.stage, shipped.story, problems);
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
 using DataCheckOfFixtures = QuietLogTest;

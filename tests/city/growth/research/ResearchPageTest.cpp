@@ -2,7 +2,7 @@
 // page and completed by the clock, the effects of each line, and a research that fell due while away.
 #include "support/CityMapFixture.h"
 
-#include "city/growth/ResearchLevel.h"
+#include "core/state/ResearchLevel.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/ResearchPage.h"
 #include "core/events/EventManager.h"

@@ -258,7 +258,7 @@ TEST_F(BattleLocationScene, TheBossWarningMusicStopsOnTheWayBack) {
     }
 }
 
-TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheStandInBattleReturnsToTheCity) {
+TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheBattleSceneLeadsBackToTheCity) {
     const engine::Json map = MapOf(10, 10, {{1, 1, "w0101", {-10, -10, -10, -10}}});
     EnterCity(&map);
     LoadingPageScript::Create();
@@ -280,6 +280,11 @@ TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheStand
     EXPECT_EQ(battle->_keyTileClassDetail[3][3], "0101");
     EXPECT_EQ(battle->_keyTileClass[6][6], "e");  // (4, 4)
     ASSERT_TRUE(world->RunUntil([] { return engine::World::Get().ActiveSceneName() == "MainBattle"; }, 10.0f));
+    // The battle stays until the player goes back.
+    world->RunSeconds(5.0f);
+    EXPECT_EQ(engine::World::Get().ActiveSceneName(), "MainBattle");
+    std::string error;
+    ASSERT_TRUE(engine::TapUI("BattleExitCanvas/TouchBtnBackToCity", &error)) << error;
     ASSERT_TRUE(world->RunUntil([] { return LocalMapLoader::Instance() != nullptr; }, 10.0f));
     world->RunSeconds(0.5f);
     EXPECT_FALSE(GameModes::nowBattle);

@@ -1,4 +1,4 @@
-// Tinting of the city's models: the satisfaction glow, constructable tiles and highlight colours.
+// Tinting of the game's models: the satisfaction glow, constructable tiles, highlight and greyed colours.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -1,5 +1,5 @@
 // Tinting of the city's models: the satisfaction glow, constructable tiles and highlight colours.
-#include "city/map/ModelTint.h"
+#include "core/state/ModelTint.h"
 
 #include <algorithm>
 

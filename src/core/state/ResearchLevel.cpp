@@ -1,5 +1,5 @@
 // The levels a "RESEARCH" record holds, by the position of their line.
-#include "city/growth/ResearchLevel.h"
+#include "core/state/ResearchLevel.h"
 
 #include <string>
 #include <vector>

@@ -1,0 +1,137 @@
+// Cost of the battle scene: one fixed step of a battle with 100 walking enemies (their colliders,
+// gauges, animation and minimap dots), the build of the battle scene over a city block, and one
+// off-screen render of the battle with its enemies.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameScenes.h"
+#include "battle/MainBattleController.h"
+#include "combat/state/GameEventManager.h"
+#include "combat/state/MainBattleManager.h"
+#include "core/save/SaveDataController.h"
+#include "core/state/GameManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/sdl/SdlOffscreen.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+namespace {
+
+// The block around the battle location, north row first: roads in a cross, houses, shops and
+// factories of every size between them.
+const std::vector<std::vector<std::string>> kBlock{
+    {"r1_0", "c2_1", "e0", "w1010", "i3_2", "r2_0", "c1_0"},
+    {"r3_1", "e0", "r1_2", "w1010", "c3_0", "e0", "i1_0"},
+    {"i2_0", "r2_1", "c1_0", "w1010", "r1_0", "i2_1", "r3_0"},
+    {"w0101", "w0101", "w0101", "w1111", "w0101", "w0101", "w0101"},
+    {"c3_2", "r1_0", "e0", "w1010", "edestroy", "r2_0", "c2_0"},
+    {"r2_1", "i1_0", "c2_0", "w1010", "r3_1", "e0", "i3_0"},
+    {"e0", "r1_0", "i2_2", "w1010", "c1_1", "r1_0", "e0"},
+};
+// The enemy kinds of the benchmark's wave, taken in turn.
+const char* const kKinds[] = {"experimental", "drone", "tankerNormal", "turret", "advancedExperimental"};
+constexpr int kEnemies = 100;
+
+struct BattleWorld {
+    std::filesystem::path saveDir;
+    std::unique_ptr<engine::World> world;
+
+    BattleWorld() {
+        engine::Log::SetQuiet(true);
+        saveDir = std::filesystem::temp_directory_path() / "mayorhero-battle-bench";
+        std::filesystem::remove_all(saveDir);
+        engine::Clock::Set(std::make_shared<engine::FakeClock>(1798966800, 0));
+        engine::Random::SeedAll(7);
+        world = std::make_unique<engine::World>();
+        engine::Platform::Reset(saveDir);
+        SaveDataController::SetDataFolder(saveDir / "files");
+        RegisterCityScenes();
+        engine::SceneRegistry::Register("Empty", [] {});
+        EnsureGameManagers();
+        world->RunFrames(3);
+        MainBattleManager* battle = MainBattleManager::Instance();
+        battle->battleLocationVector = {10, -10, 0};
+        battle->_keyTileClass.assign(7, std::vector<std::string>(7));
+        battle->_keyTileClassDetail = battle->_keyTileClassVariation = battle->_keyTileClass;
+        battle->_keyTileRotation.assign(7, std::vector<int>(7, 0));
+        for (size_t i = 0; i < 7; ++i)
+            for (size_t j = 0; j < 7; ++j) {
+                const std::string& key = kBlock[i][j];
+                battle->_keyTileClass[i][j] = key.substr(0, 1);
+                const size_t bar = key.find('_');
+                battle->_keyTileClassDetail[i][j] = bar == std::string::npos ? key.substr(1) : key.substr(1, bar - 1);
+                battle->_keyTileClassVariation[i][j] = bar == std::string::npos ? "0" : key.substr(bar + 1);
+            }
+        GameEventManager* events = GameEventManager::Instance();
+        events->ClearEnemies();
+        std::vector<std::string>& wave = events->waveEnemyDic[1];
+        for (int i = 0; i < kEnemies; ++i) wave.push_back(kKinds[i % 5]);
+        events->waveCount = 1;
+    }
+    ~BattleWorld() {
+        world.reset();
+        engine::Clock::Set(nullptr);
+        std::filesystem::remove_all(saveDir);
+    }
+
+    // The battle scene with its first wave hunting the hero.
+    void EnterWalkingBattle() {
+        world->LoadSceneNow("MainBattle");
+        world->RunSeconds(14.0f);
+    }
+};
+
+// One fixed step (0.02 s) of the battle with 100 enemies walking toward the hero.
+void BM_BattleFixedStep(benchmark::State& state) {
+    BattleWorld battle;
+    battle.EnterWalkingBattle();
+    for (auto _ : state) battle.world->Step(engine::Time::fixedDeltaTime);
+    state.counters["enemies"] = static_cast<double>(MainBattleManager::Instance()->netTotalEnemy);
+}
+BENCHMARK(BM_BattleFixedStep)->Unit(benchmark::kMillisecond);
+
+// The battle scene's build: the 7 x 7 map of the block, its buildings and connectivity, and the
+// spawn of 100 enemies.
+void BM_BattleSceneBuild(benchmark::State& state) {
+    BattleWorld battle;
+    for (auto _ : state) {
+        battle.world->LoadSceneNow("MainBattle");
+        battle.world->RunFrames(1);
+        state.PauseTiming();
+        battle.world->LoadSceneNow("Empty");
+        battle.world->RunFrames(1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BattleSceneBuild)->Unit(benchmark::kMillisecond);
+
+// One off-screen render of the battle with its 100 enemies.
+void BM_BattleOffscreenRender(benchmark::State& state) {
+    engine::Screen::width = 1600;
+    engine::Screen::height = 720;
+    BattleWorld battle;
+    std::string error;
+    auto backend = engine::SdlOffscreenBackend::Create(error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto* renderer = battle.world->AddSubsystem<engine::Renderer>(std::move(backend));
+    battle.EnterWalkingBattle();
+    for (auto _ : state) benchmark::DoNotOptimize(renderer->RenderFrame().TriangleCount());
+    state.counters["faces"] = renderer->LastStats().faces;
+    if (const char* shot = std::getenv("MAYORHERO_BENCH_SHOT")) renderer->Screenshot(shot);
+}
+BENCHMARK(BM_BattleOffscreenRender)->Unit(benchmark::kMillisecond);
+
+}  // namespace

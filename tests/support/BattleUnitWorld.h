@@ -1,0 +1,94 @@
+// A headless battle for unit tests: the game started on a new save, the battle's unit root
+// ("MainBattleScript" with the hero's group and the enemies' group), a camera, the effect pools and
+// the enemy templates; enemies spawned by key with the stats a test gives them.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "combat/enemies/EnemyAction.h"
+#include "combat/enemies/EnemyRigController.h"
+#include "combat/enemies/EnemyTemplates.h"
+#include "combat/state/MainBattleManager.h"
+#include "combat/units/AIPatternScript.h"
+#include "combat/units/BattleTarget.h"
+#include "combat/units/EffectManager.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/physics/Collider.h"
+#include "engine/time/Time.h"
+#include "core/state/GameManager.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "support/GameTestWorld.h"
+
+// A stand-in for the hero or a building: something with hit points that enemies fight.
+class TestTarget : public engine::Component, public BattleTarget {
+public:
+    float health = 100.0f;
+    float TargetHealth() const override { return health; }
+};
+
+class BattleUnitWorld : public GameTestWorld {
+protected:
+    void SetUp() override {
+        GameTestWorld::SetUp();
+        StartGame("");
+        RegisterEnemyTemplates();
+        GameManager::Instance()->battleStartTrigger = true;
+        battle = MainBattleManager::Instance();
+        camera = engine::GameObject::Create("MainCamera");
+        camera->AddComponent<engine::Camera>();
+        camera->transform.localPosition = {0.0f, 8.0f, -8.0f};
+        camera->transform.localEulerAngles = {45.0f, 0.0f, 0.0f};
+        engine::GameObject* effects = engine::GameObject::Create("EffectManager");
+        effectManager = effects->AddComponent<EffectManager>();
+        effectManager->effectDictionary = DefaultCharacterEffects();
+        effectManager->SetInit();
+        root = engine::GameObject::Create("MainBattleScript");
+        patterns = root->AddComponent<AIPatternScript>();
+        engine::GameObject::Create("BattleMap", root);
+        userGroup = engine::GameObject::Create("userGroup", root);
+        enemyGroup = engine::GameObject::Create("EnemyGroup", root);
+    }
+
+    // The hero's stand-in at `position`, child 0 of the hero's group.
+    TestTarget* MakeHero(const glm::vec3& position, float health = 100.0f) {
+        engine::GameObject* hero = engine::GameObject::Create("userUnit", userGroup);
+        hero->tag = "userUnit";
+        hero->transform.localPosition = position;
+        auto* target = hero->AddComponent<TestTarget>();
+        target->health = health;
+        return target;
+    }
+
+    // An enemy of template `key` at `position`, with its stats filled as the spawner fills them.
+    EnemyAction* Spawn(const std::string& key, const glm::vec3& position, float speed = 1.0f, float health = 100.0f) {
+        engine::GameObject* unit = engine::Prefabs::Instantiate(key, enemyGroup);
+        unit->transform.localPosition = position;
+        auto* enemy = unit->GetComponent<EnemyAction>();
+        const EnemyTemplateInfo* info = FindOrdinaryEnemy(key);
+        enemy->unitData.name = key;
+        enemy->unitData.type = info ? info->type : "melee";
+        enemy->unitData.power = 10.0f;
+        enemy->unitData.health = enemy->unitData.health100 = health;
+        enemy->unitData.speed = speed;
+        battle->netTotalEnemy += 1;
+        return enemy;
+    }
+
+    static EnemyRigController* Rig(EnemyAction* enemy) { return enemy->gameObject->GetComponent<EnemyRigController>(); }
+    static std::string BodyAnimation(EnemyAction* enemy) {
+        auto* rig = Rig(enemy);
+        return rig && rig->skelAni ? rig->skelAni->CurrentAnimationName(0) : "";
+    }
+
+    MainBattleManager* battle = nullptr;
+    EffectManager* effectManager = nullptr;
+    AIPatternScript* patterns = nullptr;
+    engine::GameObject* camera = nullptr;
+    engine::GameObject* root = nullptr;
+    engine::GameObject* userGroup = nullptr;
+    engine::GameObject* enemyGroup = nullptr;
+};
