@@ -171,6 +171,7 @@ TEST_F(CityGallery, TheBattleOfABlockAtItsStartAndWithItsFirstWaveWalking) {
     const char* wanted = std::getenv("MAYORHERO_GALLERY_DIR");
     folder = wanted ? std::filesystem::path(wanted) : saveDir / "gallery";
     std::filesystem::create_directories(folder);
+    OpenWindow();
     engine::Renderer* renderer = StartNoonCity();
     ASSERT_NE(renderer, nullptr);
     LoadingPageScript::Create();
