@@ -1,7 +1,8 @@
-// Benchmarks of the save: a full local save of a full 30 x 50 city with a long inventory, its load, and the
-// frame in which a coalesced progress save falls due (aim: under 2 ms).
+// Benchmarks of the save: a full local save of a full 30 x 50 city with a long inventory, its load, the frame in
+// which a coalesced progress save falls due (aim: under 2 ms) and that save until it is on the disk.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -78,16 +79,35 @@ void BM_LoadFullCity(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFullCity)->Unit(benchmark::kMillisecond);
 
-// What a progress save adds to the frame it falls due in: a burst of changes, then the one write (the
-// document of the full city, its cipher, the preference store written and synced).
+// What a progress save costs the frame it falls due in, on the main thread: a burst of changes, then the
+// document of the full city made and enciphered, and the preferences handed to the writer thread. The
+// writer's work (the file's text, written and synced) is waited for outside the timed part, so no save
+// overlaps the next.
 void BM_ProgressSaveFrame(benchmark::State& state) {
     Fixture();
+    engine::PreferenceStore& prefs = engine::Platform::Get().prefs;
     for (auto _ : state) {
         for (int i = 0; i < 20; ++i) SaveDataController::SaveSoon();
+        const auto start = std::chrono::steady_clock::now();
         SaveDataController::Instance()->SaveProgress();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        prefs.FinishBackgroundSaves();
     }
 }
-BENCHMARK(BM_ProgressSaveFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressSaveFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole progress save, from the frame it falls due in until the preference file is on the disk.
+void BM_ProgressSaveWhole(benchmark::State& state) {
+    Fixture();
+    engine::PreferenceStore& prefs = engine::Platform::Get().prefs;
+    for (auto _ : state) {
+        SaveDataController::SaveSoon();
+        SaveDataController::Instance()->SaveProgress();
+        prefs.FinishBackgroundSaves();
+    }
+}
+BENCHMARK(BM_ProgressSaveWhole)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A frame with a change waiting for its save: only the check of the due time.
 void BM_ProgressSavePendingFrame(benchmark::State& state) {

@@ -93,7 +93,9 @@ public:
     // for it by themselves. Nothing happens without the controller.
     static void SaveSoon();
     // The local copy of the live game (the save guard first), without the offline notice: the cloud copy
-    // keeps its own moments. With no game state only the pending preferences are written.
+    // keeps its own moments. With no game state only the pending preferences are written. The document is
+    // made and enciphered on this frame and the preference file written in the background; the outcome is
+    // logged when it is collected. Every save after it (the quit save too) lands after it.
     void SaveProgress();
     bool ProgressSavePending() const { return progress.Pending(); }
 

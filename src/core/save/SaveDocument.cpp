@@ -83,12 +83,21 @@ void SaveDataController::SaveProgress() {
     GameManager* gm = GameManager::Instance();
     if (!gm || !CloudDataSynchronizer::Instance()) {
         engine::Platform& platform = engine::Platform::Get();
-        if (platform.prefs.IsDirty()) platform.prefs.Save();
+        if (platform.prefs.IsDirty()) platform.prefs.SaveInBackground();
         return;
     }
     if (!SaveGuardPasses(*gm)) return;
     const int64_t count = StampSave(*gm);
-    WriteLocalCopy(SaveDocumentText(), count);
+    // The document and its cipher are made here, from the live game state; the preference file is written
+    // by the store's writer thread, behind any save before it and ahead of any after it.
+    if (!CloudDataSynchronizer::Instance()->SaveLocalData(SaveDocumentText())) {
+        engine::Log::Error("로컬 저장에 실패했습니다");
+        return;
+    }
+    engine::Platform::Get().prefs.SaveInBackground([count](bool written) {
+        if (written) engine::Log::Infof("----------------------- 로컬 저장------------------------- {}", count);
+        else engine::Log::Error("로컬 저장에 실패했습니다");
+    });
 }
 
 bool SaveDataController::WriteLocalCopy(const std::string& text, int64_t count) {

@@ -1,10 +1,14 @@
 // Progress saved as it happens: one write a burst, a second after the first change; the exit time in the
 // quit save; a killed run's time away counted once from its last save; player files on the game's clock.
+#include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/events/EventManager.h"
+#include "core/save/DataEncryptDecrypInitial.h"
 #include "core/save/SaveCoalescer.h"
+#include "engine/platform/AtomicFile.h"
 #include "support/GameTestWorld.h"
 
 TEST(SaveCoalescer, ABurstIsOneSaveAndAStreamIsOneSavePerDelay) {
@@ -31,7 +35,32 @@ TEST(SaveCoalescer, ABurstIsOneSaveAndAStreamIsOneSavePerDelay) {
     }
 }
 
-using ProgressSave = GameTestWorld;
+class ProgressSave : public GameTestWorld {
+protected:
+    // The local copy as the preference file on the disk holds it now; nullopt when it cannot be read.
+    std::optional<engine::Json> LocalCopyOnDisk() {
+        const std::optional<std::string> text = engine::ReadFileText(saveDir / "prefs.json");
+        if (!text) return std::nullopt;
+        const std::optional<engine::Json> prefs = engine::Json::Parse(*text);
+        if (!prefs) return std::nullopt;
+        const std::optional<std::string> plain = DataEncryptDecrypInitial::TryDecrypt((*prefs)["localData"].AsString());
+        if (!plain) return std::nullopt;
+        return engine::Json::Parse(*plain);
+    }
+
+    static int64_t SaveCount(const engine::Json& document) {
+        return document["CharacterData"]["ID"]["SAVE_COUNT"].AsLong();
+    }
+
+    // The place of the log line that tells the local copy numbered `count` was written; -1 when there is none.
+    static int LocalSaveLine(int64_t count) {
+        const std::string line = fmt::format("----------------------- 로컬 저장------------------------- {}", count);
+        const auto& lines = engine::Log::Lines();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].text == line) return static_cast<int>(i);
+        return -1;
+    }
+};
 
 TEST_F(ProgressSave, MoneyChangesReachTheLocalCopyWithinASecondInOneWrite) {
     GameManager* gm = StartGame("");
@@ -58,6 +87,61 @@ TEST_F(ProgressSave, TheQuitSaveCarriesTheExitTime) {
     const std::optional<engine::Json> saved = engine::Json::Parse(LocalCopy());
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ((*saved)["CharacterData"]["ID"]["EXIT_TIME"].AsLong(), clock->EpochSeconds());
+}
+
+// The progress save's file is written off the frame: a quit while it is still being written (a slow disk)
+// finishes it first and then writes the quit save, which is on the disk, whole, when the quit returns and
+// stays the newest after everything the app writes on its way out.
+TEST_F(ProgressSave, TheQuitSaveLandsAfterAProgressSaveStillBeingWritten) {
+    GameManager* gm = StartGame("");
+    world->RunSeconds(1.5f);
+    engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(200));
+    gm->CalcGold(10, true);
+    EventManager::Instance().Broadcast("getMoney");
+    ASSERT_TRUE(world->RunUntil([] { return !SaveDataController::Instance()->ProgressSavePending(); }, 2.0f));
+    const int64_t progressCount = SaveCount(*engine::Json::Parse(LocalCopy()));
+    clock->AddSeconds(500);
+    world->NotifyQuit();
+
+    std::optional<engine::Json> saved = LocalCopyOnDisk();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ((*saved)["CharacterData"]["ID"]["EXIT_TIME"].AsLong(), clock->EpochSeconds());
+    EXPECT_EQ(SaveCount(*saved), progressCount + 1);
+    EXPECT_FALSE(engine::Platform::Get().prefs.BackgroundSaveRunning());
+    // The progress save was written, and told so, before the quit save.
+    EXPECT_GE(LocalSaveLine(progressCount), 0);
+    EXPECT_GT(LocalSaveLine(progressCount + 1), LocalSaveLine(progressCount));
+
+    engine::Platform::Get().Flush();  // what the app writes last
+    saved = LocalCopyOnDisk();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(SaveCount(*saved), progressCount + 1);
+}
+
+// Two progress saves in quick succession, the first still being written: the later one is what the disk
+// holds, and what the next start plays.
+TEST_F(ProgressSave, OfTwoProgressSavesInQuickSuccessionTheLaterIsOnTheDisk) {
+    GameManager* gm = StartGame("");
+    world->RunSeconds(1.5f);
+    engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(100));
+    gm->CalcGold(10, true);
+    SaveDataController::Instance()->SaveProgress();
+    gm->CalcGold(25, true);
+    SaveDataController::Instance()->SaveProgress();
+    const int cash = gm->dataJSON["ID"]["CASH"].AsInt();
+    engine::Platform::Get().prefs.FinishBackgroundSaves();
+    engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(0));
+    std::optional<engine::Json> saved = LocalCopyOnDisk();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ((*saved)["CharacterData"]["ID"]["CASH"].AsInt(), cash);
+    EXPECT_FALSE(std::filesystem::exists(engine::AtomicTempPath(saveDir / "prefs.json")));
+
+    NewRun();
+    MakeSynchronizer();
+    CloudDataSynchronizer::Instance()->Load();
+    const std::optional<engine::Json> played = engine::Json::Parse(MainManager::Instance()->loadedData);
+    ASSERT_TRUE(played.has_value());
+    EXPECT_EQ((*played)["CharacterData"]["ID"]["CASH"].AsInt(), cash);
 }
 
 TEST_F(ProgressSave, AKilledRunCountsItsTimeAwayOnceFromItsLastSave) {
