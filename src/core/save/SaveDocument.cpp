@@ -87,14 +87,20 @@ void SaveDataController::SaveProgress() {
         return;
     }
     if (!SaveGuardPasses(*gm)) return;
+    if (documentToEncipher) EncipherProgressSave();  // a document of the last frame goes first
     const int64_t count = StampSave(*gm);
-    // The document and its cipher are made here, from the live game state; the preference file is written
-    // by the store's writer thread, behind any save before it and ahead of any after it.
-    if (!CloudDataSynchronizer::Instance()->SaveLocalData(SaveDocumentText())) {
+    documentToEncipher = DocumentToEncipher{SaveDocumentText(), count};
+}
+
+void SaveDataController::EncipherProgressSave() {
+    DocumentToEncipher document = std::move(*documentToEncipher);
+    documentToEncipher.reset();
+    if (!CloudDataSynchronizer::Instance() || !CloudDataSynchronizer::Instance()->SaveLocalData(document.text)) {
         engine::Log::Error("로컬 저장에 실패했습니다");
         return;
     }
-    engine::Platform::Get().prefs.SaveInBackground([count](bool written) {
+    // Written behind any save before it and ahead of any after it.
+    engine::Platform::Get().prefs.SaveInBackground([count = document.count](bool written) {
         if (written) engine::Log::Infof("----------------------- 로컬 저장------------------------- {}", count);
         else engine::Log::Error("로컬 저장에 실패했습니다");
     });
@@ -132,6 +138,7 @@ bool SaveDataController::MergeJSONAndSave(bool isLocal) {
     }
     if (CloudDataSynchronizer::Instance()) {
         progress.Clear();  // the waiting changes go with this copy
+        documentToEncipher.reset();  // and so does an older document still waiting for its cipher
         wrote = WriteLocalCopy(text, count) || wrote;
     }
     return wrote;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "city/economy/CityEconomy.h"
 #include "core/events/EventManager.h"
 #include "core/save/DataEncryptDecrypInitial.h"
 #include "core/save/SaveCoalescer.h"
@@ -89,33 +90,62 @@ TEST_F(ProgressSave, TheQuitSaveCarriesTheExitTime) {
     EXPECT_EQ((*saved)["CharacterData"]["ID"]["EXIT_TIME"].AsLong(), clock->EpochSeconds());
 }
 
-// The progress save's file is written off the frame: a quit while it is still being written (a slow disk)
-// finishes it first and then writes the quit save, which is on the disk, whole, when the quit returns and
-// stays the newest after everything the app writes on its way out.
-TEST_F(ProgressSave, TheQuitSaveLandsAfterAProgressSaveStillBeingWritten) {
-    GameManager* gm = StartGame("");
-    world->RunSeconds(1.5f);
-    engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(200));
-    gm->CalcGold(10, true);
-    EventManager::Instance().Broadcast("getMoney");
-    ASSERT_TRUE(world->RunUntil([] { return !SaveDataController::Instance()->ProgressSavePending(); }, 2.0f));
-    const int64_t progressCount = SaveCount(*engine::Json::Parse(LocalCopy()));
-    clock->AddSeconds(500);
-    world->NotifyQuit();
+// A progress save runs over two frames and a writer thread: a quit at either moment (the document waiting
+// for its cipher, or the file still being written behind a slow disk) leaves the newest state on the disk.
+// The quit save, when it is written, is whole on the disk when the quit returns and is never overtaken by
+// the older save; when the save guard refuses the quit save, the progress save is finished, not lost.
+TEST_F(ProgressSave, AQuitAtAnyMomentOfAProgressSaveLeavesTheNewestStateOnTheDisk) {
+    struct Case {
+        const char* name;
+        bool whileWriting;  // else while the document waits for its cipher
+        bool quitSaveRefused;
+    };
+    for (const Case& c : std::vector<Case>{{"cipher, quit save", false, false},
+                                           {"writing, quit save", true, false},
+                                           {"cipher, quit save refused", false, true},
+                                           {"writing, quit save refused", true, true}}) {
+        NewRun(true);
+        GameManager* gm = StartGame("");
+        world->RunSeconds(1.5f);
+        engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(200));
+        engine::Log::Clear();
+        gm->CalcGold(10, true);
+        EventManager::Instance().Broadcast("getMoney");
+        engine::PreferenceStore& prefs = engine::Platform::Get().prefs;
+        ASSERT_TRUE(world->RunUntil(
+            [&] {
+                return c.whileWriting ? prefs.BackgroundSaveRunning()
+                                      : SaveDataController::Instance()->ProgressSaveEnciphering();
+            },
+            2.0f))
+            << c.name;
+        const int64_t progressCount = gm->dataJSON["ID"]["SAVE_COUNT"].AsLong();
+        if (c.quitSaveRefused) {
+            MainManager::Instance()->noSave = true;
+            CityEconomy::Instance()->currentCityPopulation = 0;
+        }
+        clock->AddSeconds(500);
+        world->NotifyQuit();
 
-    std::optional<engine::Json> saved = LocalCopyOnDisk();
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ((*saved)["CharacterData"]["ID"]["EXIT_TIME"].AsLong(), clock->EpochSeconds());
-    EXPECT_EQ(SaveCount(*saved), progressCount + 1);
-    EXPECT_FALSE(engine::Platform::Get().prefs.BackgroundSaveRunning());
-    // The progress save was written, and told so, before the quit save.
-    EXPECT_GE(LocalSaveLine(progressCount), 0);
-    EXPECT_GT(LocalSaveLine(progressCount + 1), LocalSaveLine(progressCount));
-
-    engine::Platform::Get().Flush();  // what the app writes last
-    saved = LocalCopyOnDisk();
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(SaveCount(*saved), progressCount + 1);
+        std::optional<engine::Json> saved = LocalCopyOnDisk();
+        if (!c.quitSaveRefused) {
+            ASSERT_TRUE(saved.has_value()) << c.name;
+            EXPECT_EQ((*saved)["CharacterData"]["ID"]["EXIT_TIME"].AsLong(), clock->EpochSeconds()) << c.name;
+            EXPECT_EQ(SaveCount(*saved), progressCount + 1) << c.name;
+            EXPECT_FALSE(prefs.BackgroundSaveRunning()) << c.name;
+            // A progress save already being written was told written before the quit save.
+            if (c.whileWriting) {
+                EXPECT_GE(LocalSaveLine(progressCount), 0) << c.name;
+                EXPECT_GT(LocalSaveLine(progressCount + 1), LocalSaveLine(progressCount)) << c.name;
+            }
+        }
+        engine::Platform::Get().Flush();  // what the app writes last
+        engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(0));
+        saved = LocalCopyOnDisk();
+        ASSERT_TRUE(saved.has_value()) << c.name;
+        EXPECT_EQ(SaveCount(*saved), c.quitSaveRefused ? progressCount : progressCount + 1) << c.name;
+        EXPECT_EQ((*saved)["CharacterData"]["ID"]["CASH"].AsInt(), gm->dataJSON["ID"]["CASH"].AsInt()) << c.name;
+    }
 }
 
 // Two progress saves in quick succession, the first still being written: the later one is what the disk
@@ -126,8 +156,10 @@ TEST_F(ProgressSave, OfTwoProgressSavesInQuickSuccessionTheLaterIsOnTheDisk) {
     engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(100));
     gm->CalcGold(10, true);
     SaveDataController::Instance()->SaveProgress();
+    world->RunFrames(1);  // enciphered and handed to the writer, which waits on the slow disk
     gm->CalcGold(25, true);
     SaveDataController::Instance()->SaveProgress();
+    world->RunFrames(1);
     const int cash = gm->dataJSON["ID"]["CASH"].AsInt();
     engine::Platform::Get().prefs.FinishBackgroundSaves();
     engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(0));
