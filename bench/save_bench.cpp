@@ -1,7 +1,9 @@
-// Benchmarks of the save: a full local save of a full 30 x 50 city with a long inventory, its load, and the
-// frame in which a coalesced progress save falls due (aim: under 2 ms).
+// Benchmarks of the save: a full local save of a full 30 x 50 city with a long inventory, its load, the frame in
+// which a coalesced progress save falls due (aim: under 2 ms) and that save until it is on the disk.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -78,16 +80,48 @@ void BM_LoadFullCity(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFullCity)->Unit(benchmark::kMillisecond);
 
-// What a progress save adds to the frame it falls due in: a burst of changes, then the one write (the
-// document of the full city, its cipher, the preference store written and synced).
+// What a progress save costs the frames it runs on, on the main thread: a burst of changes, then the frame it
+// falls due in (the document of the full city made from the game state) and the controller's next frame
+// (the document enciphered into the preferences, which go to the writer thread). The figure is the longer
+// of the two frames; the counters give each. The writer's work (the file's text, written and synced) is
+// waited for outside the timed part, so no save overlaps the next.
 void BM_ProgressSaveFrame(benchmark::State& state) {
     Fixture();
+    SaveDataController* controller = SaveDataController::Instance();
+    engine::PreferenceStore& prefs = engine::Platform::Get().prefs;
+    double dueFrames = 0, cipherFrames = 0;
     for (auto _ : state) {
         for (int i = 0; i < 20; ++i) SaveDataController::SaveSoon();
-        SaveDataController::Instance()->SaveProgress();
+        const auto start = std::chrono::steady_clock::now();
+        controller->SaveProgress();
+        const auto due = std::chrono::steady_clock::now();
+        controller->Update();
+        const auto enciphered = std::chrono::steady_clock::now();
+        const double dueFrame = std::chrono::duration<double>(due - start).count();
+        const double cipherFrame = std::chrono::duration<double>(enciphered - due).count();
+        state.SetIterationTime(std::max(dueFrame, cipherFrame));
+        dueFrames += dueFrame;
+        cipherFrames += cipherFrame;
+        prefs.FinishBackgroundSaves();
+    }
+    state.counters["dueFrameMs"] = 1e3 * dueFrames / static_cast<double>(state.iterations());
+    state.counters["cipherFrameMs"] = 1e3 * cipherFrames / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ProgressSaveFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole progress save, from the frame it falls due in until the preference file is on the disk.
+void BM_ProgressSaveWhole(benchmark::State& state) {
+    Fixture();
+    SaveDataController* controller = SaveDataController::Instance();
+    engine::PreferenceStore& prefs = engine::Platform::Get().prefs;
+    for (auto _ : state) {
+        SaveDataController::SaveSoon();
+        controller->SaveProgress();
+        controller->Update();
+        prefs.FinishBackgroundSaves();
     }
 }
-BENCHMARK(BM_ProgressSaveFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressSaveWhole)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A frame with a change waiting for its save: only the check of the due time.
 void BM_ProgressSavePendingFrame(benchmark::State& state) {

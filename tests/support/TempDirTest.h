@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/time/Clock.h"
 
 // Logs quiet and cleared for the test, loud again after it.
@@ -40,6 +42,8 @@ protected:
     void TearDown() override {
         if (clock) engine::Clock::Set(nullptr);
         clock.reset();
+        FinishBackgroundSaves();
+        engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(0));  // a slow disk asked for
         std::error_code ec;
         std::filesystem::remove_all(saveDir, ec);
         QuietLogTest::TearDown();
@@ -55,9 +59,15 @@ protected:
 
     // Empties the save directory (a first start on this machine).
     void WipeSaveDir() {
+        FinishBackgroundSaves();
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(saveDir, ec))
             std::filesystem::remove_all(entry.path(), ec);
+    }
+
+    // A preference save still being written lands now, not in a folder emptied behind it.
+    static void FinishBackgroundSaves() {
+        if (engine::Platform::Exists()) engine::Platform::Get().prefs.FinishBackgroundSaves();
     }
 
     std::filesystem::path saveDir;

@@ -71,7 +71,19 @@ void SaveDataController::Awake() {
 }
 
 void SaveDataController::Update() {
-    if (Instance() == this && progress.TakeDue(engine::Time::unscaledTime)) SaveProgress();
+    if (Instance() != this) return;
+    // One step of a progress save a frame: a document made on the last frame is enciphered on this one,
+    // and a save falling due meanwhile waits for the next.
+    if (documentToEncipher) EncipherProgressSave();
+    else if (progress.TakeDue(engine::Time::unscaledTime)) SaveProgress();
+}
+
+void SaveDataController::OnApplicationPause(bool paused) {
+    if (Instance() == this && paused && documentToEncipher) EncipherProgressSave();
+}
+
+void SaveDataController::OnApplicationQuit() {
+    if (Instance() == this && documentToEncipher) EncipherProgressSave();
 }
 
 void SaveDataController::OnDestroy() {

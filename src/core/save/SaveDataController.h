@@ -1,6 +1,7 @@
 // The service that reads the shipped tables and templates, builds the first city map and writes the save.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ class SaveDataController : public engine::Component, public engine::Singleton<Sa
 public:
     void Awake() override;
     void Update() override;
+    // A progress save between its two frames is finished at once when the app goes to the background or
+    // quits (the quit save, when it is written, supersedes it).
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
     // --- Shipped tables and templates ---
@@ -93,13 +98,28 @@ public:
     // for it by themselves. Nothing happens without the controller.
     static void SaveSoon();
     // The local copy of the live game (the save guard first), without the offline notice: the cloud copy
-    // keeps its own moments. With no game state only the pending preferences are written.
+    // keeps its own moments. With no game state only the pending preferences are written. The work is
+    // spread so that no frame waits for all of it: the document is made now, from the game state; it is
+    // enciphered and put in the preferences on the controller's next frame; the preference file is then
+    // written by the store's writer thread, and the outcome logged when it is collected. A save on the
+    // main thread in between (scene change, pause, quit) supersedes the document or lands after the write.
     void SaveProgress();
+    // A change waits for its progress save.
     bool ProgressSavePending() const { return progress.Pending(); }
+    // A progress save's document waits for its cipher (the step of the controller's next frame).
+    bool ProgressSaveEnciphering() const { return documentToEncipher.has_value(); }
 
 private:
+    // A progress save between its frames: the document's text and its save count.
+    struct DocumentToEncipher {
+        std::string text;
+        int64_t count = 0;
+    };
+    // The second step of a progress save: the cipher into the preferences, the file to the writer thread.
+    void EncipherProgressSave();
     void RequestProgressSave();
     // Writes the enciphered local copy and the preference store; false when either failed.
     bool WriteLocalCopy(const std::string& text, int64_t count);
     SaveCoalescer progress;
+    std::optional<DocumentToEncipher> documentToEncipher;
 };

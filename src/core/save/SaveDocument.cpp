@@ -83,12 +83,27 @@ void SaveDataController::SaveProgress() {
     GameManager* gm = GameManager::Instance();
     if (!gm || !CloudDataSynchronizer::Instance()) {
         engine::Platform& platform = engine::Platform::Get();
-        if (platform.prefs.IsDirty()) platform.prefs.Save();
+        if (platform.prefs.IsDirty()) platform.prefs.SaveInBackground();
         return;
     }
     if (!SaveGuardPasses(*gm)) return;
+    if (documentToEncipher) EncipherProgressSave();  // a document of the last frame goes first
     const int64_t count = StampSave(*gm);
-    WriteLocalCopy(SaveDocumentText(), count);
+    documentToEncipher = DocumentToEncipher{SaveDocumentText(), count};
+}
+
+void SaveDataController::EncipherProgressSave() {
+    DocumentToEncipher document = std::move(*documentToEncipher);
+    documentToEncipher.reset();
+    if (!CloudDataSynchronizer::Instance() || !CloudDataSynchronizer::Instance()->SaveLocalData(document.text)) {
+        engine::Log::Error("로컬 저장에 실패했습니다");
+        return;
+    }
+    // Written behind any save before it and ahead of any after it.
+    engine::Platform::Get().prefs.SaveInBackground([count = document.count](bool written) {
+        if (written) engine::Log::Infof("----------------------- 로컬 저장------------------------- {}", count);
+        else engine::Log::Error("로컬 저장에 실패했습니다");
+    });
 }
 
 bool SaveDataController::WriteLocalCopy(const std::string& text, int64_t count) {
@@ -123,6 +138,7 @@ bool SaveDataController::MergeJSONAndSave(bool isLocal) {
     }
     if (CloudDataSynchronizer::Instance()) {
         progress.Clear();  // the waiting changes go with this copy
+        documentToEncipher.reset();  // and so does an older document still waiting for its cipher
         wrote = WriteLocalCopy(text, count) || wrote;
     }
     return wrote;

@@ -1,6 +1,7 @@
 // Whole-file writes that a crash cannot tear (temporary file, flush, rename), appends, and JSON store files.
 #include "engine/platform/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,14 +13,14 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Paths.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool crashBeforeNextRename = false;
+// Set by a test on the main thread, read by whichever thread writes next.
+std::atomic<bool> crashBeforeNextRename = false;
 
 std::string ErrnoText() { return std::strerror(errno); }
 
@@ -68,53 +69,69 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
-}  // namespace
-
-fs::path AtomicTempPath(const fs::path& file) { return fs::path(file.string() + ".tmp"); }
-
-void SimulateCrashBeforeNextRename(bool enabled) { crashBeforeNextRename = enabled; }
-
-bool WriteFileAtomic(const fs::path& file, std::string_view content, unsigned mode) {
+// The work of WriteFileAtomic. It writes no log line (it may run off the main thread): a failure's
+// Korean reason goes to `reason`.
+bool WriteWholeFile(const fs::path& file, std::string_view content, unsigned mode, std::string& reason) {
     const fs::path folder = file.parent_path();
-    if (!folder.empty() && !Paths::EnsureDir(folder)) return false;
+    if (!folder.empty()) {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) fs::create_directories(folder, ec);
+        if (ec || !fs::is_directory(folder, ec)) {
+            reason = fmt::format("폴더를 만들 수 없습니다: {} ({})", folder.string(), ec.message());
+            return false;
+        }
+    }
     const fs::path temp = AtomicTempPath(file);
     if (AlreadyHolds(file, content, mode)) return true;
 
     ::unlink(temp.c_str());  // a leftover of an interrupted write
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, static_cast<mode_t>(mode));
     if (fd < 0) {
-        Log::Errorf("임시 파일을 만들 수 없어 저장하지 못했습니다: {} ({})", temp.string(), ErrnoText());
+        reason = fmt::format("임시 파일을 만들 수 없어 저장하지 못했습니다: {} ({})", temp.string(), ErrnoText());
         return false;
     }
     // The mode given to open is narrowed by the umask; a secret file must end up exactly as asked.
     ::fchmod(fd, static_cast<mode_t>(mode));
     // The data (and the size that finds it) must be on the disk before the new name points at it.
     bool written = WriteAll(fd, content) && ::fdatasync(fd) == 0;
-    std::string reason = written ? std::string() : ErrnoText();
+    std::string cause = written ? std::string() : ErrnoText();
     if (::close(fd) != 0 && written) {
         written = false;
-        reason = ErrnoText();
+        cause = ErrnoText();
     }
     if (!written) {
-        Log::Errorf("파일을 끝까지 쓰지 못해 저장하지 않았습니다: {} ({})", file.string(), reason);
+        reason = fmt::format("파일을 끝까지 쓰지 못해 저장하지 않았습니다: {} ({})", file.string(), cause);
         ::unlink(temp.c_str());
         return false;
     }
-    if (crashBeforeNextRename) {
-        crashBeforeNextRename = false;
-        Log::Errorf("저장이 이름 바꾸기 전에 중단되었습니다: {}", file.string());
+    if (crashBeforeNextRename.exchange(false)) {
+        reason = fmt::format("저장이 이름 바꾸기 전에 중단되었습니다: {}", file.string());
         return false;
     }
     // A name that replaces an older file reads as the old or the new file after a power cut either
     // way; only a new name must be made lasting in its folder, or the file could vanish.
     const bool replacing = ::access(file.c_str(), F_OK) == 0;
     if (::rename(temp.c_str(), file.c_str()) != 0) {
-        Log::Errorf("저장 파일을 바꾸지 못했습니다: {} ({})", file.string(), ErrnoText());
+        reason = fmt::format("저장 파일을 바꾸지 못했습니다: {} ({})", file.string(), ErrnoText());
         ::unlink(temp.c_str());
         return false;
     }
     if (!replacing) SyncFolder(folder);
     return true;
+}
+
+}  // namespace
+
+fs::path AtomicTempPath(const fs::path& file) { return fs::path(file.string() + ".tmp"); }
+
+void SimulateCrashBeforeNextRename(bool enabled) { crashBeforeNextRename = enabled; }
+
+bool WriteFileAtomic(const fs::path& file, std::string_view content, unsigned mode, std::string* error) {
+    std::string reason;
+    if (WriteWholeFile(file, content, mode, reason)) return true;
+    if (error) *error = std::move(reason);
+    else Log::Error(reason);
+    return false;
 }
 
 std::optional<std::string> ReadFileText(const fs::path& file) {

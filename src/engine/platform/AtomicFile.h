@@ -13,8 +13,10 @@ namespace engine {
 // Writes `content` to `file` through `<file>.tmp` in the same folder: the temporary file is written and
 // synced, then renamed over the old file, and the folder synced. A crash leaves the old file or the new one,
 // never half of either. The folder is created when missing. `mode` is the new file's permission bits.
-// False (with a Korean error line) when anything fails; the old file is then untouched.
-bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content, unsigned mode = 0644);
+// False (with a Korean error line) when anything fails; the old file is then untouched. With `error` given the
+// reason goes there instead of the log, so a thread other than the main one may write.
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view content, unsigned mode = 0644,
+                     std::string* error = nullptr);
 
 // The temporary file WriteFileAtomic uses for `file`.
 std::filesystem::path AtomicTempPath(const std::filesystem::path& file);

@@ -48,7 +48,7 @@ Platform& Platform::Get() {
 
 Platform& Platform::Reset(const fs::path& saveDir) {
     auto& current = Current();
-    current.reset();  // the old services go first; nothing of them is written on the way out
+    current.reset();  // the old services go first; a save under way is finished, nothing else is written
     Paths::SetSaveDir(saveDir);
     current = std::make_unique<Platform>(saveDir);
     return *current;
@@ -58,10 +58,12 @@ bool Platform::Exists() { return Current() != nullptr; }
 
 void Platform::Update(float unscaledDelta) {
     rewardedVideo.Update(unscaledDelta);
+    prefs.CollectBackgroundSaves();
     if (cloud.IsDirty() && cloud.IsAvailable()) cloud.Synchronize();
 }
 
 void Platform::Flush() {
+    prefs.FinishBackgroundSaves();
     if (prefs.IsDirty()) prefs.Save();
     if (cloud.IsDirty() && cloud.IsAvailable()) cloud.Synchronize();
 }

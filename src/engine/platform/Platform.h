@@ -32,9 +32,11 @@ public:
     static Platform& Reset(const std::filesystem::path& saveDir);
     static bool Exists();
 
-    // Per frame from the loop: advances the rewarded video; writes the cloud store when it changed.
+    // Per frame from the loop: advances the rewarded video; takes the outcomes of background preference
+    // saves; writes the cloud store when it changed.
     void Update(float unscaledDelta);
-    // Writes every pending change (at quit and when the app goes to the background).
+    // Finishes the background saves and writes every pending change (at quit and when the app goes to the
+    // background).
     void Flush();
 
     void SetHeadless(bool headless);

@@ -11,6 +11,8 @@ namespace engine {
 PreferenceStore::PreferenceStore(std::filesystem::path file)
     : file(std::move(file)), values(LoadJsonStoreFile(this->file, "환경 설정(prefs.json)", &loadProblem)) {}
 
+PreferenceStore::~PreferenceStore() { FinishBackgroundSaves(); }
+
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
     const Json value = values[key];  // const: reading must not create the key
     const auto& raw = value.Raw();
@@ -79,15 +81,16 @@ bool IsPlainText(const std::string& text) {
 }
 }  // namespace
 
-std::string PreferenceStore::FileText() const {
-    // The same text as the JSON writer's compact form; long plain strings are copied, not escaped byte by byte.
-    const nlohmann::ordered_json& raw = values.Raw();
+std::string PreferenceStore::FileTextOf(const nlohmann::ordered_json& raw) {
+    // The same text as the JSON writer's compact form (invalid UTF-8 replaced, never thrown); long plain strings
+    // are copied, not escaped byte by byte.
+    constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
     std::string text = "{";
     bool first = true;
     for (auto it = raw.begin(); it != raw.end(); ++it) {
         if (!first) text += ',';
         first = false;
-        text += nlohmann::ordered_json(it.key()).dump();
+        text += nlohmann::ordered_json(it.key()).dump(-1, ' ', false, kReplace);
         text += ':';
         const nlohmann::ordered_json& value = it.value();
         if (value.is_string() && IsPlainText(value.get_ref<const std::string&>())) {
@@ -95,7 +98,7 @@ std::string PreferenceStore::FileText() const {
             text += value.get_ref<const std::string&>();
             text += '"';
         } else {
-            text += value.dump();
+            text += value.dump(-1, ' ', false, kReplace);
         }
     }
     text += '}';
@@ -103,12 +106,43 @@ std::string PreferenceStore::FileText() const {
 }
 
 bool PreferenceStore::Save() {
+    FinishBackgroundSaves();
     if (!WriteFileAtomic(file, FileText())) {
         Log::Error("환경 설정을 저장하지 못했습니다. 이전에 저장된 설정은 그대로 남아 있습니다");
         return false;
     }
     dirty = false;
     return true;
+}
+
+void PreferenceStore::SaveInBackground(std::function<void(bool written)> whenDone) {
+    // The writer gets a copy of its own: the store goes on changing on this thread.
+    const uint64_t number = writer.Queue(file, [values = values.Raw()] { return FileTextOf(values); });
+    waitingSaves.emplace_back(number, std::move(whenDone));
+    dirty = false;
+}
+
+void PreferenceStore::CollectBackgroundSaves() {
+    if (waitingSaves.empty()) return;
+    for (BackgroundFileWriter::Outcome& outcome : writer.TakeFinished()) {
+        if (!outcome.written) {
+            Log::Error(outcome.error);
+            Log::Error("환경 설정을 저장하지 못했습니다. 이전에 저장된 설정은 그대로 남아 있습니다");
+            dirty = true;
+        }
+        std::function<void(bool)> whenDone;
+        while (!waitingSaves.empty() && waitingSaves.front().first <= outcome.number) {
+            if (waitingSaves.front().first == outcome.number) whenDone = std::move(waitingSaves.front().second);
+            waitingSaves.pop_front();
+        }
+        if (whenDone) whenDone(outcome.written);
+    }
+}
+
+void PreferenceStore::FinishBackgroundSaves() {
+    if (waitingSaves.empty()) return;
+    writer.WaitUntilIdle();
+    CollectBackgroundSaves();
 }
 
 }  // namespace engine

@@ -2,11 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/json/Json.h"
+#include "engine/platform/BackgroundFileWriter.h"
 
 namespace engine {
 
@@ -19,6 +23,10 @@ public:
     // Loads `file` (a JSON object). A corrupt file is moved aside to prefs.json.corrupt-<n> with an error line
     // and the store starts empty; a temporary file left by an interrupted save is discarded.
     explicit PreferenceStore(std::filesystem::path file);
+    // Finishes the background saves under way (nothing else is written).
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     int GetInt(std::string_view key, int fallback = 0) const;
     // 64-bit integers, for times kept as seconds since 1970 (an int value reads as well).
@@ -33,10 +41,22 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes every preference to the file atomically; false (logged) when it could not be written.
+    // Writes every preference to the file atomically; false (logged) when it could not be written. A background
+    // save still under way is finished first, so this write is the last.
     bool Save();
+    // Writes every preference as it is now on the store's writer thread: the caller pays for a copy of the
+    // values, the text and the disk are the writer's. Saves land in the order they were asked for, so a later
+    // Save or SaveInBackground is never overtaken by an earlier one. `whenDone` runs on this thread when the
+    // outcome is collected (every frame from Platform::Update, and by Save and FinishBackgroundSaves); a
+    // failure is also logged and leaves the store dirty, so the next save writes the preferences again.
+    void SaveInBackground(std::function<void(bool written)> whenDone = {});
+    // Takes the outcomes of the background saves that have finished.
+    void CollectBackgroundSaves();
+    // Waits for every background save, then takes their outcomes.
+    void FinishBackgroundSaves();
+    bool BackgroundSaveRunning() const { return writer.Busy(); }
     // The file's text: the compact JSON of every preference, in their order.
-    std::string FileText() const;
+    std::string FileText() const { return FileTextOf(values.Raw()); }
     // Changes not yet saved.
     bool IsDirty() const { return dirty; }
     const std::filesystem::path& File() const { return file; }
@@ -44,10 +64,15 @@ public:
     const std::string& LoadProblem() const { return loadProblem; }
 
 private:
+    static std::string FileTextOf(const nlohmann::ordered_json& values);
+
     std::filesystem::path file;
     std::string loadProblem;
     Json values;
     bool dirty = false;
+    // What to tell of each background save not yet collected, by the writer's number, in order.
+    std::deque<std::pair<uint64_t, std::function<void(bool written)>>> waitingSaves;
+    BackgroundFileWriter writer;
 };
 
 }  // namespace engine

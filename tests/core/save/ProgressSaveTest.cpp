@@ -1,10 +1,15 @@
 // Progress saved as it happens: one write a burst, a second after the first change; the exit time in the
 // quit save; a killed run's time away counted once from its last save; player files on the game's clock.
+#include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include "city/economy/CityEconomy.h"
 #include "core/events/EventManager.h"
+#include "core/save/DataEncryptDecrypInitial.h"
 #include "core/save/SaveCoalescer.h"
+#include "engine/platform/AtomicFile.h"
 #include "support/GameTestWorld.h"
 
 TEST(SaveCoalescer, ABurstIsOneSaveAndAStreamIsOneSavePerDelay) {
@@ -31,7 +36,32 @@ TEST(SaveCoalescer, ABurstIsOneSaveAndAStreamIsOneSavePerDelay) {
     }
 }
 
-using ProgressSave = GameTestWorld;
+class ProgressSave : public GameTestWorld {
+protected:
+    // The local copy as the preference file on the disk holds it now; nullopt when it cannot be read.
+    std::optional<engine::Json> LocalCopyOnDisk() {
+        const std::optional<std::string> text = engine::ReadFileText(saveDir / "prefs.json");
+        if (!text) return std::nullopt;
+        const std::optional<engine::Json> prefs = engine::Json::Parse(*text);
+        if (!prefs) return std::nullopt;
+        const std::optional<std::string> plain = DataEncryptDecrypInitial::TryDecrypt((*prefs)["localData"].AsString());
+        if (!plain) return std::nullopt;
+        return engine::Json::Parse(*plain);
+    }
+
+    static int64_t SaveCount(const engine::Json& document) {
+        return document["CharacterData"]["ID"]["SAVE_COUNT"].AsLong();
+    }
+
+    // The place of the log line that tells the local copy numbered `count` was written; -1 when there is none.
+    static int LocalSaveLine(int64_t count) {
+        const std::string line = fmt::format("----------------------- 로컬 저장------------------------- {}", count);
+        const auto& lines = engine::Log::Lines();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].text == line) return static_cast<int>(i);
+        return -1;
+    }
+};
 
 TEST_F(ProgressSave, MoneyChangesReachTheLocalCopyWithinASecondInOneWrite) {
     GameManager* gm = StartGame("");
@@ -58,6 +88,92 @@ TEST_F(ProgressSave, TheQuitSaveCarriesTheExitTime) {
     const std::optional<engine::Json> saved = engine::Json::Parse(LocalCopy());
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ((*saved)["CharacterData"]["ID"]["EXIT_TIME"].AsLong(), clock->EpochSeconds());
+}
+
+// A progress save runs over two frames and a writer thread: a quit at either moment (the document waiting
+// for its cipher, or the file still being written behind a slow disk) leaves the newest state on the disk.
+// The quit save, when it is written, is whole on the disk when the quit returns and is never overtaken by
+// the older save; when the save guard refuses the quit save, the progress save is finished, not lost.
+TEST_F(ProgressSave, AQuitAtAnyMomentOfAProgressSaveLeavesTheNewestStateOnTheDisk) {
+    struct Case {
+        const char* name;
+        bool whileWriting;  // else while the document waits for its cipher
+        bool quitSaveRefused;
+    };
+    for (const Case& c : std::vector<Case>{{"cipher, quit save", false, false},
+                                           {"writing, quit save", true, false},
+                                           {"cipher, quit save refused", false, true},
+                                           {"writing, quit save refused", true, true}}) {
+        NewRun(true);
+        GameManager* gm = StartGame("");
+        world->RunSeconds(1.5f);
+        engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(200));
+        engine::Log::Clear();
+        gm->CalcGold(10, true);
+        EventManager::Instance().Broadcast("getMoney");
+        engine::PreferenceStore& prefs = engine::Platform::Get().prefs;
+        ASSERT_TRUE(world->RunUntil(
+            [&] {
+                return c.whileWriting ? prefs.BackgroundSaveRunning()
+                                      : SaveDataController::Instance()->ProgressSaveEnciphering();
+            },
+            2.0f))
+            << c.name;
+        const int64_t progressCount = gm->dataJSON["ID"]["SAVE_COUNT"].AsLong();
+        if (c.quitSaveRefused) {
+            MainManager::Instance()->noSave = true;
+            CityEconomy::Instance()->currentCityPopulation = 0;
+        }
+        clock->AddSeconds(500);
+        world->NotifyQuit();
+
+        std::optional<engine::Json> saved = LocalCopyOnDisk();
+        if (!c.quitSaveRefused) {
+            ASSERT_TRUE(saved.has_value()) << c.name;
+            EXPECT_EQ((*saved)["CharacterData"]["ID"]["EXIT_TIME"].AsLong(), clock->EpochSeconds()) << c.name;
+            EXPECT_EQ(SaveCount(*saved), progressCount + 1) << c.name;
+            EXPECT_FALSE(prefs.BackgroundSaveRunning()) << c.name;
+            // A progress save already being written was told written before the quit save.
+            if (c.whileWriting) {
+                EXPECT_GE(LocalSaveLine(progressCount), 0) << c.name;
+                EXPECT_GT(LocalSaveLine(progressCount + 1), LocalSaveLine(progressCount)) << c.name;
+            }
+        }
+        engine::Platform::Get().Flush();  // what the app writes last
+        engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(0));
+        saved = LocalCopyOnDisk();
+        ASSERT_TRUE(saved.has_value()) << c.name;
+        EXPECT_EQ(SaveCount(*saved), c.quitSaveRefused ? progressCount : progressCount + 1) << c.name;
+        EXPECT_EQ((*saved)["CharacterData"]["ID"]["CASH"].AsInt(), gm->dataJSON["ID"]["CASH"].AsInt()) << c.name;
+    }
+}
+
+// Two progress saves in quick succession, the first still being written: the later one is what the disk
+// holds, and what the next start plays.
+TEST_F(ProgressSave, OfTwoProgressSavesInQuickSuccessionTheLaterIsOnTheDisk) {
+    GameManager* gm = StartGame("");
+    world->RunSeconds(1.5f);
+    engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(100));
+    gm->CalcGold(10, true);
+    SaveDataController::Instance()->SaveProgress();
+    world->RunFrames(1);  // enciphered and handed to the writer, which waits on the slow disk
+    gm->CalcGold(25, true);
+    SaveDataController::Instance()->SaveProgress();
+    world->RunFrames(1);
+    const int cash = gm->dataJSON["ID"]["CASH"].AsInt();
+    engine::Platform::Get().prefs.FinishBackgroundSaves();
+    engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(0));
+    std::optional<engine::Json> saved = LocalCopyOnDisk();
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ((*saved)["CharacterData"]["ID"]["CASH"].AsInt(), cash);
+    EXPECT_FALSE(std::filesystem::exists(engine::AtomicTempPath(saveDir / "prefs.json")));
+
+    NewRun();
+    MakeSynchronizer();
+    CloudDataSynchronizer::Instance()->Load();
+    const std::optional<engine::Json> played = engine::Json::Parse(MainManager::Instance()->loadedData);
+    ASSERT_TRUE(played.has_value());
+    EXPECT_EQ((*played)["CharacterData"]["ID"]["CASH"].AsInt(), cash);
 }
 
 TEST_F(ProgressSave, AKilledRunCountsItsTimeAwayOnceFromItsLastSave) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/BackgroundFileWriter.h"
 #include "engine/platform/Platform.h"
 
 class PlatformTest : public ::testing::Test {
@@ -27,6 +29,8 @@ protected:
         engine::Log::Clear();
     }
     void TearDown() override {
+        if (engine::Platform::Exists()) engine::Platform::Get().prefs.FinishBackgroundSaves();
+        engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(0));
         engine::SimulateCrashBeforeNextRename(false);
         engine::Log::SetQuiet(false);
         std::error_code ec;

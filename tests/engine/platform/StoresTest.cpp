@@ -1,6 +1,10 @@
 // The preference store and the cloud store: kinds of values, atomic saves, corrupt files, start-up and changes.
 #include <sys/stat.h>
 
+#include <chrono>
+#include <functional>
+#include <optional>
+
 #include "PlatformTestSupport.h"
 #include "engine/platform/CloudStore.h"
 #include "engine/platform/Paths.h"
@@ -300,4 +304,109 @@ TEST_F(PlatformTest, PreferenceFileIsTheCompactJsonOfItsValues) {
     expected["graphic"] = 4;
     expected["BGMVolume"] = 0.25f;
     EXPECT_EQ(ReadFile(dir / "prefs.json"), expected.dump());
+}
+
+// Background saves of the preferences land in the order they were asked for, also behind a slow disk; each
+// outcome is told on this thread when it is collected, in order; a save on this thread comes after them all,
+// and the end of the store finishes the one under way.
+TEST_F(PlatformTest, BackgroundPreferenceSavesLandInTheOrderTheyWereAskedFor) {
+    using Steps = std::function<void(PreferenceStore&, std::vector<std::string>& told)>;
+    const auto background = [](PreferenceStore& prefs, std::vector<std::string>& told, const std::string& value) {
+        prefs.SetString("localData", value);
+        prefs.SaveInBackground([&told, value](bool written) { told.push_back(value + (written ? "" : " failed")); });
+    };
+    struct Case {
+        const char* name;
+        Steps steps;
+        std::vector<std::string> told;
+        const char* onDisk;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"two in quick succession",
+              [&](PreferenceStore& prefs, std::vector<std::string>& told) {
+                  background(prefs, told, "first");
+                  background(prefs, told, "second");
+                  EXPECT_FALSE(prefs.IsDirty());
+                  prefs.FinishBackgroundSaves();
+                  EXPECT_FALSE(prefs.BackgroundSaveRunning());
+              },
+              {"first", "second"},
+              R"({"localData":"second"})"},
+             {"a save on this thread after one under way",
+              [&](PreferenceStore& prefs, std::vector<std::string>& told) {
+                  background(prefs, told, "first");
+                  prefs.SetString("localData", "last");
+                  EXPECT_TRUE(prefs.Save());
+                  EXPECT_FALSE(prefs.IsDirty());
+              },
+              {"first"},
+              R"({"localData":"last"})"},
+             {"a change after it waits for the next save",
+              [&](PreferenceStore& prefs, std::vector<std::string>& told) {
+                  background(prefs, told, "first");
+                  prefs.SetInt("graphic", 1);
+                  prefs.FinishBackgroundSaves();
+                  EXPECT_TRUE(prefs.IsDirty());
+              },
+              {"first"},
+              R"({"localData":"first"})"},
+             {"the store's end finishes the save under way",
+              [&](PreferenceStore& prefs, std::vector<std::string>& told) { background(prefs, told, "first"); },
+              {"first"},
+              R"({"localData":"first"})"}}) {
+        const fs::path file = dir / "prefs.json";
+        fs::remove(file);
+        engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(30));
+        std::vector<std::string> told;
+        {
+            PreferenceStore prefs(file);
+            c.steps(prefs, told);
+        }
+        engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(0));
+        EXPECT_EQ(told, c.told) << c.name;
+        EXPECT_EQ(ReadFile(file), c.onDisk) << c.name;
+        EXPECT_FALSE(fs::exists(engine::AtomicTempPath(file))) << c.name;
+    }
+}
+
+// A background save that does not reach the file leaves the old file whole, is told and logged on this
+// thread, and leaves the store dirty, so the next save writes the preferences again.
+TEST_F(PlatformTest, AFailedBackgroundSaveIsToldAndLeftForTheNextSave) {
+    const fs::path file = dir / "prefs.json";
+    PreferenceStore prefs(file);
+    prefs.SetString("localData", "old save");
+    ASSERT_TRUE(prefs.Save());
+    prefs.SetString("localData", "new save");
+    engine::SimulateCrashBeforeNextRename(true);
+    std::optional<bool> told;
+    prefs.SaveInBackground([&told](bool written) { told = written; });
+    prefs.FinishBackgroundSaves();
+    EXPECT_EQ(told, std::optional<bool>(false));
+    EXPECT_TRUE(Log::Contains("환경 설정을 저장하지 못했습니다"));
+    EXPECT_TRUE(Log::Contains("이름 바꾸기 전에 중단"));
+    EXPECT_TRUE(prefs.IsDirty());
+    EXPECT_EQ(ReadFile(file), R"({"localData":"old save"})");
+
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(ReadFile(file), R"({"localData":"new save"})");
+}
+
+// A preference text that is not valid UTF-8 is written with the replacement character: the save goes on,
+// on this thread or the writer's.
+TEST_F(PlatformTest, APreferenceOfInvalidTextDoesNotStopItsSave) {
+    const fs::path file = dir / "prefs.json";
+    for (bool background : {false, true}) {
+        PreferenceStore prefs(file);
+        prefs.SetString("UserId_release", background ? "b\xff" : "a\xff");
+        if (background) {
+            std::optional<bool> told;
+            prefs.SaveInBackground([&told](bool written) { told = written; });
+            prefs.FinishBackgroundSaves();
+            EXPECT_EQ(told, std::optional<bool>(true));
+        } else {
+            EXPECT_TRUE(prefs.Save());
+        }
+        PreferenceStore reopened(file);
+        EXPECT_EQ(reopened.GetString("UserId_release"), background ? "b\xEF\xBF\xBD" : "a\xEF\xBF\xBD");
+    }
 }
