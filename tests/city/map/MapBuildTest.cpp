@@ -138,7 +138,7 @@ TEST_F(CityMapTest, DamagedRecordsAreLoggedAndTheRestOfTheCityLoads) {
     EXPECT_EQ(Gts(47, 7)->m_tileClass, "e");
 }
 
-TEST_F(CityMapTest, QueueAndInvasionRecordsOutsideTheMapAreSkipped) {
+TEST_F(CityMapTest, QueueAndInvasionRecordsOutsideTheMapAreDropped) {
     const engine::Json map = MakeMap(10, 10, {{2, 2, "r1_0"}});
     StartGame("");
     engine::Json row = engine::Json::Object();
@@ -155,7 +155,8 @@ TEST_F(CityMapTest, QueueAndInvasionRecordsOutsideTheMapAreSkipped) {
     engine::Log::Clear();
     LocalMapLoader* loader = EnterCity(&map);
     EXPECT_TRUE(engine::Log::Contains("지도 밖"));
-    // The record outside the map is dropped: it neither counts nor comes back in the next save.
+    // The records outside the map are dropped: they neither count nor come back in the next save.
+    EXPECT_EQ(GameManager::Instance()->buildQueue["BUILDQUEUE"].Count(), 0u);
     EXPECT_EQ(GameManager::Instance()->invadedBuilding["INVADED"].Count(), 0u);
     EXPECT_EQ(loader->totalInvadedBuilding, 0);
     EXPECT_TRUE(loader->invadedBuildingList.empty());
