@@ -1,9 +1,11 @@
 // The battle scene "MainBattle": it closes the loading page, and a moment later returns to the city through it.
 #include "battle/BattleScenes.h"
 
+#include "core/clock/TimeController.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/Widgets.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -33,6 +35,8 @@ void BuildMainBattleScene() {
     engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<engine::Camera>()->backgroundColor = {0.08f, 0.06f, 0.10f, 1.0f};
+    auto* volume = cameraObject->AddComponent<engine::PostProcessVolume>();
+    if (TimeController* clock = TimeController::Instance()) clock->postProcessing = volume;
     engine::GameObject* canvas = shellui::MakeCanvas("BattleCanvas", 10);
     shellui::Label(canvas, "textBattle", "전투 준비 중", 48.0f, engine::Colors::white, {0.5f, 0.5f}, {600.0f, 80.0f},
                    {0.0f, 0.0f});

@@ -77,7 +77,8 @@ protected:
         SaveDataController::SetDataFolder(saveDir / "files");
         engine::GameObject* services = engine::GameObject::Create("Services");
         services->AddComponent<MainManager>();
-        services->AddComponent<SaveDataController>();
+        // The city tests start after their run's opening zoom of the city camera (its own test plays it).
+        services->AddComponent<SaveDataController>()->isStartGame = false;
         services->AddComponent<PopUpController>();
         services->AddComponent<CheckNetwork>();
         buildOwners = std::make_unique<CityBuildOwners>();

@@ -97,6 +97,9 @@ public:
     void SaveProgress();
     bool ProgressSavePending() const { return progress.Pending(); }
 
+    // The city camera's opening zoom is still to play in this run (it clears the flag when it plays).
+    bool isStartGame = true;
+
 private:
     void RequestProgressSave();
     // Writes the enciphered local copy and the preference store; false when either failed.

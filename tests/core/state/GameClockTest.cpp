@@ -1,7 +1,10 @@
 // The game clock: shown time, the hourly step and its broadcasts, the one-second step, time away.
 #include "city/economy/CityEconomy.h"
+#include "core/clock/TimeController2.h"
 #include "core/events/EventManager.h"
 #include "core/state/NewsQueue.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/time/Time.h"
 #include "support/GameTestWorld.h"
 
@@ -60,30 +63,44 @@ TEST_F(GameClock, TwentyFourHourlyStepsInARealHourNoneOnTheFirstFrameAndInOrder)
     bus.UnlistenAll(listener);
 }
 
-TEST_F(GameClock, TimeAwayIsAppliedAtCreationNeverNegative) {
+// The time away at the clock's first frame: the queue counts it, never below 0; the hero's recovery
+// counts it along with a running research only.
+TEST_F(GameClock, TimeAwayIsAppliedAtTheFirstFrameNeverNegative) {
     struct Case {
         int64_t exitOffset;  // exit time relative to now; 0 means no exit time
+        bool research;       // a research runs, with 1000 seconds left
         int queueTime, expectedTime;
         int recover, expectedRecover;
+        int expectedResearch;
     };
-    for (const Case& c : std::vector<Case>{{-7200, 300, 0, 1800, 0},
-                                           {-100, 300, 200, 1800, 1700},
-                                           {0, 300, 300, 1800, 1800},
-                                           {+5000, 300, 300, 1800, 1800}}) {  // clock set back
+    for (const Case& c : std::vector<Case>{{-7200, true, 300, 0, 1800, 0, -6200},
+                                           {-100, true, 300, 200, 1800, 1700, 900},
+                                           {-100, false, 300, 200, 1800, 1800, 1000},
+                                           {-7200, false, 300, 0, 1800, 1800, 1000},
+                                           {0, true, 300, 300, 1800, 1800, 1000},
+                                           {+5000, true, 300, 300, 1800, 1800, 1000}}) {  // clock set back
         NewRun(true);
         engine::Json doc = engine::Json::Object();
         doc["CharacterData"] = SaveDataController::LoadJSONFromResources("CharacterData");
         if (c.exitOffset != 0) doc["CharacterData"]["ID"]["EXIT_TIME"] = clock->EpochSeconds() + c.exitOffset;
         doc["CharacterData"]["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"] = c.recover;
+        engine::Json research = doc["CharacterData"]["ID"]["RESEARCH"];
+        if (c.research) {
+            research["NOW_RESEARCH"] = 1;
+            research["NOW_RESEARCH_NAME"] = "건설 기술 향상";
+        }
+        research["REMAIN_TIME"] = 1000;
         doc["BuildQueue"]["BUILDQUEUE"].Add(engine::Json::Object());
         doc["BuildQueue"]["BUILDQUEUE"][0]["KEY"] = "r1_0";
         doc["BuildQueue"]["BUILDQUEUE"][0]["TIME"] = c.queueTime;
         GameManager* gm = StartGame(doc.Dump());
-        StartClock();
+        TimeController* tc = StartClock();
         world->Step(1.0f / 60);
-        EXPECT_EQ(gm->buildQueue["BUILDQUEUE"][0]["TIME"].AsInt(), c.expectedTime) << c.exitOffset;
-        EXPECT_EQ(gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"].AsInt(), c.expectedRecover)
-            << c.exitOffset;
+        const std::string what = std::to_string(c.exitOffset) + (c.research ? " with research" : "");
+        EXPECT_EQ(gm->buildQueue["BUILDQUEUE"][0]["TIME"].AsInt(), c.expectedTime) << what;
+        EXPECT_EQ(gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"].AsInt(), c.expectedRecover) << what;
+        EXPECT_EQ(gm->dataJSON["ID"]["RESEARCH"]["REMAIN_TIME"].AsInt(), c.expectedResearch) << what;
+        EXPECT_EQ(tc->nowResearch, c.research) << what;
     }
 }
 
@@ -95,6 +112,8 @@ TEST_F(GameClock, TimeAwayInTheBackgroundIsAppliedOnResumeButNotInTheTutorial) {
         world->Step(1.0f / 60);
         gm->buildQueue["BUILDQUEUE"].Add(engine::Json::Object());
         gm->buildQueue["BUILDQUEUE"][0]["TIME"] = 600;
+        // After a pause the hero's recovery counts the time away though no research runs.
+        gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"] = 1800;
         MainManager::Instance()->isTutorial = tutorial;
         world->SetApplicationPaused(true);
         EXPECT_EQ(gm->dataJSON["ID"]["EXIT_TIME"].AsLong(), clock->EpochSeconds());
@@ -103,6 +122,8 @@ TEST_F(GameClock, TimeAwayInTheBackgroundIsAppliedOnResumeButNotInTheTutorial) {
         world->SetApplicationPaused(false);
         EXPECT_EQ(tc->pastSecond, 10 * kMinute);
         EXPECT_EQ(gm->buildQueue["BUILDQUEUE"][0]["TIME"].AsInt(), tutorial ? 600 : 0) << tutorial;
+        EXPECT_EQ(gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"].AsInt(), tutorial ? 1800 : 1200)
+            << tutorial;
     }
 }
 
@@ -164,5 +185,36 @@ TEST_F(GameClock, FramesRunDuringAPauseAreNotCreditedAgainOnResume) {
         world->SetApplicationPaused(false);
         EXPECT_NEAR(static_cast<double>(tc->pastSecond), static_cast<double>(c.notLiveSeconds), 1.0)
             << c.liveSeconds << " live, " << c.notLiveSeconds << " away";
+    }
+}
+
+// The developers' time-scale keys come only with the setting "debugPanel": A slows the game by 0.01 a
+// frame down to a stop, S speeds it up, D sets it back to 1.
+TEST_F(GameClock, TheTimeScaleKeysComeOnlyOnADevelopersRun) {
+    for (const bool developer : {false, true}) {
+        NewRun(true);
+        if (developer) engine::Platform::Get().settings.Set("debugPanel", "true");
+        StartGame("");
+        EnsureGameManagers();
+        ASSERT_NE(TimeController::Instance(), nullptr);
+        auto* keys = TimeController::Instance()->gameObject->GetComponent<TimeController2>();
+        EXPECT_EQ(keys != nullptr, developer);
+        auto& input = engine::Input::Get();
+        const auto hold = [&](engine::Key key, int frames) {
+            input.InjectKey(key, true);
+            world->RunFrames(frames);
+            input.InjectKey(key, false);
+            world->RunFrames(1);
+        };
+        engine::Time::timeScale = 1.0f;
+        hold(engine::Key::A, 10);
+        EXPECT_NEAR(engine::Time::timeScale, developer ? 0.9f : 1.0f, 1e-4f);
+        hold(engine::Key::S, 30);
+        EXPECT_NEAR(engine::Time::timeScale, developer ? 1.2f : 1.0f, 1e-4f);
+        hold(engine::Key::D, 1);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+        hold(engine::Key::A, 150);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale, developer ? 0.0f : 1.0f);
+        engine::Time::timeScale = 1.0f;
     }
 }
