@@ -15,6 +15,7 @@
 #include "city/ui/SelectBattleLocation.h"
 #include "core/clock/TimeController.h"
 #include "core/events/EventManager.h"
+#include "core/services/AnalyticsManager.h"
 #include "core/services/CheckNetwork.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/PopUpController.h"
@@ -380,8 +381,8 @@ void LocalMapUIViewController::OnRestoreVideoEnd(bool completed) {
         return;
     }
     auto& platform = engine::Platform::Get();
-    platform.analytics.LogEvent("Ads_Recovery");
-    platform.analytics.LogEvent("Ads_Complete");
+    AnalyticsManager::SendSingle("Ads_Recovery");
+    AnalyticsManager::SendSingle("Ads_Complete");
     if (GameManager* gm = GameManager::Instance()) gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"] = 0;
     const int remain = platform.prefs.GetInt("remainRestoreAds");
     if (remain == kRestoreAdsPerWindow)
