@@ -57,26 +57,37 @@ void LocalMapUIViewController::OnDestroy() {
     ReleaseInstance(this);
 }
 
+void LocalMapUIViewController::OnEnable() {
+    // Listens whenever it is enabled, so a HUD disabled and enabled again still follows the money and
+    // the hours; what changed while it was off shows at once.
+    EventManager& bus = EventManager::Instance();
+    bus.UnlistenAll(this);
+    bus.Listen("changeTime", this, [this](const std::string&, engine::Object*, const EventParam&) {
+        SetPopulation();
+        SetCityLevel();
+    });
+    bus.Listen("getMoney", this,
+               [this](const std::string&, engine::Object*, const EventParam&) { SetCashMaterialCrystal(); });
+    // The side story's reward was taken: its button goes, so the reward is paid once.
+    bus.Listen(kIlsangStoryRewardedEvent, this,
+               [this](const std::string&, engine::Object*, const EventParam&) { CheckShowIlsangStoryBtn(); });
+    if (started) {
+        SetCashMaterialCrystal();
+        SetPopulation();
+        SetCityLevel();
+    }
+}
+
 void LocalMapUIViewController::OnDisable() { EventManager::Instance().UnlistenAll(this); }
 
 void LocalMapUIViewController::Start() {
+    started = true;
     SetCashMaterialCrystal();
     SetPopulation();
     SetCityLevel();
     StartRoutine(LateDisplay());
     CheckShowIlsangStoryBtn();
     CheckShowHeroChallenge(false);
-    EventManager::Instance().Listen("changeTime", this, [this](const std::string&, engine::Object*, const EventParam&) {
-        SetPopulation();
-        SetCityLevel();
-    });
-    EventManager::Instance().Listen(
-        "getMoney", this, [this](const std::string&, engine::Object*, const EventParam&) { SetCashMaterialCrystal(); });
-    // The side story's reward was taken: its button goes, so the reward is paid once.
-    EventManager::Instance().Listen(kIlsangStoryRewardedEvent, this,
-                                    [this](const std::string&, engine::Object*, const EventParam&) {
-                                        CheckShowIlsangStoryBtn();
-                                    });
 }
 
 engine::Routine LocalMapUIViewController::LateDisplay() {

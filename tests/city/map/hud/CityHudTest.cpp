@@ -2,6 +2,7 @@
 // game yet, and the currencies written back on "getMoney".
 #include "support/CityMapFixture.h"
 
+#include "city/economy/CityEconomy.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"
 #include "core/shell/PopUpController.h"
@@ -68,21 +69,37 @@ TEST_F(CityHudScene, PagesOpenWithTheStandardStepsAndTheWayBackUndoesThem) {
     EXPECT_TRUE(hud->uIBtnGroup->ActiveSelf());
 }
 
+// "getMoney" refreshes the currency labels and the record, "changeTime" the population and the city
+// level; also after the HUD was switched off and on again.
 TEST_F(CityHudScene, ACurrencyChangeRefreshesTheLabelsAndTheRecord) {
-    EnterCity();
-    GameManager* gm = GameManager::Instance();
-    gm->nowGold = 1234;
-    gm->nowMaterial = 56;
-    gm->nowCrystal = 7;
-    EventManager::Instance().Broadcast("getMoney");
-    world->RunSeconds(1.5f);
-    const engine::Json record = gm->dataJSON["ID"];
-    EXPECT_EQ(record["CASH"].AsInt(), 1234);
-    EXPECT_EQ(record["MATERIAL"].AsInt(), 56);
-    EXPECT_EQ(record["CRYSTAL"].AsInt(), 7);
-    LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
-    EXPECT_EQ(hud->btnMoney->Child(0)->GetComponent<engine::Text>()->GetText(), "1,234");
-    EXPECT_EQ(hud->textCityLevel->GetText(), std::to_string(record["CITY_LEVEL"].AsInt()));
+    for (const bool enabledAgain : {false, true}) {
+        NewRun(true);
+        RegisterCityScenes();
+        EnterCity();
+        LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
+        if (enabledAgain) {
+            hud->SetEnabled(false);
+            world->RunFrames(1);
+            hud->SetEnabled(true);
+            world->RunFrames(1);
+        }
+        GameManager* gm = GameManager::Instance();
+        gm->nowGold = 1234;
+        gm->nowMaterial = 56;
+        gm->nowCrystal = 7;
+        EventManager::Instance().Broadcast("getMoney");
+        CityEconomy::Instance()->currentCityPopulation = 321;
+        gm->dataJSON["ID"]["CITY_LEVEL"] = 2;
+        EventManager::Instance().Broadcast("changeTime");
+        world->RunSeconds(1.5f);
+        const engine::Json record = gm->dataJSON["ID"];
+        EXPECT_EQ(record["CASH"].AsInt(), 1234) << enabledAgain;
+        EXPECT_EQ(record["MATERIAL"].AsInt(), 56) << enabledAgain;
+        EXPECT_EQ(record["CRYSTAL"].AsInt(), 7) << enabledAgain;
+        EXPECT_EQ(hud->btnMoney->Child(0)->GetComponent<engine::Text>()->GetText(), "1,234") << enabledAgain;
+        EXPECT_EQ(hud->textPopulation->GetText(), "321") << enabledAgain;
+        EXPECT_EQ(hud->textCityLevel->GetText(), "2") << enabledAgain;
+    }
 }
 
 // Back from a side story the city pays its reward once: 30 crystals, the news line, and the HUD's
