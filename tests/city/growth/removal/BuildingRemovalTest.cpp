@@ -212,9 +212,19 @@ TEST_F(Demolition, SpecialBuildingsGiveTheirBonusOnlyWhileTheyStand) {
         EXPECT_FLOAT_EQ(hero.m_criticalRate, c.critical) << "level " << c.level;
         EXPECT_FLOAT_EQ(hero.m_dodgeRate, c.dodge) << "level " << c.level;
     }
-    // Healing never passes the full health.
-    effects.specialBuilding[SpecialBuildingEffectScript::hospital].buildingLevel = 2;
-    hero = {195.0f, 200.0f, 0, 0, 0.0f, 0.0f};
-    effects.Hospital(hero);
-    EXPECT_FLOAT_EQ(hero.health, 200.0f);
+    // The hospital heals level x 5 % of the full health; the healed health is rounded as a whole (halves
+    // to even) and never passes the full health.
+    struct HospitalCase {
+        int level;
+        float health, full, healed;
+    };
+    for (const HospitalCase c : {HospitalCase{2, 150.0f, 200.0f, 170.0f}, HospitalCase{2, 195.0f, 200.0f, 200.0f},
+                                 HospitalCase{1, 150.6f, 200.0f, 161.0f}, HospitalCase{1, 150.5f, 200.0f, 160.0f},
+                                 HospitalCase{3, 151.5f, 200.0f, 182.0f}, HospitalCase{1, 0.0f, 205.0f, 10.0f}}) {
+        effects.specialBuilding[SpecialBuildingEffectScript::hospital].buildingLevel = c.level;
+        hero = {c.health, c.full, 0, 0, 0.0f, 0.0f};
+        effects.Hospital(hero);
+        EXPECT_FLOAT_EQ(hero.health, c.healed) << c.level << " " << c.health << " of " << c.full;
+        EXPECT_FLOAT_EQ(HeroStats::Instance()->characterStat.Get("health"), c.healed) << c.health;
+    }
 }
