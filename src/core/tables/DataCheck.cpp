@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "core/tables/DataCheckBuildings.h"
+#include "core/tables/DataCheckResearch.h"
 #include "core/tables/ItemTypes.h"
 #include "engine/json/Json.h"
 #include "engine/resource/Resources.h"
@@ -414,5 +415,6 @@ bool RunDataCheck(std::vector<std::string>& problems) {
     CheckAllDataFiles(problems);
     CheckItemData(problems);
     CheckBuildingData(problems);
+    CheckResearchData(problems);
     return problems.size() == before;
 }
