@@ -172,9 +172,10 @@ TEST_F(LevelUpScene, TheGaugeMovesAfterEachKindOfBattle) {
                          Case{"boss lost", 100, 0, false, false, false, false, 0, 1, 10},
                          Case{"boss escaped", 100, 1, true, false, false, false, 0, 1, 10},
                          Case{"moratorium", 100, 1, false, false, false, true, 0, 1, 10},
-                         // At a full gauge only the story battle counts; the boss keeps waiting.
-                         Case{"challenge at full", 100, 1, false, false, false, false, 100, 1, 0, Fight::Challenge},
-                         Case{"ordinary at full", 100, 1, false, false, false, false, 100, 1, 0, Fight::Ordinary},
+                         // At a full gauge only the story battle beats the boss; another battle won
+                         // there pays 10 crystals and empties the gauge, as a boss battle not won.
+                         Case{"challenge at full", 100, 1, false, false, false, false, 0, 1, 10, Fight::Challenge},
+                         Case{"ordinary at full", 100, 1, false, false, false, false, 0, 1, 10, Fight::Ordinary},
                          Case{"challenge won", 50, 1, false, false, false, false, 60, 1, 0, Fight::Challenge}}) {
         NextLevelChecker* checker = EnterReadyCity(1, 1);
         BattleEnemies(12);
@@ -197,7 +198,7 @@ TEST_F(LevelUpScene, TheGaugeMovesAfterEachKindOfBattle) {
         EXPECT_FLOAT_EQ(Player()["VILLAIN_GAUGE"].AsFloat(), c.afterGauge) << c.what;
         EXPECT_EQ(Player()["CLEAR_BOSS"].AsInt(), c.afterBoss) << c.what;
         EXPECT_EQ(gm->nowCrystal, crystal + c.crystalGain) << c.what;
-        EXPECT_EQ(news->messageList.size(), c.crystalGain > 0 ? 1u : 0u) << c.what;
+        ASSERT_EQ(news->messageList.size(), c.crystalGain > 0 ? 1u : 0u) << c.what;
         if (c.crystalGain == 100) {
             EXPECT_EQ(news->messageList.back(),
                       "인페르노 간부를 물리쳐서 <color=#ffD200ff>크리스탈 100</color>을 획득했습니다.");
