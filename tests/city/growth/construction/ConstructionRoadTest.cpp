@@ -74,7 +74,7 @@ TEST_F(ConstructionRoad, AHouseBuiltThroughThePagesStandsOnTheMapInTheSaveAndInT
     EXPECT_EQ(gm->nowMaterial, material - 150);
     ASSERT_EQ(gm->buildQueue["BUILDQUEUE"].Count(), 1u);
     const int seconds = gm->buildQueue["BUILDQUEUE"][0]["TIME"].AsInt();
-    EXPECT_EQ(seconds, ConstructionSeconds(10, 0));
+    EXPECT_EQ(seconds, 100);  // build power 10 at research level 0: 1.0 x 10 x 10 seconds
     EXPECT_TRUE(Tile(x, y)->GetComponent<ConstructionTileScript>()->nowConst);
     EXPECT_TRUE(page->pageObj->ActiveSelf());
     EXPECT_EQ(page->m_classKey, "resi");  // a pick keeps the class shown
