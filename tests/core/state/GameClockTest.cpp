@@ -2,10 +2,12 @@
 #include "city/economy/CityEconomy.h"
 #include "core/clock/TimeController2.h"
 #include "core/events/EventManager.h"
+#include "core/state/GameModes.h"
 #include "core/state/NewsQueue.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/time/Time.h"
+#include "support/CityMapFixture.h"
 #include "support/GameTestWorld.h"
 
 namespace {
@@ -37,6 +39,36 @@ TEST(GameClockFace, ShownTimeAndHalfOfDayByRealMinute) {
 
 using GameClock = GameTestWorld;
 
+// The light of the day by the minute of the real hour (day position t = seconds / 300): the building
+// lights at night (18:00 to 06:00), the changeover spans (06:00 to 08:00, 18:00 to 20:00), the street
+// lamps (18:00 to 08:00), the sun's level, the sun set from 22:00 to 04:00.
+TEST_F(GameClock, TheLightingFlagsFollowTheDay) {
+    struct Case {
+        int secondsInHour;
+        bool night, lightControl, lamp, sunActive;
+        float intensity;  // 1.2 x the sun's level
+    };
+    StartGame("");
+    TimeController* tc = StartClock();
+    clock->SetFollowFrames(false);
+    for (const Case c : std::vector<Case>{{150, false, true, true, true, 0.9f},      // t 0.5, game 07:00
+                                          {300, false, false, true, true, 1.2f},     // t 1, 08:00
+                                          {900, false, false, false, true, 1.2f},    // t 3, noon
+                                          {1800, false, false, false, true, 1.2f},   // t 6, 18:00
+                                          {1950, true, true, true, true, 0.6f},      // t 6.5, 19:00
+                                          {2100, true, false, true, true, 0.0f},     // t 7, 20:00
+                                          {2700, true, false, true, false, 0.0f},    // t 9, midnight
+                                          {3450, true, false, true, true, 0.3f}}) {  // t 11.5, 05:00
+        clock->SetEpochSeconds(kTestEpoch + c.secondsInHour);
+        world->Step(1.0f / 60);
+        EXPECT_EQ(tc->isNight, c.night) << c.secondsInHour;
+        EXPECT_EQ(tc->isLightControl, c.lightControl) << c.secondsInHour;
+        EXPECT_EQ(tc->isLampOn, c.lamp) << c.secondsInHour;
+        EXPECT_EQ(tc->sunActive, c.sunActive) << c.secondsInHour;
+        EXPECT_NEAR(tc->sunIntensity, c.intensity, 1e-4f) << c.secondsInHour;
+    }
+}
+
 TEST_F(GameClock, TwentyFourHourlyStepsInARealHourNoneOnTheFirstFrameAndInOrder) {
     StartGame("");
     auto* listener = engine::GameObject::Create("Listener")->AddComponent<Listener>();
@@ -61,6 +93,98 @@ TEST_F(GameClock, TwentyFourHourlyStepsInARealHourNoneOnTheFirstFrameAndInOrder)
     EXPECT_GE(CityEconomy::Instance()->currentCityPopulation, 0);
     EXPECT_LE(CityEconomy::Instance()->currentCityPopulation, CityEconomy::Instance()->cityPopulation);
     bus.UnlistenAll(listener);
+}
+
+// The hourly step's safety decay and population growth. Decay d = round(demand x 0.05 / 24, halves to
+// even) less the safety the buildings give; a d below 0 still takes 1; the supply stays within 0 and
+// the demand. Growth g = ceiling(r x rate x room) with r in 0.9..1.1; the people stay within 0 and the
+// room, and the record's "TOTAL_POPULATION" follows them.
+TEST_F(GameClock, TheHourlyStepDecaysSafetyAndGrowsThePeopleWithinTheirBounds) {
+    struct Case {
+        const char* what;
+        int safetyDemand, safetySupply, safetyFromBuilding;
+        int safetyAfter;
+        int room, people;
+        float growthRate;
+        int peopleLeast, peopleMost;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"no safety buildings", 2400, 1000, 0, 995, 1000, 0, 0.1f, 90, 110},
+             {"safety buildings slow the decay", 2400, 1000, 2, 997, 1000, 950, 0.1f, 1000, 1000},
+             {"more safety than decay still takes 1", 2400, 1000, 10, 999, 1000, 500, 0.0f, 500, 500},
+             {"0.5 rounds to the even 0: no decay", 240, 100, 0, 100, 1000, 30, -0.1f, 0, 0},
+             {"1.5 rounds to 2", 720, 100, 0, 98, 400, 100, 0.05f, 118, 122},
+             {"never below 0", 2400, 1, 0, 0, 0, 0, 0.1f, 0, 0},
+             {"never above the demand", 100, 500, 0, 100, 1000, 0, 0.015f, 14, 17},
+         }) {
+        NewRun(true);
+        GameManager* gm = StartGame("");
+        TimeController* tc = StartClock();
+        world->Step(1.0f / 60);
+        CityEconomy* economy = CityEconomy::Instance();
+        economy->safetyDemand = c.safetyDemand;
+        economy->safetySupply = c.safetySupply;
+        economy->safetyFromBuilding = c.safetyFromBuilding;
+        economy->cityPopulation = c.room;
+        economy->currentCityPopulation = c.people;
+        economy->populGrowthRate = c.growthRate;
+        tc->CheckHourChange();
+        EXPECT_EQ(economy->safetySupply, c.safetyAfter) << c.what;
+        EXPECT_FLOAT_EQ(economy->safetyRatio, static_cast<float>(c.safetyAfter) / static_cast<float>(c.safetyDemand))
+            << c.what;
+        EXPECT_GE(economy->currentCityPopulation, c.peopleLeast) << c.what;
+        EXPECT_LE(economy->currentCityPopulation, c.peopleMost) << c.what;
+        EXPECT_EQ(gm->dataJSON["ID"]["TOTAL_POPULATION"].AsInt(), economy->currentCityPopulation) << c.what;
+    }
+}
+
+// Each game hour the city's buildings take their peace step (an invaded house below -25 satisfaction
+// loses 3 + 2), except while a battle or the tutorial runs; the hour itself ("changeTime") comes in
+// every case. In battle the clock's one-second step takes 1.5 seconds.
+TEST_F(CityMapTest, TheHourlyPeaceStepWaitsOutBattlesAndTheTutorial) {
+    enum class Mode { City, Battle, Tutorial };
+    struct Case {
+        Mode mode;
+        int peaceLost;
+    };
+    for (const Case c : {Case{Mode::City, 5}, Case{Mode::Battle, 0}, Case{Mode::Tutorial, 0}}) {
+        UseFakeClock(kTestEpoch);
+        NewRun(true);
+        RegisterCityScenes();
+        const engine::Json map = MakeMap(10, 10, {{4, 4, "w0100"}, {5, 4, "r1_0"}});
+        EnterCity(&map);
+        TimeController* tc = TimeController::Instance();
+        tc->blockInvasion = true;  // no villains of their own during the test
+        Building(5, 4)->AddInvadedBuiliding();
+        Gts(5, 4)->rSatis = -30;
+        const int peace = Gts(5, 4)->buildingPeace;
+        int hours = 0;
+        engine::GameObject* listener = engine::GameObject::Create("Listener");
+        EventManager::Instance().Listen("changeTime", listener,
+                                        [&](const std::string&, engine::Object*, const EventParam&) { ++hours; });
+        GameModes::nowBattle = c.mode == Mode::Battle;
+        MainManager::Instance()->isTutorial = c.mode == Mode::Tutorial;
+        // A research with 10 seconds left counts down one step per 1 s, or per 1.5 s in battle.
+        GameManager::Instance()->dataJSON["ID"]["RESEARCH"]["REMAIN_TIME"] = 10;
+        tc->nowResearch = true;
+        tc->elaspedTime = 0.0f;
+        const float step = c.mode == Mode::Battle ? 1.5f : 1.0f;
+        world->RunSeconds(step - 0.1f, 0.05f);
+        EXPECT_EQ(GameManager::Instance()->dataJSON["ID"]["RESEARCH"]["REMAIN_TIME"].AsInt(), 10)
+            << static_cast<int>(c.mode);
+        world->RunSeconds(0.15f, 0.05f);
+        EXPECT_EQ(GameManager::Instance()->dataJSON["ID"]["RESEARCH"]["REMAIN_TIME"].AsInt(), 9)
+            << static_cast<int>(c.mode);
+        tc->nowResearch = false;
+        // Up to the next game hour (2:30 of real time after minute 0, rounded at 2:28.75).
+        clock->SetEpochSeconds(kTestEpoch + 147);
+        world->RunSeconds(3.0f, 0.25f);
+        EXPECT_EQ(hours, 1) << static_cast<int>(c.mode);
+        EXPECT_EQ(Gts(5, 4)->buildingPeace, peace - c.peaceLost) << static_cast<int>(c.mode);
+        GameModes::nowBattle = false;
+        MainManager::Instance()->isTutorial = false;
+        EventManager::Instance().UnlistenAll(listener);
+    }
 }
 
 // The time away at the clock's first frame: the queue counts it, never below 0; the hero's recovery
