@@ -16,6 +16,7 @@
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/StatCalculator.h"
 #include "core/clock/TimeController.h"
+#include "core/clock/TimeController2.h"
 #include "core/save/CloudDataSynchronizer.h"
 #include "core/save/SaveDataController.h"
 #include "core/services/AnalyticsManager.h"
@@ -33,6 +34,7 @@
 #include "core/state/NewsQueue.h"
 #include "core/tables/DataCheck.h"
 #include "core/tables/GameVocabulary.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -127,6 +129,12 @@ void EnsureGameManagers() {
     if (!BuildQueue::Instance()) engine::GameObject::Create("CityBuildOwners")->AddComponent<CityBuildOwnersHost>();
     EnsureManager<StatCalculator>("StatCalculator");
     EnsureManager<TimeController>("TimeController");
+    // The developers' time-scale keys ride on the clock, and only on a developer's run: in battle they
+    // are the hero's keys.
+    if (engine::Platform::Exists() && engine::Platform::Get().settings.GetBool("debugPanel", false))
+        if (TimeController* clock = TimeController::Instance();
+            clock && !clock->gameObject->GetComponent<TimeController2>())
+            clock->gameObject->AddComponent<TimeController2>();
     EnsureManager<GameEventManager>("GameEventManager");
     LogCollector::Create();
     AnalyticsManager::Create();  // one per scene

@@ -14,14 +14,16 @@
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/AIPatternScript.h"
 #include "combat/units/EffectManager.h"
-#include "engine/render/BoxVisual.h"
+#include "core/clock/TimeController.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/Widgets.h"
 #include "engine/input/Input.h"
+#include "engine/render/BoxVisual.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/QuadVisual.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/QuadVisual.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -148,6 +150,8 @@ void BuildMainBattleScene() {
     camera->backgroundColor = kSky;
     camera->fieldOfView = BattleFollowCamera::kFieldOfView;
     camera->farClipPlane = 1000.0f;
+    auto* volume = cameraObject->AddComponent<engine::PostProcessVolume>();
+    if (TimeController* clock = TimeController::Instance()) clock->postProcessing = volume;
     const float pitch = glm::radians(BattleFollowCamera::kPitch);
     cameraObject->transform.localPosition = {0.0f, BattleFollowCamera::kDistance * std::sin(pitch),
                                              -BattleFollowCamera::kDistance * std::cos(pitch)};

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "support/SeededTests.h"
+#include "support/TempDirTest.h"
+
 namespace {
 struct GameRun {
     int exitCode;
@@ -28,6 +31,9 @@ GameRun RunGame(const std::string& args) {
     return run;
 }
 
+// A run that starts at the tests' clock and seed, so it does not depend on when it runs.
+std::string FixedStart() { return " --clock " + std::to_string(kTestEpoch) + " --seed " + std::to_string(kTestSeed); }
+
 std::filesystem::path TempDir() {
     char pattern[] = "/tmp/mayorhero-exe-XXXXXX";
     return mkdtemp(pattern) ? std::filesystem::path(pattern) : std::filesystem::path();
@@ -36,7 +42,7 @@ std::filesystem::path TempDir() {
 
 TEST(Executable, HeadlessFramesExitCleanly) {
     std::filesystem::path dir = TempDir();
-    GameRun run = RunGame("--headless --frames 120 --save-dir " + dir.string());
+    GameRun run = RunGame("--headless --frames 120 --save-dir " + dir.string() + FixedStart());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::filesystem::remove_all(dir);
 }
@@ -70,7 +76,8 @@ TEST(Executable, ScriptsStopAtAMissingOrHiddenObjectWithItsLineAndPrintTheirLogL
         ASSERT_NE(f, nullptr);
         fputs(c.script, f);
         fclose(f);
-        GameRun run = RunGame("--headless --save-dir " + (dir / "save").string() + " --play " + script.string());
+        GameRun run = RunGame("--headless --save-dir " + (dir / "save").string() + " --play " + script.string() +
+                              FixedStart());
         EXPECT_NE(run.exitCode, 0) << c.script;
         for (const char* mention : c.mentions) EXPECT_NE(run.output.find(mention), std::string::npos) << run.output;
         std::filesystem::remove_all(dir);

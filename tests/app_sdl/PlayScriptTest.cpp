@@ -14,6 +14,7 @@
 #include "core/save/DataEncryptDecrypInitial.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Platform.h"
+#include "support/SeededTests.h"
 #include "support/TempDirTest.h"
 
 namespace {
@@ -31,7 +32,8 @@ TEST_F(PlayScript, NewPlayerReachesTheCityWithASavedNewGame) {
     const std::filesystem::path dir = saveDir;
     std::string script = std::string(MAYORHERO_TEST_DATA_DIR) + "/play/newPlayerToCity.txt";
     std::string command = std::string("SDL_AUDIODRIVER=dummy ") + MAYORHERO_BINARY + " --headless --save-dir " +
-                          dir.string() + " --play " + script + " 2>&1";
+                          dir.string() + " --play " + script + " --clock " + std::to_string(kTestEpoch) + " --seed " +
+                          std::to_string(kTestSeed) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

@@ -25,10 +25,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
+#include "support/SeededTests.h"
 #include "support/TempDirTest.h"
-
-// 2027-01-04 09:00:00 local time: minute 0 of the hour, so the clock shows 6:00.
-constexpr int64_t kTestEpoch = 1798966800;
 
 // A bare world of the game: the temporary save directory, the fake clock at kTestEpoch following the
 // frames, seeded generators and the game's words registered; no platform, no managers.
@@ -37,7 +35,7 @@ protected:
     void SetUp() override {
         TempDirTest::SetUp();
         UseFakeClock(kTestEpoch);
-        engine::Random::SeedAll(7);
+        engine::Random::SeedAll(kTestSeed);
         RegisterGameVocabulary();
         world = std::make_unique<engine::World>();
     }
@@ -77,7 +75,8 @@ protected:
         SaveDataController::SetDataFolder(saveDir / "files");
         engine::GameObject* services = engine::GameObject::Create("Services");
         services->AddComponent<MainManager>();
-        services->AddComponent<SaveDataController>();
+        // The city tests start after their run's opening zoom of the city camera (its own test plays it).
+        services->AddComponent<SaveDataController>()->isStartGame = false;
         services->AddComponent<PopUpController>();
         services->AddComponent<CheckNetwork>();
         buildOwners = std::make_unique<CityBuildOwners>();

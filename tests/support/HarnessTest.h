@@ -14,11 +14,13 @@ protected:
         TempDirTest::TearDown();
     }
 
-    // Makes the harness over the save directory; `options.saveDir` is filled in.
+    // Makes the harness over the save directory; `options.saveDir` is filled in, and the clock is a
+    // fake one at kTestEpoch unless the test gives its own, so no test depends on the time it runs.
     engine::Harness& StartHarness(engine::HarnessOptions options = {},
                                   std::unique_ptr<engine::AudioBackend> audio = nullptr) {
         harness.reset();
         options.saveDir = saveDir;
+        if (!options.clock) options.clock = kTestEpoch;
         harness = std::make_unique<engine::Harness>(options, std::move(audio));
         return *harness;
     }

@@ -14,6 +14,9 @@
 #include "engine/platform/Platform.h"
 #include "engine/time/Clock.h"
 
+// 2027-01-04 09:00:00 local time: minute 0 of the hour, so the clock shows 6:00.
+inline constexpr int64_t kTestEpoch = 1798966800;
+
 // Logs quiet and cleared for the test, loud again after it.
 class QuietLogTest : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
 #include "core/tables/GameText.h"
+#include "core/tables/ResearchLevels.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/time/Clock.h"
@@ -99,7 +100,8 @@ void DailyIncomeController::GetDailyIncomePast() {
     if (!gm) return;
     const int64_t now = engine::Clock::Current().EpochSeconds();
     const int hours = PeriodsAway(gm->dataJSON["ID"]["EXIT_TIME"].AsLong(), now);
-    bankCount = kSafeboxSize[MayorGrade()] + ResearchLevelAt(gm->dataJSON["ID"]["RESEARCH"], 1);
+    bankCount =
+        kSafeboxSize[MayorGrade()] + ResearchLevelAt(gm->dataJSON["ID"]["RESEARCH"], kBuildTimeResearchPosition);
     GetIncome(std::min(bankCount, hours));
 }
 

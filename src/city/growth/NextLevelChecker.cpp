@@ -255,15 +255,14 @@ void NextLevelChecker::CheckAfterBattle(bool isAfterBattle) {
     const int clearBoss = record["CLEAR_BOSS"].AsInt();
     if (isAfterBattle && !(battle && battle->villainGaugeStop)) {
         const bool escaped = battle && battle->isEscape;
-        // Only the story battle that a full gauge starts settles the boss of the level.
+        // Only the story battle that a full gauge starts beats the boss of the level; any other battle
+        // fought at a full gauge ends it as a boss battle not won would: 10 crystals, the gauge empty.
         const bool storyBattle = battle && battle->isStoryBattle && !battle->isChallengeBattle;
-        if (gauge >= 100.0f && !storyBattle) {
-            // A hero challenge or another battle fought at a full gauge: the boss still waits.
-        } else if (gauge >= 100.0f) {
+        if (gauge >= 100.0f) {
             int reward = 10;
             std::string message = "전투 보상으로 {0}을 획득했습니다.";
             std::string content = "크리스탈 10";
-            if (hpRatio > 0.0f && !(battle && battle->isAfterTutorialMoratorium) && !escaped) {
+            if (storyBattle && hpRatio > 0.0f && !(battle && battle->isAfterTutorialMoratorium) && !escaped) {
                 record["CLEAR_BOSS"] = clearBoss + 1;
                 reward = 100;
                 message = "인페르노 간부를 물리쳐서 {0}을 획득했습니다.";

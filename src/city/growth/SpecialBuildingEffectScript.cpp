@@ -21,10 +21,10 @@ const SpecialBuildingEffectData* SpecialBuildingEffectScript::Standing(int place
 void SpecialBuildingEffectScript::Hospital(SpecialBonusHero& hero) const {
     const SpecialBuildingEffectData* data = Standing(hospital);
     if (!data) return;
-    const float healed =
-        hero.health + static_cast<float>(RoundHalfEven(static_cast<float>(std::clamp(data->buildingLevel, 1, 5)) *
-                                                       0.05f * hero.health100));
-    const int health = static_cast<int>(std::clamp(healed, 0.0f, hero.health100));
+    // The healed health is rounded as a whole, then held within the full health.
+    const float level = static_cast<float>(std::clamp(data->buildingLevel, 1, 5));
+    const int healed = RoundHalfEven(hero.health + level * 0.05f * hero.health100);
+    const int health = std::clamp(healed, 0, static_cast<int>(hero.health100));
     hero.health = static_cast<float>(health);
     if (HeroStats* stats = HeroStats::Instance()) stats->characterStat.Set("health", static_cast<float>(health));
 }

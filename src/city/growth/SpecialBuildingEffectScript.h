@@ -43,7 +43,7 @@ public:
     // Scene data, one per special building in the order of the places above.
     std::array<SpecialBuildingEffectData, 5> specialBuilding{};
 
-    // Health + level x 5 % of full health, rounded, within 0..full, into the stat "health" of
+    // (Health + level x 5 % of full health) rounded, within 0..full, into the stat "health" of
     // GameManager::characterStat (and the hero's health). Nothing unless the hospital stands.
     void Hospital(SpecialBonusHero& hero) const;
     // Power and base power = (factor + 1) x the stat "attack" as a whole number, rounded.

@@ -7,6 +7,7 @@
 #include "city/economy/CityEconomy.h"
 #include "core/clock/TimeController.h"
 #include "core/save/SaveDataController.h"
+#include "core/services/AnalyticsManager.h"
 #include "core/services/CheckNetwork.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
@@ -151,8 +152,8 @@ void AirshipScript::CompleteMethod(bool completed, const std::string& /*advertis
         return;
     }
     auto& platform = engine::Platform::Get();
-    platform.analytics.LogEvent("Ads_Airship");
-    platform.analytics.LogEvent("Ads_Complete");
+    AnalyticsManager::SendSingle("Ads_Airship");
+    AnalyticsManager::SendSingle("Ads_Complete");
     Inventory::AddInventoryItem("lottery", 1, std::nullopt, true);
     engine::Log::Info("광고 시청 성공");
     gameObject->SetActive(false);

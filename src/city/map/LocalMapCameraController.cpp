@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "city/economy/CityEconomy.h"
+#include "core/save/SaveDataController.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
@@ -58,7 +59,9 @@ void LocalMapCameraController::Start() {
             main->letterCanvasCamera = uiCamera;
     }
     SetCameraInit();
-    if (isStartGame) StartRoutine(ZoomCameraFirstStart());
+    // The opening zoom plays once a run: the save controller, which lives as long, keeps its flag.
+    if (SaveDataController::Instance() && SaveDataController::Instance()->isStartGame)
+        StartRoutine(ZoomCameraFirstStart());
     SetPostProcessing();
 }
 
@@ -180,10 +183,11 @@ engine::Routine LocalMapCameraController::ZoomCameraFirstStart() {
     }
     if (cameraObject) cameraObject->transform.localPosition = initPos;
     if (thisCamera) thisCamera->fieldOfView = 30.0f;
-    // The zoom plays once the loading page has stopped covering the city.
     co_await engine::WaitUntil(
         [] { return !LoadingPageScript::Instance() || !LoadingPageScript::Instance()->nowLoading; });
-    isStartGame = false;
+    if (SaveDataController::Instance()) SaveDataController::Instance()->isStartGame = false;
+    // The city's own start frees the map in the first frame too: the zoom holds it while it flies.
+    if (GameManager::Instance()) GameManager::Instance()->blockCityScroll = true;
     if (thisCamera) DOFieldOfView(thisCamera, kCityMaxFieldOfView, 3.0f).SetEase(engine::Ease::OutQuint);
     engine::DOLocalRotate(cameraViewPoint.Get(), initAngle, 3.0f);
     engine::DOLocalMove(cameraObject.Get(), initPos, 3.0f);

@@ -47,8 +47,6 @@ public:
     glm::vec3 initAngle{50.0f, -30.0f, 0.0f};       // pivot's local angles in the city view
     glm::vec3 initPos{0.0f, 0.0f, -12.0f};          // camera's local position in the city view
     glm::vec3 initPosViewPoint{3.4f, 5.5f, -8.0f};  // pivot's world position in the city view
-    // Scene data: play the opening zoom when the city starts (cleared once it played).
-    bool isStartGame = false;
     // The post-processing layer of this camera is on.
     bool postProcessingEnabled = false;
 

@@ -24,6 +24,7 @@
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
 #include "core/tables/BuildingCatalogue.h"
+#include "core/tables/RetiredBuildingKeys.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Visual.h"
@@ -202,6 +203,14 @@ void LocalMapLoader::MapBuild() {
         for (int x = 0; x < maxMapX; ++x) {
             OrderedJson* record = MemberAt(row, x);
             std::string key = TextWithoutQuotes(record);
+            if (key.size() >= 4 && IsRetiredSpecialKey(std::string_view(key).substr(0, 4))) {
+                // An old save's size-3 special building is built as the size-2 one, as its queue row is.
+                const std::string current = CurrentBuildingKey(std::string_view(key).substr(0, 4)) + key.substr(4);
+                engine::Log::Warningf("저장된 지도 ({}, {}) 타일의 예전 건물 {} 을(를) {} 로 읽습니다", x, y, key,
+                                      current);
+                key = current;
+                (*record)["tileType"] = key;
+            }
             const bool known = IsLoadableTileKey(key, isBuildingKey);
             if (!record || !record->is_object()) {
                 engine::Log::Errorf("저장된 지도에 ({}, {}) 타일의 기록이 없어 빈 땅으로 둡니다", x, y);
@@ -261,20 +270,48 @@ engine::GameObject* LocalMapLoader::SetTemplateTile(const std::string& key, int 
     return tile;
 }
 
+bool LocalMapLoader::QueueRowHasItsTile(const engine::Json& row) const {
+    const std::string key = row["KEY"].AsString();
+    const engine::Json upgrade = row["UPGRADE_KEY"];
+    const std::string builds =
+        CurrentBuildingKey(upgrade.IsNull() || upgrade.AsString().empty() ? key : upgrade.AsString());
+    const int x = static_cast<int>(row["LOCATION_X"].AsFloat());
+    const int y = static_cast<int>(row["LOCATION_Y"].AsFloat());
+    if (x < 0 || y < 0 || x >= maxMapX || y >= maxMapY) {
+        engine::Log::Errorf("건설 대기열의 {} 위치 ({}, {}) 가 지도 밖이라 기록을 지웁니다", key, x, y);
+        return false;
+    }
+    engine::GameObject* tile = TileObject(x, y);
+    if (builds == "w" || builds == "W") {
+        // A road under construction is saved as the ground it is laid on.
+        if (tile && tile->GetComponent<EmptyTileScript>() && !tile->GetComponent<RoadTileScript>()) return true;
+        engine::Log::Errorf("건설 대기열의 도로 위치 ({}, {}) 가 빈 땅이 아니라 기록을 지웁니다", x, y);
+        return false;
+    }
+    const BuildingCatalogue* catalogue = BuildingCatalogue::Instance();
+    if (!catalogue || !catalogue->CheckKeyExistInBuilidngList(builds)) {
+        engine::Log::Errorf("건설 대기열의 {} 은(는) 건물 목록에 없는 건물이라 기록을 지웁니다", builds);
+        return false;
+    }
+    if (!tile || !tile->GetComponent<ConstructionTileScript>()) {
+        engine::Log::Errorf("건설 대기열의 {} 위치 ({}, {}) 에 건설 현장이 없어 기록을 지웁니다", builds, x, y);
+        return false;
+    }
+    return true;
+}
+
 void LocalMapLoader::ResumeConstruction() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
+    engine::Json queue = gm->buildQueue["BUILDQUEUE"];
+    // A row that cannot finish on its tile (its place lies off the map, its key or its tile's key is
+    // unknown) would complete into nothing: it goes, and with it the build power it held.
+    for (size_t i = queue.Count(); i-- > 0;)
+        if (!QueueRowHasItsTile(queue[i])) queue.RemoveAt(i);
     for (size_t i = 0; i < queue.Count(); ++i) {
         const engine::Json row = queue[i];
-        const int x = static_cast<int>(row["LOCATION_X"].AsFloat());
-        const int y = static_cast<int>(row["LOCATION_Y"].AsFloat());
-        if (x < 0 || y < 0 || x >= maxMapX || y >= maxMapY) {
-            engine::Log::Errorf("건설 대기열의 {} 위치 ({}, {}) 가 지도 밖이라 건설을 이어가지 않습니다",
-                                row["KEY"].AsString(), x, y);
-            continue;
-        }
-        engine::GameObject* tile = TileObject(x, y);
+        engine::GameObject* tile =
+            TileObject(static_cast<int>(row["LOCATION_X"].AsFloat()), static_cast<int>(row["LOCATION_Y"].AsFloat()));
         if (auto* site = tile ? tile->GetComponent<ConstructionTileScript>() : nullptr) site->StartConstruction();
     }
 }

@@ -96,7 +96,11 @@ public:
 
 private:
     engine::GameObject* SetTemplateTile(const std::string& key, int x, int y, bool isKnown);
+    // Resumes the sites of the queued constructions, after dropping the rows that cannot finish.
     void ResumeConstruction();
+    // True when the queue row can finish on its tile: a road on ground, a building of the catalogue on
+    // a building tile, inside the map. Logs why not.
+    bool QueueRowHasItsTile(const engine::Json& row) const;
     engine::Routine LateStep();
 
     engine::Json mapDataJSON = engine::Json::Object();

@@ -14,6 +14,7 @@
 #include "core/state/MainManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/render/QuadVisual.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -88,6 +89,8 @@ void BuildLocalMapScene() {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->fieldOfView = kCameraFieldOfView;
     camera->backgroundColor = kDaySky;
+    auto* volume = cameraObject->AddComponent<engine::PostProcessVolume>();
+    if (TimeController* clock = TimeController::Instance()) clock->postProcessing = volume;
 
     GameObject* lightParent = GameObject::Create("LightParent");
     lightParent->transform.localEulerAngles = {50.0f, 0.0f, 0.0f};

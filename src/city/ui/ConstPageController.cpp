@@ -54,7 +54,7 @@ void RefreshCurrencies() {
 // The level of the build-time research: the second entry of "RESEARCH".
 int BuildTimeResearchLevel() {
     GameManager* gm = GameManager::Instance();
-    return gm ? ResearchLevelAt(gm->dataJSON["ID"]["RESEARCH"], 1) : 0;
+    return gm ? ResearchLevelAt(gm->dataJSON["ID"]["RESEARCH"], kBuildTimeResearchPosition) : 0;
 }
 
 engine::Color HueColor(float hueDegrees) {

@@ -9,6 +9,7 @@
 
 #include "city/growth/BuildQueue.h"
 #include "city/growth/BuildQueuePage.h"
+#include "core/tables/ResearchLevels.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Singleton.h"
@@ -22,8 +23,6 @@ class SelectConstructionTile;
 inline constexpr const char* kBuildPowerShortNotice = "건설력이 부족합니다.";
 inline constexpr const char* kAlreadyBuiltNotice = "이미 지어진 건물입니다.";
 
-// Build-time factors by the level (0..5) of the build-time research.
-inline constexpr std::array<float, 6> kReduceAffi{1.0f, 0.96f, 0.92f, 0.88f, 0.84f, 0.8f};
 // Seconds a construction of this build power takes at that research level: factor x power x 10,
 // rounded half to even (levels outside 0..5 are held to that range).
 int ConstructionSeconds(int buildPower, int researchLevel);

@@ -231,6 +231,8 @@ void SelectConstructionTile::ShowPopConst() {
             CheckRoadNewBuilidng();
         }
     } else {
+        // A road is never an upgrade, whatever the pick before it was.
+        isUpgrade = false;
         engine::GameObject* preview = TileModels::Create("e", "0", "0", picked);
         if (preview) {
             preview->transform.localPosition.y += 0.001f;

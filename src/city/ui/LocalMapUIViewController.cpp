@@ -15,6 +15,7 @@
 #include "combat/state/MainBattleManager.h"
 #include "core/clock/TimeController.h"
 #include "core/events/EventManager.h"
+#include "core/services/AnalyticsManager.h"
 #include "core/services/CheckNetwork.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/PopUpController.h"
@@ -56,26 +57,37 @@ void LocalMapUIViewController::OnDestroy() {
     ReleaseInstance(this);
 }
 
+void LocalMapUIViewController::OnEnable() {
+    // Listens whenever it is enabled, so a HUD disabled and enabled again still follows the money and
+    // the hours; what changed while it was off shows at once.
+    EventManager& bus = EventManager::Instance();
+    bus.UnlistenAll(this);
+    bus.Listen("changeTime", this, [this](const std::string&, engine::Object*, const EventParam&) {
+        SetPopulation();
+        SetCityLevel();
+    });
+    bus.Listen("getMoney", this,
+               [this](const std::string&, engine::Object*, const EventParam&) { SetCashMaterialCrystal(); });
+    // The side story's reward was taken: its button goes, so the reward is paid once.
+    bus.Listen(kIlsangStoryRewardedEvent, this,
+               [this](const std::string&, engine::Object*, const EventParam&) { CheckShowIlsangStoryBtn(); });
+    if (started) {
+        SetCashMaterialCrystal();
+        SetPopulation();
+        SetCityLevel();
+    }
+}
+
 void LocalMapUIViewController::OnDisable() { EventManager::Instance().UnlistenAll(this); }
 
 void LocalMapUIViewController::Start() {
+    started = true;
     SetCashMaterialCrystal();
     SetPopulation();
     SetCityLevel();
     StartRoutine(LateDisplay());
     CheckShowIlsangStoryBtn();
     CheckShowHeroChallenge(false);
-    EventManager::Instance().Listen("changeTime", this, [this](const std::string&, engine::Object*, const EventParam&) {
-        SetPopulation();
-        SetCityLevel();
-    });
-    EventManager::Instance().Listen(
-        "getMoney", this, [this](const std::string&, engine::Object*, const EventParam&) { SetCashMaterialCrystal(); });
-    // The side story's reward was taken: its button goes, so the reward is paid once.
-    EventManager::Instance().Listen(kIlsangStoryRewardedEvent, this,
-                                    [this](const std::string&, engine::Object*, const EventParam&) {
-                                        CheckShowIlsangStoryBtn();
-                                    });
 }
 
 engine::Routine LocalMapUIViewController::LateDisplay() {
@@ -380,8 +392,8 @@ void LocalMapUIViewController::OnRestoreVideoEnd(bool completed) {
         return;
     }
     auto& platform = engine::Platform::Get();
-    platform.analytics.LogEvent("Ads_Recovery");
-    platform.analytics.LogEvent("Ads_Complete");
+    AnalyticsManager::SendSingle("Ads_Recovery");
+    AnalyticsManager::SendSingle("Ads_Complete");
     if (GameManager* gm = GameManager::Instance()) gm->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"] = 0;
     const int remain = platform.prefs.GetInt("remainRestoreAds");
     if (remain == kRestoreAdsPerWindow)

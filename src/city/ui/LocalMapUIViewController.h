@@ -66,6 +66,7 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -148,6 +149,7 @@ private:
         bool pagesOnly = false;
     };
     std::vector<CoveredBox> coveredBoxes;
+    bool started = false;  // the scene start has shown the displays
 };
 
 // The city scene's HUD on "UICanvas", the construction page and tile selection under it (the scene's

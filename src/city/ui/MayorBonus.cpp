@@ -8,6 +8,7 @@
 #include "city/ui/ConstPageController.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/save/SaveDataController.h"
+#include "core/services/AnalyticsManager.h"
 #include "core/services/CheckNetwork.h"
 #include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
@@ -101,9 +102,8 @@ void MayorBonus::CompleteMethod(bool completed, const std::string& advertiser) {
         engine::Log::Info("광고 시청 실패");
         return;
     }
-    auto& platform = engine::Platform::Get();
-    platform.analytics.LogEvent("Ads_Mayor");
-    platform.analytics.LogEvent("Ads_Complete");
+    AnalyticsManager::SendSingle("Ads_Mayor");
+    AnalyticsManager::SendSingle("Ads_Complete");
     GetItem();
     engine::Log::Info("광고 시청 성공");
 }

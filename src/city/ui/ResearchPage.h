@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "core/tables/ResearchLevels.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Singleton.h"
@@ -14,7 +15,6 @@ class Text;
 }
 class LocalMapUIViewController;
 
-inline constexpr int kResearchLineCount = 10;
 // Real seconds a research runs per research point spent.
 inline constexpr int kResearchSecondsPerPoint = 4;
 // Crystals granted by each completion of the crystal line (position 9).

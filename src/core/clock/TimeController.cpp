@@ -119,6 +119,12 @@ void TimeController::CalcSunLightColor() {
     colorTemperature = -10.0f * u;
     colorContrast = 20.0f * u;
     bloomIntensity = 3.0f * u;
+    // Without a volume the grading and bloom are left alone; the rest of the lighting goes on.
+    if (engine::PostProcessVolume* volume = postProcessing.Get()) {
+        volume->colorGrading.temperature = colorTemperature;
+        volume->colorGrading.contrast = colorContrast;
+        volume->bloom.intensity = bloomIntensity;
+    }
     if (t > 5.5f && t <= 10.0f) {
         sunColor = {1.0f, 1.0f - 0.5f * (t - 5.5f), 1.0f - 0.9f * (t - 5.5f), 1.0f};
     } else if (t > 0.0f && t < 5.5f) {
@@ -220,19 +226,22 @@ void TimeController::CheckHourChange() {
     if (!InBattle() && !InTutorial() && hourlyBuildingStep) hourlyBuildingStep();
 }
 
-void TimeController::CalcPastTime() {
+void TimeController::CalcPastTime(bool afterPause) {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     engine::Json record = gm->dataJSON["ID"];
     engine::Json research = record["RESEARCH"];
-    if (!research["NOW_RESEARCH"].IsNull() && !research["NOW_RESEARCH"].AsString().empty()) {
+    const bool researchRuns = !research["NOW_RESEARCH"].IsNull() && !research["NOW_RESEARCH"].AsString().empty();
+    if (researchRuns) {
         // It may drop to 0 or below; the next one-second step then completes the research.
         research["REMAIN_TIME"] = static_cast<int>(research["REMAIN_TIME"].AsLong() - pastSecond);
         nowResearch = true;
     }
-    // The hero recovers while away whether or not a research runs.
+    // At the first frame the hero's recovery counts the time away along with a running research;
+    // after a pause it counts it whether or not a research runs.
     engine::Json recover = record["CHARACTER"]["MainCharacter"]["RECOVER_TIME"];
-    if (recover.Exists()) recover = static_cast<int>(std::max<int64_t>(0, recover.AsLong() - pastSecond));
+    if ((researchRuns || afterPause) && recover.Exists())
+        recover = static_cast<int>(std::max<int64_t>(0, recover.AsLong() - pastSecond));
     CalcPastTimeBuilding();
 }
 
@@ -262,7 +271,7 @@ void TimeController::OnApplicationPause(bool paused) {
     bPaused = false;
     // Only the time that did not run live is credited, so a pause never counts twice.
     pastSecond = std::max<int64_t>(0, now - pauseTime - static_cast<int64_t>(secondsRunWhilePaused));
-    if (!InTutorial()) CalcPastTime();
+    if (!InTutorial()) CalcPastTime(true);
     TimeCheck();
     TotalLightControl();
 }

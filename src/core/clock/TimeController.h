@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/PostProcessVolume.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Singleton.h"
 
@@ -26,6 +27,8 @@ public:
     engine::Ref<engine::GameObject> lightParent;  // pivot of the sun
     engine::Ref<engine::GameObject> mainLight;    // the sun
     engine::Ref<engine::GameObject> rigLight;     // light of the animated characters
+    // The active scene's post-processing volume (may be absent): the city and battle cameras register theirs.
+    engine::Ref<engine::PostProcessVolume> postProcessing;
 
     // --- Clock state ---
     float time = 0.0f;  // day position t: 0 <= t < 12, one unit is 300 real seconds
@@ -56,7 +59,7 @@ public:
     glm::vec4 sunColor{1.0f};
     bool sunLightEnabled = true;
     bool sunActive = true;
-    float colorTemperature = 0.0f;  // colour grading and bloom for the scene's volume
+    float colorTemperature = 0.0f;  // colour grading and bloom given to the scene's volume
     float colorContrast = 0.0f;
     float bloomIntensity = 0.0f;
 
@@ -84,8 +87,9 @@ public:
     float TimeDelay() const;
     // Seconds between "EXIT_TIME" and now; 0 when it is missing or lies in the future.
     int64_t CalcAbsenceTime() const;
-    // Applies pastSecond to the running research, the hero's recovery and the build queue.
-    void CalcPastTime();
+    // Applies pastSecond to the running research, the hero's recovery and the build queue; the
+    // recovery counts it at the first frame only while a research runs, after a pause always.
+    void CalcPastTime(bool afterPause = false);
     void CalcPastTimeBuilding();
 
     // The shown hour and minute for a day position (no side effects).

@@ -109,6 +109,9 @@ public:
     // A progress save's document waits for its cipher (the step of the controller's next frame).
     bool ProgressSaveEnciphering() const { return documentToEncipher.has_value(); }
 
+    // The city camera's opening zoom is still to play in this run (it clears the flag when it plays).
+    bool isStartGame = true;
+
 private:
     // A progress save between its frames: the document's text and its save count.
     struct DocumentToEncipher {

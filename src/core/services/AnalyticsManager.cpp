@@ -17,6 +17,11 @@ void AnalyticsManager::EventLogSingle(const std::string& _eventName) {
     engine::Platform::Get().analytics.LogEvent(_eventName);
 }
 
+void AnalyticsManager::SendSingle(const std::string& eventName) {
+    if (AnalyticsManager* analytics = Instance()) analytics->EventLogSingle(eventName);
+    else engine::Log::Warningf("AnalyticsManager가 없어 분석 이벤트 {} 을(를) 보내지 못했습니다", eventName);
+}
+
 void AnalyticsManager::EventLog(const std::string& _eventName, const std::string& _parameterName, int _parameterValue) {
     engine::Log::Info("int 로그 전송");
     engine::Platform::Get().analytics.LogEvent(_eventName, _parameterName, _parameterValue);

@@ -18,6 +18,8 @@ public:
 
     // The event with no parameter.
     void EventLogSingle(const std::string& _eventName);
+    // EventLogSingle on the scene's manager; a scene without one logs the event it could not send.
+    static void SendSingle(const std::string& eventName);
     // The event with one parameter (each logs which kind it sends first).
     void EventLog(const std::string& _eventName, const std::string& _parameterName, int _parameterValue);
     void EventLog(const std::string& _eventName, const std::string& _parameterName, float _parameterValue);

@@ -3,6 +3,7 @@
 #include "core/shell/TitleScript.h"
 
 #include "core/save/PlayerMarks.h"
+#include "core/services/AnalyticsManager.h"
 #include "core/services/SoundController.h"
 #include "core/shell/AppServices.h"
 #include "core/shell/PolicyPage.h"
@@ -121,7 +122,7 @@ void TitleScript::TakeTap() {
 }
 
 void TitleScript::StartTutorial(std::string clearTutorial) {
-    P().analytics.LogEvent(clearTutorial.empty() ? "Tutorial_start" : "Tutorial_resume");
+    AnalyticsManager::SendSingle(clearTutorial.empty() ? "Tutorial_start" : "Tutorial_resume");
     if (clearTutorial == "tutorial_battle" || clearTutorial == "tutorial_equipment") {
         clearTutorial = "tutorial_cityManagement";
         PlayerMarks::SetString("clearTutorial", clearTutorial);
@@ -135,7 +136,7 @@ void TitleScript::StartTutorial(std::string clearTutorial) {
 void TitleScript::DeclineTutorial() {
     // Only the settings page's reset starts a new game over a city that was read.
     if (MainManager::Instance() && !MainManager::Instance()->hasSavedGame) MainManager::Instance()->loadedData.clear();
-    P().analytics.LogEvent("Tutorial_No");
+    AnalyticsManager::SendSingle("Tutorial_No");
     StartSceneLoading("LocalMap", "이 동  중", "NOW MOVING");
     PlayerMarks::SetString("clearTutorial", "tutorial_complete");
 }

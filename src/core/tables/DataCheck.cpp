@@ -12,6 +12,7 @@
 
 #include "core/tables/DataCheckBuildings.h"
 #include "core/tables/DataCheckEnemies.h"
+#include "core/tables/DataCheckResearch.h"
 #include "core/tables/ItemTypes.h"
 #include "engine/json/Json.h"
 #include "engine/resource/Resources.h"
@@ -429,5 +430,6 @@ bool RunDataCheck(std::vector<std::string>& problems) {
     CheckBuildingData(problems);
     CheckEnemyData(problems);
     for (DataCheckStep step : InstalledSteps()) step(problems);
+    CheckResearchData(problems);
     return problems.size() == before;
 }

@@ -1,7 +1,8 @@
 // The city scene's map build: tile names, order and kinds, the open area, roads joined, the
-// constructable lists, and damaged saved maps.
+// constructable lists, damaged saved maps, and the tutorial's first map.
 #include "support/CityMapFixture.h"
 
+#include "core/save/PlayerMarks.h"
 #include "engine/core/Log.h"
 #include "engine/render/Visual.h"
 
@@ -138,7 +139,7 @@ TEST_F(CityMapTest, DamagedRecordsAreLoggedAndTheRestOfTheCityLoads) {
     EXPECT_EQ(Gts(47, 7)->m_tileClass, "e");
 }
 
-TEST_F(CityMapTest, QueueAndInvasionRecordsOutsideTheMapAreSkipped) {
+TEST_F(CityMapTest, QueueAndInvasionRecordsOutsideTheMapAreDropped) {
     const engine::Json map = MakeMap(10, 10, {{2, 2, "r1_0"}});
     StartGame("");
     engine::Json row = engine::Json::Object();
@@ -155,9 +156,51 @@ TEST_F(CityMapTest, QueueAndInvasionRecordsOutsideTheMapAreSkipped) {
     engine::Log::Clear();
     LocalMapLoader* loader = EnterCity(&map);
     EXPECT_TRUE(engine::Log::Contains("지도 밖"));
-    // The record outside the map is dropped: it neither counts nor comes back in the next save.
+    // The records outside the map are dropped: they neither count nor come back in the next save.
+    EXPECT_EQ(GameManager::Instance()->buildQueue["BUILDQUEUE"].Count(), 0u);
     EXPECT_EQ(GameManager::Instance()->invadedBuilding["INVADED"].Count(), 0u);
     EXPECT_EQ(loader->totalInvadedBuilding, 0);
     EXPECT_TRUE(loader->invadedBuildingList.empty());
     EXPECT_TRUE(loader->lateStepDone);
+}
+
+// A tutorial player whose tutorial has just begun ("clearTutorial" stored as "") always starts from the
+// initial map with its six seeded peace values, whatever map the save held; with no mark, or one of a
+// later step, or outside the tutorial, the saved map is built.
+TEST_F(CityMapTest, TheTutorialsFirstVisitStartsFromTheInitialMapWithItsSeededPeace) {
+    struct Case {
+        const char* what;
+        bool tutorial;
+        const char* mark;  // null: no "clearTutorial" at all
+        bool firstMap;
+    };
+    for (const Case& c : std::vector<Case>{{"tutorial just begun", true, "", true},
+                                           {"no mark", true, nullptr, false},
+                                           {"a later step", true, "tutorial_battle", false},
+                                           {"not in the tutorial", false, "", false}}) {
+        NewRun(true);
+        RegisterCityScenes();
+        const engine::Json saved = MakeMap(30, 50, {{5, 5, "r1_0"}});
+        StartGame("");
+        MainManager::Instance()->isTutorial = c.tutorial;
+        if (c.mark) PlayerMarks::SetString("clearTutorial", c.mark);
+        EnterCity(&saved);
+        if (c.firstMap) {
+            struct Seed {
+                int x, y, peace;
+            };
+            for (const Seed s : {Seed{23, 14, 50}, Seed{24, 14, 50}, Seed{23, 16, 50}, Seed{24, 16, 50},
+                                 Seed{27, 14, -40}, Seed{27, 16, -40}}) {
+                ASSERT_NE(Building(s.x, s.y), nullptr) << c.what << " " << s.x << "," << s.y;
+                EXPECT_EQ(Gts(s.x, s.y)->buildingPeace, s.peace) << c.what << " " << s.x << "," << s.y;
+                EXPECT_EQ(Record(s.x, s.y)["peace"].get<int>(), s.peace) << c.what;
+            }
+            EXPECT_EQ(Gts(5, 5)->m_tileClass, "e") << c.what;
+            EXPECT_EQ(Gts(26, 15)->tileType, "w1111") << c.what;
+        } else {
+            EXPECT_NE(Building(5, 5), nullptr) << c.what;
+            EXPECT_EQ(Gts(23, 14)->m_tileClass, "e") << c.what;
+        }
+        MainManager::Instance()->isTutorial = false;
+    }
 }

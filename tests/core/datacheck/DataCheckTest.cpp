@@ -6,6 +6,7 @@
 
 #include "core/tables/DataCheck.h"
 #include "core/tables/DataCheckEnemies.h"
+#include "core/tables/DataCheckResearch.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
 #include "support/TempDirTest.h"
@@ -162,6 +163,48 @@ TEST(DataCheck, CatchesBrokenEnemyTables) {
     std::vector<std::string> problems;
     CheckEnemyTables(shipped.stat, shipped.stage, shipped.story, problems);
     EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// The research record holds ten levels read by position, and the build-time research picks its
+// factor from a table of six levels: the research table is held to both.
+TEST(DataCheck, CatchesAResearchTableTheRecordCannotRead) {
+    using Rows = std::vector<std::vector<std::string>>;
+    struct Case {
+        const char* name;
+        std::function<void(Rows&)> breakIt;
+        std::string expected;  // part of one problem line
+    };
+    const std::vector<Case> cases = {
+        {"nine lines", [](Rows& t) { t.pop_back(); }, "연구 줄이 9개입니다"},
+        {"eleven lines", [](Rows& t) { t.push_back(t.back()); }, "연구 줄이 11개입니다"},
+        {"build-time line past its factor table", [](Rows& t) { t[2][3] = "6"; },
+         "dataCSV/researchList.csv 3번째 줄: 최대 레벨 6 은(는) 이 레벨로 읽는 건설 시간 계수 표"},
+        {"maximum that is not a number", [](Rows& t) { t[6][3] = "다섯"; }, "최대 레벨 \"다섯\""},
+        {"a level price missing", [](Rows& t) { t[1][8] = ""; }, "2번째 줄: 9번째 칸의 가격"},
+        {"no name", [](Rows& t) { t[4][1] = ""; }, "5번째 줄: 연구 이름이 비어 있습니다"},
+        {"columns cut short",
+         [](Rows& t) {
+             for (auto& row : t) row.resize(5);
+         },
+         "1번째 줄: 칸이 5개라"},
+    };
+    const Rows shipped = SaveDataController::LoadCsvData("dataCSV/researchList");
+    std::vector<std::string> problems;
+    CheckResearchRows(shipped, problems);
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+    // A build-time line that stops at level 5 fits its table.
+    Rows fits = shipped;
+    fits[2][3] = "5";
+    problems.clear();
+    CheckResearchRows(fits, problems);
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+    for (const Case& c : cases) {
+        Rows rows = shipped;
+        c.breakIt(rows);
+        problems.clear();
+        CheckResearchRows(rows, problems);
+        EXPECT_TRUE(AnyContains(problems, c.expected)) << c.name << "\n" << Joined(problems);
+    }
 }
 
 using DataCheckOfFixtures = QuietLogTest;

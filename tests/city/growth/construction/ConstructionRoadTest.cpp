@@ -74,7 +74,7 @@ TEST_F(ConstructionRoad, AHouseBuiltThroughThePagesStandsOnTheMapInTheSaveAndInT
     EXPECT_EQ(gm->nowMaterial, material - 150);
     ASSERT_EQ(gm->buildQueue["BUILDQUEUE"].Count(), 1u);
     const int seconds = gm->buildQueue["BUILDQUEUE"][0]["TIME"].AsInt();
-    EXPECT_EQ(seconds, ConstructionSeconds(10, 0));
+    EXPECT_EQ(seconds, 100);  // build power 10 at research level 0: 1.0 x 10 x 10 seconds
     EXPECT_TRUE(Tile(x, y)->GetComponent<ConstructionTileScript>()->nowConst);
     EXPECT_TRUE(page->pageObj->ActiveSelf());
     EXPECT_EQ(page->m_classKey, "resi");  // a pick keeps the class shown
@@ -179,4 +179,60 @@ TEST_F(ConstructionRoad, TapsPickAndDragsDoNot) {
     engine::TapScreen({at.x, at.y});
     world->RunFrames(2);
     EXPECT_EQ(select->selectedTile.Get(), nullptr);
+}
+
+// A road pays a road's full price whatever the pick before it was: an upgrade confirmed, or one
+// declined and the selection then turned to a road.
+TEST_F(ConstructionRoad, ARoadPickedAfterAnUpgradePaysTheFullRoadPrice) {
+    enum class Before { UpgradeBuilt, UpgradeDeclinedThenCancelled, UpgradeDeclinedThenRoad };
+    for (const Before before :
+         {Before::UpgradeBuilt, Before::UpgradeDeclinedThenCancelled, Before::UpgradeDeclinedThenRoad}) {
+        NewRun(true);
+        RegisterCityScenes();
+        // A road with a house to its right and ground to its left, where the camera looks.
+        const engine::Json map = MakeMap(30, 50, {{25, 15, "w0101"}, {26, 15, "r1_0"}});
+        StartGame("");
+        GameManager* gm = GameManager::Instance();
+        gm->dataJSON["ID"]["CONSTRUCTABLE"] = "w:r1_0:r2_0";
+        gm->nowMaterial = 100000;
+        EnterCity(&map);
+        CityEconomy::Instance()->buildPower = 1000;
+        Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
+        ConstPageController* page = ConstPageController::Instance();
+        SelectConstructionTile* select = page->tileSelect.Get();
+
+        // The house picked to become a villa: an upgrade.
+        page->TouchCategoryBtn(1);
+        page->ShowConstructableTile("r2_0");
+        world->RunFrames(2);
+        TapTile(Tile(26, 15));
+        ASSERT_TRUE(select->isUpgrade);
+        if (before == Before::UpgradeBuilt) {
+            Tap("UICanvas/boxConstPop/BoxBtnOK");
+        } else {
+            Tap("UICanvas/boxConstPop/BoxBtnNo");
+            world->RunSeconds(0.2f);
+            if (before == Before::UpgradeDeclinedThenCancelled) Tap("UICanvas/btnCancelConst");
+        }
+        const size_t rows = gm->buildQueue["BUILDQUEUE"].Count();
+
+        // The road: the page's own figures, then the ground left of the road.
+        page->TouchBuildingBtn(0, false);
+        ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
+        PopUpController::Instance()->SelectYes();
+        world->RunFrames(2);
+        ASSERT_EQ(select->m_buildingKey, "w");
+        const int material = gm->nowMaterial;
+        TapTile(Tile(24, 15));
+        ASSERT_EQ(select->selectedTile.Get(), Tile(24, 15));
+        Tap("UICanvas/boxConstPop/BoxBtnOK");
+        const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
+        ASSERT_EQ(queue.Count(), rows + 1) << static_cast<int>(before);
+        const engine::Json road = queue[rows];
+        EXPECT_EQ(road["KEY"].AsString(), "w");
+        // The road of the shipped catalogue: 10 material, build power 1, 10 seconds.
+        EXPECT_EQ(gm->nowMaterial, material - 10) << static_cast<int>(before);
+        EXPECT_EQ(road["BUILDPOWER"].AsInt(), 1) << static_cast<int>(before);
+        EXPECT_EQ(road["TIME"].AsInt(), 10) << static_cast<int>(before);
+    }
 }

@@ -11,7 +11,6 @@
 #include "city/ui/MayorBonus.h"
 #include "core/events/EventManager.h"
 #include "core/shell/PopUpController.h"
-#include "core/state/GameMath.h"
 #include "core/state/NewsQueue.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITap.h"
@@ -318,8 +317,9 @@ TEST_F(TaxTest, ABrokenMayorGradeIsHeldToTheTable) {
     GameManager* gm = GameManager::Instance();
     struct Case {
         int stored, grade;
+        int cash;  // of an income of 10: the grade's cash ratio 1, 1.2 or 1.5
     };
-    for (const Case c : {Case{-3, 0}, Case{7, 2}, Case{1, 1}}) {
+    for (const Case c : {Case{-3, 0, 10}, Case{7, 2, 15}, Case{1, 1, 12}}) {
         Record()["MAYOR_LEVEL"] = c.stored;
         engine::Log::Clear();
         EXPECT_EQ(MayorGrade(), c.grade) << c.stored;
@@ -327,6 +327,6 @@ TEST_F(TaxTest, ABrokenMayorGradeIsHeldToTheTable) {
         CityEconomy::Instance()->dailyIncome = 10;
         const int gold = gm->nowGold;
         tax->GetIncome(1);
-        EXPECT_EQ(gm->nowGold - gold, RoundHalfEven(kCashRatio[c.grade] * 10.0f));
+        EXPECT_EQ(gm->nowGold - gold, c.cash) << c.stored;
     }
 }

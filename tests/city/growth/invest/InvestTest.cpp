@@ -3,6 +3,9 @@
 #include "app/GameScenes.h"
 #include "support/CityMapFixture.h"
 
+#include <algorithm>
+#include <set>
+
 #include "city/economy/CityEconomy.h"
 #include "city/growth/InvestController.h"
 #include "city/growth/InvestLocationFinder.h"
@@ -222,4 +225,89 @@ TEST_F(InvestScene, InvestingGivesUpTheCashAndCrystalsForMaterialInTheSectors) {
     // Every sector at level 1 (base need 10 each): a quarter of 396 each.
     const engine::Json stores = gm->dataJSON["INVEST_MAT"];
     for (const char* sector : {"INFRA", "RESI", "COMM", "INDU"}) EXPECT_EQ(stores[sector].AsInt(), 99) << sector;
+}
+
+// Where the city builds a sector's building: among the ground where a building may stand, inside the
+// open area, never on a road end (the list "ewSt"), in the best band of satisfaction + 50 that holds a
+// tile (75 or more, 50, 25, below).
+TEST_F(InvestScene, TheCityBuildsInTheBestSatisfactionBandInsideTheOpenAreaAwayFromRoadEnds) {
+    // A street of row 15 in the open area of level 0 (columns 20..30, rows 10..20), its two road ends
+    // at columns 20 and 30; a road outside the open area at row 5.
+    std::vector<PlacedTile> placed;
+    for (int x = 21; x <= 29; ++x) placed.push_back({x, 15, "w0101"});
+    placed.push_back({5, 5, "w0101"});
+    const engine::Json map = MakeMap(30, 50, placed);
+    EnterCity(&map, 0);
+    InvestLocationFinder* finder = Page()->investLocationFinder.Get();
+    ASSERT_TRUE(Listed("ewSt", 30, 15));
+    ASSERT_TRUE(Listed("e", 30, 15));
+    ASSERT_TRUE(Listed("e", 5, 4));
+    const auto setSatis = [](int x, int y, int satis) { Gts(x, y)->rSatis = satis; };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<glm::ivec2, int>> satis;  // on top of -40 (band 10) everywhere
+        std::vector<glm::ivec2> choices;                // empty: any tile beside the street
+    };
+    const glm::ivec2 a{22, 14}, b{24, 16}, c{27, 14};
+    for (const Case& test : std::vector<Case>{
+             {"75 or more", {{a, 30}, {b, 0}}, {a}},
+             {"50 before 25", {{a, -10}, {b, 0}}, {b}},
+             {"one band, either tile", {{a, -10}, {b, -20}, {c, -30}}, {a, b}},
+             {"exactly 25 is the 25 band", {{a, -25}, {b, -26}}, {a}},
+             {"all below 25", {}, {}},
+         }) {
+        finder->SplitContructableBuilding();
+        LocalMapLoader::Instance()->ForEachTile(
+            [&](engine::GameObject* tile) { tile->GetComponent<GeneralTileScript>()->rSatis = -40; });
+        // Far better ground that is never chosen: a road end, and ground outside the open area.
+        setSatis(30, 15, 50);
+        setSatis(20, 15, 50);
+        setSatis(5, 4, 50);
+        setSatis(5, 6, 50);
+        for (const auto& [at, satis] : test.satis) setSatis(at.x, at.y, satis);
+        engine::GameObject* tile = finder->SelectBuildTile("r");
+        ASSERT_NE(tile, nullptr) << test.what;
+        const glm::ivec2 at{tile->GetComponent<GeneralTileScript>()->posX,
+                            tile->GetComponent<GeneralTileScript>()->posY};
+        if (test.choices.empty()) {
+            EXPECT_TRUE((at.y == 14 || at.y == 16) && at.x >= 21 && at.x <= 29) << test.what;
+        } else {
+            EXPECT_NE(std::find(test.choices.begin(), test.choices.end(), at), test.choices.end())
+                << test.what << ": (" << at.x << ", " << at.y << ")";
+        }
+    }
+}
+
+// One investment that pays for several buildings puts each on a tile of its own; the road sector lays
+// a road where one may go beside the roads, inside the open area.
+TEST_F(InvestScene, SeveralBuildsLandOnDifferentTilesAndTheRoadSectorLaysARoad) {
+    std::vector<PlacedTile> placed;
+    for (int x = 21; x <= 29; ++x) placed.push_back({x, 15, "w0101"});
+    const engine::Json map = MakeMap(30, 50, placed);
+    EnterCity(&map, 0);
+    GameManager* gm = GameManager::Instance();
+    CityEconomy::Instance()->buildPower = 1000;
+    for (const char* sector : {"INFRA", "RESI", "COMM", "INDU"}) gm->dataJSON["INVEST_MAT"][sector] = 0;
+    SetLevels({0, 1, 0, 0});
+    ASSERT_TRUE(Page()->GetInvestment(100));  // threshold 10 at level 0: ten houses
+    const engine::Json queue = gm->buildQueue["BUILDQUEUE"];
+    ASSERT_EQ(queue.Count(), 10u);
+    std::set<std::pair<int, int>> places;
+    for (size_t i = 0; i < queue.Count(); ++i) {
+        EXPECT_EQ(queue[i]["KEY"].AsString().substr(0, 2), "r1");
+        places.insert({queue[i]["LOCATION_X"].AsInt(), queue[i]["LOCATION_Y"].AsInt()});
+    }
+    EXPECT_EQ(places.size(), 10u);
+
+    // The road sector: a road site on ground beside the street, inside the open area.
+    SetLevels({1, 0, 0, 0});
+    ASSERT_TRUE(Page()->GetInvestment(10));
+    ASSERT_EQ(queue.Count(), 11u);
+    const engine::Json road = queue[10];
+    EXPECT_EQ(road["KEY"].AsString(), "w");
+    const int x = road["LOCATION_X"].AsInt(), y = road["LOCATION_Y"].AsInt();
+    EXPECT_TRUE(LocalMapLoader::Instance()->openArea.Contains(x, y)) << x << ", " << y;
+    EXPECT_EQ(Gts(x, y)->tileType, "W0000");
+    EXPECT_EQ(road["TIME"].AsInt(), 100);  // the road's 10 material x 10 seconds
+    EXPECT_EQ(places.count({x, y}), 0u);
 }

@@ -116,6 +116,62 @@ TEST_F(LevelUpScene, ACityThatMeetsEveryNeedRisesOneLevelWithItsRewards) {
     EXPECT_EQ(SlotText(checker, 0), "2500");
 }
 
+// A saved city at level 0 that meets level 1's needs (400 people, 32 finished buildings, peace, safety
+// and satisfaction at 0.8 or more, one boss beaten) rises to level 1 0.12 seconds after the city scene
+// starts, with the popup of its rewards in their order: the wider city, 50 crystals, 1000 material and
+// the neighbourhood park "q2_0".
+TEST_F(LevelUpScene, ACityReadyAtItsStartRisesAfterATenthOfASecondWithThePopup) {
+    // Eight villas of 50 people along a street, a large park among them, special buildings around.
+    std::vector<PlacedTile> placed;
+    for (int x = 18; x <= 33; ++x) placed.push_back({x, 15, "w0101"});
+    for (int x = 18; x <= 25; ++x) placed.push_back({x, 14, "r2_0"});
+    const char* specials[] = {"p1_0", "s1_0", "q1_0", "b1_0", "h1_0", "g1_0"};
+    int next = 0;
+    for (int x = 26; x <= 33; ++x) placed.push_back({x, 14, specials[next++ % 6]});
+    for (int x = 18; x <= 33; ++x) placed.push_back({x, 16, x == 21 ? "q3_0" : specials[next++ % 6]});
+    engine::Json map = MakeMap(30, 50, placed);
+    for (const PlacedTile& tile : placed)
+        if (tile.key[0] != 'w') map[std::to_string(tile.y)][std::to_string(tile.x)]["peace"] = 50;
+    // The save of that city, as a run that starts in the city reads it.
+    GameManager* gm = StartGame("");
+    gm->mapDataJSON.Rebind(map.Clone());
+    Player()["CITY_LEVEL"] = 0;
+    Player()["CLEAR_BOSS"] = 1;
+    Player()["TOTAL_POPULATION"] = 400;
+    Player()["SAFETY"] = 1000;
+    const std::string save = SaveDataController::SaveDocumentText();
+    NewRun();
+    RegisterCityScenes();
+    MakeSynchronizer();
+    MainManager::Instance()->loadedData = save;
+    world->LoadSceneNow("LocalMap");
+    world->RunSeconds(0.11f);
+    gm = GameManager::Instance();
+    ASSERT_EQ(CityEconomy::Instance()->currentCityPopulation, 400);
+    ASSERT_EQ(BuildQueue::Instance()->CountAllBuildings(), 32);
+    EXPECT_EQ(Player()["CITY_LEVEL"].AsInt(), 0);
+    const int crystal = gm->nowCrystal, material = gm->nowMaterial;
+
+    world->RunSeconds(0.05f);
+    EXPECT_EQ(Player()["CITY_LEVEL"].AsInt(), 1);
+    EXPECT_EQ(gm->nowCrystal, crystal + 50);
+    EXPECT_EQ(gm->nowMaterial, material + 1000);
+    const std::string unlocked = Player()["CONSTRUCTABLE"].AsString();
+    EXPECT_TRUE(unlocked.ends_with(":q2_0")) << unlocked;  // the default buildings were unlocked before
+    EXPECT_EQ(unlocked.find("q2_0"), unlocked.size() - 4) << unlocked;
+    NextLevelChecker* checker = NextLevelChecker::Instance();
+    ASSERT_TRUE(checker->boxLevelUpObj);
+    EXPECT_EQ(checker->boxLevelUpObj->Child(3)->GetComponent<engine::Text>()->GetText(), "1");
+    EXPECT_EQ(SlotText(checker, 0), "도시 확장");
+    EXPECT_EQ(SlotText(checker, 1), "50");
+    EXPECT_EQ(SlotText(checker, 2), "1000");
+    EXPECT_EQ(SlotText(checker, 3), BuildingCatalogue::Instance()->buildingScaleDic.at("q2_0")[0]);
+    // The HUD shows the new counters and writes them into the record.
+    world->RunSeconds(1.5f);
+    EXPECT_EQ(Player()["MATERIAL"].AsInt(), material + 1000);
+    EXPECT_EQ(Player()["CRYSTAL"].AsInt(), crystal + 50);
+}
+
 TEST_F(LevelUpScene, ANeedNotMetOrTheLastLevelKeepsTheLevel) {
     struct Case {
         const char* what;
@@ -172,9 +228,10 @@ TEST_F(LevelUpScene, TheGaugeMovesAfterEachKindOfBattle) {
                          Case{"boss lost", 100, 0, false, false, false, false, 0, 1, 10},
                          Case{"boss escaped", 100, 1, true, false, false, false, 0, 1, 10},
                          Case{"moratorium", 100, 1, false, false, false, true, 0, 1, 10},
-                         // At a full gauge only the story battle counts; the boss keeps waiting.
-                         Case{"challenge at full", 100, 1, false, false, false, false, 100, 1, 0, Fight::Challenge},
-                         Case{"ordinary at full", 100, 1, false, false, false, false, 100, 1, 0, Fight::Ordinary},
+                         // At a full gauge only the story battle beats the boss; another battle won
+                         // there pays 10 crystals and empties the gauge, as a boss battle not won.
+                         Case{"challenge at full", 100, 1, false, false, false, false, 0, 1, 10, Fight::Challenge},
+                         Case{"ordinary at full", 100, 1, false, false, false, false, 0, 1, 10, Fight::Ordinary},
                          Case{"challenge won", 50, 1, false, false, false, false, 60, 1, 0, Fight::Challenge}}) {
         NextLevelChecker* checker = EnterReadyCity(1, 1);
         BattleEnemies(12);
@@ -197,7 +254,7 @@ TEST_F(LevelUpScene, TheGaugeMovesAfterEachKindOfBattle) {
         EXPECT_FLOAT_EQ(Player()["VILLAIN_GAUGE"].AsFloat(), c.afterGauge) << c.what;
         EXPECT_EQ(Player()["CLEAR_BOSS"].AsInt(), c.afterBoss) << c.what;
         EXPECT_EQ(gm->nowCrystal, crystal + c.crystalGain) << c.what;
-        EXPECT_EQ(news->messageList.size(), c.crystalGain > 0 ? 1u : 0u) << c.what;
+        ASSERT_EQ(news->messageList.size(), c.crystalGain > 0 ? 1u : 0u) << c.what;
         if (c.crystalGain == 100) {
             EXPECT_EQ(news->messageList.back(),
                       "인페르노 간부를 물리쳐서 <color=#ffD200ff>크리스탈 100</color>을 획득했습니다.");

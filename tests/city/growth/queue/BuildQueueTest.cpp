@@ -233,3 +233,82 @@ TEST_F(BuildQueueTest, AStartWithTooLittleMaterialTakesNothingAndSaysSo) {
     EXPECT_TRUE(BuildQueue::StartConstruction("r1_0", 30, 150, 0, Tile(1, 0), true));
     EXPECT_EQ(GameManager::Instance()->nowMaterial, 100);
 }
+
+// A saved row that cannot finish on its tile (a tile key or a row key the catalogue does not know, a
+// road row on a finished road) is dropped at load with its build power: it never completes into
+// nothing (no news line, no count, no "checkEvent"). A retired size-3 tile is read as its size-2
+// building, so its row still completes there.
+TEST_F(BuildQueueTest, ARowThatCannotFinishOnItsTileIsDroppedAtLoad) {
+    struct Case {
+        const char* what;
+        const char* tileKey;  // the saved key at (3, 3), beside a road
+        const char* rowKey;
+        bool kept;
+        const char* built;  // the tile key the row completes into, or null
+    };
+    for (const Case& c : std::vector<Case>{
+             {"unknown tile key", "zz1_0", "r1_0", false, nullptr},
+             {"unknown row key", "r1_0", "zz1_0", false, nullptr},
+             {"road row on a finished road", "w0100", "w", false, nullptr},
+             {"retired tile key", "g3_0:90", "g3_0", true, "g2_0"},
+             {"a house under construction", "r1_0", "r1_0", true, "r1_0"},
+         }) {
+        NewRun(true);
+        RegisterCityScenes();
+        StartGame("");
+        GameManager* gm = GameManager::Instance();
+        engine::Json row = engine::Json::Object();
+        row["KEY"] = c.rowKey;
+        row["UPGRADE_KEY"] = engine::Json::Null();
+        row["BUILDPOWER"] = 7;
+        row["TIME"] = 2;
+        row["ORIGINTIME"] = 2;
+        row["LOCATION_X"] = 3.0f;
+        row["LOCATION_Y"] = 3.0f;
+        row["FINISH"] = false;
+        gm->buildQueue["BUILDQUEUE"] = engine::Json::Array();
+        gm->buildQueue["BUILDQUEUE"].Add(row);
+        gm->invadedBuilding["INVADED"] = engine::Json::Array();
+        gm->FixBuildingKeyInQueue();  // as the load of a saved game does
+        const engine::Json map = MakeMap(10, 10, {{2, 3, "w0100"}, {3, 3, c.tileKey}});
+        std::vector<std::string> checked;
+        engine::GameObject* listener = engine::GameObject::Create("Listener");
+        engine::DontDestroyOnLoad(listener);
+        EventManager::Instance().Listen("checkEvent", listener,
+                                        [&](const std::string&, engine::Object*, const EventParam& p) {
+                                            if (const auto* key = std::get_if<std::string>(&p)) checked.push_back(*key);
+                                        });
+        engine::Log::Clear();
+        EnterCity(&map);
+        EXPECT_EQ(Queue().Count(), c.kept ? 1u : 0u) << c.what;
+        EXPECT_EQ(BuildQueue::Instance()->usedBuildPower, c.kept ? 7 : 0) << c.what;
+        if (!c.kept) {
+            EXPECT_TRUE(engine::Log::Contains("기록을 지웁니다")) << c.what;
+        }
+        NewsQueue::Instance()->messageList.clear();
+        checked.clear();
+        for (int tick = 0; tick < 4; ++tick) Tick();
+        EXPECT_EQ(Queue().Count(), 0u) << c.what;
+        int completions = 0;
+        for (const std::string& line : NewsQueue::Instance()->messageList)
+            completions += line.find("건설이 완료되었습니다.") != std::string::npos;
+        EXPECT_EQ(completions, c.built ? 1 : 0) << c.what;
+        std::vector<std::string> expectedChecks;
+        if (c.built) expectedChecks.push_back(c.built);
+        std::erase_if(checked, [](const std::string& key) { return key == "safety" || key == "population"; });
+        EXPECT_EQ(checked, expectedChecks) << c.what;
+        int counted = 0;
+        for (const auto& [key, counter] : BuildQueue::Instance()->districtInfoDic.Entries())
+            counted += counter.buildingCount;
+        // The house of a tile the catalogue knows stands and counts once; nothing counts for the rest.
+        const bool standing = std::string(c.tileKey).starts_with("r1_0") || c.built;
+        EXPECT_EQ(counted, standing ? 1 : 0) << c.what;
+        if (c.built) {
+            EXPECT_EQ(Gts(3, 3)->tileType.substr(0, 4), c.built) << c.what;
+        }
+        EXPECT_FALSE(Tile(3, 3)->GetComponent<ConstructionTileScript>() &&
+                     Tile(3, 3)->GetComponent<ConstructionTileScript>()->nowConst)
+            << c.what;
+        EventManager::Instance().UnlistenAll(listener);
+    }
+}

@@ -7,7 +7,6 @@
 #include "city/growth/SpecialBuildingEffectScript.h"
 #include "city/ui/ConstPageController.h"
 #include "core/events/EventManager.h"
-#include "core/state/GameMath.h"
 #include "engine/physics/Collider.h"
 #include "items/HeroStats.h"
 
@@ -39,8 +38,16 @@ public:
 
 }  // namespace
 
+// Eight villas of 50 people each hold 400; with 300 living there, each villa demolished takes its 50 of
+// the capacity and the people in the same share: 300 of 400 become 262 of 350 (262.5 halves to the
+// even 262), then 225 of 300. The finished buildings count one fewer each time.
 TEST_F(Demolition, DemolishingAFinishedBuildingRescalesThePopulationAndTellsTheCity) {
-    const engine::Json map = MakeMap(30, 50, {{25, 15, "r2_0"}, {27, 15, "r2_0"}, {26, 15, "w0000"}});
+    std::vector<PlacedTile> placed;
+    for (int x = 21; x <= 28; ++x) {
+        placed.push_back({x, 15, "r2_0"});
+        placed.push_back({x, 14, "w0101"});
+    }
+    const engine::Json map = MakeMap(30, 50, placed);
     EnterCity(&map, 9);
     GameManager* gm = GameManager::Instance();
     CityEconomy* economy = CityEconomy::Instance();
@@ -48,30 +55,34 @@ TEST_F(Demolition, DemolishingAFinishedBuildingRescalesThePopulationAndTellsTheC
     auto* probe = engine::GameObject::Create("Probe")->AddComponent<ChangeTimeProbe>();
     world->RunFrames(1);
     economy->BuildingStatApply();
-    const int capacity = economy->cityPopulation;
-    ASSERT_GT(capacity, 0);
-    economy->currentCityPopulation = capacity * 3 / 4;
-    const int counted = build->WaitBuildScriptByKey("r2_0")->buildingCount;
-    ASSERT_TRUE(ListedPosition(25, 15));
+    ASSERT_EQ(economy->cityPopulation, 400);
+    ASSERT_EQ(build->WaitBuildScriptByKey("r2_0")->buildingCount, 8);
+    economy->currentCityPopulation = 300;
 
-    BuildingRemoval::RemoveBuilding(Tile(25, 15), false);
-    world->RunFrames(1);
-    EXPECT_EQ(Gts(25, 15)->tileType.substr(0, 3), "e0_");
-    EXPECT_EQ(Record(25, 15)["tileClass"], "e");
-    EXPECT_EQ(Record(25, 15)["peace"], 0);
-    EXPECT_EQ(build->WaitBuildScriptByKey("r2_0")->buildingCount, counted - 1);
-    EXPECT_EQ(build->totalBuilingCount, build->CountAllBuildings());
-    EXPECT_LT(economy->cityPopulation, capacity);
-    const int expected = RoundHalfEven(static_cast<float>(capacity * 3 / 4) / static_cast<float>(capacity) *
-                                       static_cast<float>(economy->cityPopulation));
-    EXPECT_EQ(economy->currentCityPopulation, expected);
-    EXPECT_EQ(gm->dataJSON["ID"]["TOTAL_POPULATION"].AsInt(), expected);
-    // Listeners hear it once the figures are new.
-    EXPECT_EQ(probe->heard, 1);
-    EXPECT_EQ(probe->capacitySeen, economy->cityPopulation);
-    EXPECT_FALSE(ListedPosition(25, 15));
-    EXPECT_TRUE(ListedPosition(27, 15));
-    EXPECT_TRUE(Listed("e", 25, 15));
+    struct Step {
+        int x;
+        int capacity, population, villas;
+    };
+    int heard = 0;
+    for (const Step step : {Step{21, 350, 262, 7}, Step{22, 300, 225, 6}}) {
+        ASSERT_TRUE(ListedPosition(step.x, 15));
+        BuildingRemoval::RemoveBuilding(Tile(step.x, 15), false);
+        world->RunFrames(1);
+        EXPECT_EQ(Gts(step.x, 15)->tileType.substr(0, 3), "e0_");
+        EXPECT_EQ(Record(step.x, 15)["tileClass"], "e");
+        EXPECT_EQ(Record(step.x, 15)["peace"], 0);
+        EXPECT_EQ(build->WaitBuildScriptByKey("r2_0")->buildingCount, step.villas);
+        EXPECT_EQ(build->totalBuilingCount, step.villas);
+        EXPECT_EQ(economy->cityPopulation, step.capacity);
+        EXPECT_EQ(economy->currentCityPopulation, step.population);
+        EXPECT_EQ(gm->dataJSON["ID"]["TOTAL_POPULATION"].AsInt(), step.population);
+        // Listeners hear it once the figures are new.
+        EXPECT_EQ(probe->heard, ++heard);
+        EXPECT_EQ(probe->capacitySeen, step.capacity);
+        EXPECT_FALSE(ListedPosition(step.x, 15));
+        EXPECT_TRUE(Listed("e", step.x, 15));
+    }
+    EXPECT_TRUE(ListedPosition(28, 15));
 }
 
 TEST_F(Demolition, DemolishingASiteReleasesItsBuildPowerAndItsQueueRowButNoCount) {
@@ -212,9 +223,19 @@ TEST_F(Demolition, SpecialBuildingsGiveTheirBonusOnlyWhileTheyStand) {
         EXPECT_FLOAT_EQ(hero.m_criticalRate, c.critical) << "level " << c.level;
         EXPECT_FLOAT_EQ(hero.m_dodgeRate, c.dodge) << "level " << c.level;
     }
-    // Healing never passes the full health.
-    effects.specialBuilding[SpecialBuildingEffectScript::hospital].buildingLevel = 2;
-    hero = {195.0f, 200.0f, 0, 0, 0.0f, 0.0f};
-    effects.Hospital(hero);
-    EXPECT_FLOAT_EQ(hero.health, 200.0f);
+    // The hospital heals level x 5 % of the full health; the healed health is rounded as a whole (halves
+    // to even) and never passes the full health.
+    struct HospitalCase {
+        int level;
+        float health, full, healed;
+    };
+    for (const HospitalCase c : {HospitalCase{2, 150.0f, 200.0f, 170.0f}, HospitalCase{2, 195.0f, 200.0f, 200.0f},
+                                 HospitalCase{1, 150.6f, 200.0f, 161.0f}, HospitalCase{1, 150.5f, 200.0f, 160.0f},
+                                 HospitalCase{3, 151.5f, 200.0f, 182.0f}, HospitalCase{1, 0.0f, 205.0f, 10.0f}}) {
+        effects.specialBuilding[SpecialBuildingEffectScript::hospital].buildingLevel = c.level;
+        hero = {c.health, c.full, 0, 0, 0.0f, 0.0f};
+        effects.Hospital(hero);
+        EXPECT_FLOAT_EQ(hero.health, c.healed) << c.level << " " << c.health << " of " << c.full;
+        EXPECT_FLOAT_EQ(HeroStats::Instance()->characterStat.Get("health"), c.healed) << c.health;
+    }
 }

@@ -2,6 +2,8 @@
 // ticket, its taps, turns and lamp; clouds that drift and fade; the endless random city music.
 #include "support/CityMapFixture.h"
 
+#include <fstream>
+
 #include "city/economy/CityEconomy.h"
 #include "city/map/AirshipScript.h"
 #include "city/map/CityAmbience.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Ray.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteVisual.h"
 #include "engine/render/Visual.h"
@@ -226,6 +229,44 @@ TEST_F(Airship, ATapOnAPopupOverTheAirshipIsThePopupsAlone) {
         EXPECT_NE(popups->Top()->message.find("광고를 보고"), std::string::npos);
         popups->SelectNo();
         world->RunSeconds(0.2f);
+    }
+}
+
+// From the offer to the reward: the question, the video watched to its end, then the events "Ads_Airship"
+// and "Ads_Complete" in that order, a lottery ticket, the allowance down by one and the airship gone.
+// A video closed early sends nothing and grants nothing.
+TEST_F(Airship, AnAdvertWatchedFromTheOfferSendsItsEventsAndGrantsATicket) {
+    struct Case {
+        bool watchedToTheEnd;
+    };
+    for (const Case c : {Case{true}, Case{false}}) {
+        NewRun(true);
+        RegisterCityScenes();
+        AirshipScript* airship = Visit();
+        ASSERT_NE(airship, nullptr);
+        const int tickets = LotteryTickets();
+        auto& platform = engine::Platform::Get();
+        airship->CheckShowAD();
+        PopUpController* popups = PopUpController::Instance();
+        ASSERT_NE(popups->Top(), nullptr);
+        EXPECT_EQ(popups->Top()->message, "광고를 보고 <color=#ffD200ff>도시 복권 1장</color>을 획득하시겠습니까?");
+        popups->SelectYes();
+        world->RunFrames(2);
+        ASSERT_TRUE(platform.rewardedVideo.IsShowing());
+        if (c.watchedToTheEnd) platform.rewardedVideo.Update(engine::RewardedVideo::kDefaultSeconds + 1.0f);
+        else platform.rewardedVideo.Skip();
+        world->RunFrames(2);
+        platform.Flush();
+        std::ifstream in(platform.analytics.File());
+        std::vector<std::string> events;
+        for (std::string line; std::getline(in, line);)
+            if (const auto event = engine::Json::Parse(line)) events.push_back((*event)["event"].AsString());
+        const std::vector<std::string> expected =
+            c.watchedToTheEnd ? std::vector<std::string>{"Ads_Airship", "Ads_Complete"} : std::vector<std::string>{};
+        EXPECT_EQ(events, expected) << c.watchedToTheEnd;
+        EXPECT_EQ(LotteryTickets(), tickets + (c.watchedToTheEnd ? 1 : 0)) << c.watchedToTheEnd;
+        EXPECT_EQ(Prefs().GetInt("remainAirshipAds"), c.watchedToTheEnd ? 4 : 5) << c.watchedToTheEnd;
+        EXPECT_EQ(airship->gameObject->ActiveSelf(), !c.watchedToTheEnd) << c.watchedToTheEnd;
     }
 }
 

@@ -7,6 +7,9 @@
 #include "support/CityMapFixture.h"
 
 #include "battle/EventLoader.h"
+#include "city/economy/CityEconomy.h"
+#include "city/growth/BuildQueue.h"
+#include "city/growth/BuildingRemoval.h"
 #include "city/map/BattleLocationCalculator.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/SelectBattleLocation.h"
@@ -102,12 +105,14 @@ TEST_F(BattleLocationScene, RoadsGlowByTheMeanPeaceOfTheirBlockOrAnInvadedBuildi
         int mean;
     };
     const std::vector<Case> cases{
-        {{2, 2, "w0101", {40, 45, 48}}, false, true, 44}, {{8, 2, "w0101", {45, 45, 46}}, false, false, 45},
-        {{14, 2, "w0101", {45, 45, 46}}, true, true, 45},  // an invaded building calls for a battle
-        {{20, 2, "w0101", {44, 45}}, false, true, 44},     // 44.5 rounds to the even 44
-        {{26, 2, "w0101", {45, 46}}, false, false, 46},    // 45.5 rounds to 46
-        {{2, 8, "w0000", {-40, -40}}, false, false, -40},  // a road open nowhere never glows
-        {{8, 8, "w0101", {}}, false, false, 0},            // no building around
+        {{2, 2, "w0101", {40, 45, 48}}, false, true, 44},
+        {{8, 2, "w0101", {45, 45, 46}}, false, false, 45},
+        {{14, 2, "w0101", {45, 45, 46}}, true, true, 45},   // an invaded building calls for a battle
+        {{20, 2, "w0101", {44, 45}}, false, true, 44},      // 44.5 rounds to the even 44
+        {{26, 2, "w0101", {45, 46}}, false, false, 46},     // 45.5 rounds to 46
+        {{2, 8, "w0000", {-40, -40}}, false, false, -40},   // a road open nowhere never glows
+        {{8, 8, "w0101", {}}, false, false, 0},             // no building around
+        {{14, 8, "w0101", {-40, -40}}, false, false, -40},  // a road under construction ("W0000"), below
     };
     std::vector<Block> blocks;
     for (const Case& c : cases) blocks.push_back(c.block);
@@ -115,6 +120,11 @@ TEST_F(BattleLocationScene, RoadsGlowByTheMeanPeaceOfTheirBlockOrAnInvadedBuildi
     EnterCity(&map);
     TimeController::Instance()->blockInvasion = true;
     Building(13, 1)->AddInvadedBuiliding();
+    // The road at (14, 8) is taken up and laid again: a road site beside low-peace houses never glows.
+    BuildingRemoval::RemoveRoad(Tile(14, 8));
+    CityEconomy::Instance()->buildPower = 100;
+    ASSERT_TRUE(BuildQueue::StartConstruction("w", 100, 0, 1, Tile(14, 8), false));
+    ASSERT_EQ(Gts(14, 8)->tileType, "W0000");
 
     Hud()->TouchBtnBattleLocation();
     EXPECT_TRUE(Hud()->selectBattleLocation->ActiveSelf());
@@ -326,5 +336,35 @@ TEST_F(BattleLocationScene, AfterABattleTheAreaGainsOrLosesPeaceAndGainsExperien
         } else {
             EXPECT_EQ(Gts(4, 6)->buildingPeace, -35);
         }
+    }
+}
+
+// The city's peace supply after a battle moves by 10 for each building of the area (four here), up for
+// a won battle and down for a lost one, never below 0 nor above the peace demand.
+TEST_F(BattleLocationScene, AfterABattleTheCityPeaceSupplyMovesByTenForEachBuildingOfTheArea) {
+    struct Case {
+        float hpRatio;
+        int supplyBefore, supplyAfter;
+    };
+    for (const Case c : {Case{1.0f, 100, 140}, Case{0.0f, 100, 60}, Case{0.0f, 30, 0}, Case{1.0f, 990, 1000}}) {
+        NewRun(true);
+        RegisterCityScenes();
+        const engine::Json map = MapOf(10, 10, {{5, 5, "w0101", {0, 0, 0, 0}}});
+        GameManager* gm = StartGame("");
+        gm->mapDataJSON.Rebind(map.Clone());
+        gm->dataJSON["ID"]["HPRATIO"] = c.hpRatio;
+        MainBattleManager* battle = MainBattleManager::Instance();
+        battle->isAfterBattle = true;
+        battle->isEscape = false;
+        battle->battleLocationVector = {5, -5, 0};
+        world->LoadSceneNow("LocalMap");
+        world->RunFrames(1);
+        // Before the late step of 0.1 s.
+        CityEconomy* economy = CityEconomy::Instance();
+        economy->peaceSupply = c.supplyBefore;
+        economy->peaceDemand = 1000;
+        world->RunSeconds(0.3f);
+        ASSERT_FALSE(battle->isAfterBattle);
+        EXPECT_EQ(economy->peaceSupply, c.supplyAfter) << c.hpRatio << " from " << c.supplyBefore;
     }
 }

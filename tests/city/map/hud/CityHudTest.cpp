@@ -2,10 +2,14 @@
 // game yet, and the currencies written back on "getMoney".
 #include "support/CityMapFixture.h"
 
+#include <fstream>
+
+#include "city/economy/CityEconomy.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/NewsQueue.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/UISystem.h"
 
 TEST(CityHud, HpAndRecoveryTexts) {
@@ -68,21 +72,37 @@ TEST_F(CityHudScene, PagesOpenWithTheStandardStepsAndTheWayBackUndoesThem) {
     EXPECT_TRUE(hud->uIBtnGroup->ActiveSelf());
 }
 
+// "getMoney" refreshes the currency labels and the record, "changeTime" the population and the city
+// level; also after the HUD was switched off and on again.
 TEST_F(CityHudScene, ACurrencyChangeRefreshesTheLabelsAndTheRecord) {
-    EnterCity();
-    GameManager* gm = GameManager::Instance();
-    gm->nowGold = 1234;
-    gm->nowMaterial = 56;
-    gm->nowCrystal = 7;
-    EventManager::Instance().Broadcast("getMoney");
-    world->RunSeconds(1.5f);
-    const engine::Json record = gm->dataJSON["ID"];
-    EXPECT_EQ(record["CASH"].AsInt(), 1234);
-    EXPECT_EQ(record["MATERIAL"].AsInt(), 56);
-    EXPECT_EQ(record["CRYSTAL"].AsInt(), 7);
-    LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
-    EXPECT_EQ(hud->btnMoney->Child(0)->GetComponent<engine::Text>()->GetText(), "1,234");
-    EXPECT_EQ(hud->textCityLevel->GetText(), std::to_string(record["CITY_LEVEL"].AsInt()));
+    for (const bool enabledAgain : {false, true}) {
+        NewRun(true);
+        RegisterCityScenes();
+        EnterCity();
+        LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
+        if (enabledAgain) {
+            hud->SetEnabled(false);
+            world->RunFrames(1);
+            hud->SetEnabled(true);
+            world->RunFrames(1);
+        }
+        GameManager* gm = GameManager::Instance();
+        gm->nowGold = 1234;
+        gm->nowMaterial = 56;
+        gm->nowCrystal = 7;
+        EventManager::Instance().Broadcast("getMoney");
+        CityEconomy::Instance()->currentCityPopulation = 321;
+        gm->dataJSON["ID"]["CITY_LEVEL"] = 2;
+        EventManager::Instance().Broadcast("changeTime");
+        world->RunSeconds(1.5f);
+        const engine::Json record = gm->dataJSON["ID"];
+        EXPECT_EQ(record["CASH"].AsInt(), 1234) << enabledAgain;
+        EXPECT_EQ(record["MATERIAL"].AsInt(), 56) << enabledAgain;
+        EXPECT_EQ(record["CRYSTAL"].AsInt(), 7) << enabledAgain;
+        EXPECT_EQ(hud->btnMoney->Child(0)->GetComponent<engine::Text>()->GetText(), "1,234") << enabledAgain;
+        EXPECT_EQ(hud->textPopulation->GetText(), "321") << enabledAgain;
+        EXPECT_EQ(hud->textCityLevel->GetText(), "2") << enabledAgain;
+    }
 }
 
 // Back from a side story the city pays its reward once: 30 crystals, the news line, and the HUD's
@@ -107,4 +127,58 @@ TEST_F(CityHudScene, ASideStorysRewardIsPaidOnceAndItsButtonGoes) {
     world->RunSeconds(0.3f);
     EXPECT_EQ(gm->nowCrystal, crystal + 30);
     EXPECT_FALSE(LocalMapUIViewController::Instance()->btnSubStory->ActiveSelf());
+}
+
+// The recovery videos of a window: at most five within 86400 s of the first. A first offer on a new
+// device fills the allowance; 86400 s exactly after the first video of a used-up window the counter is
+// not filled again, 86401 s after it is. A video watched to its end sends "Ads_Recovery" and
+// "Ads_Complete", ends the recovery, takes one from the allowance and, as the window's first, stamps it.
+TEST_F(CityHudScene, TheRecoveryVideosOpenAWindowOfFiveADay) {
+    const auto now = [] { return engine::Clock::Current().EpochSeconds(); };
+    struct Case {
+        const char* what;
+        int remain;
+        int64_t firstAgo;  // seconds since the window's first video; -1: both keys absent
+        bool offered;      // the video offer (with 5 left) rather than the notice
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a new device", 0, -1, true}, {"86400 s after", 0, 86400, false}, {"86401 s after", 0, 86401, true}}) {
+        NewRun(true);
+        RegisterCityScenes();
+        EnterCity();
+        auto& platform = engine::Platform::Get();
+        auto& prefs = platform.prefs;
+        if (c.firstAgo >= 0) {
+            prefs.SetInt("remainRestoreAds", c.remain);
+            prefs.SetLong("restoreFirstAdsTime", now() - c.firstAgo);
+        }
+        LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
+        PopUpController* popups = PopUpController::Instance();
+        hud->NeedRestore();
+        ASSERT_NE(popups->Top(), nullptr) << c.what;
+        if (!c.offered) {
+            EXPECT_EQ(popups->Top()->message, "현재 회복 중입니다.\n즉시 회복하려면 회복약을 사용해주세요.") << c.what;
+            EXPECT_EQ(prefs.GetInt("remainRestoreAds"), 0) << c.what;
+            continue;
+        }
+        EXPECT_EQ(popups->Top()->kind, PopUpController::Kind::InjuredHero) << c.what;
+        EXPECT_EQ(popups->Top()->remainMessage, "잔여 긴급 회복 횟수 : 5") << c.what;
+
+        // OK, and the video watched to its end.
+        GameManager::Instance()->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"] = 900;
+        popups->SelectYes();
+        world->RunFrames(2);
+        ASSERT_TRUE(platform.rewardedVideo.IsShowing()) << c.what;
+        platform.rewardedVideo.Update(engine::RewardedVideo::kDefaultSeconds + 1.0f);
+        world->RunFrames(2);
+        EXPECT_EQ(GameManager::Instance()->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["RECOVER_TIME"].AsInt(), 0);
+        EXPECT_EQ(prefs.GetInt("remainRestoreAds"), 4) << c.what;
+        EXPECT_EQ(prefs.GetLong("restoreFirstAdsTime"), now()) << c.what;
+        platform.Flush();
+        std::ifstream in(platform.analytics.File());
+        std::vector<std::string> events;
+        for (std::string line; std::getline(in, line);)
+            if (const auto event = engine::Json::Parse(line)) events.push_back((*event)["event"].AsString());
+        EXPECT_EQ(events, (std::vector<std::string>{"Ads_Recovery", "Ads_Complete"})) << c.what;
+    }
 }

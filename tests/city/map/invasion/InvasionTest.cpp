@@ -173,3 +173,40 @@ TEST_F(InvasionScene, NoRollSucceedsOnceEveryBossIsBeatenOrDuringTheTutorial) {
         EXPECT_EQ(Records().Count(), 0u) << tutorial;
     }
 }
+
+// The roll of an invaded building waits until its invasion ends: a saved invasion, shown again at the
+// load, keeps the building from rolling (no news, no city-wide block), where the same building not
+// invaded is invaded within its first 10 to 20 seconds.
+TEST_F(InvasionScene, AnInvadedBuildingRollsNoMoreWhileItIsInvaded) {
+    for (const bool invadedAtLoad : {true, false}) {
+        NewRun(true);
+        RegisterCityScenes();
+        engine::Json map = MakeMap(6, 6, {{2, 2, "r1_0"}});
+        map["2"]["2"]["peace"] = -49;  // a roll would succeed every time
+        StartGame("");
+        GameManager::Instance()->invadedBuilding["INVADED"] = engine::Json::Array();
+        if (invadedAtLoad) {
+            engine::Json record = engine::Json::Object();
+            record["KEY"] = "2_2";
+            record["LOCATION_X"] = 2;
+            record["LOCATION_Y"] = 2;
+            GameManager::Instance()->invadedBuilding["INVADED"].Add(record);
+        }
+        EnterCity(&map);
+        EXPECT_EQ(Building(2, 2)->nowInvasion, invadedAtLoad);
+        NewsQueue::Instance()->messageList.clear();
+        NewsQueue::Instance()->totalMessageList.clear();
+        world->RunSeconds(45.0f);
+        const auto invasionNews = [](const std::vector<std::string>& list) {
+            return std::count_if(list.begin(), list.end(), [](const std::string& line) {
+                return line.find("빌런이 도시를 습격했습니다.") != std::string::npos;
+            });
+        };
+        const auto news = invasionNews(NewsQueue::Instance()->messageList) +
+                          invasionNews(NewsQueue::Instance()->totalMessageList);
+        EXPECT_EQ(news, invadedAtLoad ? 0 : 1) << invadedAtLoad;
+        EXPECT_EQ(TimeController::Instance()->blockInvasion, !invadedAtLoad) << invadedAtLoad;
+        EXPECT_TRUE(Building(2, 2)->nowInvasion) << invadedAtLoad;
+        EXPECT_EQ(Records().Count(), 1u) << invadedAtLoad;
+    }
+}
