@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "core/tables/DataCheckBuildings.h"
+#include "core/tables/DataCheckCells.h"
 #include "core/tables/DataCheckEnemies.h"
 #include "core/tables/DataCheckResearch.h"
 #include "core/tables/ItemTypes.h"
@@ -82,13 +83,6 @@ bool Contains(const Range& range, const Value& value) {
 bool IsWholeNumber(std::string_view cell) {
     int value = 0;
     return SaveDataController::ParseTableInt(cell, value);
-}
-
-bool IsNumber(const std::string& cell) {
-    if (cell.empty()) return false;
-    char* end = nullptr;
-    std::strtod(cell.c_str(), &end);
-    return end == cell.c_str() + cell.size();
 }
 
 int IntOf(std::string_view cell) {
@@ -228,7 +222,7 @@ Skills CheckSkills(const CsvTable& rows, Reporter& report) {
         if (row[5].find("{0}") == std::string::npos)
             report.At(kSkillDataFile, i, "{} 의 설명에 값 자리 {{0}} 이 없습니다.", key);
         for (size_t level = 1; level <= 5; ++level)
-            if (!IsNumber(row[5 + level]))
+            if (!IsNumberCell(row[5 + level]))
                 report.At(kSkillDataFile, i, "{} 의 LEVEL_{} 값 \"{}\" 은(는) 수가 아닙니다.", key, level,
                           row[5 + level]);
     }
@@ -339,23 +333,6 @@ void CheckItems(const CsvTable& rows, const StatCodes& codes, const Skills& skil
         if (found == typeOf.end() || (found->second != "normal" && found->second != "ex"))
             report.In(kSkillDataFile, "스킬 {} 가 {} 에 normal 이나 ex 스킬로 없습니다.", active, kItemListFile);
     }
-}
-
-bool LoadTableForCheck(std::string_view file, CsvTable& rows, std::vector<std::string>& problems) {
-    const std::string path(file.substr(0, file.size() - 4));  // the resource path has no ".csv"
-    const std::optional<std::string> text = engine::Resources::LoadText(path);
-    if (!text) {
-        problems.push_back(fmt::format("{}: 파일이 없습니다.", file));
-        return false;
-    }
-    std::string problem;
-    std::optional<CsvTable> parsed = SaveDataController::ParseCsvTable(*text, file, &problem);
-    if (!parsed) {
-        problems.push_back(problem);
-        return false;
-    }
-    rows = std::move(*parsed);
-    return true;
 }
 
 }  // namespace

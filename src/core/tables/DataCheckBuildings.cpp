@@ -11,6 +11,7 @@
 #include "core/save/SaveDataController.h"
 #include "core/tables/BuildingCatalogue.h"
 #include "core/tables/BuildingNeeds.h"
+#include "core/tables/DataCheckCells.h"
 
 namespace {
 
@@ -45,13 +46,6 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kTemplateLay
     {"comm", {"small", "medium", "large"}},
     {"indu", {"small", "medium", "large"}},
     {"special", {"special"}}};
-
-std::string Cell(const std::vector<std::string>& row, size_t column) {
-    if (column >= row.size()) return {};
-    std::string cell = row[column];
-    while (!cell.empty() && (cell.back() == '\r' || cell.back() == '\n')) cell.pop_back();
-    return cell;
-}
 
 bool IsWholeNumber(std::string_view text) {
     if (text.empty()) return true;
@@ -116,7 +110,7 @@ void CheckBuildingRows(const std::vector<std::vector<std::string>>& rows, const 
             report(fmt::format("{} {}번째 줄: 열이 {}개뿐입니다", kTable, line, row.size()));
             continue;
         }
-        const std::string key = Cell(row, BuildingListColumn::kKey);
+        const std::string key = CheckCell(row, BuildingListColumn::kKey);
         if (!IsBuildingKey(key)) {
             report(fmt::format("{} {}번째 줄: 건물 key '{}' 의 형식이 잘못되었습니다", kTable, line, key));
             continue;
@@ -124,11 +118,11 @@ void CheckBuildingRows(const std::vector<std::vector<std::string>>& rows, const 
         if (!seen.insert(key).second) {
             report(fmt::format("{} {}번째 줄: 건물 key {} 가 두 번 나옵니다", kTable, line, key));
         }
-        if (Cell(row, BuildingListColumn::kName).empty()) {
+        if (CheckCell(row, BuildingListColumn::kName).empty()) {
             report(fmt::format("{} {}번째 줄: {} 의 이름이 비어 있습니다", kTable, line, key));
         }
-        const std::string classKey = Cell(row, BuildingListColumn::kClass);
-        const std::string category = Cell(row, BuildingListColumn::kCategory);
+        const std::string classKey = CheckCell(row, BuildingListColumn::kClass);
+        const std::string category = CheckCell(row, BuildingListColumn::kCategory);
         if (classKey != BuildingCatalogue::ClassKeyOf(key) || category != BuildingCatalogue::CategoryKeyOf(key)) {
             report(fmt::format("{} {}번째 줄: {} 의 분류 {}/{} 는 {}/{} 이어야 합니다", kTable, line, key, classKey,
                                category, BuildingCatalogue::ClassKeyOf(key), BuildingCatalogue::CategoryKeyOf(key)));
@@ -139,16 +133,16 @@ void CheckBuildingRows(const std::vector<std::vector<std::string>>& rows, const 
         if (classKey == "infra" && firstInfra.empty()) firstInfra = key;
         for (const auto& [column, name] : {std::pair{BuildingListColumn::kBuildPower, "BUILDPOWER"},
                                            std::pair{BuildingListColumn::kMaterial, "MATERIAL"}}) {
-            if (!IsWholeNumber(Cell(row, static_cast<size_t>(column)))) {
+            if (!IsWholeNumber(CheckCell(row, static_cast<size_t>(column)))) {
                 report(fmt::format("{} {}번째 줄: {} 의 {} '{}' 는 0 이상의 정수가 아닙니다", kTable, line, key, name,
-                                   Cell(row, static_cast<size_t>(column))));
+                                   CheckCell(row, static_cast<size_t>(column))));
             }
         }
 
         int electric = 0;
         int water = 0;
         for (int e = 0; e < 3; ++e) {
-            const std::string text = Cell(row, static_cast<size_t>(BuildingListColumn::kEffect1 + e));
+            const std::string text = CheckCell(row, static_cast<size_t>(BuildingListColumn::kEffect1 + e));
             if (text.empty()) continue;
             const std::optional<BuildingEffect> effect = BuildingCatalogue::ParseEffect(text);
             if (!effect || kEffectKeys.count(effect->statKey) == 0) {
@@ -165,7 +159,7 @@ void CheckBuildingRows(const std::vector<std::vector<std::string>>& rows, const 
 
         for (size_t column :
              {static_cast<size_t>(BuildingListColumn::kEnemy1), static_cast<size_t>(BuildingListColumn::kEnemy2)}) {
-            const std::string enemy = Cell(row, column);
+            const std::string enemy = CheckCell(row, column);
             if (kEnemyKeys.count(enemy) == 0) {
                 report(fmt::format("{} {}번째 줄: {} 의 적 key '{}' 는 없는 적입니다", kTable, line, key, enemy));
             }

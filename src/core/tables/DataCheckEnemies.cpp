@@ -1,13 +1,12 @@
 // The data check of the battle's enemy tables.
 #include "core/tables/DataCheckEnemies.h"
 
-#include <cstdlib>
 #include <map>
 #include <set>
 
 #include <fmt/format.h>
 
-#include "engine/resource/Resources.h"
+#include "core/tables/DataCheckCells.h"
 
 namespace {
 
@@ -35,34 +34,6 @@ bool IsWhole(const std::string& cell) {
     return true;
 }
 
-bool IsNumber(const std::string& cell) {
-    if (cell.empty()) return false;
-    char* end = nullptr;
-    std::strtod(cell.c_str(), &end);
-    return end && *end == '\0';
-}
-
-std::string Cell(const std::vector<std::string>& row, size_t column) {
-    return column < row.size() ? row[column] : std::string();
-}
-
-bool LoadForCheck(const char* file, CsvTable& rows, std::vector<std::string>& problems) {
-    const std::string name(file);
-    const std::optional<std::string> text = engine::Resources::LoadText(name.substr(0, name.size() - 4));
-    if (!text) {
-        problems.push_back(fmt::format("{}: 파일이 없습니다.", file));
-        return false;
-    }
-    std::string problem;
-    std::optional<CsvTable> parsed = SaveDataController::ParseCsvTable(*text, file, &problem);
-    if (!parsed) {
-        problems.push_back(problem);
-        return false;
-    }
-    rows = std::move(*parsed);
-    return true;
-}
-
 }  // namespace
 
 void CheckEnemyTables(const CsvTable& enemyStat, const CsvTable& enemyStage, const CsvTable& storyEvents,
@@ -78,29 +49,29 @@ void CheckEnemyTables(const CsvTable& enemyStat, const CsvTable& enemyStage, con
                                      kStatColumns));
     for (size_t r = 1; r < enemyStat.size(); ++r) {
         const std::vector<std::string>& row = enemyStat[r];
-        const std::string key = Cell(row, 1);
-        const std::string type = Cell(row, 2);
+        const std::string key = CheckCell(row, 1);
+        const std::string type = CheckCell(row, 2);
         if (key.empty()) {
             at(kStatFile, r, "유닛 key 가 비어 있습니다");
             continue;
         }
         if (typeOf.count(key)) at(kStatFile, r, fmt::format("유닛 key {} 가 두 번 나옵니다", key));
         typeOf[key] = type;
-        challengeOf[key] = Cell(row, 9);
+        challengeOf[key] = CheckCell(row, 9);
         if (type != "melee" && type != "range" && type != "boss" && type != "clone")
             at(kStatFile, r, fmt::format("{} 의 종류 '{}' 는 melee, range, boss, clone 가 아닙니다", key, type));
         if (const auto ordinary = kOrdinaryTypes.find(key); ordinary != kOrdinaryTypes.end() && ordinary->second != type)
             at(kStatFile, r,
                fmt::format("{} 의 공격에는 종류 {} 가 필요한데 {} 입니다", key, ordinary->second, type));
         for (size_t column : {size_t{3}, size_t{4}})
-            if (!IsWhole(Cell(row, column)))
+            if (!IsWhole(CheckCell(row, column)))
                 at(kStatFile, r, fmt::format("{} 의 {}번째 칸 \"{}\" 은(는) 0 이상의 정수가 아닙니다", key, column + 1,
-                                             Cell(row, column)));
+                                             CheckCell(row, column)));
         for (size_t column : {size_t{5}, size_t{6}, size_t{7}})
-            if (!IsNumber(Cell(row, column)))
+            if (!IsNumberCell(CheckCell(row, column)))
                 at(kStatFile, r,
-                   fmt::format("{} 의 {}번째 칸 \"{}\" 은(는) 숫자가 아닙니다", key, column + 1, Cell(row, column)));
-        if (Cell(row, 8).empty()) at(kStatFile, r, fmt::format("{} 의 이름이 비어 있습니다", key));
+                   fmt::format("{} 의 {}번째 칸 \"{}\" 은(는) 숫자가 아닙니다", key, column + 1, CheckCell(row, column)));
+        if (CheckCell(row, 8).empty()) at(kStatFile, r, fmt::format("{} 의 이름이 비어 있습니다", key));
     }
     for (const auto& [key, type] : kOrdinaryTypes)
         if (!typeOf.count(key)) problems.push_back(fmt::format("{}: 적 {} 가 없습니다.", kStatFile, key));
@@ -110,31 +81,31 @@ void CheckEnemyTables(const CsvTable& enemyStat, const CsvTable& enemyStage, con
         problems.push_back(fmt::format("{}: 데이터 줄이 {}개입니다 (빌런마다 {}줄)", kStageFile, stageRows,
                                        kStageRowsPerVillain));
     for (size_t r = 1; r < enemyStage.size(); r += kStageRowsPerVillain) {
-        const std::string key = Cell(enemyStage[r], 0);
+        const std::string key = CheckCell(enemyStage[r], 0);
         if (!typeOf.count(key)) at(kStageFile, r, fmt::format("빌런 key '{}' 는 {} 에 없는 적입니다", key, kStatFile));
     }
 
     for (size_t r = 1; r < storyEvents.size(); ++r) {
-        const std::string key = Cell(storyEvents[r], 3);
+        const std::string key = CheckCell(storyEvents[r], 3);
         const auto found = typeOf.find(key);
         if (found == typeOf.end()) {
             at(kStoryFile, r, fmt::format("보스 key '{}' 는 {} 에 없는 적입니다", key, kStatFile));
             continue;
         }
         if (found->second != "boss") at(kStoryFile, r, fmt::format("{} 의 종류가 boss 가 아닙니다", key));
-        if (challengeOf[key] != Cell(storyEvents[r], 4))
+        if (challengeOf[key] != CheckCell(storyEvents[r], 4))
             at(kStoryFile, r,
-               fmt::format("{} 의 도전 key '{}' 가 {} 의 '{}' 와 다릅니다", key, Cell(storyEvents[r], 4), kStatFile,
+               fmt::format("{} 의 도전 key '{}' 가 {} 의 '{}' 와 다릅니다", key, CheckCell(storyEvents[r], 4), kStatFile,
                            challengeOf[key]));
     }
 }
 
 void CheckEnemyData(std::vector<std::string>& problems) {
     CsvTable stat, stage, story, normal;
-    bool loaded = LoadForCheck(kStatFile, stat, problems);
-    loaded = LoadForCheck(kStageFile, stage, problems) && loaded;
-    loaded = LoadForCheck(kStoryFile, story, problems) && loaded;
-    if (LoadForCheck(kNormalEventFile, normal, problems) && normal.empty())
+    bool loaded = LoadTableForCheck(kStatFile, stat, problems);
+    loaded = LoadTableForCheck(kStageFile, stage, problems) && loaded;
+    loaded = LoadTableForCheck(kStoryFile, story, problems) && loaded;
+    if (LoadTableForCheck(kNormalEventFile, normal, problems) && normal.empty())
         problems.push_back(fmt::format("{}: 머리줄이 없습니다.", kNormalEventFile));
     if (loaded) CheckEnemyTables(stat, stage, story, problems);
 }

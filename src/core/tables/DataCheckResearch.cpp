@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/save/SaveDataController.h"
+#include "core/tables/DataCheckCells.h"
 #include "core/tables/ResearchLevels.h"
 
 namespace {
@@ -18,13 +19,6 @@ constexpr size_t kNameColumn = 1;
 constexpr size_t kMaxLevelColumn = 3;
 constexpr size_t kPriceColumn = 4;
 constexpr size_t kLastLevelPriceColumn = kPriceColumn + kResearchMaxWithLevelPrices - 1;
-
-std::string Cell(const std::vector<std::string>& row, size_t column) {
-    if (column >= row.size()) return {};
-    std::string cell = row[column];
-    while (!cell.empty() && (cell.back() == '\r' || cell.back() == '\n')) cell.pop_back();
-    return cell;
-}
 
 }  // namespace
 
@@ -47,18 +41,18 @@ void CheckResearchRows(const std::vector<std::vector<std::string>>& rows, std::v
     for (int line = 1; line <= std::min(lines, kResearchLineCount); ++line) {
         const size_t r = static_cast<size_t>(line);
         const std::vector<std::string>& row = rows[r];
-        if (Cell(row, kNameColumn).empty()) at(r, "연구 이름이 비어 있습니다.");
+        if (CheckCell(row, kNameColumn).empty()) at(r, "연구 이름이 비어 있습니다.");
         int maxLevel = 0;
-        if (!SaveDataController::ParseTableInt(Cell(row, kMaxLevelColumn), maxLevel) || maxLevel < 0) {
-            at(r, fmt::format("최대 레벨 \"{}\" 은(는) 0 이상의 정수가 아닙니다.", Cell(row, kMaxLevelColumn)));
+        if (!SaveDataController::ParseTableInt(CheckCell(row, kMaxLevelColumn), maxLevel) || maxLevel < 0) {
+            at(r, fmt::format("최대 레벨 \"{}\" 은(는) 0 이상의 정수가 아닙니다.", CheckCell(row, kMaxLevelColumn)));
             continue;
         }
         const size_t lastPrice = maxLevel == kResearchMaxWithLevelPrices ? kLastLevelPriceColumn : kPriceColumn;
         for (size_t column = kPriceColumn; column <= lastPrice; ++column) {
             int price = 0;
-            if (!SaveDataController::ParseTableInt(Cell(row, column), price) || price < 0)
+            if (!SaveDataController::ParseTableInt(CheckCell(row, column), price) || price < 0)
                 at(r, fmt::format("{}번째 칸의 가격 \"{}\" 은(는) 0 이상의 정수가 아닙니다.", column + 1,
-                                  Cell(row, column)));
+                                  CheckCell(row, column)));
         }
         for (const ResearchLevelTable& table : kResearchLevelTables) {
             if (table.position != line - 1) continue;
