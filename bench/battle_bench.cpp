@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGameWorld.h"
 #include "app/GameScenes.h"
 #include "battle/MainBattleController.h"
 #include "combat/state/GameEventManager.h"
@@ -42,23 +43,8 @@ const std::vector<std::vector<std::string>> kBlock{
 const char* const kKinds[] = {"experimental", "drone", "tankerNormal", "turret", "advancedExperimental"};
 constexpr int kEnemies = 100;
 
-struct BattleWorld {
-    std::filesystem::path saveDir;
-    std::unique_ptr<engine::World> world;
-
-    BattleWorld() {
-        engine::Log::SetQuiet(true);
-        saveDir = std::filesystem::temp_directory_path() / "mayorhero-battle-bench";
-        std::filesystem::remove_all(saveDir);
-        engine::Clock::Set(std::make_shared<engine::FakeClock>(1798966800, 0));
-        engine::Random::SeedAll(7);
-        world = std::make_unique<engine::World>();
-        engine::Platform::Reset(saveDir);
-        SaveDataController::SetDataFolder(saveDir / "files");
-        RegisterCityScenes();
-        engine::SceneRegistry::Register("Empty", [] {});
-        EnsureGameManagers();
-        world->RunFrames(3);
+struct BattleWorld : BenchGameWorld {
+    BattleWorld() : BenchGameWorld("mayorhero-battle-bench") {
         MainBattleManager* battle = MainBattleManager::Instance();
         battle->battleLocationVector = {10, -10, 0};
         battle->_keyTileClass.assign(7, std::vector<std::string>(7));
@@ -77,11 +63,6 @@ struct BattleWorld {
         std::vector<std::string>& wave = events->waveEnemyDic[1];
         for (int i = 0; i < kEnemies; ++i) wave.push_back(kKinds[i % 5]);
         events->waveCount = 1;
-    }
-    ~BattleWorld() {
-        world.reset();
-        engine::Clock::Set(nullptr);
-        std::filesystem::remove_all(saveDir);
     }
 
     // The battle scene with its first wave hunting the hero.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "BenchGameWorld.h"
 #include "app/GameScenes.h"
 #include "city/map/LocalMapLoader.h"
 #include "combat/state/MainBattleManager.h"
@@ -42,30 +43,8 @@ engine::Json FullCityMap() {
 }
 
 // The game's managers over a temporary save directory, a new game in them, the full map handed over.
-struct CityWorld {
-    std::filesystem::path saveDir;
-    std::unique_ptr<engine::World> world;
-
-    CityWorld() {
-        engine::Log::SetQuiet(true);
-        saveDir = std::filesystem::temp_directory_path() / "mayorhero-city-bench";
-        std::filesystem::remove_all(saveDir);
-        engine::Clock::Set(std::make_shared<engine::FakeClock>(1798966800, 0));
-        engine::Random::SeedAll(7);
-        world = std::make_unique<engine::World>();
-        engine::Platform::Reset(saveDir);
-        SaveDataController::SetDataFolder(saveDir / "files");
-        RegisterCityScenes();
-        engine::SceneRegistry::Register("Empty", [] {});  // a scene with nothing in it, to leave the city for
-        EnsureGameManagers();
-        world->RunFrames(3);
-        GameManager::Instance()->mapDataJSON.Rebind(FullCityMap());
-    }
-    ~CityWorld() {
-        world.reset();
-        engine::Clock::Set(nullptr);
-        std::filesystem::remove_all(saveDir);
-    }
+struct CityWorld : BenchGameWorld {
+    CityWorld() : BenchGameWorld("mayorhero-city-bench") { GameManager::Instance()->mapDataJSON.Rebind(FullCityMap()); }
 };
 
 // Building the full city scene from an empty one: the scene's objects and the loader's start (the
