@@ -365,6 +365,20 @@ void AIAction::CheckTargetAndMirrorUnit(bool isUser) {
     if (source) source->transform.localPosition = {x, source->transform.localPosition.y, 0.0f};
 }
 
+void MoveStoppedByWalls(GameObject* unit, const glm::vec3& here, const glm::vec3& direction, float distance,
+                        glm::vec3 destination, float time, engine::Ease ease) {
+    if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Find()) {
+        for (int layer : {30, 31}) {
+            engine::RaycastHit hit;
+            if (physics->Raycast(engine::Ray{here, direction}, distance, 1u << layer, hit)) {
+                destination = {hit.point.x, 0.0f, hit.point.z};
+                break;
+            }
+        }
+    }
+    engine::DOMove(unit, destination, time).SetEase(ease).SetFixed(true).SetTarget(unit);
+}
+
 void AIAction::MoveAfterAction(bool isNeedPosition, float distance, float time, engine::Ease ease) {
     glm::vec3 here = transform().Position();
     glm::vec3 destination, direction;
@@ -378,16 +392,7 @@ void AIAction::MoveAfterAction(bool isNeedPosition, float distance, float time, 
         destination = here + glm::vec3(n.x, 0.0f, n.y) * distance;
         direction = {n.x, here.y, n.y};
     }
-    if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Find()) {
-        for (int layer : {30, 31}) {
-            engine::RaycastHit hit;
-            if (physics->Raycast(engine::Ray{here, direction}, distance, 1u << layer, hit)) {
-                destination = {hit.point.x, 0.0f, hit.point.z};
-                break;
-            }
-        }
-    }
-    engine::DOMove(gameObject, destination, time).SetEase(ease).SetFixed(true).SetTarget(gameObject);
+    MoveStoppedByWalls(gameObject, here, direction, distance, destination, time, ease);
 }
 
 void AIAction::FreezeConstraint() {

@@ -26,6 +26,11 @@ inline constexpr float kMeleeEngageRange = 1.5f;      // close fight, and the he
 inline constexpr float kRangeEngageRange = 5.0f;      // farthest shot of a ranged unit
 inline constexpr float kShadowRunnerEngageRange = 5.0f;
 
+// The move after an attack: tweens `unit` to `destination` in the fixed step, cut short where the ray
+// from `here` along `direction` meets a wall (layers 30 and 31) within `distance`.
+void MoveStoppedByWalls(engine::GameObject* unit, const glm::vec3& here, const glm::vec3& direction, float distance,
+                        glm::vec3 destination, float time, engine::Ease ease);
+
 class AIAction : public UnitAction {
 public:
     // --- Parts of the unit, found at set-up ---

@@ -85,16 +85,7 @@ void CommonAI::MoveAfterAction(bool isNeedPosition, const glm::vec3& toPosition,
         destination.y = here.y;
         direction = {n.x, here.y, n.z};
     }
-    if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Find()) {
-        for (int layer : {30, 31}) {
-            engine::RaycastHit hit;
-            if (physics->Raycast(engine::Ray{here, direction}, distance, 1u << layer, hit)) {
-                destination = {hit.point.x, 0.0f, hit.point.z};
-                break;
-            }
-        }
-    }
-    engine::DOMove(gameObject, destination, time).SetEase(ease).SetFixed(true).SetTarget(gameObject);
+    MoveStoppedByWalls(gameObject, here, direction, distance, destination, time, ease);
 }
 
 void CommonAI::SetBulletDamage(GameObject* bulletObj, int setDmg) {
