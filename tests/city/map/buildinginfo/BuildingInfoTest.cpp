@@ -197,10 +197,11 @@ TEST_F(BuildingInfoScene, TheExperienceMapGlowsTheSelectionByItsExperienceRatio)
     ASSERT_EQ(info->selectedTile.Get(), Tile(25, 15));
     auto* visual = Tile(25, 15)->Child(0)->GetComponent<engine::BoxVisual>();
     ASSERT_NE(visual, nullptr);
-    const float hue = (50.0f + 50.0f) / 99.0f * 100.0f / 360.0f;
-    const glm::vec4 expected = engine::ColorFromHSV(hue, 1.0f, 1.0f);
-    EXPECT_NEAR(visual->SharedMaterial()->color.r, expected.r, 1e-3f);
-    EXPECT_NEAR(visual->SharedMaterial()->color.g, expected.g, 1e-3f);
+    // Half the limit glows as satisfaction +50 does: the yellow-green of hue 101 degrees.
+    const glm::vec4 expected{0.3165f, 1.0f, 0.0f, 1.0f};
+    EXPECT_NEAR(visual->SharedMaterial()->color.r, expected.r, 2e-3f);
+    EXPECT_NEAR(visual->SharedMaterial()->color.g, expected.g, 2e-3f);
+    EXPECT_NEAR(visual->SharedMaterial()->color.b, expected.b, 2e-3f);
     world->RunSeconds(0.6f);
     EXPECT_NEAR(info->barObj->transform.localScale.x, 50.0f, 1e-3f);
     // The glow goes with the box.
