@@ -24,6 +24,13 @@
 
 namespace {
 engine::Platform& P() { return engine::Platform::Get(); }
+
+const engine::Color kPageColor{0.07f, 0.09f, 0.14f, 0.94f};
+const engine::Color kBoxColor{0.13f, 0.16f, 0.24f, 1.0f};
+const engine::Color kButtonColor{0.16f, 0.36f, 0.62f, 1.0f};
+const engine::Color kDangerColor{0.70f, 0.20f, 0.20f, 1.0f};
+const engine::Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
+const engine::Color kSwitchOnColor{0.18f, 0.55f, 0.30f, 1.0f};  // the post-processing button while it is on
 }  // namespace
 
 // --- Showing the page ---
@@ -42,7 +49,8 @@ void SettingPage::OnDisable() { P().prefs.Save(); }
 void SettingPage::ShowPostprocessing() {
     const bool on = MainManager::Instance() && MainManager::Instance()->enablePP;
     P().prefs.SetInt("postprocessing", on ? 1 : 0);
-    if (imageGraphicPostprocessingBtn) imageGraphicPostprocessingBtn->color = engine::Colors::white;
+    // The button keeps its white caption readable: green while on, the page's blue while off.
+    if (imageGraphicPostprocessingBtn) imageGraphicPostprocessingBtn->color = on ? kSwitchOnColor : kButtonColor;
     if (textPostprocessing) textPostprocessing->SetText(on ? "켜짐" : "꺼짐");
     // The camera rig joins the scene after the pages are built: found on first use.
     if (!lmcc)
@@ -165,11 +173,6 @@ void SettingPage::InitializeAllData() {
 
 namespace {
 
-const engine::Color kPageColor{0.07f, 0.09f, 0.14f, 0.94f};
-const engine::Color kBoxColor{0.13f, 0.16f, 0.24f, 1.0f};
-const engine::Color kButtonColor{0.16f, 0.36f, 0.62f, 1.0f};
-const engine::Color kDangerColor{0.70f, 0.20f, 0.20f, 1.0f};
-const engine::Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
 
 engine::Button* PageButton(engine::GameObject* parent, SettingPage* page, const std::string& name,
                            const std::string& caption, engine::Color color, glm::vec2 size, glm::vec2 position,

@@ -86,6 +86,12 @@ TEST_F(SettingPageScene, ControlsChangeGraphicsSwitchAndVolumes) {
     auto* camera = world->Find("MainCamera")->GetComponent<LocalMapCameraController>();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->postProcessingEnabled, !before);
+    // Either way the switch reads: its caption is never drawn on a white button.
+    for (int flip = 0; flip < 2; ++flip) {
+        const engine::Color button = page->imageGraphicPostprocessingBtn->color;
+        EXPECT_LT(button.r + button.g + button.b, 2.0f) << "a pale button hides its white caption";
+        Click(page, "TogglePostprocessing");
+    }
 
     // Sliders: the source volume and the preference.
     page->sliderBGM->SetValue(0.3f);
