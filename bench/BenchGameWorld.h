@@ -2,6 +2,7 @@
 // the world the city and battle benchmarks build their scenes in.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,11 +20,12 @@ struct BenchGameWorld {
     std::filesystem::path saveDir;
     std::unique_ptr<engine::World> world;
 
-    // `name` names the save folder under the system's temporary folder.
+    // `name` starts the name of the save folder, made new under the system's temporary folder (two
+    // benchmark runs at once never share one).
     explicit BenchGameWorld(const std::string& name) {
         engine::Log::SetQuiet(true);
-        saveDir = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(saveDir);
+        std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+        saveDir = mkdtemp(pattern.data());
         engine::Clock::Set(std::make_shared<engine::FakeClock>(1798966800, 0));
         engine::Random::SeedAll(7);
         world = std::make_unique<engine::World>();
@@ -36,8 +38,10 @@ struct BenchGameWorld {
     }
     ~BenchGameWorld() {
         world.reset();
+        engine::Platform::Get().Flush();  // a save still being written lands before its folder goes
         engine::Clock::Set(nullptr);
-        std::filesystem::remove_all(saveDir);
+        std::error_code ignored;
+        std::filesystem::remove_all(saveDir, ignored);
     }
     BenchGameWorld(const BenchGameWorld&) = delete;
     BenchGameWorld& operator=(const BenchGameWorld&) = delete;

@@ -23,6 +23,7 @@
 
 namespace {
 struct SaveFixture {
+    std::filesystem::path dir;
     std::unique_ptr<engine::World> world;
     GameManager* gm = nullptr;
 
@@ -31,7 +32,7 @@ struct SaveFixture {
         // MAYORHERO_BENCH_DIR puts the save on another disk (the writes are synced to it).
         const char* parent = std::getenv("MAYORHERO_BENCH_DIR");
         std::string pattern = std::string(parent ? parent : "/tmp") + "/mayorhero-bench-XXXXXX";
-        std::filesystem::path dir = mkdtemp(pattern.data());
+        dir = mkdtemp(pattern.data());
         engine::Platform::Reset(dir);
         SaveDataController::SetDataFolder(dir / "files");
         world = std::make_unique<engine::World>();
@@ -54,6 +55,13 @@ struct SaveFixture {
             }
         for (int i = 0; i < 600; ++i)
             Inventory::AddInventoryItem(i % 2 ? "restoreHPMedium" : "heroCharge", 1 + i % 3, std::nullopt, false);
+    }
+    // The save folder goes with the program, once the last write has landed.
+    ~SaveFixture() {
+        world.reset();
+        engine::Platform::Get().Flush();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
 };
 
