@@ -6,6 +6,7 @@
 #include "battle/MainBattleManager.h"
 #include "city/economy/CityEconomy.h"
 #include "city/growth/CityBuildOwners.h"
+#include "city/map/TileModels.h"
 #include "city/ui/CityScenes.h"
 #include "combat/units/StatCalculator.h"
 #include "core/clock/TimeController.h"
@@ -25,6 +26,7 @@
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
 #include "core/tables/GameVocabulary.h"
+#include "core/tables/SpriteDictionary.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -104,6 +106,9 @@ void EnsureGameManagers() {
     LogCollector::Create();
     AnalyticsManager::Create();  // one per scene
     EnsureManager<NoticeController>("NoticeController");
+    // The asset dictionary with the city's models: their window lights follow the clock.
+    SpriteDictionary::SetModelSource(TileModels::FillModelTable);
+    EnsureManager<SpriteDictionary>("SpriteDictionary");
 }
 
 engine::GameObject* MakeGameState() {

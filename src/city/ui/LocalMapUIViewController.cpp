@@ -9,6 +9,7 @@
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapCameraController.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/map/ModelTint.h"
 #include "city/ui/CityPages.h"
 #include "city/ui/ConstPageController.h"
 #include "city/ui/ConstructionTileSelect.h"
@@ -323,11 +324,10 @@ void LocalMapUIViewController::ResetBuilidngColor() {
     loader->ForEachTile([&](engine::GameObject* tile) {
         const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
         if (!gts || gts->m_tileClass == "w" || gts->m_tileClass == "e") return;
+        ModelTint::TintTile(tile, 0, false);
         engine::GameObject* model = tile->Child(0);
         engine::GameObject* part = model ? model->Child(0) : nullptr;
-        if (!part) return;
-        ChangeMaterialGlow(part, 0, false);
-        if (auto* box = part->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+        if (auto* box = part ? part->GetComponent<engine::BoxCollider>() : nullptr) box->SetEnabled(false);
     });
 }
 

@@ -1,6 +1,7 @@
 // The gallery of the city's screens: the map by day and by night and every page and popup over it,
 // drawn off-screen at 1600 x 720 and letterboxed into a 4:3 window, with one index picture of them
-// side by side. Written to $MAYORHERO_GALLERY_DIR when set (scripts/gallery), else to a temporary folder.
+// side by side; and every building of the catalogue up close by day and by night (index_models.png).
+// Written to $MAYORHERO_GALLERY_DIR when set (scripts/gallery), else to a temporary folder.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -12,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
+#include "core/tables/BuildingCatalogue.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/UITap.h"
 #include "support/CityScreens.h"
 #include "support/OffscreenCity.h"
@@ -58,7 +62,7 @@ protected:
         shots.push_back(shot);
     }
 
-    void WriteIndex() {
+    void WriteIndex(const std::string& name = "index") {
         const int rows = (static_cast<int>(shots.size()) + kIndexColumns - 1) / kIndexColumns;
         SDL_Surface* index = SDL_CreateRGBSurfaceWithFormat(0, kThumbWidth * kIndexColumns, kThumbHeight * rows, 32,
                                                             SDL_PIXELFORMAT_RGBA32);
@@ -70,20 +74,68 @@ protected:
             SDL_FreeSurface(shots[i]);
         }
         shots.clear();
-        EXPECT_EQ(IMG_SavePNG(index, (folder / "index.png").string().c_str()), 0);
+        EXPECT_EQ(IMG_SavePNG(index, (folder / (name + ".png")).string().c_str()), 0);
         SDL_FreeSurface(index);
+    }
+
+    // Evening falls as the clock goes: through 19:55, when the building lights come up, to 22:00 (a
+    // game hour is 150 real seconds after the test's 6:00).
+    void GoToNight() {
+        clock->SetEpochSeconds(kTestEpoch + 13 * 150 + 137);
+        world->RunSeconds(1.0f);
+        clock->SetEpochSeconds(kTestEpoch + 16 * 150);
+    }
+
+    void OpenFolder() {
+        const char* wanted = std::getenv("MAYORHERO_GALLERY_DIR");
+        folder = wanted ? std::filesystem::path(wanted) : saveDir / "gallery";
+        std::filesystem::create_directories(folder);
     }
 
     std::filesystem::path folder;
     std::vector<SDL_Surface*> shots;
 };
 
+// Streets of the catalogue's buildings: each street a road along row 3, 7, 11, ... with one class's
+// buildings on the row above it, facing it.
+struct ShowcaseStreet {
+    std::string name;
+    std::vector<std::string> keys;
+};
+
+std::vector<ShowcaseStreet> ShowcaseStreets() {
+    std::vector<ShowcaseStreet> streets{{"resi", {}}, {"comm", {}}, {"indu", {}}, {"special", {}}};
+    const BuildingCatalogue* catalogue = BuildingCatalogue::Instance();
+    for (size_t row = 1; catalogue && row < catalogue->buildingListCSV.size(); ++row) {
+        const std::vector<std::string>& cells = catalogue->buildingListCSV[row];
+        if (cells.empty() || cells[0].size() < 4) continue;
+        const char letter = cells[0][0];
+        streets[letter == 'r' ? 0 : letter == 'c' ? 1 : letter == 'i' ? 2 : 3].keys.push_back(cells[0]);
+    }
+    return streets;
+}
+
+constexpr int kShowcaseFirstColumn = 6;
+
+engine::Json ShowcaseMap(const std::vector<ShowcaseStreet>& streets) {
+    engine::Json map = engine::Json::Object();
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x) map[std::to_string(y)][std::to_string(x)]["tileType"] = "e0";
+    for (size_t s = 0; s < streets.size(); ++s) {
+        const int road = 3 + 4 * static_cast<int>(s);
+        for (int x = kShowcaseFirstColumn - 1; x <= kShowcaseFirstColumn + 20; ++x)
+            map[std::to_string(road)][std::to_string(x)]["tileType"] = "w0101";
+        for (size_t i = 0; i < streets[s].keys.size(); ++i)
+            map[std::to_string(road - 1)][std::to_string(kShowcaseFirstColumn + static_cast<int>(i))]["tileType"] =
+                streets[s].keys[i];
+    }
+    return map;
+}
+
 }  // namespace
 
 TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
-    const char* wanted = std::getenv("MAYORHERO_GALLERY_DIR");
-    folder = wanted ? std::filesystem::path(wanted) : saveDir / "gallery";
-    std::filesystem::create_directories(folder);
+    OpenFolder();
     engine::Renderer* renderer = StartNoonCity();
     ASSERT_NE(renderer, nullptr);
     LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
@@ -130,8 +182,8 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         {"page_not_ready", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnStorePage"); }},
     };
     for (const bool night : {false, true}) {
-        // Noon, then 22:00 of the same day (a game hour is 150 real seconds).
-        if (night) clock->SetEpochSeconds(kTestEpoch + 16 * 150);
+        // Noon, then 22:00 of the same day.
+        if (night) GoToNight();
         world->RunSeconds(1.0f);
         for (const Screen& screen : screens) {
             screen.open();
@@ -141,4 +193,50 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
     }
     WriteIndex();
     EXPECT_TRUE(std::filesystem::exists(folder / "index.png"));
+}
+
+// Every building of the catalogue up close, six at a time, by day and by night.
+TEST_F(CityGallery, EveryBuildingOfTheCatalogueByDayAndByNight) {
+    OpenFolder();
+    // The catalogue loads with the game state; the streets are laid out once it is there.
+    StartGame("");
+    const std::vector<ShowcaseStreet> streets = ShowcaseStreets();
+    ASSERT_FALSE(streets[0].keys.empty());
+    const engine::Json map = ShowcaseMap(streets);
+    engine::Renderer* renderer = StartNoonCity(&map, 9);
+    ASSERT_NE(renderer, nullptr);
+    world->RunSeconds(4.0f);  // past the opening zoom
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera->gameObject->Parent(), nullptr);
+    engine::Transform& pivot = camera->gameObject->Parent()->transform;
+    for (const bool night : {false, true}) {
+        if (night) GoToNight();
+        world->RunSeconds(1.0f);
+        for (size_t s = 0; s < streets.size(); ++s) {
+            const int row = 2 + 4 * static_cast<int>(s);
+            for (size_t first = 0; first < streets[s].keys.size(); first += 6) {
+                const int from = kShowcaseFirstColumn + static_cast<int>(first);
+                const int to = from + std::min<int>(5, static_cast<int>(streets[s].keys.size() - first) - 1);
+                engine::GameObject* left = LocalMapLoader::Instance()->TileObject(from, row);
+                engine::GameObject* right = LocalMapLoader::Instance()->TileObject(to, row);
+                ASSERT_TRUE(left && right);
+                camera->fieldOfView = 20.0f;
+                camera->transform().localPosition = {0.0f, 0.0f, -1.0f};
+                // Moves the pivot until the middle of the screen (a little above, for the HUD's bar)
+                // looks at the middle of the buildings, their feet a little below the middle.
+                const glm::vec3 target = (left->transform.Position() + right->transform.Position()) * 0.5f;
+                for (int step = 0; step < 3; ++step) {
+                    const engine::Ray ray = camera->ScreenPointToRay({800.0f, 400.0f});
+                    if (std::abs(ray.direction.y) < 1e-4f) break;
+                    const glm::vec3 ground = ray.GetPoint(-(ray.origin.y - target.y) / ray.direction.y);
+                    pivot.SetPosition(pivot.Position() + glm::vec3(target.x - ground.x, 0.0f, target.z - ground.z));
+                }
+                Shoot(renderer, std::string(night ? "night_models_" : "day_models_") + streets[s].name + "_" +
+                                    std::to_string(first / 6 + 1));
+            }
+        }
+    }
+    WriteIndex("index_models");
+    EXPECT_TRUE(std::filesystem::exists(folder / "index_models.png"));
 }

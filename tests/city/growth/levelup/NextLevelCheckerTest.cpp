@@ -6,6 +6,7 @@
 #include "city/economy/CityEconomy.h"
 #include "city/growth/NextLevelChecker.h"
 #include "city/map/BattleLocationCalculator.h"
+#include "city/map/VillainMark.h"
 #include "core/events/EventManager.h"
 #include "core/state/NewsQueue.h"
 #include "engine/render/SpriteVisual.h"
