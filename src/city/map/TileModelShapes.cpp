@@ -681,14 +681,16 @@ void Industrial(Builder& b, int size, int v) {
             Smokestack(b, {-1.6f, 5.0f, -2.2f}, 0.35f, 6.0f);
             break;
         }
-        case 31: {  // a shipyard: a yellow gantry crane over a ship in its dock
-            b.Panel(-1, PanelFacing::Up, {0.0f, 0.02f, 0.4f}, {6.4f, 4.4f}, kWater);
-            b.Block({4.6f, 1.4f, 1.8f}, {0.0f, 0.0f, 0.4f}, Rgb(0.62f, 0.18f, 0.16f), Rgb(0.35f, 0.36f, 0.4f));
-            b.Block({1.2f, 1.4f, 1.4f}, {-1.4f, 1.4f, 0.4f}, kWhite, kWhite);
-            for (float x : {-2.9f, 2.9f}) b.Block({0.4f, 8.0f, 0.4f}, {x, 0.0f, -1.2f}, kSignYellow);
-            b.Block({6.2f, 0.6f, 0.6f}, {0.0f, 8.0f, -1.2f}, kSignYellow);
-            b.Block({0.8f, 0.8f, 0.8f}, {0.8f, 7.2f, -1.2f}, kSignOrange);
-            b.Block({6.4f, 1.4f, 1.4f}, {0.0f, 0.0f, -2.6f}, kSteel, kIndustrialRoof);
+        case 31: {  // a shipyard: a ship in its dock under a yellow gantry crane, the ship hall behind
+            b.Panel(-1, PanelFacing::Up, {0.0f, 0.02f, 1.2f}, {6.4f, 3.6f}, kWater);
+            b.Block({5.0f, 1.8f, 2.0f}, {0.0f, 0.0f, 1.2f}, Rgb(0.62f, 0.18f, 0.16f), Rgb(0.35f, 0.36f, 0.4f));
+            b.Block({1.4f, 1.6f, 1.6f}, {-1.5f, 1.8f, 1.2f}, kWhite, kWhite);
+            for (float x : {-2.9f, 2.9f}) b.Block({0.4f, 8.0f, 0.4f}, {x, 0.0f, 0.6f}, kSignYellow);
+            b.Block({6.2f, 0.6f, 0.6f}, {0.0f, 8.0f, 0.6f}, kSignYellow);
+            b.Block({0.9f, 0.9f, 0.9f}, {0.8f, 7.1f, 0.6f}, kSignOrange);
+            const int hall = b.Block({6.4f, 4.2f, 2.6f}, {0.0f, 0.0f, -1.9f}, kSteel, std::nullopt, true);
+            b.Gable({6.6f, 1.2f, 2.8f}, {0.0f, 4.2f, -1.9f}, kSteel, kIndustrialRoof);
+            BigDoor(b, hall, 0.0f, 3.0f, 3.2f);
             break;
         }
         case 32: {  // a semiconductor plant: clean white, a blue band, roof plant
@@ -700,10 +702,10 @@ void Industrial(Builder& b, int size, int v) {
             break;
         }
         case 33: {  // a refinery: tanks of every size, a tall column and a flare
-            Tank(b, {-1.9f, 0.0f, -1.9f}, 1.2f, 2.4f);
-            Tank(b, {0.7f, 0.0f, -1.9f}, 1.2f, 2.4f);
-            Tank(b, {-1.9f, 0.0f, 1.2f}, 0.9f, 1.8f, Rgb(0.92f, 0.88f, 0.62f));
-            Tank(b, {0.2f, 0.0f, 1.4f}, 0.7f, 1.6f, Rgb(0.92f, 0.88f, 0.62f));
+            Tank(b, {-1.8f, 0.0f, -1.8f}, 1.35f, 3.2f);
+            Tank(b, {0.9f, 0.0f, -1.8f}, 1.35f, 3.2f);
+            Tank(b, {-1.9f, 0.0f, 1.3f}, 1.0f, 2.2f, Rgb(0.92f, 0.88f, 0.62f));
+            Tank(b, {0.3f, 0.0f, 1.5f}, 0.8f, 1.8f, Rgb(0.92f, 0.88f, 0.62f));
             b.Prism(0.45f, 0.45f, 10.0f, {2.4f, 0.0f, 0.4f}, 8, kSteel, kPipe);
             b.Prism(0.12f, 0.12f, 9.0f, {2.6f, 0.0f, -2.6f}, 4, kPipe);
             b.Prism(0.25f, 0.25f, 0.6f, {2.6f, 9.0f, -2.6f}, 6, kSignOrange, kSignYellow);
@@ -756,7 +758,8 @@ void Special(Builder& b, char letter, int size, int v) {
                     b.RoofPanel(basin, {0.0f, 0.0f}, {2.2f, 2.6f}, kWater);
                 }
                 b.Prism(1.3f, 1.3f, 0.6f, {-1.5f, 0.0f, 1.9f}, 12, kConcrete, kWater);
-                const int house = b.Block({2.4f, 2.4f, 2.0f}, {1.6f, 0.0f, 1.9f}, shade(kWhite), kBlueRoof);
+                b.Prism(0.9f, 0.9f, 3.0f, {2.4f, 0.0f, -2.3f}, 10, Rgb(0.70f, 0.82f, 0.92f), kSignBlue);
+                const int house = b.Block({2.4f, 2.6f, 2.2f}, {1.6f, 0.0f, 1.8f}, shade(kWhite), kBlueRoof);
                 b.Windows(house, {1, 1.0f, 1.3f, 2, 0.6f, 0.6f, kFront | kRight, true});
                 b.Door(house);
             } else {
