@@ -269,8 +269,8 @@ engine::Image* ModelIcon(engine::GameObject* parent, const std::string& name, co
 engine::Image* NeedIcon(engine::GameObject* parent, const std::string& name, const std::string& caption,
                         const std::string& key, float x, float y) {
     engine::Image* icon = ModelIcon(parent, name, key, x, y, 40.0f, kDim);
-    engine::Text* label = shellui::Label(icon->gameObject, "Caption", caption, 18.0f, engine::Colors::white, {1.0f, 0.5f},
-                                         {70.0f, 30.0f}, {39.0f, 0.0f});
+    engine::Text* label = shellui::Label(parent, name + "Caption", caption, 18.0f, engine::Colors::white, {0.0f, 1.0f},
+                                         {70.0f, 30.0f}, {x + 59.0f, y});
     label->alignment = engine::Text::Anchor::MiddleLeft;
     return icon;
 }
@@ -328,7 +328,7 @@ InformationViewer* InformationViewer::Build(LocalMapUIViewController& hud) {
         *row.gauge = Gauge(page, std::string(row.name) + "Gauge", 480.0f, y, 200.0f);
         y -= 36.0f;
     }
-    Caption(page, "시간당 인구 증가", 100.0f, y, 200.0f);
+    Caption(page, "시간당 인구 증가", 150.0f, y, 200.0f);
     viewer->growthRate = Cell(page, "growthRate", 410.0f, y);
 
     // Totals, losses and current values.

@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "city/map/BuildingTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
 #include "core/tables/BuildingCatalogue.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
 #include "support/CityScreens.h"
 #include "support/OffscreenCity.h"
@@ -45,8 +48,24 @@ protected:
         world->RunFrames(3);
     }
 
+    // With the real font: no text on the screen is cut by its rect.
+    void CheckTextsFit(const std::string& name) {
+        for (const engine::UISystem::Element& e : engine::UISystem::Get().CollectElements()) {
+            const auto* text = dynamic_cast<engine::Text*>(e.component);
+            if (!text || e.alpha <= 0.01f || text->GetText().find_first_not_of(" \n") == std::string::npos) continue;
+            const glm::vec2 size = e.frame.rectSize;
+            if (!text->wrap) {
+                EXPECT_LE(text->PreferredWidth(), size.x + 0.5f)
+                    << name << ": " << e.object->Path() << " \"" << text->GetText() << "\" is cut at its right edge";
+            }
+            EXPECT_LE(text->PreferredHeight(), size.y + 0.5f)
+                << name << ": " << e.object->Path() << " \"" << text->GetText() << "\" is cut at its bottom";
+        }
+    }
+
     void Shoot(engine::Renderer* renderer, const std::string& name) {
         world->RunSeconds(0.6f);
+        CheckTextsFit(name);
         renderer->RenderFrame();
         const std::filesystem::path file = folder / (name + ".png");
         ASSERT_TRUE(renderer->Screenshot(file.string())) << name;
@@ -155,6 +174,16 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
              Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
              Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
          }},
+        {"construction_comm",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
+             Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn2");
+         }},
+        {"construction_indu",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
+             Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn3");
+         }},
         {"construction_special",
          [&] {
              Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
@@ -180,6 +209,32 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         {"battle_location", [&] { Tap("UICanvas/sideUI/TouchBtnBattleLocation"); }},
         {"notice_page", [&] { hud->noticePageObj->SetActive(true); }},
         {"page_not_ready", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnStorePage"); }},
+        {"map_peace",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
+             Tap("UICanvas/InformationPage/TouchPeaceMap");
+         }},
+        {"map_satis",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
+             Tap("UICanvas/InformationPage/TouchSatisMap");
+         }},
+        {"map_exp",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
+             Tap("UICanvas/InformationPage/TouchExpMap");
+         }},
+        // Last, as the mark stays: villains in the houses by the crossing.
+        {"invaded",
+         [&] {
+             BuildingTileScript* first = nullptr;
+             LocalMapLoader::Instance()->ForEachTile([&](engine::GameObject* tile) {
+                 if (!first && tile) first = tile->GetComponent<BuildingTileScript>();
+             });
+             ASSERT_NE(first, nullptr);
+             first->SetInvasion();
+             world->RunSeconds(2.4f);  // the marks' pulse near its height
+         }},
     };
     for (const bool night : {false, true}) {
         // Noon, then 22:00 of the same day.

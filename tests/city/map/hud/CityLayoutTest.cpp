@@ -1,6 +1,7 @@
 // The city's screen order over the real UI tree: with each page and popup of the city open in turn,
 // no visible text or control of the HUD lies under or over the page's visible texts and controls, no
-// text of the page is clipped by its rect, and the page fits the 1600 x 720 screen.
+// text of the page is clipped by its rect, its list or the panel it sits on, and the page fits the
+// 1600 x 720 screen.
 #include "support/CityMapFixture.h"
 #include "support/CityScreens.h"
 
@@ -43,6 +44,23 @@ bool Contains(const engine::Rect& outer, const engine::Rect& inner) {
     return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
            inner.x + inner.width <= outer.x + outer.width + 0.5f &&
            inner.y + inner.height <= outer.y + outer.height + 0.5f;
+}
+
+// Where a text's letters fall in its rect: its laid-out size placed by its alignment.
+engine::Rect InkRect(const engine::Text& text, const engine::Rect& rect) {
+    const float width = text.wrap ? std::min(text.PreferredWidth(), rect.width) : text.PreferredWidth();
+    const float height = text.PreferredHeight();
+    const int anchor = static_cast<int>(text.alignment);
+    const float x = anchor % 3 == 0 ? rect.x : (anchor % 3 == 1 ? rect.x + (rect.width - width) * 0.5f : rect.xMax() - width);
+    const float y = anchor / 3 == 0 ? rect.y : (anchor / 3 == 1 ? rect.y + (rect.height - height) * 0.5f : rect.yMax() - height);
+    return {x, y, width, height};
+}
+
+// The nearest panel around an object (its first ancestor with an image), whose edge cuts what sticks out.
+const engine::GameObject* Container(const engine::GameObject* object) {
+    for (const engine::GameObject* o = object->Parent(); o; o = o->Parent())
+        if (o->GetComponent<engine::Image>()) return o;
+    return nullptr;
 }
 
 class CityLayout : public CityMapTest {
@@ -104,6 +122,16 @@ protected:
                 }
                 EXPECT_LE(text->PreferredHeight(), size.y + 0.5f)
                     << e.object->Path() << " \"" << text->GetText() << "\" is cut at its bottom";
+                // Nor do its letters run past a scroll view's edge or the edge of the panel it sits on.
+                const engine::Rect ink = InkRect(*text, e.rect);
+                if (e.clip) {
+                    EXPECT_TRUE(Contains(*e.clip, ink)) << e.object->Path() << " \"" << text->GetText() << "\" is cut by its list";
+                }
+                for (const engine::UISystem::Element& panel : elements) {
+                    if (panel.object != Container(e.object) || !dynamic_cast<engine::Image*>(panel.component)) continue;
+                    EXPECT_TRUE(Contains(panel.rect, ink))
+                        << e.object->Path() << " \"" << text->GetText() << "\" runs past the edge of " << panel.object->Path();
+                }
             }
         }
     }
