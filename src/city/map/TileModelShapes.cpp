@@ -222,15 +222,27 @@ void Builder::Windows(int block, const WindowPlan& plan) {
 void Builder::Door(int block, float along, glm::vec2 size, Color color) {
     const ShapePart& host = shapes->Parts()[static_cast<size_t>(block)];
     const float base = host.center.y - host.size.y * 0.5f;
-    SidePanel(block, PanelFacing::PlusZ, along, base + size.y * 0.5f, size, color, true);
+    Panel(block, PanelFacing::PlusZ, OnSide(block, PanelFacing::PlusZ, along, base + size.y * 0.5f), size, color,
+          engine::kLodNear);
 }
 
 void Builder::Tree(glm::vec3 base, float scale, Color leaves) {
     const Color trunk{0.45f, 0.30f, 0.18f, 1.0f};
     const Color darker = leaves * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+    const size_t first = shapes->Parts().size();
     Prism(0.16f * scale, 0.16f * scale, 0.8f * scale, base, 5, trunk);
     Prism(0.85f * scale, 0.85f * scale, 0.9f * scale, base + glm::vec3(0.0f, 0.7f * scale, 0.0f), 6, darker, leaves);
     Hip({1.2f * scale, 0.8f * scale, 1.2f * scale}, base + glm::vec3(0.0f, 1.6f * scale, 0.0f), leaves, 0.5f);
+    // Away from the eye a tree is one cone of leaves.
+    for (size_t i = first; i < shapes->Parts().size(); ++i) shapes->SetLod(i, engine::kLodNear);
+    ShapePart cone;
+    cone.kind = Kind::Hip;
+    cone.size = {1.7f * scale, 1.9f * scale, 1.7f * scale};
+    cone.center = base + glm::vec3(0.0f, 0.5f * scale + cone.size.y * 0.5f, 0.0f);
+    cone.color = leaves;
+    cone.inset = 0.5f;
+    cone.lod = engine::kLodMiddle | engine::kLodFar;
+    Add(cone);
 }
 
 // --- Colours ---

@@ -186,11 +186,20 @@ GameObject* MakeRoad(const std::string& flags, GameObject* parent) {
     head.center = corner + glm::vec3(0.0f, 2.3f, 0.0f);
     head.color = {1.0f, 0.92f, 0.6f, 1.0f};
     head.glow = tileshapes::SharedMaterial("lampHead", {1.0f, 0.92f, 0.6f, 1.0f}, {0.9f, 0.75f, 0.3f, 1.0f});
+    head.lod = engine::kLodNear;
     lamp->Add(head);
+    // Away from the eye the head is a spot of light: its top alone.
+    engine::ShapePart spot = head;
+    spot.kind = engine::ShapePart::Kind::Panel;
+    spot.facing = engine::PanelFacing::Up;
+    spot.size = {0.8f, 0.0f, 0.8f};
+    spot.center = head.center + glm::vec3(0.0f, head.size.y * 0.5f, 0.0f);
+    spot.lod = engine::kLodMiddle | engine::kLodFar;
+    lamp->Add(spot);
     // The pool of light on the road under the lamp: dark but for the lamp's glow, and see-through.
     engine::ShapePart pool;
     pool.kind = engine::ShapePart::Kind::Prism;
-    pool.sides = 12;
+    pool.sides = 8;
     pool.size = {3.4f, 0.0f, 3.4f};
     pool.center = corner + glm::vec3(-0.4f, 0.05f, -0.4f);
     pool.color = {0.0f, 0.0f, 0.0f, 0.32f};

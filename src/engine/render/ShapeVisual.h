@@ -57,6 +57,10 @@ public:
     // Adds a part and returns its index (a panel's host).
     int Add(const ShapePart& part);
     const std::vector<ShapePart>& Parts() const { return parts; }
+    // Changes the distances part `index` is drawn at (ShapeLod bits).
+    void SetLod(size_t index, uint8_t lod) {
+        if (index < parts.size()) parts[index].lod = lod;
+    }
     void ClearParts();
 
     // The model is near while one of its units covers at least `nearPixels` on the screen, in the
