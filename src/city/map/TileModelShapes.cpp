@@ -42,9 +42,6 @@ int Builder::Add(const ShapePart& part) {
         small.lod = engine::kLodNear;
         return shapes->Add(small);
     }
-    if (part.kind != Kind::Panel)
-        footprint = std::max({footprint, 2.0f * (std::abs(part.center.x) + part.size.x * 0.5f),
-                              2.0f * (std::abs(part.center.z) + part.size.z * 0.5f)});
     return shapes->Add(part);
 }
 

@@ -78,9 +78,8 @@ public:
     // A tree: trunk and two tiers of leaves.
     void Tree(glm::vec3 base, float scale, engine::Color leaves);
 
-    // The highest point of the shapes and the widest extent of their footprint (model units).
+    // The highest point of the shapes (model units).
     float Top() const { return top; }
-    float Footprint() const { return footprint; }
 
 private:
     int Add(const engine::ShapePart& part);
@@ -90,7 +89,6 @@ private:
     engine::MaterialPtr windowLight;
     uint32_t seed;
     float top = 0.0f;
-    float footprint = 0.0f;
 };
 
 // Adds the forms of the building of class `letter`, size 1 to 3 and variation 0 to 4 to `b`.

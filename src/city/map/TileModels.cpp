@@ -72,7 +72,7 @@ engine::ShapeVisual* MakeBody(GameObject* model) {
     return body->AddComponent<engine::ShapeVisual>();
 }
 
-// The body's collider around its shapes, switched off until a pick needs it.
+// The body's collider over its lot up to `height`, switched off until a pick needs it.
 void FitCollider(engine::ShapeVisual* body, float footprint, float height) {
     auto* box = body->gameObject->AddComponent<engine::BoxCollider>();
     box->size = {footprint, height, footprint};
@@ -145,7 +145,7 @@ GameObject* MakeConstructionStage(int stage, GameObject* parent) {
         b.Block({4.5f, 0.3f, 0.3f}, {1.0f, 0.5f + frameHeight + 2.7f, -2.6f}, crane);
         height = 0.5f + frameHeight;
     }
-    FitCollider(body, 5.0f, height);
+    FitCollider(body, kModelCell * 0.9f, height);
     return model;
 }
 
@@ -223,7 +223,8 @@ GameObject* MakeBuilding(const std::string& tileClass, int size, int variation, 
     tileshapes::BuildShapes(b, tileClass[0], size, variation);
     body->nearPixels = tileshapes::kBuildingNearPixels;
     body->farPixels = tileshapes::kBuildingFarPixels;
-    FitCollider(body, std::min(b.Footprint(), kModelCell * 0.9f), b.Top());
+    // As wide as the tile's pick (a tap anywhere on the lot finds the building), as high as its top.
+    FitCollider(body, kModelCell * 0.9f, b.Top());
     return model;
 }
 
