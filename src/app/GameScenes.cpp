@@ -3,12 +3,12 @@
 
 #include "battle/BattleCityLink.h"
 #include "battle/BattleScenes.h"
+#include "city/economy/CityEconomy.h"
 #include "city/growth/BuildQueue.h"
+#include "city/growth/CityBuildOwners.h"
 #include "city/map/CityTileLists.h"
 #include "city/map/ConstructionTileScript.h"
 #include "city/map/TileModels.h"
-#include "city/economy/CityEconomy.h"
-#include "city/growth/CityBuildOwners.h"
 #include "city/ui/CityScenes.h"
 #include "combat/enemies/EnemyFigureCheck.h"
 #include "combat/enemies/EnemyTemplates.h"
@@ -34,6 +34,7 @@
 #include "core/state/NewsQueue.h"
 #include "core/tables/DataCheck.h"
 #include "core/tables/GameVocabulary.h"
+#include "core/tables/SpriteDictionary.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -139,6 +140,9 @@ void EnsureGameManagers() {
     LogCollector::Create();
     AnalyticsManager::Create();  // one per scene
     EnsureManager<NoticeController>("NoticeController");
+    // The asset dictionary with the city's models: their window lights follow the clock.
+    SpriteDictionary::SetModelSource(TileModels::FillModelTable);
+    EnsureManager<SpriteDictionary>("SpriteDictionary");
 }
 
 engine::GameObject* MakeGameState() {

@@ -20,7 +20,8 @@ void BuildingHider::OnTriggerEnter(engine::Collider* other) {
     engine::GameObject* tile = TileOf(other);
     if (!tile || other->transform().Position().z >= transform().Position().z) return;
     auto* building = other->gameObject->Parent()->GetComponent<BuildingSetPosition>();
-    auto* visual = other->gameObject->GetComponent<engine::Visual>();
+    // The building's hit box sits on its model; the model draws through its body below it.
+    auto* visual = other->gameObject->GetComponentInChildren<engine::Visual>();
     if (!building || !visual || !building->matHide || dic.count(tile->name)) return;
     dic[tile->name] = visual->SharedMaterial();
     visual->SetSharedMaterial(building->matHide);
@@ -31,7 +32,8 @@ void BuildingHider::OnTriggerExit(engine::Collider* other) {
     if (!tile) return;
     const auto found = dic.find(tile->name);
     if (found == dic.end()) return;
-    if (auto* visual = other->gameObject->GetComponent<engine::Visual>()) visual->SetSharedMaterial(found->second);
+    if (auto* visual = other->gameObject->GetComponentInChildren<engine::Visual>())
+        visual->SetSharedMaterial(found->second);
     dic.erase(found);
 }
 

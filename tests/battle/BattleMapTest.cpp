@@ -194,7 +194,7 @@ TEST_F(BattleMap, TheRingIsGreyScenery_InnerBuildingsAreAtStake_AndCellsBeyondTh
             EXPECT_EQ(box->Enabled(), !ring) << dx << "," << dy;
             EXPECT_EQ(building->gameObject->Child(0)->tag, "Building");
             EXPECT_EQ(static_cast<bool>(building->smokeGroupObj), !ring) << dx << "," << dy;
-            auto* visual = building->gameObject->Child(0)->GetComponent<engine::Visual>();
+            auto* visual = building->gameObject->Child(0)->GetComponentInChildren<engine::Visual>();
             EXPECT_EQ(visual->blockColor.has_value(), ring) << dx << "," << dy;
             if (!ring) people += building->buildingPeople, money += building->originBuildingValue;
         }
@@ -493,8 +493,8 @@ TEST_F(BattleMap, BuildingsInFrontOfTheHeroTurnSeeThroughWhileItIsNearAndTakeThe
     hero->SetActive(true);
     auto* hider = hero->GetComponent<BuildingHider>();
     ASSERT_NE(hider, nullptr);
-    engine::Visual* south = Building(0, -1)->gameObject->Child(0)->GetComponent<engine::Visual>();
-    engine::Visual* north = Building(0, 1)->gameObject->Child(0)->GetComponent<engine::Visual>();
+    engine::Visual* south = Building(0, -1)->gameObject->Child(0)->GetComponentInChildren<engine::Visual>();
+    engine::Visual* north = Building(0, 1)->gameObject->Child(0)->GetComponentInChildren<engine::Visual>();
     const engine::MaterialPtr southOwn = south->SharedMaterial();
     const engine::MaterialPtr northOwn = north->SharedMaterial();
     const engine::MaterialPtr hide = Building(0, -1)->matHide;

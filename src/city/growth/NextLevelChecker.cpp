@@ -1,5 +1,4 @@
-// The next city level's needs, the automatic level-up and its popup, the villain gauge after battles,
-// and the pulse of the villain mark.
+// The next city level's needs, the automatic level-up and its popup, and the villain gauge after battles.
 #include "city/growth/NextLevelChecker.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "city/economy/CityEconomy.h"
 #include "city/growth/BuildQueue.h"
 #include "city/map/BattleLocationCalculator.h"
+#include "city/map/ModelIcons.h"
 #include "combat/state/GameEventManager.h"
 #include "combat/state/MainBattleManager.h"
 #include "core/events/EventManager.h"
@@ -20,7 +20,6 @@
 #include "core/tables/SpriteDictionary.h"
 #include "engine/core/Log.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/SpriteVisual.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
@@ -219,7 +218,7 @@ void NextLevelChecker::SetRewardIcon(int childNum, const std::string& rewardKey,
         return;
     }
     if (auto* image = slot->GetComponent<engine::Image>())
-        image->SetSprite("icon_" + rewardKey);  // as the construction page shows it
+        image->SetSprite(ModelIcons::Ensure(rewardKey));  // as the construction page shows it
     std::string name = rewardKey;
     if (const BuildingCatalogue* builds = BuildingCatalogue::Instance()) {
         const auto found = builds->buildingScaleDic.find(rewardKey);
@@ -310,33 +309,6 @@ bool NextLevelChecker::CheckBossBattle() {
         battle->isBossBattle = full;
     }
     return full;
-}
-
-// --- Villain mark ---
-
-void BlinkVillainMark::Start() { StartRoutine(Pulse()); }
-
-engine::Routine BlinkVillainMark::Pulse() {
-    engine::Ref<engine::SpriteVisual> mainSprite = main, additiveSprite = additive;
-    auto fade = [](engine::Ref<engine::SpriteVisual> sprite, float to, float duration) {
-        if (!sprite) return;
-        engine::DOFade(
-            sprite, [sprite] { return sprite ? sprite->Alpha() : 0.0f; },
-            [sprite](const float& a) {
-                if (sprite) sprite->SetAlpha(a);
-            },
-            to, duration);
-    };
-    fade(mainSprite, 0.0f, 0.0f);
-    fade(additiveSprite, 0.0f, 0.0f);
-    for (;;) {
-        fade(mainSprite, 0.5f, fadeTime);
-        fade(additiveSprite, 1.0f, fadeTime);
-        co_await engine::Wait(fadeTime);
-        fade(mainSprite, 0.15f, fadeTime);
-        fade(additiveSprite, 0.3f, fadeTime);
-        co_await engine::Wait(fadeTime);
-    }
 }
 
 // --- The boxes on the HUD ---

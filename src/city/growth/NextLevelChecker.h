@@ -14,7 +14,6 @@
 namespace engine {
 class Text;
 class Image;
-class SpriteVisual;
 }  // namespace engine
 
 // Rewards of one level-up in the order they were granted (key, value).
@@ -89,14 +88,3 @@ private:
     engine::Routine FirstCheck();
 };
 
-// Makes the villain mark over an invaded building pulse.
-class BlinkVillainMark : public engine::Component {
-public:
-    engine::Ref<engine::SpriteVisual> main, additive;  // the marker's two sprites
-    float fadeTime = 3.0f;
-
-    void Start() override;
-
-private:
-    engine::Routine Pulse();
-};

@@ -13,8 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/BoxVisual.h"
-#include "engine/render/Color.h"
+#include "engine/scene/Scene.h"
 
 bool InvasionRollSucceeds(float u, int buildingPeace, int totalInvaded, int cityLevel, bool blocked, int clearBoss,
                           bool tutorial) {
@@ -30,14 +29,11 @@ bool TutorialRuns() { return MainManager::Instance() && MainManager::Instance()-
 // The model units above the building's body where its mark floats.
 constexpr float kMarkGap = 1.0f;
 
-// Height of the building's body: the box collider on the model's first child when there is one,
-// otherwise the model's own block.
+// Height of the building's body: the box collider on the model's first child.
 float BodyHeight(engine::GameObject* model) {
-    if (!model) return 0.0f;
-    engine::GameObject* body = model->Child(0);
-    if (auto* box = body ? body->GetComponent<engine::BoxCollider>() : nullptr) return box->size.y;
-    if (auto* block = model->GetComponent<engine::BoxVisual>()) return block->size.y;
-    return 0.0f;
+    engine::GameObject* body = model ? model->Child(0) : nullptr;
+    auto* box = body ? body->GetComponent<engine::BoxCollider>() : nullptr;
+    return box ? box->center.y + box->size.y * 0.5f : 0.0f;
 }
 
 }  // namespace
@@ -108,13 +104,11 @@ void BuildingTileScript::AddInvadedBuiliding() {
 void BuildingTileScript::ShowVillainMark() {
     nowInvasion = true;
     GeneralTileScript* self = Gts();
-    engine::GameObject* mark = engine::GameObject::Create("villainMark", gameObject);
+    const LocalMapLoader* loader = LocalMapLoader::Instance();
+    engine::GameObject* mark =
+        engine::Prefabs::Instantiate(loader ? loader->villainMarkTemplate : VillainMark::kTemplate, gameObject);
+    if (!mark) return;
     mark->transform.localPosition = {0.0f, BodyHeight(self ? self->Model() : nullptr) + kMarkGap, 0.0f};
-    auto* sign = mark->AddComponent<engine::BoxVisual>();
-    sign->size = {1.6f, 1.6f, 1.6f};
-    sign->center = {0.0f, 0.8f, 0.0f};
-    sign->SetColor({0.92f, 0.12f, 0.18f, 1.0f});
-    sign->SetEmission({0.6f, 0.05f, 0.08f, 1.0f});
 }
 
 void BuildingTileScript::RemoveInvasion() {

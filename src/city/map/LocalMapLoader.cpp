@@ -62,6 +62,7 @@ glm::vec3 TileGridLayout::CellToWorld(glm::ivec3 cell, glm::vec2 shift) const {
 
 void LocalMapLoader::Awake() {
     SetInstance(this);
+    VillainMark::RegisterTemplate();
     CityTileGrid::current = this;
     tileObject.assign(static_cast<size_t>(maxX * maxY), {});
 }

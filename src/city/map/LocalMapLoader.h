@@ -10,6 +10,7 @@
 
 #include "city/map/MapTypes.h"
 #include "city/map/TileKey.h"
+#include "city/map/VillainMark.h"
 #include "core/state/CityTileGrid.h"
 #include "core/state/CityTileView.h"
 #include "engine/json/Json.h"
@@ -41,6 +42,7 @@ public:
     OpenArea openArea;                             // minLimitMapX..maxLimitMapX, minLimitMapY..maxLimitMapY
     std::vector<std::string> invadedBuildingList;  // invaded tiles as "x_y"
     int totalInvadedBuilding = 0;
+    std::string villainMarkTemplate = VillainMark::kTemplate;  // the mark an invaded building shows
     bool lateStepDone = false;  // the 0.1 s step has run in this visit
 
     void Awake() override;

@@ -12,7 +12,6 @@
 #include "city/map/LocalMapLoader.h"
 #include "core/state/ModelTint.h"
 #include "city/map/RoadTileScript.h"
-#include "city/ui/ConstructionTileSelect.h"
 #include "city/ui/InformationViewer.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/MapPick.h"
@@ -52,17 +51,8 @@ engine::BoxCollider* InfoCollider(engine::GameObject* tile, bool create) {
     return box;
 }
 
-// Takes every tint off a tile's model: the selection's on the model and the map overlays' on its
-// first part (the information page's and the HUD's).
-void ClearTileGlow(engine::GameObject* tile) {
-    engine::GameObject* model = tile ? tile->Child(0) : nullptr;
-    if (!model) return;
-    ChangeMaterialGlow(model, 0, false);
-    if (engine::GameObject* part = model->Child(0)) {
-        ChangeMaterialGlow(part, 0, false);
-        ModelTint::ChangeMaterialGlow(part, 0, false);
-    }
-}
+// Takes the glow off a tile: the selection's and the map overlay's, which are one tint.
+void ClearTileGlow(engine::GameObject* tile) { ModelTint::TintTile(tile, 0, false); }
 
 bool PopupShowing() { return PopUpController::Instance() && PopUpController::Instance()->nowPopupShowing; }
 
@@ -145,6 +135,8 @@ void BuildingInfo::OnDisable() {
     barTween.Kill();
     if (barObj) barObj->transform.localScale.x = 0.0f;
     ClearSelectionGlow();
+    // Every way out of the mode takes the information page's map overlay off with it.
+    ResetBuilidngColor();
 }
 
 void BuildingInfo::EnableBoxCollider(bool enable) {
@@ -221,7 +213,7 @@ void BuildingInfo::ShowSelectBuildingInfo(engine::GameObject* tile) {
     else if (mapMode == "satis") glow = satisfaction;
     else if (mapMode == "exp")
         if (const auto* building = tile->GetComponent<BuildingTileScript>()) glow = building->CalcExpRatio();
-    ChangeMaterialGlow(tile->Child(0), glow, true);
+    ModelTint::TintTile(tile, glow, true);
 
     SetUI(name, kind, description, cls, satisfaction, peace);
     ShowAffectBuilding();

@@ -17,6 +17,7 @@
 #include "city/map/EmptyTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
+#include "city/map/ModelIcons.h"
 #include "city/ui/ConstructionTileSelect.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/services/SoundController.h"
@@ -223,7 +224,7 @@ void ConstPageController::FillBuildingButton(engine::GameObject* button, const e
     shellui::Label(button, "Name", item["NAME"].AsString(), 26.0f, white, {0.5f, 1.0f}, {270.0f, 34.0f}, {0.0f, -20.0f})
         ->bold = true;
     engine::Image* icon = shellui::Panel(button, "Icon", white, {0.0f, 0.5f}, {60.0f, 60.0f}, {38.0f, 8.0f});
-    icon->sprite = "icon_" + key;
+    icon->sprite = ModelIcons::Ensure(key);
     icon->raycastTarget = false;
     // The description fills the band between the name and the figures, four lines at most.
     engine::Text* descText = shellui::Label(button, "Desc", desc, 15.0f, {0.85f, 0.88f, 0.92f, 1.0f}, {0.5f, 0.5f},
@@ -353,7 +354,7 @@ void ConstPageController::SetSingleBuildQueue(int order) {
                    {150.0f, 50.0f}, {120.0f, 0.0f});
     engine::Image* icon =
         shellui::Panel(object, "Icon", engine::Colors::white, {0.0f, 0.5f}, {44.0f, 44.0f}, {28.0f, 0.0f});
-    icon->sprite = "icon_" + key;
+    icon->sprite = ModelIcons::Ensure(key);
     icon->raycastTarget = false;
     shellui::Label(object, "Time", QueueTimeText(row["TIME"].AsInt()), 22.0f, {1.0f, 0.85f, 0.3f, 1.0f}, {0.5f, 0.5f},
                    {130.0f, 50.0f}, {40.0f, 0.0f});

@@ -17,6 +17,7 @@
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
+#include "core/state/ModelTint.h"
 #include "core/tables/GameLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -30,32 +31,6 @@
 #include "engine/ui/UISystem.h"
 
 namespace {
-
-// What a tinted visual looked like before, given back when the tint is cleared.
-class GlowMemory : public engine::Component {
-public:
-    engine::MaterialPtr original;
-};
-
-void GlowVisual(engine::Visual* visual, int satisfaction, bool isShow) {
-    engine::GameObject* object = visual->gameObject;
-    auto* memory = object->GetComponent<GlowMemory>();
-    if (isShow) {
-        if (!memory) {
-            memory = object->AddComponent<GlowMemory>();
-            memory->original = visual->SharedMaterial();
-        }
-        const float s = static_cast<float>(std::clamp(satisfaction, -50, 50));
-        const float hue = (s + 50.0f) / 99.0f * 100.0f / 360.0f;
-        engine::MaterialPtr tinted = memory->original->Clone();
-        tinted->color = engine::ColorFromHSV(hue, 1.0f, 1.0f);
-        tinted->emission = engine::ColorFromHSV(hue, 1.0f, 0.5f);
-        visual->SetSharedMaterial(tinted);
-    } else if (memory) {
-        visual->SetSharedMaterial(memory->original);
-        engine::Destroy(memory);
-    }
-}
 
 // The tile's pick collider: on its model for ground, on the model's first part for a building. Made
 // (switched off) the first time a selection needs it.
@@ -90,19 +65,6 @@ void PlaySound(const char* name) {
 }
 
 }  // namespace
-
-void ChangeMaterialGlow(engine::GameObject* model, int satisfaction, bool isShow) {
-    if (!model) return;
-    for (engine::Visual* visual : model->GetComponents<engine::Visual>()) GlowVisual(visual, satisfaction, isShow);
-}
-
-void ChangeMaterialConstructableTile(engine::GameObject* tile, int satisfaction, bool isShow) {
-    if (!tile) return;
-    for (const auto& child : tile->Children()) {
-        ChangeMaterialGlow(child.get(), satisfaction, isShow);
-        for (const auto& grandchild : child->Children()) ChangeMaterialGlow(grandchild.get(), satisfaction, isShow);
-    }
-}
 
 int UpgradeFigure(int value) { return RoundHalfEven(static_cast<float>(value) * kUpgradeCostFactor); }
 
@@ -153,7 +115,7 @@ void ConstPageController::SetGlowConstrucableTile(bool on, const std::string& cl
         engine::GameObject* tile = ref.Get();
         const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
         if (!gts || !gts->isContructable) continue;
-        ChangeMaterialConstructableTile(tile, GlowLevelFor(gts, letter), on);
+        ModelTint::ChangeMaterialConstructableTile(tile, GlowLevelFor(gts, letter), on);
         if (engine::BoxCollider* box = PickCollider(tile)) box->SetEnabled(on);
     }
 }
@@ -216,7 +178,7 @@ void SelectConstructionTile::ShowPopConst() {
         const int level = GlowLevelFor(gts, m_buildingKey[0]);
         if (isUpgrade) {
             engine::GameObject* model = tile->Child(0);
-            ChangeMaterialGlow(model ? model->Child(0) : nullptr, level, true);
+            ModelTint::ChangeMaterialGlow(model ? model->Child(0) : nullptr, level, true);
         } else {
             const ParsedTileKey key = ParseTileKey(m_buildingKey);
             engine::GameObject* preview = TileModels::Create(key.tileClass, key.detail, key.variation, picked);
@@ -227,7 +189,7 @@ void SelectConstructionTile::ShowPopConst() {
                     selectedTileMeshRenderer = ruin;
                 }
             }
-            if (preview) ChangeMaterialGlow(preview->Child(0), level, true);
+            if (preview) ModelTint::ChangeMaterialGlow(preview->Child(0), level, true);
             CheckRoadNewBuilidng();
         }
     } else {
@@ -236,8 +198,8 @@ void SelectConstructionTile::ShowPopConst() {
         engine::GameObject* preview = TileModels::Create("e", "0", "0", picked);
         if (preview) {
             preview->transform.localPosition.y += 0.001f;
-            ChangeMaterialConstructableTile(preview, 50, true);
-            ChangeMaterialGlow(preview, 50, true);
+            ModelTint::ChangeMaterialConstructableTile(preview, 50, true);
+            ModelTint::ChangeMaterialGlow(preview, 50, true);
         }
         buildingPreviewObj = preview;
     }
@@ -276,7 +238,7 @@ void SelectConstructionTile::RemovePreview() {
         if (engine::GameObject* tile = selectedTile.Get()) {
             engine::GameObject* owner = tile->GetComponent<GeneralTileScript>() ? tile : tile->Parent();
             engine::GameObject* model = owner ? owner->Child(0) : nullptr;
-            ChangeMaterialGlow(model ? model->Child(0) : nullptr, 0, false);
+            ModelTint::ChangeMaterialGlow(model ? model->Child(0) : nullptr, 0, false);
         }
     }
 }

@@ -10,11 +10,6 @@
 
 class ConstPageController;
 
-// Tints a model by a satisfaction (-50 red ... +50 yellow-green) or, with isShow false, gives it its own
-// colours back. ChangeMaterialConstructableTile does it for the children and grandchildren of a tile.
-void ChangeMaterialGlow(engine::GameObject* model, int satisfaction, bool isShow);
-void ChangeMaterialConstructableTile(engine::GameObject* tile, int satisfaction, bool isShow);
-
 // An upgrade costs this share of the time, material and build power of a new building.
 inline constexpr float kUpgradeCostFactor = 0.8f;
 // The figure of an upgrade: value x 0.8 rounded half to even.

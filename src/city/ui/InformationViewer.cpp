@@ -10,7 +10,7 @@
 #include "city/map/BuildingTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
-#include "core/state/ModelTint.h"
+#include "city/map/ModelIcons.h"
 #include "city/ui/BuildingInfo.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "combat/units/StatCalculator.h"
@@ -18,6 +18,7 @@
 #include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
+#include "core/state/ModelTint.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -217,11 +218,10 @@ void InformationViewer::ShowMap(const std::string& type) {
         int value = gts->buildingPeace;
         if (type == "satis") value = ProperRate(tile);
         else if (type == "exp") value = building->CalcExpRatio();
+        ModelTint::TintTile(tile, value, true);
         engine::GameObject* holder = tile->Child(0);
         engine::GameObject* model = holder ? holder->Child(0) : nullptr;
-        if (!model) return;
-        ModelTint::ChangeMaterialGlow(model, value, true);
-        if (auto* box = model->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
+        if (auto* box = model ? model->GetComponent<engine::BoxCollider>() : nullptr) box->SetEnabled(true);
     });
 }
 
@@ -255,12 +255,23 @@ engine::GameObject* Gauge(engine::GameObject* parent, const std::string& name, f
     return gauge->gameObject;
 }
 
-engine::Image* Icon(engine::GameObject* parent, const std::string& name, const std::string& caption, float x, float y) {
-    engine::Image* icon = shellui::Panel(parent, name, kDim, {0.0f, 1.0f}, {64.0f, 30.0f}, {x, y});
+// The picture of the model of building `key`, `size` square, centred on (x, y) from the top left.
+engine::Image* ModelIcon(engine::GameObject* parent, const std::string& name, const std::string& key, float x, float y,
+                         float size, engine::Color tint) {
+    engine::Image* icon = shellui::Panel(parent, name, tint, {0.0f, 1.0f}, {size, size}, {x, y});
+    icon->sprite = ModelIcons::Ensure(key);
     icon->raycastTarget = false;
-    // Outlined so the caption reads on a lit (white) icon as on a dim one.
-    shellui::Label(icon->gameObject, "Caption", caption, 16.0f, kGold, {0.5f, 0.5f}, {64.0f, 30.0f})
-        ->SetOutline(engine::Colors::black);
+    return icon;
+}
+
+// A need of a district: the model of the building that meets it, lit or dim, with its name beside it
+// in white on the page (whatever the icon's state, so it always reads).
+engine::Image* NeedIcon(engine::GameObject* parent, const std::string& name, const std::string& caption,
+                        const std::string& key, float x, float y) {
+    engine::Image* icon = ModelIcon(parent, name, key, x, y, 40.0f, kDim);
+    engine::Text* label = shellui::Label(parent, name + "Caption", caption, 18.0f, engine::Colors::white, {0.0f, 1.0f},
+                                         {70.0f, 30.0f}, {x + 59.0f, y});
+    label->alignment = engine::Text::Anchor::MiddleLeft;
     return icon;
 }
 
@@ -317,7 +328,7 @@ InformationViewer* InformationViewer::Build(LocalMapUIViewController& hud) {
         *row.gauge = Gauge(page, std::string(row.name) + "Gauge", 480.0f, y, 200.0f);
         y -= 36.0f;
     }
-    Caption(page, "시간당 인구 증가", 100.0f, y, 200.0f);
+    Caption(page, "시간당 인구 증가", 150.0f, y, 200.0f);
     viewer->growthRate = Cell(page, "growthRate", 410.0f, y);
 
     // Totals, losses and current values.
@@ -365,19 +376,30 @@ InformationViewer* InformationViewer::Build(LocalMapUIViewController& hud) {
     Caption(page, "영웅 전투력", 780.0f, y, 120.0f);
     viewer->fame = Cell(page, "fame", 1120.0f, y);
 
-    // Districts that lack jobs, water or electricity.
-    float iconY = -420.0f;
-    Caption(page, "주거", 100.0f, iconY, 80.0f);
-    viewer->iconResi = Icon(page, "iconResi", "일자리", 190.0f, iconY);
+    // Districts that lack jobs, water or electricity: each district by the model of its small building,
+    // each need by the model of a building that meets it (shops and offices, the water and power plants).
     const char* needs[3] = {"일자리", "수도", "전기"};
-    iconY -= 34.0f;
-    Caption(page, "상업", 100.0f, iconY, 80.0f);
-    for (size_t i = 0; i < 3; ++i)
-        viewer->iconComm[i] = Icon(page, "iconComm" + std::to_string(i), needs[i], 190.0f + 74.0f * i, iconY);
-    iconY -= 34.0f;
-    Caption(page, "공업", 100.0f, iconY, 80.0f);
-    for (size_t i = 0; i < 3; ++i)
-        viewer->iconIndu[i] = Icon(page, "iconIndu" + std::to_string(i), needs[i], 190.0f + 74.0f * i, iconY);
+    const char* needKeys[3] = {"c2_2", "s1_0", "p1_0"};
+    struct District {
+        const char* caption;
+        const char* key;
+        const char* name;
+    };
+    const District districts[3] = {{"주거", "r1_0", "Resi"}, {"상업", "c1_0", "Comm"}, {"공업", "i1_0", "Indu"}};
+    float iconY = -384.0f;
+    for (size_t d = 0; d < 3; ++d, iconY -= 46.0f) {
+        ModelIcon(page, std::string("district") + districts[d].name, districts[d].key, 95.0f, iconY, 40.0f,
+                  engine::Colors::white);
+        Caption(page, districts[d].caption, 150.0f, iconY, 60.0f);
+        const size_t count = d == 0 ? 1 : 3;
+        for (size_t i = 0; i < count; ++i) {
+            engine::Image* icon = NeedIcon(page, std::string("icon") + districts[d].name + (d == 0 ? "" : std::to_string(i)),
+                                           needs[i], needKeys[i], 230.0f + 122.0f * static_cast<float>(i), iconY);
+            if (d == 0) viewer->iconResi = icon;
+            else if (d == 1) viewer->iconComm[i] = icon;
+            else viewer->iconIndu[i] = icon;
+        }
+    }
 
     // The map overlays and the way back.
     engine::Ref<InformationViewer> ref(viewer);

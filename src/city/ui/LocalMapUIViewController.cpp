@@ -23,6 +23,7 @@
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
+#include "core/state/ModelTint.h"
 #include "core/state/NewsQueue.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -335,11 +336,10 @@ void LocalMapUIViewController::ResetBuilidngColor() {
     loader->ForEachTile([&](engine::GameObject* tile) {
         const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
         if (!gts || gts->m_tileClass == "w" || gts->m_tileClass == "e") return;
+        ModelTint::TintTile(tile, 0, false);
         engine::GameObject* model = tile->Child(0);
         engine::GameObject* part = model ? model->Child(0) : nullptr;
-        if (!part) return;
-        ChangeMaterialGlow(part, 0, false);
-        if (auto* box = part->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+        if (auto* box = part ? part->GetComponent<engine::BoxCollider>() : nullptr) box->SetEnabled(false);
     });
 }
 

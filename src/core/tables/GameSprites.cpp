@@ -30,6 +30,9 @@ const GameSpriteWord kGameSpriteWords[] = {
     {"hero", "영웅", Shape::Circle, {0.25f, 0.6f, 1.0f, 1.0f}},
     {"enemy", "적", Shape::Circle, {0.9f, 0.25f, 0.25f, 1.0f}},
     {"boss", "보스", Shape::Star, {0.75f, 0.1f, 0.2f, 1.0f}},
+    // The villain mark over an invaded building: a red glow and a warning sign in front of it.
+    {"glow", "", Shape::Circle, {1.0f, 0.25f, 0.2f, 1.0f}},
+    {"villain", "!", Shape::Triangle, {0.95f, 0.12f, 0.15f, 1.0f}},
     {"research", "연구", Shape::Hexagon, {0.3f, 0.85f, 0.9f, 1.0f}},
     {"build", "건설", Shape::RoundedRect, {0.95f, 0.6f, 0.2f, 1.0f}},
     {"item", "물품", Shape::RoundedRect, {0.8f, 0.7f, 0.5f, 1.0f}},

@@ -21,6 +21,8 @@ public:
     float intensity = 1.0f;
     float range = 10.0f;                 // point lights only
     uint32_t cullingMask = 0xFFFFFFFFu;  // layers this light shines on
+    // Rendering layers this light shines on: visuals whose renderingLayerMask shares a bit.
+    uint32_t renderingLayerMask = 0xFFFFFFFFu;
 
     // Every live light, in creation order.
     static const std::vector<Light*>& All();

@@ -2,7 +2,9 @@
 #include "engine/render/ScenePass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -45,22 +47,28 @@ void ScenePass::Run(DrawList& list) {
     for (const Camera* cam : cameras) RunCamera(*cam, list);
 }
 
+void ScenePass::ClearItems() {
+    items.clear();
+    points.clear();
+    sprites.clear();
+    discs.clear();
+    texts.clear();
+}
+
 void ScenePass::RunCamera(const Camera& cam, DrawList& list) {
     viewport = cam.PixelRect();
     if (viewport.width < 1.0f || viewport.height < 1.0f) return;
     ++stats.cameras;
-    camera = &cam;
+    viewing = true;
+    orthographic = cam.orthographic;
+    drawEmission = true;
     projection = cam.CurrentProjection();
     worldToView = cam.WorldToCameraMatrix();
     cameraPosition = cam.transform().Position();
     cameraForward = cam.transform().Forward();
     nearPlane = std::max(cam.nearClipPlane, 1e-4f);
     farPlane = std::max(cam.farClipPlane, nearPlane + 1e-3f);
-    items.clear();
-    points.clear();
-    sprites.clear();
-    discs.clear();
-    texts.clear();
+    ClearItems();
 
     if (cam.clearFlags == CameraClear::SolidColor) list.AddRectFilled(viewport, cam.backgroundColor);
 
@@ -73,7 +81,8 @@ void ScenePass::RunCamera(const Camera& cam, DrawList& list) {
                            glm::vec3(light->color) * light->intensity,
                            light->type == LightType::Directional,
                            std::max(light->range, 1e-3f),
-                           light->cullingMask};
+                           light->cullingMask,
+                           light->renderingLayerMask};
         lights.push_back(active);
     }
     if (lights.empty() && RenderSettings::defaultLightWhenUnlit) {
@@ -81,6 +90,7 @@ void ScenePass::RunCamera(const Camera& cam, DrawList& list) {
         ActiveLight key{nullptr, glm::normalize(glm::vec3(0.35f, 0.8f, -0.5f)), glm::vec3(0.0f), glm::vec3(0.75f)};
         lights.push_back(key);
     }
+    ambient = glm::vec3(RenderSettings::ambientLight);
     BuildLightGrid();
 
     // The view test uses the half extents of the view at unit depth.
@@ -98,10 +108,14 @@ void ScenePass::RunCamera(const Camera& cam, DrawList& list) {
         if (!v->gameObject || v->IsDestroying() || !v->IsActiveAndEnabled()) continue;
         if (!SeesLayer(cam.cullingMask, v->gameObject->Layer())) continue;
         float radius = v->BoundingRadius();
+        visualReach = 0.0f;
+        lightsGathered = false;
         if (radius > 0.0f) {
             glm::vec3 scale = v->transform().LossyScale();
             radius *= std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-            glm::vec3 c = glm::vec3(worldToView * glm::vec4(v->transform().Position(), 1.0f));
+            visualCenter = v->transform().Position();
+            visualReach = radius;
+            glm::vec3 c = glm::vec3(worldToView * glm::vec4(visualCenter, 1.0f));
             bool outside;
             if (cam.orthographic)
                 outside = c.z + radius < nearPlane || c.z - radius > farPlane || std::abs(c.x) - radius > half.x ||
@@ -120,16 +134,59 @@ void ScenePass::RunCamera(const Camera& cam, DrawList& list) {
         v->Collect(*this);
     }
     visual = nullptr;
+    EmitItems(list);
+    viewing = false;
+}
 
-    // Far to near; equal depths keep the order they were added in.
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.order < b.order;
-    });
+void ScenePass::RunStudio(const StudioView& view, const std::vector<Visual*>& visuals, DrawList& list) {
+    const Transform::ReadOnlySpan drawing;
+    viewport = view.viewport;
+    if (viewport.width < 1.0f || viewport.height < 1.0f) return;
+    viewing = true;
+    orthographic = true;
+    drawEmission = false;
+    const glm::vec3 forward = glm::normalize(view.forward);
+    const glm::vec3 right = glm::normalize(glm::cross(view.up, forward));
+    const glm::vec3 up = glm::cross(forward, right);
+    // Rows of the view basis: x right, y up, z forward, as the cameras' view space.
+    glm::mat4 toView(1.0f);
+    for (int column = 0; column < 3; ++column) {
+        toView[column][0] = right[column];
+        toView[column][1] = up[column];
+        toView[column][2] = forward[column];
+    }
+    toView[3] = glm::vec4(-glm::dot(right, view.position), -glm::dot(up, view.position),
+                          -glm::dot(forward, view.position), 1.0f);
+    worldToView = toView;
+    cameraPosition = view.position;
+    cameraForward = forward;
+    projection = {true, view.halfExtents, viewport};
+    nearPlane = view.nearPlane;
+    farPlane = std::max(view.farPlane, nearPlane + 1e-3f);
+    ClearItems();
+    lights.clear();
+    lights.push_back({nullptr, glm::normalize(view.towardKeyLight), glm::vec3(0.0f), glm::vec3(view.keyLight)});
+    ambient = glm::vec3(view.ambient);
+    BuildLightGrid();
+    for (Visual* v : visuals) {
+        if (!v || !v->gameObject || v->IsDestroying() || !v->IsActiveAndEnabled()) continue;
+        visual = v;
+        visualReach = 0.0f;
+        lightsGathered = false;
+        v->Collect(*this);
+    }
+    visual = nullptr;
+    EmitItems(list);
+    viewing = false;
+}
+
+void ScenePass::EmitItems(DrawList& list) {
+    SortFarToNear();
     stats.items += static_cast<int>(items.size());
 
     list.Reserve(items.size() * 2);
-    for (const Item& item : items) {
+    for (const uint64_t entry : sortKeys) {
+        const Item& item = items[static_cast<size_t>(entry & 0xFFFFFFFFu)];
         switch (item.kind) {
             case ItemKind::Face: {
                 int n = item.count;
@@ -154,7 +211,30 @@ void ScenePass::RunCamera(const Camera& cam, DrawList& list) {
             case ItemKind::Text: list.AddText(texts[item.index]); break;
         }
     }
-    camera = nullptr;
+}
+
+void ScenePass::SortFarToNear() {
+    // Far to near, equal depths in the order they were added: a stable radix sort of the depths,
+    // turned into keys that grow as the depth falls, over entries of key and index.
+    const size_t n = items.size();
+    sortKeys.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float depth = items[i].depth == 0.0f ? 0.0f : items[i].depth;  // -0 ties with 0
+        uint32_t bits;
+        std::memcpy(&bits, &depth, sizeof bits);
+        const uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+        sortKeys[i] = (static_cast<uint64_t>(~ascending) << 32) | static_cast<uint64_t>(i);
+    }
+    sortScratch.resize(n);
+    constexpr int kDigitBits = 11;
+    constexpr uint32_t kDigits = 1u << kDigitBits;
+    for (int shift = 32; shift < 64; shift += kDigitBits) {
+        std::array<uint32_t, kDigits + 1> start{};
+        for (const uint64_t key : sortKeys) ++start[((key >> shift) & (kDigits - 1)) + 1];
+        for (uint32_t d = 1; d <= kDigits; ++d) start[d] += start[d - 1];
+        for (const uint64_t key : sortKeys) sortScratch[start[(key >> shift) & (kDigits - 1)]++] = key;
+        sortKeys.swap(sortScratch);
+    }
 }
 
 void ScenePass::PushItem(ItemKind kind, float viewDepth, uint32_t index, uint16_t count, Color32 color) {
@@ -163,7 +243,7 @@ void ScenePass::PushItem(ItemKind kind, float viewDepth, uint32_t index, uint16_
 }
 
 bool ScenePass::FacesCamera(const glm::vec3& point, const glm::vec3& normal) const {
-    if (camera->orthographic) return glm::dot(normal, cameraForward) < 0.0f;
+    if (orthographic) return glm::dot(normal, cameraForward) < 0.0f;
     return glm::dot(normal, cameraPosition - point) > 0.0f;
 }
 
@@ -214,9 +294,9 @@ void ScenePass::BuildLightGrid() {
         if (lights[i].gridded) grid.lights[fill[cellOf(lights[i])]++] = i;
 }
 
-void ScenePass::AddLight(const ActiveLight& l, int layer, const glm::vec3& point, const glm::vec3& normal,
-                         glm::vec3& light) const {
-    if (l.light && !SeesLayer(l.cullingMask, layer)) return;
+void ScenePass::AddLight(const ActiveLight& l, int layer, uint32_t renderingLayers, const glm::vec3& point,
+                         const glm::vec3& normal, glm::vec3& light) const {
+    if (l.light && (!SeesLayer(l.cullingMask, layer) || (l.renderingLayers & renderingLayers) == 0)) return;
     if (l.directional) {
         light += l.color * std::max(0.0f, glm::dot(normal, l.direction));
     } else {
@@ -229,51 +309,69 @@ void ScenePass::AddLight(const ActiveLight& l, int layer, const glm::vec3& point
     }
 }
 
-Color ScenePass::Shade(const glm::vec3& point, const glm::vec3& normal, Color base) {
-    glm::vec3 light = glm::vec3(RenderSettings::ambientLight);
-    int layer = visual && visual->gameObject ? visual->gameObject->Layer() : 0;
-    if (!lightGrid.used) {
-        for (const ActiveLight& l : lights) AddLight(l, layer, point, normal, light);
-    } else {
-        // The lights that can reach the point, added in the order of the full list.
-        nearLights.assign(directionalLights.begin(), directionalLights.end());
-        const LightGrid& grid = lightGrid;
-        if (std::isfinite(point.x) && std::isfinite(point.z)) {
-            const float fx = std::floor((point.x - grid.origin.x) / grid.cellSize);
-            const float fz = std::floor((point.z - grid.origin.y) / grid.cellSize);
-            if (fx >= -1.0f && fz >= -1.0f && fx <= static_cast<float>(grid.columns) &&
-                fz <= static_cast<float>(grid.rows)) {
-                const int cx = static_cast<int>(fx), cz = static_cast<int>(fz);
-                for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, grid.rows - 1); ++z)
-                    for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, grid.columns - 1); ++x) {
-                        const size_t c = static_cast<size_t>(z * grid.columns + x);
-                        nearLights.insert(nearLights.end(), grid.lights.begin() + grid.cellStart[c],
-                                          grid.lights.begin() + grid.cellStart[c + 1]);
-                    }
-            }
+void ScenePass::GatherLights(const glm::vec3& point) {
+    // The lights of the cells around the visual (or the point), in the order of the full list.
+    nearLights.assign(directionalLights.begin(), directionalLights.end());
+    const LightGrid& grid = lightGrid;
+    const glm::vec3 around = visualReach > 0.0f ? visualCenter : point;
+    if (std::isfinite(around.x) && std::isfinite(around.z) && std::isfinite(visualReach)) {
+        // Cells are at least as wide as the longest range: one cell more than the reach holds every
+        // light that can reach a point of the visual.
+        const int span = 1 + static_cast<int>(std::ceil(std::min(visualReach / grid.cellSize, 256.0f)));
+        const float fx = std::floor((around.x - grid.origin.x) / grid.cellSize);
+        const float fz = std::floor((around.z - grid.origin.y) / grid.cellSize);
+        const float s = static_cast<float>(span);
+        if (fx >= -s && fz >= -s && fx <= static_cast<float>(grid.columns) + s &&
+            fz <= static_cast<float>(grid.rows) + s) {
+            const int cx = static_cast<int>(fx), cz = static_cast<int>(fz);
+            for (int z = std::max(cz - span, 0); z <= std::min(cz + span, grid.rows - 1); ++z)
+                for (int x = std::max(cx - span, 0); x <= std::min(cx + span, grid.columns - 1); ++x) {
+                    const size_t c = static_cast<size_t>(z * grid.columns + x);
+                    nearLights.insert(nearLights.end(), grid.lights.begin() + grid.cellStart[c],
+                                      grid.lights.begin() + grid.cellStart[c + 1]);
+                }
         }
-        if (nearLights.size() > directionalLights.size()) std::sort(nearLights.begin(), nearLights.end());
-        for (uint32_t index : nearLights) AddLight(lights[index], layer, point, normal, light);
     }
-    glm::vec3 emission = visual ? glm::vec3(visual->DrawEmission()) : glm::vec3(0.0f);
-    glm::vec3 rgb = glm::vec3(base) * light + emission;
+    if (nearLights.size() > directionalLights.size()) std::sort(nearLights.begin(), nearLights.end());
+    lightsGathered = visualReach > 0.0f;
+}
+
+glm::vec3 ScenePass::LightAt(const glm::vec3& point, const glm::vec3& normal) {
+    glm::vec3 light = ambient;
+    const int layer = visual && visual->gameObject ? visual->gameObject->Layer() : 0;
+    const uint32_t renderingLayers = visual ? visual->renderingLayerMask : 0xFFFFFFFFu;
+    if (!lightGrid.used) {
+        for (const ActiveLight& l : lights) AddLight(l, layer, renderingLayers, point, normal, light);
+        return light;
+    }
+    if (!lightsGathered) GatherLights(point);
+    for (uint32_t index : nearLights) AddLight(lights[index], layer, renderingLayers, point, normal, light);
+    return light;
+}
+
+Color ScenePass::Lit(Color base, const glm::vec3& light, const glm::vec3& emission) const {
+    glm::vec3 rgb = glm::vec3(base) * light + (drawEmission ? emission : glm::vec3(0.0f));
     return {std::min(rgb.r, 1.0f), std::min(rgb.g, 1.0f), std::min(rgb.b, 1.0f), base.a};
 }
 
 bool ScenePass::ProjectPolygon(const glm::vec3* view, int count) {
-    clipA.assign(view, view + count);
     bool needsNear = false;
     for (int i = 0; i < count; ++i) needsNear = needsNear || view[i].z < nearPlane;
+    const glm::vec3* corners = view;
+    size_t cornerCount = static_cast<size_t>(count);
     if (needsNear) {
+        clipA.assign(view, view + count);
         ClipAgainst(clipA, clipB, [&](const glm::vec3& p) { return p.z - nearPlane; });
         std::swap(clipA, clipB);
         if (clipA.size() < 3) return false;
+        corners = clipA.data();
+        cornerCount = clipA.size();
     }
-    screenPoly.clear();
+    screenPoly.resize(cornerCount);
     glm::vec2 lo{1e30f}, hi{-1e30f};
-    for (const glm::vec3& p : clipA) {
-        glm::vec3 s = projection.ToScreen(p);
-        screenPoly.push_back({s.x, s.y});
+    for (size_t i = 0; i < cornerCount; ++i) {
+        const glm::vec3 s = projection.ToScreen(corners[i]);
+        screenPoly[i] = {s.x, s.y};
         lo = glm::min(lo, glm::vec2(s));
         hi = glm::max(hi, glm::vec2(s));
     }
@@ -293,7 +391,7 @@ bool ScenePass::ProjectPolygon(const glm::vec3* view, int count) {
 
 void ScenePass::AddFace(const glm::vec3* worldPoints, int count, const glm::vec3& worldNormal, Color baseColor,
                         bool doubleSided) {
-    if (count < 3 || count > 16 || !camera) return;
+    if (count < 3 || count > 16 || !viewing) return;
     glm::vec3 centroid(0.0f);
     for (int i = 0; i < count; ++i) centroid += worldPoints[i];
     centroid /= static_cast<float>(count);
@@ -305,6 +403,33 @@ void ScenePass::AddFace(const glm::vec3* worldPoints, int count, const glm::vec3
         }
         normal = -normal;
     }
+    const glm::vec3 emission = visual ? glm::vec3(visual->DrawEmission()) : glm::vec3(0.0f);
+    AddFacingFace(worldPoints, count, centroid, normal, baseColor, emission,
+                  glm::dot(centroid - cameraPosition, cameraForward));
+}
+
+FaceShade ScenePass::AddShapeFace(const glm::vec3* viewPoints, int count, const glm::vec3& worldCentroid,
+                                  const glm::vec3& worldNormal, Color baseColor, Color emission, const FaceShade* host) {
+    FaceShade shade;
+    if (count < 3 || count > 16 || !viewing) return shade;
+    bool allFar = true;
+    for (int i = 0; i < count; ++i) allFar = allFar && viewPoints[i].z > farPlane;
+    if (allFar || !ProjectPolygon(viewPoints, count)) {
+        ++stats.culledFaces;
+        return shade;
+    }
+    shade.depth = host ? host->depth : glm::dot(worldCentroid - cameraPosition, cameraForward);
+    shade.light = host ? host->light : LightAt(worldCentroid, worldNormal);
+    const Color32 color = ToColor32(Lit(baseColor, shade.light, glm::vec3(emission)));
+    if (color.a == 0) return shade;
+    const uint32_t first = static_cast<uint32_t>(points.size());
+    points.insert(points.end(), screenPoly.begin(), screenPoly.end());
+    PushItem(ItemKind::Face, shade.depth, first, static_cast<uint16_t>(screenPoly.size()), color);
+    return shade;
+}
+
+bool ScenePass::AddFacingFace(const glm::vec3* worldPoints, int count, const glm::vec3& centroid,
+                              const glm::vec3& normal, Color baseColor, const glm::vec3& emission, float depth) {
     glm::vec3 view[16];
     bool allFar = true;
     for (int i = 0; i < count; ++i) {
@@ -313,18 +438,32 @@ void ScenePass::AddFace(const glm::vec3* worldPoints, int count, const glm::vec3
     }
     if (allFar || !ProjectPolygon(view, count)) {
         ++stats.culledFaces;
-        return;
+        return false;
     }
-    Color32 color = ToColor32(Shade(centroid, normal, baseColor));
-    if (color.a == 0) return;
-    float depth = glm::dot(centroid - cameraPosition, cameraForward);
+    Color32 color = ToColor32(Lit(baseColor, LightAt(centroid, normal), emission));
+    if (color.a == 0) return false;
     uint32_t first = static_cast<uint32_t>(points.size());
     points.insert(points.end(), screenPoly.begin(), screenPoly.end());
     PushItem(ItemKind::Face, depth, first, static_cast<uint16_t>(screenPoly.size()), color);
+    return true;
+}
+
+bool ScenePass::Faces(const glm::vec3& worldPoint, const glm::vec3& worldNormal) {
+    if (FacesCamera(worldPoint, worldNormal)) return true;
+    ++stats.culledFaces;
+    return false;
+}
+
+float ScenePass::ScreenRadius(const glm::vec3& worldCenter, float worldRadius) const {
+    if (!viewing) return 0.0f;
+    const glm::vec3 view = glm::vec3(worldToView * glm::vec4(worldCenter, 1.0f));
+    if (orthographic) return worldRadius / projection.half.y * projection.pixels.height * 0.5f;
+    if (view.z <= nearPlane) return 0.0f;
+    return worldRadius / (view.z * projection.half.y) * projection.pixels.height * 0.5f;
 }
 
 void ScenePass::AddDisc(const glm::vec3& worldCenter, float worldRadius, Color color) {
-    if (!camera || worldRadius <= 0.0f) return;
+    if (!viewing || worldRadius <= 0.0f) return;
     glm::vec3 view = glm::vec3(worldToView * glm::vec4(worldCenter, 1.0f));
     if (view.z < nearPlane || view.z > farPlane) return;
     glm::vec3 center = projection.ToScreen(view);
@@ -343,7 +482,7 @@ void ScenePass::AddDisc(const glm::vec3& worldCenter, float worldRadius, Color c
 }
 
 void ScenePass::AddBillboard(const glm::vec3& worldCenter, glm::vec2 worldSize, const SpriteLook& look) {
-    if (!camera) return;
+    if (!viewing) return;
     glm::vec3 view = glm::vec3(worldToView * glm::vec4(worldCenter, 1.0f));
     if (view.z < nearPlane || view.z > farPlane) return;
     glm::vec3 c = projection.ToScreen(view);
@@ -359,7 +498,7 @@ void ScenePass::AddBillboard(const glm::vec3& worldCenter, glm::vec2 worldSize, 
 
 void ScenePass::AddFlatSprite(const glm::vec3 corners[4], const glm::vec3& worldNormal, const SpriteLook& look,
                               bool doubleSided) {
-    if (!camera) return;
+    if (!viewing) return;
     glm::vec3 centroid = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
     if (!doubleSided && !FacesCamera(centroid, worldNormal)) {
         ++stats.culledFaces;
@@ -380,7 +519,7 @@ void ScenePass::AddFlatSprite(const glm::vec3 corners[4], const glm::vec3& world
 }
 
 void ScenePass::AddWorldText(const glm::vec3& worldPoint, const TextItem& text) {
-    if (!camera) return;
+    if (!viewing) return;
     glm::vec3 view = glm::vec3(worldToView * glm::vec4(worldPoint, 1.0f));
     if (view.z < nearPlane || view.z > farPlane) return;
     glm::vec3 s = projection.ToScreen(view);

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -85,6 +86,11 @@ std::vector<glm::vec2> UnitOutline(SpriteShape shape) {
         case SpriteShape::Star: break;  // drawn as triangles below
     }
     return p;
+}
+
+std::map<std::string, std::shared_ptr<const SpritePicture>, std::less<>>& Pictures() {
+    static std::map<std::string, std::shared_ptr<const SpritePicture>, std::less<>> pictures;
+    return pictures;
 }
 
 glm::vec2 Bilinear(const glm::vec2 c[4], glm::vec2 uv) {
@@ -177,9 +183,39 @@ void SpriteShapes::DrawQuad(DrawList& list, const glm::vec2 corners[4], const Sp
                    Color{0.0f, 0.0f, 0.0f, 0.8f * color.a});
 }
 
+void SpriteShapes::SetPicture(const std::string& key, std::shared_ptr<const SpritePicture> picture) {
+    if (picture) Pictures()[key] = std::move(picture);
+    else Pictures().erase(key);
+}
+
+const SpritePicture* SpriteShapes::FindPicture(std::string_view key) {
+    const auto& pictures = Pictures();
+    if (pictures.empty()) return nullptr;
+    const auto found = pictures.find(key);
+    return found == pictures.end() ? nullptr : found->second.get();
+}
+
+void SpriteShapes::DrawPicture(DrawList& list, const SpritePicture& picture, const Rect& rect, Color tint) {
+    if (picture.vertices.empty() || picture.size.x <= 0.0f || picture.size.y <= 0.0f) return;
+    if (rect.width <= 0.0f || rect.height <= 0.0f || tint.a <= 0.0f) return;
+    const float scale = std::min(rect.width / picture.size.x, rect.height / picture.size.y);
+    const glm::vec2 offset =
+        rect.Center() - picture.size * scale * 0.5f;
+    std::vector<DrawVertex> vertices(picture.vertices);
+    for (DrawVertex& v : vertices) {
+        v.position = offset + v.position * scale;
+        v.color = ToColor32(FromColor32(v.color) * tint);
+    }
+    list.AddMesh(vertices.data(), vertices.size(), picture.indices.data(), picture.indices.size());
+}
+
 void SpriteShapes::Draw(DrawList& list, std::string_view key, const Rect& rect, Color tint, std::string_view label,
                         bool flipX, bool flipY) {
     if (rect.width <= 0.0f || rect.height <= 0.0f) return;
+    if (const SpritePicture* picture = FindPicture(key)) {
+        DrawPicture(list, *picture, rect, tint);
+        return;
+    }
     glm::vec2 corners[4] = {{rect.x, rect.y}, {rect.xMax(), rect.y}, {rect.xMax(), rect.yMax()}, {rect.x, rect.yMax()}};
     SpriteLook look{std::string(key), std::string(label), tint, flipX, flipY};
     DrawQuad(list, corners, look);

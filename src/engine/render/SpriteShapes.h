@@ -2,8 +2,10 @@
 // words the game registers.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -19,6 +21,14 @@ struct SpriteStyle {
     SpriteShape shape = SpriteShape::RoundedRect;
     Color color = Colors::white;
     std::string label;  // a word or two; empty draws no label
+};
+
+// A drawing kept as coloured triangles in a box of `size` (the pixels of the view it was drawn in):
+// what a sprite key shows instead of its procedural shape once one is set (icons drawn from models).
+struct SpritePicture {
+    std::vector<DrawVertex> vertices;  // positions within (0, 0) to `size`
+    std::vector<int> indices;
+    glm::vec2 size{1.0f};
 };
 
 class SpriteShapes {
@@ -38,6 +48,13 @@ public:
                      bool flipX = false, bool flipY = false);
     // Draws the sprite on a screen quad (corners top left, top right, bottom right, bottom left).
     static void DrawQuad(DrawList& list, const glm::vec2 corners[4], const SpriteLook& look);
+
+    // Gives `key` a picture, drawn wherever the key is shown (null takes it away again).
+    static void SetPicture(const std::string& key, std::shared_ptr<const SpritePicture> picture);
+    // The key's picture, or null.
+    static const SpritePicture* FindPicture(std::string_view key);
+    // Draws a picture fitted into `rect` and centred in it, keeping its shape; its colours times `tint`.
+    static void DrawPicture(DrawList& list, const SpritePicture& picture, const Rect& rect, Color tint);
 };
 
 }  // namespace engine

@@ -56,17 +56,18 @@ bool IsWideCodePoint(char32_t cp) {
 
 namespace {
 
-enum class PieceKind { Word, Space, Wide, Break };
+enum class PieceKind { Word, Space, Break };
 
 struct Piece {
     PieceKind kind;
     std::string text;
     size_t span;
     float width = 0.0f;
+    bool glued = false;  // a word right after another word with no space between (a colour change)
 };
 
-// Cuts the spans into pieces: words of narrow characters, runs of spaces, single wide characters
-// and line breaks.
+// Cuts the spans into pieces: words (runs of anything but spaces, Hangul and Latin alike), runs of
+// spaces and line breaks. A word that goes on in the next span is glued to it.
 std::vector<Piece> CutPieces(const std::vector<TextSpan>& spans) {
     std::vector<Piece> pieces;
     for (size_t s = 0; s < spans.size(); ++s) {
@@ -75,20 +76,39 @@ std::vector<Piece> CutPieces(const std::vector<TextSpan>& spans) {
         while (at < text.size()) {
             size_t start = at;
             char32_t cp = NextCodePoint(text, at);
-            PieceKind kind = cp == U'\n'                   ? PieceKind::Break
-                             : (cp == U' ' || cp == U'\t') ? PieceKind::Space
-                             : IsWideCodePoint(cp)         ? PieceKind::Wide
-                                                           : PieceKind::Word;
             if (cp == U'\r') continue;
+            PieceKind kind = cp == U'\n' ? PieceKind::Break
+                             : (cp == U' ' || cp == U'\t') ? PieceKind::Space
+                                                          : PieceKind::Word;
             std::string_view piece = text.substr(start, at - start);
-            bool joins = !pieces.empty() && pieces.back().span == s && pieces.back().kind == kind &&
-                         (kind == PieceKind::Word || kind == PieceKind::Space);
-            if (joins) pieces.back().text.append(piece);
-            else pieces.push_back({kind, std::string(cp == U'\t' ? std::string_view(" ") : piece), s});
+            const bool sameRun = !pieces.empty() && pieces.back().kind == kind && kind != PieceKind::Break;
+            if (sameRun && pieces.back().span == s) {
+                pieces.back().text.append(piece);
+                continue;
+            }
+            Piece next{kind, std::string(cp == U'\t' ? std::string_view(" ") : piece), s};
+            next.glued = sameRun && kind == PieceKind::Word;
+            pieces.push_back(std::move(next));
         }
     }
     return pieces;
 }
+
+// Marks that may not begin a line: they stay with the character before them.
+bool ClosesAWord(std::string_view character) {
+    static constexpr std::string_view kClosing[] = {".", ",", "!", "?", ";", ":", ")", "]", "}", "%", "~",
+                                                    "'", "\"", "…", "」", "』", "》", "〉", "”", "’", "。", "、"};
+    for (std::string_view c : kClosing)
+        if (character == c) return true;
+    return false;
+}
+
+// One code point of a word, measured.
+struct Letter {
+    std::string text;
+    size_t span;
+    float width;
+};
 
 }  // namespace
 
@@ -108,48 +128,87 @@ TextLayout LayoutText(const TextItem& item, const TextMeasurer& measurer) {
     for (Piece& p : pieces)
         if (p.kind != PieceKind::Break) p.width = measurer.MeasureLine(p.text, size, item.bold).x;
 
-    // A word wider than the wrap width is cut between its characters.
-    if (wrapWidth > 0.0f) {
-        std::vector<Piece> cut;
-        for (Piece& p : pieces) {
-            if (p.kind != PieceKind::Word || p.width <= wrapWidth) {
-                cut.push_back(std::move(p));
-                continue;
-            }
-            size_t at = 0;
-            while (at < p.text.size()) {
-                size_t start = at;
-                NextCodePoint(p.text, at);
-                Piece one{PieceKind::Wide, p.text.substr(start, at - start), p.span};
-                one.width = measurer.MeasureLine(one.text, size, item.bold).x;
-                cut.push_back(std::move(one));
-            }
-        }
-        pieces = std::move(cut);
-    }
-
-    // Greedy lines: a piece that does not fit starts the next line; spaces at a break are dropped.
-    std::vector<std::vector<const Piece*>> lines(1);
+    // Lines of pieces. Korean breaks between words, as words of other scripts do: a word (glued parts
+    // included) that does not fit starts the next line, and spaces at a break are dropped. Only a word
+    // wider than the whole line is cut between its characters, never before a closing mark and never
+    // leaving one syllable alone.
+    std::vector<Piece> placed;  // what the lines hold, words cut into their pieces where they had to be
+    std::vector<std::vector<size_t>> lines(1);
     std::vector<float> widths(1, 0.0f);
-    for (const Piece& p : pieces) {
+    const auto newLine = [&] {
+        while (!lines.back().empty() && placed[lines.back().back()].kind == PieceKind::Space) {
+            widths.back() -= placed[lines.back().back()].width;
+            lines.back().pop_back();
+        }
+        lines.emplace_back();
+        widths.push_back(0.0f);
+    };
+    const auto put = [&](Piece piece) {
+        widths.back() += piece.width;
+        lines.back().push_back(placed.size());
+        placed.push_back(std::move(piece));
+    };
+    const auto lineHasWord = [&] {
+        for (size_t index : lines.back())
+            if (placed[index].kind == PieceKind::Word) return true;
+        return false;
+    };
+    for (size_t i = 0; i < pieces.size();) {
+        const Piece& p = pieces[i];
         if (p.kind == PieceKind::Break) {
-            lines.emplace_back();
-            widths.push_back(0.0f);
+            newLine();
+            ++i;
             continue;
         }
-        if (wrapWidth > 0.0f && p.kind != PieceKind::Space && !lines.back().empty() &&
-            widths.back() + p.width > wrapWidth + 0.01f) {
-            while (!lines.back().empty() && lines.back().back()->kind == PieceKind::Space) {
-                widths.back() -= lines.back().back()->width;
-                lines.back().pop_back();
-            }
-            lines.emplace_back();
-            widths.push_back(0.0f);
+        if (p.kind == PieceKind::Space) {
+            put(p);
+            ++i;
+            continue;
         }
-        lines.back().push_back(&p);
-        widths.back() += p.width;
+        // A whole word: this piece and the pieces glued to it.
+        size_t end = i + 1;
+        float width = p.width;
+        while (end < pieces.size() && pieces[end].glued) width += pieces[end++].width;
+        const bool fitsHere = wrapWidth <= 0.0f || widths.back() + width <= wrapWidth + 0.01f;
+        const bool fitsALine = wrapWidth <= 0.0f || width <= wrapWidth + 0.01f;
+        if (fitsALine) {
+            if (!fitsHere && lineHasWord()) newLine();
+            for (size_t k = i; k < end; ++k) put(pieces[k]);
+            i = end;
+            continue;
+        }
+        // Wider than a line: its letters, filled line by line.
+        if (lineHasWord()) newLine();
+        std::vector<Letter> letters;
+        for (size_t k = i; k < end; ++k)
+            for (size_t at = 0; at < pieces[k].text.size();) {
+                const size_t start = at;
+                NextCodePoint(pieces[k].text, at);
+                Letter letter{pieces[k].text.substr(start, at - start), pieces[k].span, 0.0f};
+                letter.width = measurer.MeasureLine(letter.text, size, item.bold).x;
+                letters.push_back(std::move(letter));
+            }
+        const auto syllablesFrom = [&](size_t from) {
+            size_t count = 0;
+            for (size_t k = from; k < letters.size(); ++k) count += !ClosesAWord(letters[k].text);
+            return count;
+        };
+        for (size_t from = 0; from < letters.size();) {
+            size_t to = from;
+            float used = widths.back();
+            while (to < letters.size() && (to == from || used + letters[to].width <= wrapWidth + 0.01f))
+                used += letters[to++].width;
+            if (to < letters.size()) {
+                // A closing mark goes with the letter before it; one syllable is never left alone.
+                while (to - from > 1 && ClosesAWord(letters[to].text)) --to;
+                if (to - from > 2 && syllablesFrom(to) == 1) --to;
+            }
+            for (size_t k = from; k < to; ++k) put({PieceKind::Word, letters[k].text, letters[k].span, letters[k].width});
+            from = to;
+            if (from < letters.size()) newLine();
+        }
+        i = end;
     }
-
     layout.lineCount = static_cast<int>(lines.size());
     float blockHeight = layout.lineHeight * static_cast<float>(lines.size());
     float widest = 0.0f;
@@ -165,7 +224,8 @@ TextLayout LayoutText(const TextItem& item, const TextMeasurer& measurer) {
         if (item.align == HAlign::Center) x = r.x + (r.width - widths[l]) * 0.5f;
         if (item.align == HAlign::Right) x = r.xMax() - widths[l];
         float y = top + layout.lineHeight * static_cast<float>(l);
-        for (const Piece* p : lines[l]) {
+        for (const size_t index : lines[l]) {
+            const Piece* p = &placed[index];
             const Color& color = (*spans)[p->span].color;
             if (!layout.runs.empty() && layout.runs.back().position.y == y && layout.runs.back().color == color) {
                 layout.runs.back().text += p->text;

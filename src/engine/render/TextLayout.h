@@ -31,7 +31,7 @@ TextLayout LayoutText(const TextItem& item, const TextMeasurer& measurer);
 char32_t NextCodePoint(std::string_view text, size_t& at);
 // Number of code points (a malformed byte counts as one).
 size_t CodePointCount(std::string_view text);
-// Hangul, CJK and full-width forms: drawn about one em wide, and a line may break around them.
+// Hangul, CJK and full-width forms: drawn about one em wide.
 bool IsWideCodePoint(char32_t cp);
 
 }  // namespace engine

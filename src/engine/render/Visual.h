@@ -40,6 +40,9 @@ public:
 
     // Pushes the face back in the painter's order by this many world units (ground under objects).
     float depthBias = 0.0f;
+    // Lights shine on this visual only when their rendering layers share a bit with these (besides
+    // their culling mask of object layers, which picks use as well).
+    uint32_t renderingLayerMask = 0xFFFFFFFFu;
 
     // Adds this visual's faces, sprites or texts to the pass (called only when active and enabled).
     virtual void Collect(ScenePass& pass) = 0;

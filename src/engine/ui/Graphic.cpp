@@ -31,6 +31,8 @@ void Image::DrawUI(const UIDrawContext& context) {
     if (c.a <= 0.0f) return;
     if (sprite.empty()) {
         context.list.AddRectFilled(rect, c);
+    } else if (const SpritePicture* picture = SpriteShapes::FindPicture(sprite)) {
+        SpriteShapes::DrawPicture(context.list, *picture, rect, c);
     } else if (showSpriteLabel) {
         SpriteShapes::Draw(context.list, sprite, rect, c);
     } else {

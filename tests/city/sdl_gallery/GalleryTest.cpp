@@ -1,6 +1,7 @@
 // The gallery of the city's screens: the map by day and by night and every page and popup over it,
 // drawn off-screen at 1600 x 720 and by the window backend into a 1024 x 768 window (the picture
-// letterboxed, as the player sees it there), with one index picture of them side by side. Written to
+// letterboxed, as the player sees it there), with one index picture of them side by side; and every
+// building of the catalogue up close by day and by night (index_models.png). Written to
 // $MAYORHERO_GALLERY_DIR when set (scripts/gallery), else to a temporary folder.
 #include <gtest/gtest.h>
 
@@ -15,10 +16,15 @@
 #include <vector>
 
 #include "city/map/AirshipScript.h"
+#include "city/map/BuildingTileScript.h"
+#include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "engine/render/Camera.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
 #include "support/BattleScreens.h"
 #include "support/CityScreens.h"
@@ -50,8 +56,24 @@ protected:
         ASSERT_TRUE(window) << error;
     }
 
+    // With the real font: no text on the screen is cut by its rect.
+    void CheckTextsFit(const std::string& name) {
+        for (const engine::UISystem::Element& e : engine::UISystem::Get().CollectElements()) {
+            const auto* text = dynamic_cast<engine::Text*>(e.component);
+            if (!text || e.alpha <= 0.01f || text->GetText().find_first_not_of(" \n") == std::string::npos) continue;
+            const glm::vec2 size = e.frame.rectSize;
+            if (!text->wrap) {
+                EXPECT_LE(text->PreferredWidth(), size.x + 0.5f)
+                    << name << ": " << e.object->Path() << " \"" << text->GetText() << "\" is cut at its right edge";
+            }
+            EXPECT_LE(text->PreferredHeight(), size.y + 0.5f)
+                << name << ": " << e.object->Path() << " \"" << text->GetText() << "\" is cut at its bottom";
+        }
+    }
+
     void Shoot(engine::Renderer* renderer, const std::string& name) {
         world->RunSeconds(0.6f);
+        CheckTextsFit(name);
         renderer->RenderFrame();
         const std::filesystem::path file = folder / (name + ".png");
         ASSERT_TRUE(renderer->Screenshot(file.string())) << name;
@@ -92,17 +114,65 @@ protected:
         SDL_FreeSurface(index);
     }
 
+    // Evening falls as the clock goes: through 19:55, when the building lights come up, to 22:00 (a
+    // game hour is 150 real seconds after the test's 6:00).
+    void GoToNight() {
+        clock->SetEpochSeconds(kTestEpoch + 13 * 150 + 137);
+        world->RunSeconds(1.0f);
+        clock->SetEpochSeconds(kTestEpoch + 16 * 150);
+    }
+
+    void OpenFolder() {
+        const char* wanted = std::getenv("MAYORHERO_GALLERY_DIR");
+        folder = wanted ? std::filesystem::path(wanted) : saveDir / "gallery";
+        std::filesystem::create_directories(folder);
+    }
+
     std::filesystem::path folder;
     std::vector<SDL_Surface*> shots;
     std::unique_ptr<engine::SdlWindowBackend> window;
 };
 
+// Streets of the catalogue's buildings: each street a road along row 3, 7, 11, ... with one class's
+// buildings on the row above it, facing it.
+struct ShowcaseStreet {
+    std::string name;
+    std::vector<std::string> keys;
+};
+
+std::vector<ShowcaseStreet> ShowcaseStreets() {
+    std::vector<ShowcaseStreet> streets{{"resi", {}}, {"comm", {}}, {"indu", {}}, {"special", {}}};
+    const BuildingCatalogue* catalogue = BuildingCatalogue::Instance();
+    for (size_t row = 1; catalogue && row < catalogue->buildingListCSV.size(); ++row) {
+        const std::vector<std::string>& cells = catalogue->buildingListCSV[row];
+        if (cells.empty() || cells[0].size() < 4) continue;
+        const char letter = cells[0][0];
+        streets[letter == 'r' ? 0 : letter == 'c' ? 1 : letter == 'i' ? 2 : 3].keys.push_back(cells[0]);
+    }
+    return streets;
+}
+
+constexpr int kShowcaseFirstColumn = 6;
+
+engine::Json ShowcaseMap(const std::vector<ShowcaseStreet>& streets) {
+    engine::Json map = engine::Json::Object();
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x) map[std::to_string(y)][std::to_string(x)]["tileType"] = "e0";
+    for (size_t s = 0; s < streets.size(); ++s) {
+        const int road = 3 + 4 * static_cast<int>(s);
+        for (int x = kShowcaseFirstColumn - 1; x <= kShowcaseFirstColumn + 20; ++x)
+            map[std::to_string(road)][std::to_string(x)]["tileType"] = "w0101";
+        for (size_t i = 0; i < streets[s].keys.size(); ++i)
+            map[std::to_string(road - 1)][std::to_string(kShowcaseFirstColumn + static_cast<int>(i))]["tileType"] =
+                streets[s].keys[i];
+    }
+    return map;
+}
+
 }  // namespace
 
 TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
-    const char* wanted = std::getenv("MAYORHERO_GALLERY_DIR");
-    folder = wanted ? std::filesystem::path(wanted) : saveDir / "gallery";
-    std::filesystem::create_directories(folder);
+    OpenFolder();
     engine::Renderer* renderer = StartNoonCity();
     ASSERT_NE(renderer, nullptr);
     OpenWindow();
@@ -124,6 +194,16 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
          [&] {
              Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
              Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
+         }},
+        {"construction_comm",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
+             Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn2");
+         }},
+        {"construction_indu",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
+             Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn3");
          }},
         {"construction_special",
          [&] {
@@ -150,10 +230,36 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         {"battle_location", [&] { Tap("UICanvas/sideUI/TouchBtnBattleLocation"); }},
         {"notice_page", [&] { hud->noticePageObj->SetActive(true); }},
         {"page_not_ready", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnStorePage"); }},
+        {"map_peace",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
+             Tap("UICanvas/InformationPage/TouchPeaceMap");
+         }},
+        {"map_satis",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
+             Tap("UICanvas/InformationPage/TouchSatisMap");
+         }},
+        {"map_exp",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
+             Tap("UICanvas/InformationPage/TouchExpMap");
+         }},
+        // Last, as the mark stays: villains in the houses by the crossing.
+        {"invaded",
+         [&] {
+             BuildingTileScript* first = nullptr;
+             LocalMapLoader::Instance()->ForEachTile([&](engine::GameObject* tile) {
+                 if (!first && tile) first = tile->GetComponent<BuildingTileScript>();
+             });
+             ASSERT_NE(first, nullptr);
+             first->SetInvasion();
+             world->RunSeconds(2.4f);  // the marks' pulse near its height
+         }},
     };
     for (const bool night : {false, true}) {
-        // Noon, then 22:00 of the same day (a game hour is 150 real seconds).
-        if (night) clock->SetEpochSeconds(kTestEpoch + 16 * 150);
+        // Noon, then 22:00 of the same day.
+        if (night) GoToNight();
         world->RunSeconds(1.0f);
         for (const Screen& screen : screens) {
             screen.open();
@@ -168,9 +274,7 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
 // The battle scene drawn off-screen: the city block around the picked road first, then the battle map
 // of the same block at its start and with its first wave walking.
 TEST_F(CityGallery, TheBattleOfABlockAtItsStartAndWithItsFirstWaveWalking) {
-    const char* wanted = std::getenv("MAYORHERO_GALLERY_DIR");
-    folder = wanted ? std::filesystem::path(wanted) : saveDir / "gallery";
-    std::filesystem::create_directories(folder);
+    OpenFolder();
     OpenWindow();
     engine::Renderer* renderer = StartNoonCity();
     ASSERT_NE(renderer, nullptr);
@@ -189,4 +293,51 @@ TEST_F(CityGallery, TheBattleOfABlockAtItsStartAndWithItsFirstWaveWalking) {
     world->RunSeconds(10.0f);
     Shoot(renderer, "battle_wave");
     WriteIndex("battle_index.png");
+}
+
+// Every building of the catalogue up close, six at a time, by day and by night.
+TEST_F(CityGallery, EveryBuildingOfTheCatalogueByDayAndByNight) {
+    OpenFolder();
+    OpenWindow();
+    // The catalogue loads with the game state; the streets are laid out once it is there.
+    StartGame("");
+    const std::vector<ShowcaseStreet> streets = ShowcaseStreets();
+    ASSERT_FALSE(streets[0].keys.empty());
+    const engine::Json map = ShowcaseMap(streets);
+    engine::Renderer* renderer = StartNoonCity(&map, 9);
+    ASSERT_NE(renderer, nullptr);
+    world->RunSeconds(4.0f);  // past the opening zoom
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera->gameObject->Parent(), nullptr);
+    engine::Transform& pivot = camera->gameObject->Parent()->transform;
+    for (const bool night : {false, true}) {
+        if (night) GoToNight();
+        world->RunSeconds(1.0f);
+        for (size_t s = 0; s < streets.size(); ++s) {
+            const int row = 2 + 4 * static_cast<int>(s);
+            for (size_t first = 0; first < streets[s].keys.size(); first += 6) {
+                const int from = kShowcaseFirstColumn + static_cast<int>(first);
+                const int to = from + std::min<int>(5, static_cast<int>(streets[s].keys.size() - first) - 1);
+                engine::GameObject* left = LocalMapLoader::Instance()->TileObject(from, row);
+                engine::GameObject* right = LocalMapLoader::Instance()->TileObject(to, row);
+                ASSERT_TRUE(left && right);
+                camera->fieldOfView = 20.0f;
+                camera->transform().localPosition = {0.0f, 0.0f, -1.0f};
+                // Moves the pivot until the middle of the screen (a little above, for the HUD's bar)
+                // looks at the middle of the buildings, their feet a little below the middle.
+                const glm::vec3 target = (left->transform.Position() + right->transform.Position()) * 0.5f;
+                for (int step = 0; step < 3; ++step) {
+                    const engine::Ray ray = camera->ScreenPointToRay({800.0f, 400.0f});
+                    if (std::abs(ray.direction.y) < 1e-4f) break;
+                    const glm::vec3 ground = ray.GetPoint(-(ray.origin.y - target.y) / ray.direction.y);
+                    pivot.SetPosition(pivot.Position() + glm::vec3(target.x - ground.x, 0.0f, target.z - ground.z));
+                }
+                Shoot(renderer, std::string(night ? "night_models_" : "day_models_") + streets[s].name + "_" +
+                                    std::to_string(first / 6 + 1));
+            }
+        }
+    }
+    WriteIndex("index_models.png");
+    EXPECT_TRUE(std::filesystem::exists(folder / "index_models.png"));
 }

@@ -192,3 +192,50 @@ TEST(SpriteShapes, RegisteredWordsPickTheLookOfAKey) {
     SpriteShapes::ClearWords();
     EXPECT_EQ(SpriteShapes::StyleFor("icon_coin").shape, SpriteShape::RoundedRect);
 }
+
+// Korean wraps between words as other scripts do: a sentence ending stays with its word, and only
+// a word longer than the whole line is cut, never before a closing mark nor leaving one syllable.
+TEST(TextLayout, KoreanBreaksBetweenWordsAndNeverLeavesASyllableAlone) {
+    EstimatedTextMeasurer m;
+    TextItem item;
+    item.fontSize = 10;  // a syllable is 10 px, a space or a full stop 5.5 px
+    item.wrap = true;
+    const auto lines = [&](const std::string& text, float width) {
+        item.text = text;
+        item.rect = {0, 0, width, 500};
+        std::vector<std::string> out;
+        float y = -1.0f;
+        for (const TextRun& run : LayoutText(item, m).runs) {
+            if (run.position.y != y) out.emplace_back();
+            y = run.position.y;
+            out.back() += run.text;
+        }
+        return out;
+    };
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : std::vector<Case>{
+             // "있습니다." would have been split after "있습" with 25 px left on the line.
+             {"수도가 부족해 있습니다.", 80.0f, {"수도가 부족해", "있습니다."}},
+             // The full stop fits nowhere but with its word: the word goes down whole.
+             {"건물을 지을 수 있습니다.", 100.0f, {"건물을 지을 수", "있습니다."}},
+             // A word longer than the line: cut, the full stop never first, two syllables at least last.
+             {"가나다라마바사.", 45.0f, {"가나다라", "마바사."}},
+             {"가나다라마.", 35.0f, {"가나다", "라마."}},
+             {"도시 정보", 1000.0f, {"도시 정보"}},
+         }) {
+        EXPECT_EQ(lines(c.text, c.width), c.lines) << c.text << " in " << c.width;
+    }
+    // A coloured number glued to its ending moves with it.
+    item.spans = {{"획득한 ", Colors::white}, {"크리스탈", Colors::yellow}, {"을 씁니다", Colors::white}};
+    item.rect = {0, 0, 80, 500};  // "크리스탈" alone would still fit after "획득한 ", "을" not
+    TextLayout glued = LayoutText(item, m);
+    ASSERT_GE(glued.runs.size(), 3u);
+    EXPECT_EQ(glued.runs[1].text, "크리스탈");
+    EXPECT_EQ(glued.runs[1].position.x, 0.0f);  // down to the second line with "을"
+    EXPECT_EQ(glued.runs[2].position.y, glued.runs[1].position.y);
+    item.spans.clear();
+}

@@ -1,4 +1,5 @@
-// The 3D pass through the renderer with the null backend: what reaches the draw list, in what order.
+// The 3D pass through the renderer with the null backend: what reaches the draw list, in what order;
+// shape visuals, rendering layers and pictures of models.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -6,9 +7,11 @@
 #include "engine/render/BoxVisual.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ModelPicture.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/QuadVisual.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShapeVisual.h"
 #include "engine/render/SpriteShapes.h"
 #include "engine/render/SpriteVisual.h"
 #include "engine/render/WorldText.h"
@@ -263,4 +266,118 @@ TEST(ScenePass, ObjectsWithBrokenTransformsAreSkipped) {
         ASSERT_TRUE(std::isfinite(v.position.x));
         ASSERT_TRUE(std::isfinite(v.position.y));
     }
+}
+
+// A shape visual as the city's buildings use it: a wall, a window low down on it, a window on the
+// face turned away, and parts for the near and the middle distance.
+TEST(ShapeVisual, PanelsPaintOverTheirFaceAndPartsShowAtTheirDistances) {
+    Scene3D s;
+    // Above and in front, looking down at the wall's foot, as the city camera looks at buildings.
+    s.camera->transform().localPosition = {0, 6, -8};
+    s.camera->transform().LookAt({0, 0.5f, 0});
+    GameObject* go = GameObject::Create("Building");
+    auto* shapes = go->AddComponent<ShapeVisual>();
+    ShapePart wall;
+    wall.size = {4, 6, 2};
+    wall.center = {0, 3, 0};
+    wall.color = Colors::white;
+    const int host = shapes->Add(wall);
+    ShapePart window;
+    window.kind = ShapePart::Kind::Panel;
+    window.facing = PanelFacing::MinusZ;
+    window.size = {1, 1, 0};
+    window.center = {0, 0.6f, -1};  // low on the face toward the camera: its own middle lies behind the wall's
+    window.color = Colors::blue;
+    window.host = static_cast<int16_t>(host);
+    shapes->Add(window);
+    ShapePart behind = window;
+    behind.facing = PanelFacing::PlusZ;
+    behind.center = {0, 3, 1};
+    behind.color = Colors::red;
+    shapes->Add(behind);
+    s.renderer->RenderFrame();
+    const glm::vec3 at = s.camera->WorldToScreenPoint({0, 0.6f, -1});
+    const Color32 seen = *ColourAt(s.renderer->LastFrame(), {at.x, at.y});
+    EXPECT_TRUE(seen.b > 0 && seen.r == 0 && seen.g == 0) << "the wall is painted over its window";
+    bool red = false;
+    for (const DrawVertex& v : s.renderer->LastFrame().Vertices()) red = red || (v.color.r > 0 && v.color.g == 0 && v.color.b == 0);
+    EXPECT_FALSE(red) << "a panel on a face turned away is not drawn";
+
+    // A near part and a middle part by the pixels a unit covers.
+    shapes->ClearParts();
+    shapes->Add(wall);
+    ShapePart nearOnly = window, middleOnly = window;
+    nearOnly.lod = kLodNear;
+    middleOnly.lod = kLodMiddle;
+    middleOnly.color = Colors::green;
+    nearOnly.host = middleOnly.host = 0;
+    shapes->Add(nearOnly);
+    shapes->Add(middleOnly);
+    shapes->nearPixels = 40.0f;
+    shapes->farPixels = 10.0f;
+    struct Case {
+        float distance;
+        bool blue, green;
+    };
+    for (const Case c : {Case{8.0f, true, false}, Case{40.0f, false, true}, Case{400.0f, false, false}}) {
+        s.camera->transform().localPosition = glm::vec3(0, 6, -8) * (c.distance / 8.0f);
+        s.camera->transform().LookAt({0, 0.5f, 0});
+        s.renderer->RenderFrame();
+        bool blue = false, green = false;
+        for (const DrawVertex& v : s.renderer->LastFrame().Vertices()) {
+            blue = blue || (v.color.b > 0 && v.color.r == 0 && v.color.g == 0);
+            green = green || (v.color.g > 0 && v.color.r == 0 && v.color.b == 0);
+        }
+        EXPECT_EQ(blue, c.blue) << c.distance;
+        EXPECT_EQ(green, c.green) << c.distance;
+    }
+}
+
+// Rendering layers: a light shines on the visuals that share one of its layers (street lamps light
+// walls but not the road under them).
+TEST(ScenePass, ALightShinesOnlyOnVisualsOfItsRenderingLayers) {
+    Scene3D s;
+    RenderSettings::ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
+    BoxVisual* box = s.Box({0, 0, 0}, Colors::white);
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->transform.localPosition = {0, 0, -1.5f};
+    Light* light = lamp->AddComponent<Light>();
+    light->type = LightType::Point;
+    light->range = 3.0f;
+    light->renderingLayerMask = 1u << 1;
+    s.renderer->RenderFrame();
+    const uint8_t lit = ColourAt(s.renderer->LastFrame(), {800, 360})->r;
+    box->renderingLayerMask = ~(1u << 1);
+    s.renderer->RenderFrame();
+    EXPECT_NEAR(ColourAt(s.renderer->LastFrame(), {800, 360})->r, 0.2f * 255, 1.5f);
+    EXPECT_GT(lit, 0.2f * 255 + 20);
+    RenderSettings::ambientLight = {0.42f, 0.42f, 0.46f, 1.0f};
+}
+
+// A picture of a model is its drawn triangles fitted to their own box; a sprite key with a picture
+// draws those triangles, tinted, into whatever rect shows the key.
+TEST(ModelPicture, AModelsTrianglesBecomeThePictureOfAKey) {
+    Scene3D s;
+    GameObject* model = GameObject::Create("Model");
+    s.Box({0, 0, 0}, Colors::red)->gameObject->SetParent(model);
+    const SpritePicture picture = PhotographModel(model);
+    ASSERT_FALSE(picture.indices.empty());
+    EXPECT_EQ(picture.indices.size(), 18u);  // the three faces seen from above and the front, two triangles each
+    for (const DrawVertex& v : picture.vertices) {
+        EXPECT_GE(v.position.x, -0.01f);
+        EXPECT_LE(v.position.x, picture.size.x + 0.01f);
+    }
+    model->SetActive(false);
+    EXPECT_TRUE(PhotographModel(model).indices.empty());
+
+    SpriteShapes::SetPicture("icon_test", std::make_shared<SpritePicture>(picture));
+    DrawList list;
+    SpriteShapes::Draw(list, "icon_test", {100, 100, 50, 50}, {0.5f, 0.5f, 0.5f, 1.0f});
+    ASSERT_EQ(list.Indices().size(), picture.indices.size());
+    for (const DrawVertex& v : list.Vertices()) {
+        EXPECT_TRUE(Rect({99.9f, 99.9f, 50.2f, 50.2f}).Contains(v.position));
+        EXPECT_EQ(v.color.g, 0);
+    }
+    SpriteShapes::SetPicture("icon_test", nullptr);
+    EXPECT_EQ(SpriteShapes::FindPicture("icon_test"), nullptr);
 }

@@ -1,5 +1,6 @@
 // The city information page: its number formats and gauge colours, the figures it shows when opened
-// and at each game hour, the district icons, and the map overlays it hands to the building info mode.
+// and at each game hour, the district icons, and the map overlays it hands to the building info mode
+// and takes off again.
 #include "support/CityMapFixture.h"
 
 #include "city/economy/CityEconomy.h"
@@ -8,7 +9,10 @@
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/events/EventManager.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/SpriteShapes.h"
+#include "engine/render/Visual.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UITap.h"
 #include "items/HeroStats.h"
 
 TEST(InformationFormats, NumbersPercentagesAndShares) {
@@ -157,4 +161,68 @@ TEST_F(InformationPage, AMapButtonHandsTheOverlayToTheBuildingInfoMode) {
     auto* box = model->GetComponent<engine::BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->Enabled());
+}
+
+// Each map overlay tints every building and the ground under it, whole; every way back from the
+// overlay gives every visual of the city its own colours again.
+TEST_F(InformationPage, EveryWayBackFromAMapOverlayGivesEveryTileItsOwnColours) {
+    const engine::Json map = MakeMap(30, 50,
+                                     {{24, 14, "w0101"}, {25, 14, "w0101"}, {26, 14, "w0101"}, {25, 13, "r1_0"},
+                                      {24, 13, "c2_0"}, {26, 13, "i1_0"}, {25, 15, "p1_0"}, {24, 15, "q1_0"}});
+    EnterCity(&map);
+    world->RunSeconds(0.5f);
+    struct Look {
+        engine::Visual* visual;
+        glm::vec4 color, emission;
+    };
+    std::vector<Look> own;
+    for (engine::Visual* v : engine::Visual::All())
+        if (v->gameObject->ActiveInHierarchy()) own.push_back({v, v->DrawColor(), v->DrawEmission()});
+    const auto tinted = [](int x, int y) {
+        engine::GameObject* body = Tile(x, y)->Child(0)->Child(0);
+        engine::GameObject* ground = Tile(x, y)->Child(1);
+        return body->GetComponent<engine::Visual>()->blockColor.has_value() &&
+               ground->GetComponent<engine::Visual>()->blockColor.has_value();
+    };
+    LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
+    struct Case {
+        const char* map;
+        const char* wayBack;
+    };
+    for (const Case c : {Case{"TouchPeaceMap", "UICanvas/BuildingInfo/TouchToMain"},
+                         Case{"TouchSatisMap", "back to the page"}, Case{"TouchExpMap", "UICanvas/BuildingInfo/TouchToMain"}}) {
+        SCOPED_TRACE(c.map);
+        Open();
+        std::string error;
+        ASSERT_TRUE(engine::TapUI(std::string("UICanvas/InformationPage/") + c.map, &error)) << error;
+        world->RunFrames(2);
+        for (const auto& [x, y] : std::vector<std::pair<int, int>>{{25, 13}, {24, 13}, {26, 13}, {25, 15}, {24, 15}})
+            EXPECT_TRUE(tinted(x, y)) << x << "," << y;
+        if (std::string(c.wayBack) == "back to the page") {
+            hud->TouchBackBtnInformation();
+            hud->TouchToMain();
+        } else {
+            ASSERT_TRUE(engine::TapUI(c.wayBack, &error)) << error;
+        }
+        world->RunFrames(2);
+        for (const Look& look : own) {
+            ASSERT_TRUE(look.visual->gameObject);
+            EXPECT_EQ(look.visual->DrawColor(), look.color) << look.visual->gameObject->Path();
+            EXPECT_EQ(look.visual->DrawEmission(), look.emission) << look.visual->gameObject->Path();
+        }
+    }
+}
+
+// The district and need icons are pictures of the models of their buildings.
+TEST_F(InformationPage, DistrictAndNeedIconsArePicturesOfTheirBuildings) {
+    EnterCity();
+    InformationViewer* page = Open();
+    std::vector<engine::Image*> icons{page->iconResi.Get()};
+    for (size_t i = 0; i < 3; ++i) icons.push_back(page->iconComm[i].Get()), icons.push_back(page->iconIndu[i].Get());
+    for (engine::Image* icon : icons) {
+        ASSERT_NE(icon, nullptr);
+        EXPECT_NE(engine::SpriteShapes::FindPicture(icon->sprite), nullptr) << icon->gameObject->Path();
+    }
+    EXPECT_EQ(page->iconComm[1]->sprite, "icon_s1_0");  // water: the water plant
+    EXPECT_EQ(page->iconComm[2]->sprite, "icon_p1_0");  // electricity: the power plant
 }

@@ -5,6 +5,7 @@
 #include "city/economy/CityEconomy.h"
 #include "city/growth/NextLevelChecker.h"
 #include "city/map/BattleLocationCalculator.h"
+#include "city/map/VillainMark.h"
 #include "combat/state/GameEventManager.h"
 #include "core/events/EventManager.h"
 #include "core/state/NewsQueue.h"

@@ -186,9 +186,11 @@ TEST_F(BattleLocationScene, ATapOnAGlowingRoadChoosesTheLocationBlinksTheAreaAnd
     world->RunSeconds(1.0f);
     EXPECT_GE(Hud()->brightValue, 0.2f);
     EXPECT_LE(Hud()->brightValue, 0.5f);
+    // A ground model carries its shape itself, a building's or a road's body (the model's first child) all of them.
     const auto tinted = [](int x, int y) {
         engine::GameObject* model = Tile(x, y)->Child(0);
         auto* visual = model ? model->GetComponent<engine::Visual>() : nullptr;
+        if (!visual && model && model->Child(0)) visual = model->Child(0)->GetComponent<engine::Visual>();
         return visual && visual->blockEmission.has_value();
     };
     EXPECT_TRUE(tinted(24, 14));

@@ -11,7 +11,7 @@
 #include "core/events/EventManager.h"
 #include "core/shell/PopUpController.h"
 #include "engine/input/Input.h"
-#include "engine/render/BoxVisual.h"
+#include "engine/render/Visual.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/render/WorldText.h"
@@ -195,18 +195,24 @@ TEST_F(BuildingInfoScene, TheExperienceMapGlowsTheSelectionByItsExperienceRatio)
     info->mapMode = "exp";
     TapTile(25, 15);
     ASSERT_EQ(info->selectedTile.Get(), Tile(25, 15));
-    auto* visual = Tile(25, 15)->Child(0)->GetComponent<engine::BoxVisual>();
+    // The building's body carries all its shapes: the whole building glows.
+    auto* visual = Tile(25, 15)->Child(0)->Child(0)->GetComponent<engine::Visual>();
     ASSERT_NE(visual, nullptr);
     // Half the limit glows as satisfaction +50 does: the yellow-green of hue 101 degrees.
     const glm::vec4 expected{0.3165f, 1.0f, 0.0f, 1.0f};
-    EXPECT_NEAR(visual->SharedMaterial()->color.r, expected.r, 2e-3f);
-    EXPECT_NEAR(visual->SharedMaterial()->color.g, expected.g, 2e-3f);
-    EXPECT_NEAR(visual->SharedMaterial()->color.b, expected.b, 2e-3f);
+    EXPECT_NEAR(visual->DrawColor().r, expected.r, 2e-3f);
+    EXPECT_NEAR(visual->DrawColor().g, expected.g, 2e-3f);
+    EXPECT_NEAR(visual->DrawColor().b, expected.b, 2e-3f);
+    const glm::vec4 glow = visual->DrawColor();
     world->RunSeconds(0.6f);
     EXPECT_NEAR(info->barObj->transform.localScale.x, 50.0f, 1e-3f);
-    // The glow goes with the box.
+    // Once the box closes the whole map shows the experience again, this building at the same ratio;
+    // leaving the mode gives it its own colours back.
     info->DeselectBuilding();
-    EXPECT_NE(visual->SharedMaterial()->color, expected);
+    EXPECT_EQ(visual->DrawColor(), glow);
+    LocalMapUIViewController::Instance()->TouchToMain();
+    EXPECT_FALSE(visual->blockColor.has_value());
+    EXPECT_NE(visual->DrawColor(), glow);
 }
 
 TEST_F(BuildingInfoScene, ASelectionTakesTheMapOverlayOffTheOtherBuildings) {

@@ -1,14 +1,17 @@
 // The city's screen order over the real UI tree: with each page and popup of the city open in turn,
 // no visible text or control of the HUD lies under or over the page's visible texts and controls, no
-// text of the page is clipped by its rect, and the page fits the 1600 x 720 screen.
+// text of the page is clipped by its rect, its list or the panel it sits on or drawn in a colour that
+// does not stand out from that panel, and the page fits the 1600 x 720 screen.
 #include "support/CityMapFixture.h"
 #include "support/CityScreens.h"
 
+#include <cmath>
 #include <functional>
 
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
 #include "engine/core/Screen.h"
+#include "engine/render/SpriteShapes.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
@@ -43,6 +46,33 @@ bool Contains(const engine::Rect& outer, const engine::Rect& inner) {
     return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
            inner.x + inner.width <= outer.x + outer.width + 0.5f &&
            inner.y + inner.height <= outer.y + outer.height + 0.5f;
+}
+
+// Where a text's letters fall in its rect: its laid-out size placed by its alignment.
+engine::Rect InkRect(const engine::Text& text, const engine::Rect& rect) {
+    const float width = text.wrap ? std::min(text.PreferredWidth(), rect.width) : text.PreferredWidth();
+    const float height = text.PreferredHeight();
+    const int anchor = static_cast<int>(text.alignment);
+    const float x = anchor % 3 == 0 ? rect.x : (anchor % 3 == 1 ? rect.x + (rect.width - width) * 0.5f : rect.xMax() - width);
+    const float y = anchor / 3 == 0 ? rect.y : (anchor / 3 == 1 ? rect.y + (rect.height - height) * 0.5f : rect.yMax() - height);
+    return {x, y, width, height};
+}
+
+// Relative luminance of a colour (sRGB channels), and the contrast of two colours (1 to 21).
+float Luminance(const glm::vec4& c) {
+    const auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+float Contrast(const glm::vec4& a, const glm::vec4& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The nearest panel around an object (its first ancestor with an image), whose edge cuts what sticks out.
+const engine::GameObject* Container(const engine::GameObject* object) {
+    for (const engine::GameObject* o = object->Parent(); o; o = o->Parent())
+        if (o->GetComponent<engine::Image>()) return o;
+    return nullptr;
 }
 
 class CityLayout : public CityMapTest {
@@ -104,6 +134,28 @@ protected:
                 }
                 EXPECT_LE(text->PreferredHeight(), size.y + 0.5f)
                     << e.object->Path() << " \"" << text->GetText() << "\" is cut at its bottom";
+                // Nor do its letters run past a scroll view's edge or the edge of the panel it sits on.
+                const engine::Rect ink = InkRect(*text, e.rect);
+                if (e.clip) {
+                    EXPECT_TRUE(Contains(*e.clip, ink)) << e.object->Path() << " \"" << text->GetText() << "\" is cut by its list";
+                }
+                for (const engine::UISystem::Element& panel : elements) {
+                    if (panel.object != Container(e.object) || !dynamic_cast<engine::Image*>(panel.component)) continue;
+                    EXPECT_TRUE(Contains(panel.rect, ink))
+                        << e.object->Path() << " \"" << text->GetText() << "\" runs past the edge of " << panel.object->Path();
+                }
+                // And it reads on the panel right under its letters (an icon's picture aside).
+                for (size_t j = p; j-- > 0;) {
+                    const auto* under = dynamic_cast<engine::Image*>(elements[j].component);
+                    if (!under || under->color.a * elements[j].alpha < 0.9f || !elements[j].rect.Contains(ink.Center()))
+                        continue;
+                    if (engine::SpriteShapes::FindPicture(under->sprite)) break;
+                    const glm::vec4 panel =
+                        under->sprite.empty() ? under->color : engine::SpriteShapes::StyleFor(under->sprite).color * under->color;
+                    EXPECT_GE(Contrast(text->color, panel), 2.0f)
+                        << e.object->Path() << " \"" << text->GetText() << "\" does not read on " << elements[j].object->Path();
+                    break;
+                }
             }
         }
     }

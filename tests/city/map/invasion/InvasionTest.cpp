@@ -1,12 +1,15 @@
 // Villain invasion: the roll's odds and conditions, the spread over the 3 x 3 block, the saved records,
-// the marks at the next load and the end of an invasion when its building leaves the map.
+// the marks (pulsing above their buildings, gone with a rebuild, back at the next load) and the end of
+// an invasion when its building leaves the map.
 #include "app/GameScenes.h"
 #include "support/CityMapFixture.h"
 
 #include <algorithm>
 
+#include "city/map/VillainMark.h"
 #include "core/clock/TimeController.h"
 #include "core/state/NewsQueue.h"
+#include "engine/physics/Collider.h"
 
 TEST(VillainInvasion, RollOddsAndConditions) {
     struct Case {
@@ -209,4 +212,49 @@ TEST_F(InvasionScene, AnInvadedBuildingRollsNoMoreWhileItIsInvaded) {
         EXPECT_TRUE(Building(2, 2)->nowInvasion) << invadedAtLoad;
         EXPECT_EQ(Records().Count(), 1u) << invadedAtLoad;
     }
+}
+
+// The mark of an invaded building: above the building's body, pulsing by itself; a rebuild of the
+// tile's model takes it away while the building stays invaded, and the next load brings it back.
+TEST_F(InvasionScene, TheMarkPulsesAboveItsBuildingGoesWithARebuildAndComesBackAtLoad) {
+    const engine::Json map = Houses(2, 2, 2, 2);
+    EnterCity(&map);
+    TimeController::Instance()->blockInvasion = true;
+    Building(2, 2)->AddInvadedBuiliding();
+    const auto mark = [](int x, int y) -> engine::GameObject* {
+        for (const auto& child : Tile(x, y)->Children())
+            if (child->name == "villainMark") return child.get();
+        return nullptr;
+    };
+    engine::GameObject* shown = mark(2, 2);
+    ASSERT_NE(shown, nullptr);
+    auto* blink = shown->GetComponent<BlinkVillainMark>();
+    ASSERT_NE(blink, nullptr);
+    ASSERT_TRUE(blink->main && blink->additive);
+    // Its foot floats over the top of the building's body.
+    const auto* body = Tile(2, 2)->Child(0)->Child(0)->GetComponent<engine::BoxCollider>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(shown->transform.localPosition.y, body->center.y + body->size.y * 0.5f);
+    EXPECT_GT(blink->additive->transform().Position().y, Tile(2, 2)->Child(0)->Child(0)->transform.Position().y);
+    // It pulses: the sign from nothing up to full, down to 0.3, up again, the glow at half of it.
+    struct Step {
+        float seconds, sign;
+    };
+    world->RunFrames(2);
+    EXPECT_LT(blink->additive->Alpha(), 0.1f);
+    for (const Step s : {Step{3.0f, 1.0f}, Step{3.0f, 0.3f}, Step{3.0f, 1.0f}}) {
+        world->RunSeconds(s.seconds);
+        EXPECT_NEAR(blink->additive->Alpha(), s.sign, 0.06f);
+        EXPECT_NEAR(blink->main->Alpha(), s.sign * 0.5f, 0.03f);
+    }
+
+    Gts(2, 2)->ChangeBuildingObject();
+    world->RunFrames(1);
+    EXPECT_EQ(mark(2, 2), nullptr);
+    EXPECT_TRUE(Building(2, 2)->nowInvasion);
+
+    world->LoadSceneNow("LocalMap");
+    world->RunSeconds(0.3f);
+    ASSERT_NE(mark(2, 2), nullptr);
+    EXPECT_NE(mark(2, 2)->GetComponent<BlinkVillainMark>(), nullptr);
 }
