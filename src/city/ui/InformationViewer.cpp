@@ -268,9 +268,12 @@ engine::Image* ModelIcon(engine::GameObject* parent, const std::string& name, co
 // in white on the page (whatever the icon's state, so it always reads).
 engine::Image* NeedIcon(engine::GameObject* parent, const std::string& name, const std::string& caption,
                         const std::string& key, float x, float y) {
+    // A chip behind the icon, so a dim icon still shows as a shadow on the dark page.
+    shellui::Panel(parent, name + "Chip", {0.24f, 0.27f, 0.34f, 1.0f}, {0.0f, 1.0f}, {44.0f, 44.0f}, {x, y})
+        ->raycastTarget = false;
     engine::Image* icon = ModelIcon(parent, name, key, x, y, 40.0f, kDim);
     engine::Text* label = shellui::Label(parent, name + "Caption", caption, 18.0f, engine::Colors::white, {0.0f, 1.0f},
-                                         {70.0f, 30.0f}, {x + 59.0f, y});
+                                         {70.0f, 30.0f}, {x + 64.0f, y});
     label->alignment = engine::Text::Anchor::MiddleLeft;
     return icon;
 }
@@ -387,7 +390,7 @@ InformationViewer* InformationViewer::Build(LocalMapUIViewController& hud) {
     };
     const District districts[3] = {{"주거", "r1_0", "Resi"}, {"상업", "c1_0", "Comm"}, {"공업", "i1_0", "Indu"}};
     float iconY = -384.0f;
-    for (size_t d = 0; d < 3; ++d, iconY -= 46.0f) {
+    for (size_t d = 0; d < 3; ++d, iconY -= 50.0f) {
         ModelIcon(page, std::string("district") + districts[d].name, districts[d].key, 95.0f, iconY, 40.0f,
                   engine::Colors::white);
         Caption(page, districts[d].caption, 150.0f, iconY, 60.0f);
