@@ -14,7 +14,7 @@
 
 namespace engine {
 
-// Which way a panel faces (it lies on the face of the part before it that faces the same way).
+// Which way a panel faces (the face of its host it lies on faces the same way).
 enum class PanelFacing : uint8_t { PlusX, MinusX, PlusZ, MinusZ, Up };
 
 struct ShapePart {
@@ -31,7 +31,7 @@ struct ShapePart {
     glm::vec3 size{1.0f};
     glm::vec3 center{0.0f};  // the middle of the part's bounding box
     Color color = Colors::white;
-    std::optional<Color> topColor;  // Box and Prism: colour of the +y face
+    std::optional<Color> topColor;  // Box and Prism: the top's colour; Gable and Shed: the slopes' (`color` the ends')
     bool ridgeAlongZ = false;       // Gable, Hip and Shed: the ridge (the high edge) runs along z instead of x
     bool openTop = false;           // Box: no top face (a roof covers it)
     float inset = 0.0f;             // Hip: share of the length taken off each end of the ridge (0 to 0.5)
