@@ -242,8 +242,6 @@ SettingPage* SettingPage::Build(LocalMapUIViewController& hud) {
     engine::Button* pp = PageButton(root, page, "TogglePostprocessing", "후처리", kButtonColor, {200.0f, 60.0f},
                                     {300.0f, 180.0f}, &SettingPage::TogglePostprocessing);
     page->imageGraphicPostprocessingBtn = pp->gameObject->GetComponent<engine::Image>();
-    // The switch's image turns white (on or off), so its caption is dark to read on it.
-    if (auto* caption = pp->gameObject->GetComponentInChildren<engine::Text>(true)) caption->color = {0.1f, 0.14f, 0.24f, 1.0f};
     page->textPostprocessing = shellui::Label(root, "textPostprocessing", "꺼짐", 26.0f, kGold, {0.5f, 0.5f},
                                               {100.0f, 60.0f}, {460.0f, 180.0f});
 
