@@ -29,6 +29,19 @@ const engine::MaterialPtr& SharedMaterial(const std::string& name, Color color, 
 
 // --- The builder ---
 
+namespace {
+
+// A part of `kind` and `size` standing on `base` (the middle of its foot).
+ShapePart StandingOn(Kind kind, glm::vec3 size, glm::vec3 base) {
+    ShapePart part;
+    part.kind = kind;
+    part.size = size;
+    part.center = base + glm::vec3(0.0f, size.y * 0.5f, 0.0f);
+    return part;
+}
+
+}  // namespace
+
 Builder::Builder(engine::ShapeVisual* shapes, engine::MaterialPtr windowLight, uint32_t seed)
     : shapes(shapes), windowLight(std::move(windowLight)), seed(seed ? seed : 1u) {}
 
@@ -54,10 +67,7 @@ bool Builder::NextLit() {
 }
 
 int Builder::Block(glm::vec3 size, glm::vec3 base, Color side, std::optional<Color> topColor, bool openTop) {
-    ShapePart part;
-    part.kind = Kind::Box;
-    part.size = size;
-    part.center = base + glm::vec3(0.0f, size.y * 0.5f, 0.0f);
+    ShapePart part = StandingOn(Kind::Box, size, base);
     part.color = side;
     part.topColor = topColor;
     part.openTop = openTop;
@@ -65,10 +75,7 @@ int Builder::Block(glm::vec3 size, glm::vec3 base, Color side, std::optional<Col
 }
 
 void Builder::Gable(glm::vec3 size, glm::vec3 base, Color end, Color roof, bool alongZ) {
-    ShapePart part;
-    part.kind = Kind::Gable;
-    part.size = size;
-    part.center = base + glm::vec3(0.0f, size.y * 0.5f, 0.0f);
+    ShapePart part = StandingOn(Kind::Gable, size, base);
     part.color = end;
     part.topColor = roof;
     part.ridgeAlongZ = alongZ;
@@ -76,10 +83,7 @@ void Builder::Gable(glm::vec3 size, glm::vec3 base, Color end, Color roof, bool 
 }
 
 void Builder::Hip(glm::vec3 size, glm::vec3 base, Color roof, float inset, bool alongZ) {
-    ShapePart part;
-    part.kind = Kind::Hip;
-    part.size = size;
-    part.center = base + glm::vec3(0.0f, size.y * 0.5f, 0.0f);
+    ShapePart part = StandingOn(Kind::Hip, size, base);
     part.color = roof;
     part.inset = inset;
     part.ridgeAlongZ = alongZ;
@@ -87,10 +91,7 @@ void Builder::Hip(glm::vec3 size, glm::vec3 base, Color roof, float inset, bool 
 }
 
 void Builder::Shed(glm::vec3 size, glm::vec3 base, Color roof, Color glass, bool alongZ) {
-    ShapePart part;
-    part.kind = Kind::Shed;
-    part.size = size;
-    part.center = base + glm::vec3(0.0f, size.y * 0.5f, 0.0f);
+    ShapePart part = StandingOn(Kind::Shed, size, base);
     part.color = glass;
     part.topColor = roof;
     part.ridgeAlongZ = alongZ;
