@@ -13,6 +13,7 @@
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "core/state/ResearchLevel.h"
+#include "core/tables/ResearchLevels.h"
 #include "engine/core/Log.h"
 #include "engine/core/MethodTable.h"
 #include "engine/core/Random.h"
@@ -24,9 +25,6 @@
 #include "engine/tween/TransformTweens.h"
 
 namespace {
-// Research lines read by position: 0 raises the buildings' hit points, 6 lowers the people in them.
-constexpr size_t kResearchBuildingHp = 0;
-constexpr size_t kResearchPeople = 6;
 // Seconds of the fall: the sink, the building's end, the ruin's rise.
 constexpr float kSinkSeconds = 5.0f;
 constexpr float kFallSeconds = 6.0f;
@@ -60,7 +58,7 @@ void BuildingSetPosition::SetBuildingPeopleAndValue(int needMaterial) {
     engine::Random& random = engine::Random::Game();
     const float r1 = random.Range(0.85f, 1.15f);
     buildingValue = originBuildingValue = RoundHalfEven(r1 * static_cast<float>(needMaterial) * 50.0f);
-    const float p = reducePeopleDamageRate[static_cast<size_t>(ResearchLevel(kResearchPeople))];
+    const float p = reducePeopleDamageRate[static_cast<size_t>(ResearchLevel(kPeopleResearchPosition))];
     const float r2 = random.Range(0.85f, 1.15f);
     int base = 0, safety = 0;
     if (buildingSize == "1") base = 3, safety = 1;
@@ -105,7 +103,7 @@ void BuildingSetPosition::MinimapPosition() {
 }
 
 void BuildingSetPosition::SetBuildingHP() {
-    const size_t level = static_cast<size_t>(ResearchLevel(kResearchBuildingHp));
+    const size_t level = static_cast<size_t>(ResearchLevel(kBuildingHpResearchPosition));
     if (buildingSize == "1") hp = static_cast<float>(size1HP[level]);
     else if (buildingSize == "2") hp = static_cast<float>(size2HP[level]);
     else if (buildingSize == "3") hp = static_cast<float>(size3HP[level]);
