@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "app/GameScenes.h"
 #include "engine/automation/Harness.h"
+#include "engine/platform/Platform.h"
 #include "support/TempDirTest.h"
 
 class HarnessTest : public TempDirTest {
@@ -23,6 +25,21 @@ protected:
         if (!options.clock) options.clock = kTestEpoch;
         harness = std::make_unique<engine::Harness>(options, std::move(audio));
         return *harness;
+    }
+
+    // The harness with the game's scenes at the title of a returning player (terms accepted, the
+    // tutorial finished), so the title's tap goes to the city; three frames have run.
+    engine::Harness& StartAtTitleAsReturningPlayer(engine::HarnessOptions options = {}) {
+        engine::Harness& h = StartHarness(options);
+        RegisterGameScenes();
+        auto& platform = engine::Platform::Get();
+        platform.cloud.Initialize();
+        platform.gameService.SignIn();
+        platform.cloud.SetBool("policy", true);
+        platform.cloud.SetString("clearTutorial", "tutorial_complete");
+        h.world().LoadSceneNow("Title");
+        h.RunFrames(3);
+        return h;
     }
 
     std::unique_ptr<engine::Harness> harness;

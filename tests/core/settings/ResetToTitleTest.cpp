@@ -20,15 +20,7 @@ protected:
         engine::HarnessOptions options;
         options.clock = 1798966800;
         options.seed = 7;
-        engine::Harness& h = StartHarness(options);
-        RegisterGameScenes();
-        auto& platform = engine::Platform::Get();
-        platform.cloud.Initialize();
-        platform.gameService.SignIn();
-        platform.cloud.SetBool("policy", true);
-        platform.cloud.SetString("clearTutorial", "tutorial_complete");
-        h.world().LoadSceneNow("Title");
-        h.RunFrames(3);
+        engine::Harness& h = StartAtTitleAsReturningPlayer(options);
         h.TapXY(800, 650);
         EXPECT_TRUE(h.RunUntil([] { return LocalMapUIViewController::Instance() != nullptr; }, 10.0f));
         h.RunSeconds(5.0f);

@@ -15,15 +15,7 @@ class CityArrival : public HarnessTest {};
 TEST_F(CityArrival, ATapInTheFirstFrameTheCityShowsPressesTheButton) {
     engine::HarnessOptions options;
     options.clock = 1798966800;
-    engine::Harness& h = StartHarness(options);
-    RegisterGameScenes();
-    auto& platform = engine::Platform::Get();
-    platform.cloud.Initialize();
-    platform.gameService.SignIn();
-    platform.cloud.SetBool("policy", true);
-    platform.cloud.SetString("clearTutorial", "tutorial_complete");  // the title's tap goes to the city
-    h.world().LoadSceneNow("Title");
-    h.RunFrames(3);
+    engine::Harness& h = StartAtTitleAsReturningPlayer(options);  // the title's tap goes to the city
     h.TapXY(800, 360);
 
     // The page covers the city while it loads and for a while after; the first frame it lets the
