@@ -7,11 +7,11 @@
 
 #include <glm/glm.hpp>
 
-#include "combat/units/BattleTarget.h"
+#include "combat/units/BattleBuilding.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 
-class BuildingSetPosition : public engine::Component, public BattleTarget {
+class BuildingSetPosition : public engine::Component, public BattleBuilding {
 public:
     // Hit points by size and the research level of the buildings' hit points (0 to 5).
     static constexpr std::array<int, 6> size1HP{200, 400, 600, 1000, 1500, 2500};
@@ -21,27 +21,19 @@ public:
     static constexpr std::array<float, 6> reducePeopleDamageRate{1.0f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f};
 
     engine::MaterialPtr matHide;  // see-through look while the hero stands behind the building
-    float hp = 0.0f;
-    float originHp = 0.0f;
     glm::ivec3 relativeVector{0};  // the tile's offset (x, y) from the battle location
     std::string buildingType;      // class letter
     std::string buildingSize;      // size digit
-    int buildingPeople = 0;
-    int originBuildingPeople = 0;
-    int buildingValue = 0;
-    int originBuildingValue = 0;
     engine::Ref<engine::GameObject> smokeGroupObj;  // inner buildings only
     int buildingRewardCash = 0;
     int buildingRewardMat = 0;
     engine::Ref<engine::GameObject> itemGroup;
     engine::Ref<engine::GameObject> minimapBuilding;
-    bool nowHitting = false;  // a hit was taken less than 0.2 s ago
 
     // The research level `line` of the player record, held to the tables' last entry.
     static int ResearchLevel(size_t line);
 
     void Start() override;
-    float TargetHealth() const override { return hp; }
 
     // People, value and safety reward from the size and the material cost of the building.
     void SetBuildingPeopleAndValue(int needMaterial);
@@ -52,14 +44,14 @@ public:
     // Full hit points by size and research (other sizes keep the model's own).
     void SetBuildingHP();
     // Locks out further hits for 0.2 s.
-    void NowHittingProcess();
+    void NowHittingProcess() override;
     // Shows the damage smokes the remaining hit points call for.
-    void CheckDamageSmoke();
+    void CheckDamageSmoke() override;
     // Damage smokes stop, the destruction smoke shows, and hides itself 10 s later.
-    void CheckDestroySmoke();
+    void CheckDestroySmoke() override;
     void DisableSmoke();
     // The fall: the building sinks, a ruin rises, the battle is told and the city map keeps the ruin.
-    void DestroyBuilding();
+    void DestroyBuilding() override;
     // The ruin written into the saved city map at once; a site's row leaves the build queue.
     void SaveDestroyedData();
 
