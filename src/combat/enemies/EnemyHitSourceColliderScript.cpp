@@ -1,7 +1,15 @@
 // The enemies' hit rules on the hero and on buildings.
 #include "combat/enemies/EnemyHitSourceColliderScript.h"
 
+#include "combat/enemies/EnemyAction.h"
 #include "combat/units/UserAction.h"
+#include "engine/physics/PhysicsWorld.h"
+
+void IgnoreEnemyAttackContacts(engine::PhysicsWorld& physics) {
+    physics.IgnoreLayerCollision(kEnemyAttackLayer, kEnemyAttackLayer);
+    physics.IgnoreLayerCollision(kEnemyAttackLayer, kEnemyUnitLayer);
+    physics.IgnoreLayerCollision(kEnemyAttackLayer, kDeadEnemyLayer);
+}
 
 void EnemyHitSourceColliderScript::OnTriggerEnter(engine::Collider* /*other*/) {}
 void EnemyHitSourceColliderScript::OnCollisionEnter(const engine::Collision& /*collision*/) {}

@@ -8,11 +8,20 @@
 #include "combat/units/RangeColliderScript.h"
 #include "engine/routine/Routine.h"
 
+namespace engine {
+class PhysicsWorld;
+}
 class UserAction;
 
-// Layers an enemy hit never hurts.
-inline constexpr int kHitIgnoredLayerA = 15;
-inline constexpr int kHitIgnoredLayerB = 25;
+// Layers an enemy hit never hurts: the battle's pickups, and the enemies' own attacks (their melee hit
+// sources and everything their attack AIs show) on kEnemyAttackLayer.
+inline constexpr int kPickupLayer = 15;
+inline constexpr int kEnemyAttackLayer = 25;
+// The enemies' hit boxes: their own attacks pass through them.
+inline constexpr int kEnemyUnitLayer = 12;
+
+// The enemies' attacks meet neither each other nor the enemies (alive or dead).
+void IgnoreEnemyAttackContacts(engine::PhysicsWorld& physics);
 
 class EnemyHitSourceColliderScript : public RangeColliderScript, public FixedDamageSource {
 public:
