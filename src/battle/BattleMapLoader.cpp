@@ -151,6 +151,7 @@ void BattleMapLoader::Start() {
     cameraLimit = static_cast<float>(MapSize()) * 0.5f * kTileSize;
     if (engine::GameObject* rig = world.Find("CameraRig", true))
         if (auto* follow = rig->GetComponent<BattleFollowCamera>()) follow->limit = cameraLimit;
+    if (MainBattleController* flow = mainBattleController.Get()) flow->SetUserUnitStat();
     if (!debug) {
         BuildMap();
         CheckConnectivity();

@@ -14,10 +14,15 @@
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/AIPatternScript.h"
 #include "combat/units/EffectManager.h"
+#include "combat/units/RigController.h"
+#include "combat/units/UserAction.h"
 #include "core/clock/TimeController.h"
+#include "core/events/RoutineManager.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/Widgets.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -103,6 +108,22 @@ engine::GameObject* BuildHeroStandIn(engine::GameObject* userGroup) {
     body->size = {0.8f, 1.8f, 0.8f};
     body->center = {0.0f, 0.9f, 0.0f};
     body->SetColor({0.20f, 0.45f, 0.95f, 1.0f});
+    // The parts the enemies' hits reach: the hit box is child 1, a body of its own so that its
+    // contacts stay apart from the building hider's on the hero.
+    engine::GameObject::Create("hitSource", hero);
+    engine::GameObject* hitBox = engine::GameObject::Create("hitBox", hero);
+    auto* hitBody = hitBox->AddComponent<engine::Rigidbody>();
+    hitBody->useGravity = false;
+    hitBody->isKinematic = true;
+    auto* box = hitBox->AddComponent<engine::SphereCollider>();
+    box->isTrigger = true;
+    box->radius = 0.5f;
+    box->center = {0.0f, 0.9f, 0.0f};
+    engine::GameObject::Create("EffectGroup", hero)->transform.localPosition = {0.0f, 1.0f, 0.0f};
+    engine::GameObject::Create("dmgParent", hero);
+    engine::GameObject::Create("bulletShield", hero)->SetActive(false);
+    hero->AddComponent<RigController>();
+    hero->AddComponent<UserAction>();
     BuildingHider::AddTo(hero);
     hero->SetActive(false);
     return hero;
@@ -180,6 +201,8 @@ void BuildMainBattleScene() {
     // The battle's minimap dots, sized for its zone.
     if (MainBattleManager* battle = MainBattleManager::Instance())
         battle->minimapDot = {"Templates/minimapDotUser", "Templates/minimapDotEnemy"};
+    // The battle's delayed calls (the hero's hit box and states), cancelled together on a knock-down.
+    engine::GameObject::Create("RoutineManager")->AddComponent<RoutineManager>();
     engine::GameObject* effects = engine::GameObject::Create("EffectManager");
     effects->AddComponent<EffectManager>()->effectDictionary = DefaultCharacterEffects();
 

@@ -3,7 +3,11 @@
 
 #include "combat/state/GameEventManager.h"
 #include "combat/state/MainBattleManager.h"
+#include "combat/units/UserAction.h"
 #include "core/state/GameManager.h"
+#include "core/state/GameMath.h"
+#include "engine/scene/World.h"
+#include "items/HeroStats.h"
 
 void MainBattleController::Awake() {
     // The units look for targets only while the battle runs.
@@ -26,4 +30,19 @@ void MainBattleController::CalcWaveNum() {
     currentWaveCount = 1;
     currentProgressNum = 1;
     totalWaveCount = GameEventManager::Instance() ? GameEventManager::Instance()->waveCount : 0;
+}
+
+void MainBattleController::SetUserUnitStat() {
+    engine::GameObject* hero = engine::World::Get().Find("MainBattleScript/userGroup/userUnit", true);
+    auto* user = hero ? hero->GetComponent<UserAction>() : nullptr;
+    const HeroStats* stats = HeroStats::Instance();
+    const GameManager* gm = GameManager::Instance();
+    if (!user || !stats || !gm) return;
+    const float health = stats->finalStat.Get("health");
+    UnitData& unit = user->unitData;
+    unit.power = stats->finalStat.Get("attack");
+    unit.health = static_cast<float>(RoundHalfEven(health * gm->dataJSON["ID"]["HPRATIO"].AsFloat()));
+    unit.health100 = health;
+    unit.defense = stats->finalStat.Get("defense");
+    unit.speed = stats->finalStat.Get("moveSpeed");
 }

@@ -25,5 +25,7 @@ public:
     void OnDestroy() override;
     // Wave 1 of the set-up's waves.
     void CalcWaveNum();
+    // The hero's stats for the battle from its final stats and the HP it brings ("HPRATIO").
+    void SetUserUnitStat();
     bool BattleStartBool() const override { return battleStartBool; }
 };

@@ -276,6 +276,12 @@ void CityEconomy::ChangePeaceSafety() {
     EventManager::Instance().Broadcast("checkEvent", std::string("safety"));
 }
 
+void CityEconomy::SaveReducedPopulation(int n) {
+    // At least 1 even when the city's room reads 0 (a broken count): a battle never empties the city.
+    currentCityPopulation = std::max(1, std::min(currentCityPopulation - n, cityPopulation));
+    if (GameManager* state = Game()) state->dataJSON["ID"]["TOTAL_POPULATION"] = currentCityPopulation;
+}
+
 void CityEconomy::ChangePopul() {
     float r = engine::Random::Game().Range(0.9f, 1.1f);
     int g = CeilToInt(r * (populGrowthRate * static_cast<float>(cityPopulation)));

@@ -107,6 +107,7 @@ public:
     void ChangePopul();
 
     int CurrentPopulation() const override { return currentCityPopulation; }
+    void SaveReducedPopulation(int n) override;
     bool HasCountError() const override { return peaceDemand == 0 || safetyDemand == 0 || cityPopulation == 0; }
 
 private:

@@ -32,6 +32,7 @@ public:
     engine::Ref<UserAction> m_userAction;  // the hero hit last
 
     void Start() override { SetUp(); }
+    void OnEnable() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void SetConstDmg(float value) override { constDmg = value; }
@@ -47,9 +48,13 @@ public:
     void FinishUser();
     void SetColliderDefenseAction();
 
+    // 0.2 s after the hero's fall its effects hide; runs on the battle state, so it outlives a bullet.
+    static engine::Routine CancelEffect(engine::Ref<engine::GameObject> hero);
+
 private:
     // The filter of both entry paths; the receiver set, or false to ignore the touch.
     bool AcceptTouch(engine::Collider* other);
     float AttackerPower() const;
-    engine::Routine CancelEffect();
+    bool spent = false;    // a projectile that has hit since it was shown
+    bool parried = false;  // the current hit was parried (settled before the hit step)
 };

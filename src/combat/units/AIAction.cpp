@@ -499,25 +499,30 @@ engine::Routine DmgObjAction(engine::Ref<GameObject> number, float criticalAffi)
 }  // namespace
 
 void AIAction::ShowDmgNumber(float dmgNum, float criticalAffi) {
-    GameObject* parent = dmgParent.Get();
+    PopDmgNumber(this, dmgParent.Get(), transform().Position() + glm::vec3(0.0f, 1.5f, 0.0f), dmgNum, criticalAffi,
+                 nowParrying);
+}
+
+void PopDmgNumber(engine::Component* owner, GameObject* parent, const glm::vec3& position, float dmgNum,
+                  float criticalAffi, bool parried) {
     MainBattleManager* battle = MainBattleManager::Instance();
-    if (!parent || !battle) return;
+    if (!owner || !parent || !battle) return;
     GameObject* number = engine::Prefabs::Instantiate(battle->dmgObj, parent);
     if (!number) return;
     number->transform.localScale = glm::vec3(0.003f);
-    number->transform.SetPosition(transform().Position() + glm::vec3(0.0f, 1.5f, 0.0f));
+    number->transform.SetPosition(position);
     if (auto* text = number->GetComponent<engine::WorldText>()) {
         text->fontSize = 8.0f;
         if (dmgNum > 0) {
             text->text = fmt::format("{}", dmgNum);
         } else {
-            text->text = nowParrying ? "" : "MISS";
+            text->text = parried ? "" : "MISS";
             text->color = {1.0f, 0.9f, 0.0f, 1.0f};
         }
         if (criticalAffi > 1) text->color = {1.0f, 0.0f, 0.0f, 1.0f};
     }
     number->SetActive(true);
-    StartRoutine(DmgObjAction(number, criticalAffi));
+    owner->StartRoutine(DmgObjAction(number, criticalAffi));
 }
 
 bool AIAction::SetRangeAIMeleeAttack() const { return unitData.name == "tankerRush"; }

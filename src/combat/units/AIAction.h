@@ -31,6 +31,11 @@ inline constexpr float kShadowRunnerEngageRange = 5.0f;
 void MoveStoppedByWalls(engine::GameObject* unit, const glm::vec3& here, const glm::vec3& direction, float distance,
                         glm::vec3 destination, float time, engine::Ease ease);
 
+// A damage number that pops at `position` under `parent`, grows, rises and fades; "MISS" for 0 unless
+// the hit was parried. `owner` runs its animation.
+void PopDmgNumber(engine::Component* owner, engine::GameObject* parent, const glm::vec3& position, float dmgNum,
+                  float criticalAffi, bool parried);
+
 class AIAction : public UnitAction {
 public:
     // --- Parts of the unit, found at set-up ---

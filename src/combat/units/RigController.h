@@ -25,7 +25,7 @@ public:
     void ResetColor();
     void HitBlinkEffect();
     void DefenseAction() {}
-    // The hero falls: "DefeatMission" is sent.
+    // The hero falls: "DefeatMission" is sent unless the mission has already ended, which it now has.
     void FinishAnimation();
 
 private:

@@ -14,6 +14,9 @@ public:
     virtual void HourStep() = 0;
     // People living in the city ("TOTAL_POPULATION").
     virtual int CurrentPopulation() const = 0;
+    // `n` people were lost in a battle: the population is held between 1 and the city's room and
+    // written to the player record.
+    virtual void SaveReducedPopulation(int n) = 0;
     // The building count went wrong: peace demand, safety demand or population room is 0.
     virtual bool HasCountError() const = 0;
 
