@@ -14,6 +14,8 @@
 #include "battle/StandInEnemy.h"
 #include "city/economy/CityEconomy.h"
 #include "combat/enemies/EnemyAction.h"
+#include "combat/enemies/EnemyHitSourceColliderScript.h"
+#include "core/state/GameMath.h"
 #include "combat/enemies/EnemyRigController.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/ui/UISystem.h"
@@ -523,4 +525,161 @@ TEST_F(BattleMap, BuildingsInFrontOfTheHeroTurnSeeThroughWhileItIsNearAndTakeThe
     world->RunSeconds(0.1f);
     EXPECT_EQ(south->SharedMaterial(), southOwn);
     EXPECT_TRUE(hider->dic.empty());
+}
+
+// --- Enemy hits on the battle map's buildings ---
+
+namespace {
+
+// An enemy attack aimed at buildings: its hit source with a raw damage, as an attack AI shows it.
+struct BuildingShot {
+    EnemyHitSourceColliderScript* source = nullptr;
+
+    static BuildingShot Make(const char* name) {
+        engine::GameObject* attacker = engine::GameObject::Create(std::string(name) + "Attacker");
+        attacker->tag = "enemyUnit";
+        BuildingShot shot;
+        shot.source = engine::GameObject::Create(name)->AddComponent<EnemyHitSourceColliderScript>();
+        shot.source->attacker = engine::Ref<engine::GameObject>(attacker);
+        return shot;
+    }
+    void Hit(BuildingSetPosition* building, float raw) const {
+        source->receiver = engine::Ref<engine::GameObject>(building->gameObject);
+        source->dmg = raw;
+        source->HitProcess(building->gameObject->Child(0));
+    }
+};
+
+void Stake(BuildingSetPosition* building, float hp, int people, int value) {
+    building->hp = building->originHp = hp;
+    building->buildingPeople = building->originBuildingPeople = people;
+    building->buildingValue = building->originBuildingValue = value;
+}
+
+}  // namespace
+
+TEST_F(BattleMap, EnemyHitsWearABuildingDownWithPeopleAndMoneyLostAndTheCityPopulationFollows) {
+    LoadBattle(Houses({{2, 2, 'c'}}));
+    CityEconomy* economy = CityEconomy::Instance();
+    economy->cityPopulation = 1000;
+    economy->currentCityPopulation = 800;
+    BuildingSetPosition* shop = Building(-1, 1);
+    ASSERT_NE(shop, nullptr);
+    Stake(shop, 500.0f, 15, 1000);
+    const BuildingShot shot = BuildingShot::Make("shot");
+    world->RunFrames(1);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const float hpBefore = shop->hp;
+        const int peopleBefore = shop->buildingPeople, valueBefore = shop->buildingValue;
+        const int damagedPeople = battle->damagedPeople, damagedMoney = battle->damagedMoney;
+        shot.Hit(shop, 100.0f);
+        const float raw = shot.source->dmg;  // the varied damage
+        EXPECT_GE(raw, 90.0f);
+        EXPECT_LE(raw, 110.0f);
+        EXPECT_EQ(shop->hp, hpBefore - raw);
+        // People: a = round(raw / 500 x 15) = 3; on half the hits 1 to 3 of them.
+        const int lost = peopleBefore - shop->buildingPeople;
+        EXPECT_GE(lost, 0);
+        EXPECT_LE(lost, 3);
+        EXPECT_EQ(battle->damagedPeople - damagedPeople, lost);
+        // Money: 0.85 to 1.15 of raw / 500 x 1000 x 0.7.
+        const int money = valueBefore - shop->buildingValue;
+        EXPECT_GE(money, RoundHalfEven(0.85f * raw / 500.0f * 1000.0f * 0.7f));
+        EXPECT_LE(money, RoundHalfEven(1.15f * raw / 500.0f * 1000.0f * 0.7f));
+        EXPECT_EQ(battle->damagedMoney - damagedMoney, money);
+        world->RunSeconds(0.25f);  // past the hit lock
+    }
+    EXPECT_EQ(economy->currentCityPopulation, 800 - battle->damagedPeople);
+    EXPECT_EQ(GameManager::Instance()->dataJSON["ID"]["TOTAL_POPULATION"].AsInt(), economy->currentCityPopulation);
+    // Below 0.8 of its hit points the first smoke rises, and each hit popped a number over it.
+    EXPECT_LT(shop->hp / shop->originHp, 0.8f);
+    EXPECT_TRUE(shop->smokeGroupObj->Child(0)->ActiveSelf());
+    int numbers = 0;
+    for (const auto& child : shop->gameObject->Children()) numbers += child->name == "dmgNumber";
+    EXPECT_GT(numbers, 0);
+}
+
+TEST_F(BattleMap, TwoHitsOnOneBuildingInOneStepCountOnceButAnotherBuildingIsHitToo) {
+    LoadBattle(Houses({}));
+    BuildingSetPosition* first = Building(-1, 1);
+    BuildingSetPosition* second = Building(1, 1);
+    Stake(first, 500.0f, 15, 1000);
+    Stake(second, 500.0f, 15, 1000);
+    const BuildingShot a = BuildingShot::Make("a"), b = BuildingShot::Make("b");
+    world->RunFrames(1);
+    a.Hit(first, 100.0f);
+    const float hpAfterOne = first->hp;
+    const int peopleAfterOne = first->buildingPeople, valueAfterOne = first->buildingValue;
+    const int damagedPeople = battle->damagedPeople, damagedMoney = battle->damagedMoney;
+    b.Hit(first, 100.0f);
+    EXPECT_EQ(first->hp, hpAfterOne);
+    EXPECT_EQ(first->buildingPeople, peopleAfterOne);
+    EXPECT_EQ(first->buildingValue, valueAfterOne);
+    EXPECT_EQ(battle->damagedPeople, damagedPeople);
+    EXPECT_EQ(battle->damagedMoney, damagedMoney);
+    b.Hit(second, 100.0f);
+    EXPECT_LT(second->hp, 500.0f);
+    world->RunSeconds(0.25f);
+    b.Hit(first, 100.0f);
+    EXPECT_LT(first->hp, hpAfterOne);
+}
+
+TEST_F(BattleMap, AFallingBlowBooksAllThatIsLeftAndAFallenBuildingTakesNoMore) {
+    LoadBattle(Houses({}));
+    CityEconomy* economy = CityEconomy::Instance();
+    economy->cityPopulation = 1000;
+    economy->currentCityPopulation = 500;
+    BuildingSetPosition* house = Building(1, 1);
+    Stake(house, 500.0f, 20, 900);
+    house->hp = 50.0f;  // worn down by earlier hits
+    house->buildingPeople = 7;
+    house->buildingValue = 300;
+    int falls = 0;
+    EventManager::Instance().Listen("mission_b", house->gameObject->Parent(),
+                                    [&](const std::string&, engine::Object*, const EventParam&) { ++falls; });
+    const BuildingShot shot = BuildingShot::Make("shot");
+    world->RunFrames(1);
+    battle->damagedPeople = battle->damagedMoney = 0;
+    shot.Hit(house, 100.0f);
+    EXPECT_EQ(falls, 1);
+    EXPECT_EQ(battle->damagedPeople, 7);
+    EXPECT_EQ(battle->damagedMoney, 300);
+    EXPECT_EQ(economy->currentCityPopulation, 493);
+    EXPECT_EQ(GameManager::Instance()->mapDataJSON["9"]["11"]["tileType"].AsString(), "edestroy");
+    world->RunSeconds(0.3f);
+    shot.Hit(house, 100.0f);
+    EXPECT_EQ(falls, 1);
+    EXPECT_EQ(battle->damagedPeople, 7);
+    EXPECT_EQ(battle->damagedMoney, 300);
+}
+
+TEST_F(BattleMap, BuildingLossesNeverEmptyTheCityAndASmallShareStillCostsOnePersonOnAboutHalfTheHits) {
+    LoadBattle(Houses({}));
+    CityEconomy* economy = CityEconomy::Instance();
+    economy->cityPopulation = 1000;
+    economy->currentCityPopulation = 1000;
+    BuildingSetPosition* house = Building(1, 1);
+    const BuildingShot shot = BuildingShot::Make("shot");
+    world->RunFrames(1);
+    // 4 of 500 hit points share out 0.12 of 15 people: round to 0, and yet one person on half the hits.
+    int losses = 0;
+    constexpr int kHits = 200;
+    for (int i = 0; i < kHits; ++i) {
+        Stake(house, 500.0f, 15, 0);
+        house->nowHitting = false;
+        shot.Hit(house, 4.0f);
+        const int lost = 15 - house->buildingPeople;
+        ASSERT_LE(lost, 1);
+        losses += lost;
+    }
+    EXPECT_NEAR(losses, kHits / 2, 25);
+    // A fall never empties the city.
+    EXPECT_EQ(economy->currentCityPopulation, 1000 - losses);
+    economy->currentCityPopulation = 3;
+    Stake(house, 10.0f, 15, 0);
+    house->nowHitting = false;
+    shot.Hit(house, 50.0f);
+    EXPECT_EQ(economy->currentCityPopulation, 1);
+    EXPECT_EQ(GameManager::Instance()->dataJSON["ID"]["TOTAL_POPULATION"].AsInt(), 1);
 }
