@@ -1,6 +1,12 @@
-// What the units' hit code tells the battle HUD on "UICamera/UI": the damage monitor, the hero's HP
-// bar and the SP cells. The HUD implements it; a battle without one simply shows nothing.
+// What the units tell the battle HUD on "UICamera/UI": the damage monitor, the hero's HP bar and SP
+// cells, and a boss's HP bar. The HUD implements it; a battle without one simply shows nothing.
 #pragma once
+
+#include <string>
+
+namespace engine {
+class Component;
+}
 
 class BattleHudView {
 public:
@@ -11,7 +17,16 @@ public:
     virtual void ChangeUserGauge(float hp, float fullHp) = 0;
     // An SP cell spent by a blocked hit: the cells above `chargingLevel` go dark.
     virtual void ChargingGaugeEffectRemove(int chargingLevel) = 0;
+    // Every SP cell dark.
+    virtual void ChargingGaugeEffectRemoveAll() = 0;
+    // The SP bar's fill from `from` to `to` (0 to 1).
+    virtual void RescaleChargingGauge(float from, float to) = 0;
+    // An enemy's HP on the boss bar (only bosses show there).
+    virtual void ChangeEnemyGauge(const std::string& viewName, float hp, float fullHp, engine::Component* enemy) = 0;
 };
+
+// The battle HUD on "UICamera/UI" as the units find it: null when the scene has none.
+BattleHudView* FindBattleHud();
 
 // What the hit code asks of a running tutorial on "Tutorial": a line in its box.
 class TutorialMessageView {

@@ -24,6 +24,9 @@ public:
     void SetMonitorDamage() override { ++monitorUpdates; }
     void ChangeUserGauge(float hp, float fullHp) override { gaugeHp = hp, gaugeFull = fullHp; }
     void ChargingGaugeEffectRemove(int level) override { removedLevel = level; }
+    void ChargingGaugeEffectRemoveAll() override {}
+    void RescaleChargingGauge(float, float) override {}
+    void ChangeEnemyGauge(const std::string&, float, float, engine::Component*) override {}
     void SetMessage(const char* text) override { message = text; }
 };
 
