@@ -1,6 +1,7 @@
 // Cost of the battle scene: one fixed step of a battle with 100 walking enemies (their colliders,
-// gauges, animation and minimap dots), the build of the battle scene over a city block, and one
-// off-screen render of the battle with its enemies.
+// gauges, animation and minimap dots), one with 100 enemies of every kind attacking with their shots
+// in flight, the build of the battle scene over a city block, and one off-screen render of the battle
+// with its enemies.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,8 +12,10 @@
 #include "BenchGameWorld.h"
 #include "app/GameScenes.h"
 #include "battle/MainBattleController.h"
+#include "combat/enemies/EnemyTemplates.h"
 #include "combat/state/GameEventManager.h"
 #include "combat/state/MainBattleManager.h"
+#include "combat/units/EffectManager.h"
 #include "core/save/SaveDataController.h"
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
@@ -65,6 +68,13 @@ struct BattleWorld : BenchGameWorld {
         events->waveCount = 1;
     }
 
+    // The wave: 100 enemies of the given kinds, taken in turn.
+    void SetWave(const std::vector<std::string>& kinds) {
+        std::vector<std::string>& wave = GameEventManager::Instance()->waveEnemyDic[1];
+        wave.clear();
+        for (int i = 0; i < kEnemies; ++i) wave.push_back(kinds[static_cast<size_t>(i) % kinds.size()]);
+    }
+
     // The battle scene with its first wave hunting the hero.
     void EnterWalkingBattle() {
         world->LoadSceneNow("MainBattle");
@@ -80,6 +90,23 @@ void BM_BattleFixedStep(benchmark::State& state) {
     state.counters["enemies"] = static_cast<double>(MainBattleManager::Instance()->netTotalEnemy);
 }
 BENCHMARK(BM_BattleFixedStep)->Unit(benchmark::kMillisecond);
+
+// One fixed step of the battle with 100 enemies of all fifteen kinds at the hero, swinging, shooting,
+// burning and throwing, their shots in flight and the block's buildings taking the hits.
+void BM_BattleAttackStep(benchmark::State& state) {
+    BattleWorld battle;
+    std::vector<std::string> kinds;
+    for (const EnemyTemplateInfo& info : OrdinaryEnemies()) kinds.push_back(info.key);
+    battle.SetWave(kinds);
+    battle.EnterWalkingBattle();
+    battle.world->RunSeconds(8.0f);  // they have reached the hero and fight
+    for (auto _ : state) battle.world->Step(engine::Time::fixedDeltaTime);
+    const EffectManager* effects = EffectManager::Instance();
+    const engine::GameObject* inFlight = effects ? effects->usingAttackEffect.Get() : nullptr;
+    state.counters["enemies"] = static_cast<double>(MainBattleManager::Instance()->netTotalEnemy);
+    state.counters["shots"] = inFlight ? static_cast<double>(inFlight->ChildCount()) : 0.0;
+}
+BENCHMARK(BM_BattleAttackStep)->Unit(benchmark::kMillisecond);
 
 // The battle scene's build: the 7 x 7 map of the block, its buildings and connectivity, and the
 // spawn of 100 enemies.
