@@ -10,6 +10,7 @@
 #include "battle/BuildingHider.h"
 #include "battle/MainBattleController.h"
 #include "battle/StandInEnemy.h"
+#include "combat/enemies/EnemyHitSourceColliderScript.h"
 #include "combat/enemies/EnemyTemplates.h"
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/AIPatternScript.h"
@@ -18,6 +19,7 @@
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/Widgets.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -182,6 +184,8 @@ void BuildMainBattleScene() {
         battle->minimapDot = {"Templates/minimapDotUser", "Templates/minimapDotEnemy"};
     engine::GameObject* effects = engine::GameObject::Create("EffectManager");
     effects->AddComponent<EffectManager>()->effectDictionary = DefaultCharacterEffects();
+    // The enemies' attacks pass through the enemies and through each other.
+    IgnoreEnemyAttackContacts(engine::Physics());
 
     // The battle's units: the flow first (its start-up zeroes the counters the first wave raises),
     // the attack patterns, then items, the hero's group (child 1) and the enemies (child 2).
