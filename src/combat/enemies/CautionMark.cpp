@@ -4,14 +4,19 @@
 #include "engine/render/SpriteVisual.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace {
 constexpr float kCautionGrowth = 0.5f;  // a mark starts this much smaller than its final size
 }  // namespace
 
 void CautionMark::SetSpriteAlpha(float alpha) {
-    if (engine::GameObject* mark = cautionObj.Get())
-        if (auto* sprite = mark->GetComponent<engine::SpriteVisual>()) sprite->SetAlpha(alpha);
+    engine::GameObject* mark = cautionObj.Get();
+    if (!mark) return;
+    if (auto* sprite = mark->GetComponent<engine::SpriteVisual>()) {
+        engine::TweenSystem::Kill(sprite);  // the fade-in ends here
+        sprite->SetAlpha(alpha);
+    }
 }
 
 void CautionMark::FadeSpriteTo(float alpha, float time) {

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace {
 constexpr float kThunderWarning = 2.0f;  // seconds the circle warns before the first bolt
@@ -29,8 +30,12 @@ engine::Routine ThunderAttack::Strike() {
     }
     co_await engine::Wait(kThunderWarning);
     if (engine::GameObject* c = cautionCircle.Get()) {
+        engine::TweenSystem::Kill(c);
         c->transform.localScale = glm::vec3(0.5f);
-        if (auto* s = c->GetComponent<engine::SpriteVisual>()) s->SetAlpha(0.0f);
+        if (auto* s = c->GetComponent<engine::SpriteVisual>()) {
+            engine::TweenSystem::Kill(s);
+            s->SetAlpha(0.0f);
+        }
     }
     for (int i = 0; i < kThunderBolts; ++i) {
         CreateThunder();
