@@ -39,11 +39,11 @@ struct BulletLook {
 
 const std::vector<BulletLook>& Bullets() {
     static const std::vector<BulletLook> bullets{
-        {"droneBullet", {0.55f, 0.8f, 1.0f, 1.0f}, {0.2f, 0.55f, 1.0f, 1.0f}, {0.16f, 0.16f, 0.5f}, 0.9f, 15.0f, 0.0f},
-        {"turretShell", {1.0f, 0.62f, 0.2f, 1.0f}, {1.0f, 0.45f, 0.05f, 1.0f}, {0.24f, 0.24f, 0.42f}, 0.3f, 15.0f, 0.0f},
-        {"poisonBullet", {0.55f, 1.0f, 0.35f, 1.0f}, {0.3f, 0.9f, 0.15f, 1.0f}, {0.26f, 0.26f, 0.34f}, 0.3f, 12.0f, 0.0f},
-        {"slowBullet", {0.55f, 1.0f, 1.0f, 1.0f}, {0.1f, 0.85f, 0.95f, 1.0f}, {0.26f, 0.26f, 0.34f}, 0.3f, 12.0f, 0.0f},
-        {"bazukaRocket", {0.95f, 0.18f, 0.12f, 1.0f}, {1.0f, 0.35f, 0.1f, 1.0f}, {0.22f, 0.22f, 0.7f}, 0.3f, 9.0f, 1.5f},
+        {"droneBullet", {0.25f, 0.55f, 1.0f, 1.0f}, {0.2f, 0.5f, 1.0f, 1.0f}, {0.22f, 0.22f, 0.6f}, 0.9f, 15.0f, 0.0f},
+        {"turretShell", {1.0f, 0.5f, 0.1f, 1.0f}, {1.0f, 0.4f, 0.05f, 1.0f}, {0.28f, 0.28f, 0.46f}, 0.3f, 15.0f, 0.0f},
+        {"poisonBullet", {0.35f, 0.9f, 0.15f, 1.0f}, {0.3f, 0.9f, 0.1f, 1.0f}, {0.3f, 0.3f, 0.36f}, 0.3f, 12.0f, 0.0f},
+        {"slowBullet", {0.2f, 0.9f, 0.95f, 1.0f}, {0.1f, 0.85f, 0.95f, 1.0f}, {0.3f, 0.3f, 0.36f}, 0.3f, 12.0f, 0.0f},
+        {"bazukaRocket", {0.9f, 0.12f, 0.08f, 1.0f}, {1.0f, 0.15f, 0.05f, 1.0f}, {0.24f, 0.24f, 0.75f}, 0.3f, 9.0f, 1.5f},
     };
     return bullets;
 }
@@ -77,13 +77,19 @@ engine::ParticleEmitter* AddSparks(GameObject* object, Color color, int count, f
     return sparks;
 }
 
+// A share of the glow shines through: enough to light the shot against the ground, not so much that
+// every colour washes out to white.
+constexpr float kGlowShare = 0.35f;
+
+Color Shine(Color glow) { return {glow.r * kGlowShare, glow.g * kGlowShare, glow.b * kGlowShare, 1.0f}; }
+
 engine::BoxVisual* AddGlowBox(GameObject* object, const glm::vec3& size, const glm::vec3& center, Color color,
                               Color glow) {
     auto* box = object->AddComponent<engine::BoxVisual>();
     box->size = size;
     box->center = center;
     box->SetColor(color);
-    box->SetEmission(glow);
+    box->SetEmission(Shine(glow));
     return box;
 }
 
@@ -123,10 +129,10 @@ void RegisterBullet(const BulletLook& look) {
         // A short trail of the shot's glow behind it.
         GameObject* trail = GameObject::Create("trail", bullet);
         trail->transform.localPosition = middle - glm::vec3(0.0f, 0.0f, look.size.z * 0.5f);
-        auto* sparks = AddSparks(trail, look.glow, 12, 0.25f, 0.3f, look.size.x * 0.9f);
+        auto* sparks = AddSparks(trail, look.glow, 8, 0.15f, 0.3f, look.size.x * 0.6f);
         sparks->looping = true;
         sparks->playOnAwake = true;
-        sparks->emissionRate = 40.0f;
+        sparks->emissionRate = 50.0f;
         if (look.name == "bazukaRocket") {
             // The rocket's head and fins, so it reads as a rocket and not a shell.
             AddGlowBox(trail, {0.42f, 0.08f, 0.14f}, {0.0f, 0.0f, 0.07f}, {0.35f, 0.35f, 0.38f, 1.0f},
@@ -154,9 +160,9 @@ GameObject* BuildLaser(GameObject* parent) {
     GameObject* laser = MakeAttackRoot("laser", parent, true);
     // A thin white core in a red beam, reaching past the shooter's range.
     const glm::vec3 middle{0.0f, kLaserHeight, kLaserLength * 0.5f};
-    AddGlowBox(laser, {0.22f, 0.22f, kLaserLength}, middle, {1.0f, 0.15f, 0.1f, 1.0f}, {1.0f, 0.1f, 0.05f, 1.0f});
+    AddGlowBox(laser, {0.12f, 0.12f, kLaserLength}, middle, {1.0f, 0.15f, 0.1f, 1.0f}, {1.0f, 0.1f, 0.05f, 1.0f});
     GameObject* core = GameObject::Create("core", laser);
-    AddGlowBox(core, {0.08f, 0.08f, kLaserLength + 0.05f}, middle, {1.0f, 0.9f, 0.9f, 1.0f}, {1.0f, 0.8f, 0.8f, 1.0f});
+    AddGlowBox(core, {0.05f, 0.13f, kLaserLength + 0.05f}, middle, {1.0f, 0.9f, 0.9f, 1.0f}, {1.0f, 0.8f, 0.8f, 1.0f});
     auto* box = laser->AddComponent<engine::BoxCollider>();
     box->isTrigger = true;
     box->size = {0.5f, 1.2f, kLaserLength};
@@ -169,11 +175,11 @@ GameObject* BuildLaser(GameObject* parent) {
 GameObject* BuildFlame(GameObject* parent) {
     GameObject* fire = MakeAttackRoot("fire", parent, true);
     // A cone of three widening tongues along the flame's heading, with flickering sparks in it.
-    AddGlowBox(fire, {0.3f, 0.3f, 0.6f}, {0.0f, 0.0f, 0.3f}, {1.0f, 0.85f, 0.3f, 1.0f}, {1.0f, 0.7f, 0.2f, 1.0f});
+    AddGlowBox(fire, {0.3f, 0.3f, 0.6f}, {0.0f, 0.0f, 0.3f}, {1.0f, 0.8f, 0.25f, 1.0f}, {1.0f, 0.7f, 0.2f, 1.0f});
     GameObject* middle = GameObject::Create("flameMiddle", fire);
-    AddGlowBox(middle, {0.55f, 0.5f, 0.7f}, {0.0f, 0.05f, 0.9f}, {1.0f, 0.55f, 0.1f, 1.0f}, {1.0f, 0.45f, 0.05f, 1.0f});
+    AddGlowBox(middle, {0.55f, 0.5f, 0.7f}, {0.0f, 0.05f, 0.9f}, {1.0f, 0.45f, 0.05f, 1.0f}, {1.0f, 0.4f, 0.05f, 1.0f});
     GameObject* tip = GameObject::Create("flameTip", fire);
-    AddGlowBox(tip, {0.8f, 0.6f, 0.7f}, {0.0f, 0.1f, 1.6f}, {0.95f, 0.3f, 0.05f, 1.0f}, {0.9f, 0.25f, 0.0f, 1.0f});
+    AddGlowBox(tip, {0.8f, 0.6f, 0.7f}, {0.0f, 0.1f, 1.6f}, {0.9f, 0.2f, 0.03f, 1.0f}, {0.9f, 0.2f, 0.0f, 1.0f});
     GameObject* sparkObject = GameObject::Create("fireParticle", fire);
     sparkObject->transform.localPosition = {0.0f, 0.1f, 1.0f};
     auto* sparks = AddSparks(sparkObject, {1.0f, 0.5f, 0.1f, 1.0f}, 40, 0.4f, 1.4f, 0.3f);
@@ -227,7 +233,7 @@ GameObject* BuildBlast(GameObject* parent) {
     scorch.color = {1.0f, 0.6f, 0.15f, 1.0f};
     scorch.topColor = Color{1.0f, 0.75f, 0.3f, 1.0f};
     shape->Add(scorch);
-    shape->SetEmission({0.9f, 0.45f, 0.1f, 1.0f});
+    shape->SetEmission(Shine({0.9f, 0.45f, 0.1f, 1.0f}));
     GameObject* fireball = GameObject::Create("fireball", blast);
     fireball->transform.localPosition = {0.0f, 0.5f, 0.0f};
     AddSparks(fireball, {1.0f, 0.85f, 0.35f, 1.0f}, 40, 0.6f, 3.5f, 0.5f);
