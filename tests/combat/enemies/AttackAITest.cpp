@@ -244,6 +244,16 @@ TEST_F(AttackAITest, ChargeIsCutForTheStrike) {
     EXPECT_NEAR(engine::Time::time - start, 1.9, 0.05);
     const float cut = tank->transform().Position().z;
     EXPECT_NEAR(cut, 4.0f * std::pow(0.95f, 5.0f), 0.15f);
+    // The heavy strike: the hit source swings 1.5 toward the target, then onto it, then comes back.
+    engine::SphereCollider* source = HitSource(tank);
+    ASSERT_TRUE(world->RunUntil([&] { return source->Enabled(); }, 1.0f));
+    float reach = 0.0f;
+    world->RunUntil([&] {
+        reach = std::max(reach, source->transform().localPosition.z);
+        return !source->Enabled();
+    }, 1.0f);
+    EXPECT_NEAR(reach, 1.5f, 0.05f);
+    EXPECT_EQ(source->transform().localPosition, glm::vec3(0.0f, 0.0f, 0.1f));
     world->RunSeconds(0.3f);
     EXPECT_FLOAT_EQ(tank->transform().Position().z, cut);
 }
