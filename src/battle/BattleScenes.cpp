@@ -10,6 +10,7 @@
 #include "battle/BuildingHider.h"
 #include "battle/MainBattleController.h"
 #include "battle/StandInEnemy.h"
+#include "combat/enemies/EnemyHitSourceColliderScript.h"
 #include "combat/enemies/EnemyTemplates.h"
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/AIPatternScript.h"
@@ -22,6 +23,7 @@
 #include "core/shell/Widgets.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/render/Camera.h"
@@ -205,6 +207,8 @@ void BuildMainBattleScene() {
     engine::GameObject::Create("RoutineManager")->AddComponent<RoutineManager>();
     engine::GameObject* effects = engine::GameObject::Create("EffectManager");
     effects->AddComponent<EffectManager>()->effectDictionary = DefaultCharacterEffects();
+    // The enemies' attacks pass through the enemies and through each other.
+    IgnoreEnemyAttackContacts(engine::Physics());
 
     // The battle's units: the flow first (its start-up zeroes the counters the first wave raises),
     // the attack patterns, then items, the hero's group (child 1) and the enemies (child 2).

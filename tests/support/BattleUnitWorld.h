@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "combat/enemies/EnemyAction.h"
+#include "combat/enemies/EnemyHitSourceColliderScript.h"
 #include "combat/enemies/EnemyRigController.h"
 #include "combat/enemies/EnemyTemplates.h"
 #include "combat/state/MainBattleManager.h"
@@ -16,6 +17,7 @@
 #include "combat/units/EffectManager.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
 #include "core/state/GameManager.h"
 #include "engine/render/Camera.h"
@@ -36,6 +38,7 @@ protected:
         GameTestWorld::SetUp();
         StartGame("");
         RegisterEnemyTemplates();
+        IgnoreEnemyAttackContacts(engine::Physics());
         GameManager::Instance()->battleStartTrigger = true;
         battle = MainBattleManager::Instance();
         camera = engine::GameObject::Create("MainCamera");

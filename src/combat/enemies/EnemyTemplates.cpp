@@ -5,8 +5,13 @@
 #include <map>
 
 #include "combat/enemies/EnemyAction.h"
+#include "combat/enemies/EnemyAttackTemplates.h"
 #include "combat/enemies/EnemyDetectUserScript.h"
+#include "combat/enemies/EnemyHitSourceColliderScript.h"
 #include "combat/enemies/EnemyRigController.h"
+#include "combat/enemies/FireAI.h"
+#include "combat/enemies/GrenadeAI.h"
+#include "combat/enemies/LaserAI.h"
 #include "combat/enemies/MeleeAI.h"
 #include "combat/enemies/RangeAI.h"
 #include "combat/enemies/TankerRushAI.h"
@@ -31,13 +36,45 @@ constexpr float kGaugeHeight = 2.4f;  // above the feet, in the unit's own units
 constexpr float kGaugeWidth = 1.2f;
 constexpr float kHitBoxRadius = 0.6f;
 
-void AddAttackAI(GameObject* unit, const std::string& aiName) {
-    if (aiName == "MeleeAI") unit->AddComponent<MeleeAI>();
-    else if (aiName == "LaserAI") unit->AddComponent<LaserAI>();
-    else if (aiName == "FireAI") unit->AddComponent<FireAI>();
-    else if (aiName == "GrenadeAI") unit->AddComponent<GrenadeAI>();
-    else if (aiName == "TankerRushAI") unit->AddComponent<TankerRushAI>();
-    else unit->AddComponent<RangeAI>();
+// The laser shooter's charge-up beside its gun: a red glow that gathers sparks, hidden until it charges.
+void AddLaserCharge(GameObject* unit, LaserAI* laser) {
+    GameObject* chargingParent = GameObject::Create("chargingParent", unit);
+    chargingParent->transform.localPosition = {0.0f, 0.0f, -0.05f};
+    GameObject* charge = GameObject::Create("chargeObject", chargingParent);
+    charge->transform.localPosition = {0.55f, 1.05f, 0.0f};
+    auto* glow = charge->AddComponent<engine::QuadVisual>();
+    glow->facing = engine::QuadFacing::Back;
+    glow->size = {0.32f, 0.32f};
+    glow->doubleSided = true;
+    glow->SetColor({1.0f, 0.3f, 0.25f, 1.0f});
+    glow->SetEmission({1.0f, 0.2f, 0.1f, 1.0f});
+    auto* sparks = charge->AddComponent<engine::ParticleEmitter>();
+    sparks->playOnAwake = false;
+    sparks->maxParticles = 16;
+    sparks->lifetime = 0.3f;
+    sparks->speed = 0.8f;
+    sparks->size = 0.1f;
+    sparks->emissionRate = 40.0f;
+    sparks->color = {1.0f, 0.45f, 0.35f, 1.0f};
+    charge->SetActive(false);
+    laser->chargingParent = chargingParent;
+    laser->chargeObject = charge;
+    laser->chargeParticle = sparks;
+}
+
+void AddAttackAI(GameObject* unit, const EnemyTemplateInfo& info) {
+    CommonAI* ai = nullptr;
+    const std::string& aiName = info.aiName;
+    if (aiName == "MeleeAI") ai = unit->AddComponent<MeleeAI>();
+    else if (aiName == "LaserAI") {
+        auto* laser = unit->AddComponent<LaserAI>();
+        AddLaserCharge(unit, laser);
+        ai = laser;
+    } else if (aiName == "FireAI") ai = unit->AddComponent<FireAI>();
+    else if (aiName == "GrenadeAI") ai = unit->AddComponent<GrenadeAI>();
+    else if (aiName == "TankerRushAI") ai = unit->AddComponent<TankerRushAI>();
+    else ai = unit->AddComponent<RangeAI>();
+    ai->attackEffectDic = EnemyAttackEffects(info.key);
 }
 
 GameObject* BuildEnemy(const EnemyTemplateInfo& info, GameObject* parent) {
@@ -51,6 +88,7 @@ GameObject* BuildEnemy(const EnemyTemplateInfo& info, GameObject* parent) {
     sourceSphere->isTrigger = true;
     sourceSphere->radius = 0.3f;
     sourceSphere->SetEnabled(false);
+    hitSourceCollider->AddComponent<EnemyHitSourceColliderScript>()->attacker = unit;
 
     GameObject* hitBox = GameObject::Create("hitBox", unit);             // child 1
     auto* boxSphere = hitBox->AddComponent<engine::SphereCollider>();
@@ -89,7 +127,11 @@ GameObject* BuildEnemy(const EnemyTemplateInfo& info, GameObject* parent) {
     body->constraints = engine::FreezePositionY | engine::FreezeRotation;
     unit->AddComponent<EnemyAction>();
     unit->AddComponent<EnemyRigController>();
-    AddAttackAI(unit, info.aiName);
+    AddAttackAI(unit, info);
+    // The unit's own parts lie on the enemies' layer; its hit source on the enemies' attack layer,
+    // which meets neither enemies nor other enemy attacks.
+    unit->SetLayerRecursive(kEnemyUnitLayer);
+    hitSourceCollider->SetLayer(kEnemyAttackLayer);
     return unit;
 }
 
@@ -162,6 +204,8 @@ void RegisterEnemyTemplates() {
             return dot;
         });
     }
+
+    RegisterEnemyAttackTemplates();
 
     // The effects the enemies show, and the drops they leave.
     RegisterEffect("enemyCreate", {0.7f, 0.3f, 1.0f, 1.0f}, 24, 0.25f);

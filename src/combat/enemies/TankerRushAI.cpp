@@ -1,15 +1,19 @@
 // The charging tank: a charge and heavy strike from afar, a ground slam close by.
 #include "combat/enemies/TankerRushAI.h"
 
+#include "combat/enemies/EnemyAttackTemplates.h"
+#include "combat/enemies/EnemyHitSourceColliderScript.h"
 #include "combat/units/AIAction.h"
 #include "combat/units/RigDriver.h"
+#include "core/services/SoundController.h"
+#include "engine/physics/Collider.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace {
-constexpr float kChargeSeconds = 2.0f;
-constexpr float kChargeStrikeAfter = 1.9f;
+const glm::vec3 kCraterOffset{0.0f, -1.8f, 0.0f};
+const glm::vec3 kHitSourceRest{0.0f, 0.0f, 0.1f};
 }  // namespace
 
 const engine::MethodTable<TankerRushAI>& TankerRushAI::Methods() {
@@ -18,6 +22,15 @@ const engine::MethodTable<TankerRushAI>& TankerRushAI::Methods() {
         {"attack1", &TankerRushAI::attack1},
     };
     return table;
+}
+
+void TankerRushAI::SetUp() {
+    CommonAI::SetUp();
+    if (AIAction* ai = aIAction.Get()) targetVector = ai->targetVector;
+    if (!attackEffectDic.empty()) {
+        RegisterProjectileHitFlash(attackEffectDic);
+        CopyEffectToEffectManager(attackEffectDic);
+    }
 }
 
 void TankerRushAI::RangeAttack() {
@@ -52,4 +65,47 @@ engine::Routine TankerRushAI::SmashAttack() {
     co_await engine::Wait(length);
     if (enemyRigController) enemyRigController->IdleAnimation();
     if (AIAction* ai = aIAction.Get()) ai->AttackFinish();
+}
+
+void TankerRushAI::attack0() {
+    if (engine::GameObject* crater =
+            ShowOwnAttackEffect(transform().Position(), "crater", glm::vec3(0.0f), kCraterOffset, kCraterSeconds))
+        for (auto* source : crater->GetComponentsInChildren<EnemyHitSourceColliderScript>(true))
+            source->attacker = gameObject;
+    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX("explode");
+    engine::GameObject* source = hitSourceObj.Get();
+    if (!source) return;
+    if (auto* sphere = source->GetComponent<engine::SphereCollider>()) {
+        sphere->radius = kSlamRadius;
+        sphere->SetEnabled(true);
+    }
+    // The reset is a timer on the hit source, not a routine of the AI: a hit that stops the AI's
+    // routines right after the slam cannot leave the wide collider on.
+    engine::Ref<TankerRushAI> self(this);
+    engine::Sequence::Create()
+        .AppendInterval(kSlamLive)
+        .AppendCallback([self] {
+            if (self) self->ResetCollider();
+        })
+        .SetTarget(source);
+}
+
+void TankerRushAI::attack1() {
+    AIAction* ai = aIAction.Get();
+    engine::GameObject* source = hitSourceObj.Get();
+    if (!ai || !source) return;
+    const glm::vec3 live = ai->targetVector;
+    const glm::vec3 n = Normalize({live.x, 0.0f, live.z});
+    ShowNormalAttackEffect(live, "enemyAttackHeavy");
+    if (auto* sphere = source->GetComponent<engine::SphereCollider>()) sphere->SetEnabled(true);
+    engine::Ref<TankerRushAI> self(this);
+    engine::Ref<engine::GameObject> sourceRef(source);
+    engine::Sequence::Create()
+        .Append(engine::DOLocalMove(source, n * kHeavyReach, kHeavyStep))
+        .Append(engine::DOLocalMove(source, live, kHeavyStep))
+        .AppendCallback([self, sourceRef] {
+            if (engine::GameObject* s = sourceRef.Get()) s->transform.localPosition = kHitSourceRest;
+            if (self) self->ResetCollider();
+        })
+        .SetTarget(source);
 }
