@@ -179,6 +179,31 @@ TEST_F(AttackAITest, FlameLiveWindow) {
     }
 }
 
+// A flame copy goes back to its pool and may be another thrower's next: a hit on its first thrower
+// then leaves the new flame burning.
+TEST_F(AttackAITest, HitLeavesAnotherThrowersFlameBurning) {
+    MakeHero({0.0f, 0.0f, 3.0f});
+    EnemyAction* first = Spawn("fire", glm::vec3(0.0f), 0.0f);
+    ASSERT_TRUE(RunUntilShown("fire"));
+    engine::GameObject* flame = InUse("fire")[0];
+    first->transform().localPosition = {30.0f, 0.0f, 0.0f};  // out of range: it fires no more
+    world->RunSeconds(3.1f);
+    // The copy at the front of its pool, so the next flame shown is this one.
+    ASSERT_EQ(flame->Parent(), effectManager->AttackPool("fire")->group.Get());
+    flame->SetAsFirstSibling();
+    EnemyAction* second = Spawn("fire", {3.0f, 0.0f, 3.0f}, 0.0f);
+    ASSERT_TRUE(RunUntilShown("fire"));
+    ASSERT_EQ(InUse("fire")[0], flame);
+    world->RunSeconds(0.3f);
+    auto* collider = flame->GetComponent<engine::BoxCollider>();
+    ASSERT_TRUE(collider->Enabled());
+    first->isHitting = true;
+    first->needHittingDelay = 0.5f;
+    world->RunFrames(2);
+    EXPECT_TRUE(collider->Enabled());
+    EXPECT_FALSE(second->isHitting);
+}
+
 // A grenade lands about where its target stood and blows up 2.5 seconds after the throw, even when
 // its thrower was removed in the meantime; it goes back to its pool once, and two grenades in flight
 // blow up with a blast each.
