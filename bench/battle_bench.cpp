@@ -16,6 +16,7 @@
 #include "combat/state/GameEventManager.h"
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/EffectManager.h"
+#include "combat/units/UserAction.h"
 #include "core/save/SaveDataController.h"
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
@@ -78,7 +79,12 @@ struct BattleWorld : BenchGameWorld {
     // The battle scene with its first wave hunting the hero.
     void EnterWalkingBattle() {
         world->LoadSceneNow("MainBattle");
-        world->RunSeconds(14.0f);
+        world->RunSeconds(1.0f);
+        // No game was started, so the hero has no stats of its own: give it the health of a new hero.
+        engine::GameObject* hero = engine::World::Get().Find("MainBattleScript/userGroup/userUnit", true);
+        if (auto* user = hero ? hero->GetComponent<UserAction>() : nullptr)
+            user->unitData.health = user->unitData.health100 = 1000.0f;
+        world->RunSeconds(13.0f);
     }
 };
 

@@ -119,8 +119,9 @@ engine::GameObject* BuildHeroStandIn(engine::GameObject* userGroup) {
     hitBody->isKinematic = true;
     auto* box = hitBox->AddComponent<engine::SphereCollider>();
     box->isTrigger = true;
-    box->radius = 0.5f;
-    box->center = {0.0f, 0.9f, 0.0f};
+    // From the ground up to the chest: the enemies' swings and shots come low.
+    box->radius = 0.7f;
+    box->center = {0.0f, 0.5f, 0.0f};
     engine::GameObject::Create("EffectGroup", hero)->transform.localPosition = {0.0f, 1.0f, 0.0f};
     engine::GameObject::Create("dmgParent", hero);
     engine::GameObject::Create("bulletShield", hero)->SetActive(false);

@@ -2,6 +2,7 @@
 #include "battle/BuildingHider.h"
 
 #include "battle/BuildingSetPosition.h"
+#include "combat/units/BattleLayers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Visual.h"
@@ -38,6 +39,7 @@ void BuildingHider::OnTriggerExit(engine::Collider* other) {
 }
 
 void BuildingHider::AddTo(engine::GameObject* hero) {
+    hero->SetLayer(kHeroBodyLayer);  // the enemies' shots fly through the sensor to the hit box
     auto* sphere = hero->AddComponent<engine::SphereCollider>();
     sphere->isTrigger = true;
     sphere->radius = kTriggerRadius;

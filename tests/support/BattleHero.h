@@ -26,7 +26,8 @@ inline UserAction* MakeBattleHero(engine::GameObject* userGroup, const glm::vec3
     body->useGravity = false;
     auto* sphere = hitBox->AddComponent<engine::SphereCollider>();
     sphere->isTrigger = true;
-    sphere->radius = 0.5f;
+    sphere->radius = 0.7f;
+    sphere->center = {0.0f, 0.5f, 0.0f};
     engine::GameObject::Create("EffectGroup", hero);
     engine::GameObject::Create("dmgParent", hero);
     engine::GameObject::Create("bulletShield", hero)->SetActive(false);

@@ -57,6 +57,8 @@ void IgnoreEnemyAttackContacts(engine::PhysicsWorld& physics) {
     physics.IgnoreLayerCollision(kEnemyAttackLayer, kEnemyAttackLayer);
     physics.IgnoreLayerCollision(kEnemyAttackLayer, kEnemyUnitLayer);
     physics.IgnoreLayerCollision(kEnemyAttackLayer, kDeadEnemyLayer);
+    physics.IgnoreLayerCollision(kEnemyAttackLayer, kHeroBodyLayer);
+    physics.IgnoreLayerCollision(kEnemyAttackLayer, kPickupLayer);
 }
 
 void EnemyHitSourceColliderScript::OnEnable() { spent = false; }

@@ -4,6 +4,7 @@
 // parry, knock-back, drain, bind, one shot one kill, knock-down and the hero's defeat.
 #pragma once
 
+#include "combat/units/BattleLayers.h"
 #include "combat/units/CommonAI.h"
 #include "combat/units/RangeColliderScript.h"
 #include "engine/routine/Routine.h"
@@ -13,14 +14,8 @@ class PhysicsWorld;
 }
 class UserAction;
 
-// Layers an enemy hit never hurts: the battle's pickups, and the enemies' own attacks (their melee hit
-// sources and everything their attack AIs show) on kEnemyAttackLayer.
-inline constexpr int kPickupLayer = 15;
-inline constexpr int kEnemyAttackLayer = 25;
-// The enemies' hit boxes: their own attacks pass through them.
-inline constexpr int kEnemyUnitLayer = 12;
-
-// The enemies' attacks meet neither each other nor the enemies (alive or dead).
+// The enemies' attacks meet neither each other, the enemies (alive or dead), the hero's body nor the
+// pickups.
 void IgnoreEnemyAttackContacts(engine::PhysicsWorld& physics);
 
 class EnemyHitSourceColliderScript : public RangeColliderScript, public FixedDamageSource {

@@ -1,0 +1,8 @@
+// The collision layers of a battle's units and attacks. The enemies' attacks meet the hero's hit box
+// and the buildings, never the enemies, each other or the hero's body and sensors.
+#pragma once
+
+inline constexpr int kEnemyUnitLayer = 12;    // an enemy and everything on it but its attack
+inline constexpr int kHeroBodyLayer = 14;     // the hero's own object: body, the building hider's sensor
+inline constexpr int kPickupLayer = 15;       // the battle's pickups
+inline constexpr int kEnemyAttackLayer = 25;  // an enemy's melee hit source and everything its AI shows
