@@ -82,8 +82,11 @@ struct BattleWorld : BenchGameWorld {
         world->RunSeconds(1.0f);
         // No game was started, so the hero has no stats of its own: give it the health of a new hero.
         engine::GameObject* hero = engine::World::Get().Find("MainBattleScript/userGroup/userUnit", true);
-        if (auto* user = hero ? hero->GetComponent<UserAction>() : nullptr)
+        if (auto* user = hero ? hero->GetComponent<UserAction>() : nullptr) {
             user->unitData.health = user->unitData.health100 = 1000.0f;
+            // The hero stands and cannot be hit, so the fight goes on for as long as the benchmark runs.
+            if (engine::GameObject* box = user->hitboxCollider.Get()) box->SetActive(false);
+        }
         world->RunSeconds(13.0f);
     }
 };
