@@ -252,8 +252,16 @@ void BattleMapLoader::BuildTile(int dx, int dy, int column, int row) {
                 flow->rewardCashByBuilding += standing->buildingRewardCash;
                 flow->rewardMatByBuilding += standing->buildingRewardMat;
             }
-            if (engine::GameObject* smoke = engine::Prefabs::Instantiate(smokeParticleGroupTemplate, tile))
+            if (engine::GameObject* smoke = engine::Prefabs::Instantiate(smokeParticleGroupTemplate, tile)) {
+                // The smoke rises from the roof, whatever the building's height: the top of the
+                // model's body (its first child) where it has one, else of its hit box.
+                engine::GameObject* model = building->Child(0);
+                engine::GameObject* body = model ? model->Child(0) : nullptr;
+                auto* box = body ? body->GetComponent<engine::BoxCollider>() : nullptr;
+                if (!box && model) box = model->GetComponent<engine::BoxCollider>();
+                if (box) smoke->transform.localPosition.y = box->bounds().max.y - tile->transform.Position().y;
                 standing->smokeGroupObj = engine::Ref<engine::GameObject>(smoke);
+            }
         }
     } else if (tileClass == "w") {
         if (engine::GameObject* road = TileModel("w", detail, variation, tile)) {

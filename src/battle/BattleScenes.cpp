@@ -75,10 +75,19 @@ engine::GameObject* BuildSmokeGroup(engine::GameObject* parent) {
     engine::GameObject* group = engine::GameObject::Create("smokeParticleGroup", parent);
     for (int i = 0; i < 4; ++i) {
         engine::GameObject* smoke = engine::GameObject::Create(i < 3 ? "damageSmoke" : "destroySmoke", group);
-        smoke->transform.localPosition = {-1.2f + 1.2f * static_cast<float>(i % 3), 3.0f, 0.0f};
+        // The group stands on the roof; each damage smoke a plume of its own over it, the fall's smoke
+        // one broad cloud of dust over the whole lot.
+        smoke->transform.localPosition = {i < 3 ? -1.4f + 1.4f * static_cast<float>(i) : 0.0f, 0.3f, 0.0f};
         smoke->SetActive(false);
         auto* particles = smoke->AddComponent<engine::ParticleEmitter>();
-        particles->color = i < 3 ? engine::Color(0.35f, 0.33f, 0.32f, 0.8f) : engine::Color(0.5f, 0.45f, 0.4f, 0.9f);
+        const bool damage = i < 3;
+        particles->color = damage ? engine::Color(0.22f, 0.21f, 0.21f, 0.75f) : engine::Color(0.55f, 0.5f, 0.44f, 0.8f);
+        particles->size = damage ? 1.1f : 2.4f;
+        particles->speed = damage ? 0.35f : 1.2f;
+        particles->gravity = damage ? -0.9f : -0.3f;  // they rise
+        particles->lifetime = damage ? 2.6f : 3.0f;
+        particles->emissionRate = damage ? 5.0f : 10.0f;
+        particles->maxParticles = damage ? 16 : 36;
     }
     return group;
 }
