@@ -219,12 +219,13 @@ void RegisterEnemyTemplates() {
     RegisterEffect("bind", {0.5f, 0.9f, 1.0f, 1.0f}, 16, 0.2f);
     RegisterEffect("poison", {0.5f, 1.0f, 0.3f, 1.0f}, 12, 0.15f);
     RegisterEffect("heal", {0.3f, 1.0f, 0.5f, 1.0f}, 14, 0.15f);
+    RegisterEffect("defense", {0.55f, 0.8f, 1.0f, 1.0f}, 14, 0.18f);  // a hit met by the hero's guard
 }
 
 AttackEffectDic DefaultCharacterEffects() {
     AttackEffectDic dic;
     for (const char* key : {"enemyCreate", "enemyAttackEffect", "enemyAttackHeavy", "itemCrystal", "itemMaterial",
-                            "itemCash", "hit", "finish"})
+                            "itemCash", "hit", "finish", "defense"})
         dic.emplace_back(key, std::string("effect/") + key);
     return dic;
 }
