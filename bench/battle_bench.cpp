@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BenchGameWorld.h"
+#include "support/BattleBlock.h"
 #include "app/GameScenes.h"
 #include "battle/MainBattleController.h"
 #include "combat/enemies/EnemyTemplates.h"
@@ -32,36 +33,13 @@
 
 namespace {
 
-// The block around the battle location, north row first: roads in a cross, houses, shops and
-// factories of every size between them.
-const std::vector<std::vector<std::string>> kBlock{
-    {"r1_0", "c2_1", "e0", "w1010", "i3_2", "r2_0", "c1_0"},
-    {"r3_1", "e0", "r1_2", "w1010", "c3_0", "e0", "i1_0"},
-    {"i2_0", "r2_1", "c1_0", "w1010", "r1_0", "i2_1", "r3_0"},
-    {"w0101", "w0101", "w0101", "w1111", "w0101", "w0101", "w0101"},
-    {"c3_2", "r1_0", "e0", "w1010", "edestroy", "r2_0", "c2_0"},
-    {"r2_1", "i1_0", "c2_0", "w1010", "r3_1", "e0", "i3_0"},
-    {"e0", "r1_0", "i2_2", "w1010", "c1_1", "r1_0", "e0"},
-};
 // The enemy kinds of the benchmark's wave, taken in turn.
 const char* const kKinds[] = {"experimental", "drone", "tankerNormal", "turret", "advancedExperimental"};
 constexpr int kEnemies = 100;
 
 struct BattleWorld : BenchGameWorld {
     BattleWorld() : BenchGameWorld("mayorhero-battle-bench") {
-        MainBattleManager* battle = MainBattleManager::Instance();
-        battle->battleLocationVector = {10, -10, 0};
-        battle->_keyTileClass.assign(7, std::vector<std::string>(7));
-        battle->_keyTileClassDetail = battle->_keyTileClassVariation = battle->_keyTileClass;
-        battle->_keyTileRotation.assign(7, std::vector<int>(7, 0));
-        for (size_t i = 0; i < 7; ++i)
-            for (size_t j = 0; j < 7; ++j) {
-                const std::string& key = kBlock[i][j];
-                battle->_keyTileClass[i][j] = key.substr(0, 1);
-                const size_t bar = key.find('_');
-                battle->_keyTileClassDetail[i][j] = bar == std::string::npos ? key.substr(1) : key.substr(1, bar - 1);
-                battle->_keyTileClassVariation[i][j] = bar == std::string::npos ? "0" : key.substr(bar + 1);
-            }
+        SetBattleBlock(*MainBattleManager::Instance(), kSampleBattleBlock);
         GameEventManager* events = GameEventManager::Instance();
         events->ClearEnemies();
         std::vector<std::string>& wave = events->waveEnemyDic[1];

@@ -260,6 +260,8 @@ void BattleMapLoader::BuildTile(int dx, int dy, int column, int row) {
                 auto* box = body ? body->GetComponent<engine::BoxCollider>() : nullptr;
                 if (!box && model) box = model->GetComponent<engine::BoxCollider>();
                 if (box) smoke->transform.localPosition.y = box->bounds().max.y - tile->transform.Position().y;
+                // The fall's dust rises from the ground, where the building went down.
+                if (engine::GameObject* dust = smoke->Child(3)) dust->transform.localPosition.y = 1.0f - smoke->transform.localPosition.y;
                 standing->smokeGroupObj = engine::Ref<engine::GameObject>(smoke);
             }
         }

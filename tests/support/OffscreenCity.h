@@ -5,10 +5,8 @@
 #include <string>
 
 #include "app/GameScenes.h"
-#include "engine/core/Screen.h"
-#include "engine/render/Renderer.h"
-#include "engine/sdl/SdlOffscreen.h"
 #include "support/GameTestWorld.h"
+#include "support/OffscreenRender.h"
 
 class OffscreenCityWorld : public GameTestWorld {
 protected:
@@ -17,13 +15,8 @@ protected:
     // map, or `map` at `cityLevel` when given. Null, with a failed assertion, when no off-screen
     // backend can be made.
     engine::Renderer* StartNoonCity(const engine::Json* map = nullptr, int cityLevel = -1) {
-        engine::Screen::width = 1600;
-        engine::Screen::height = 720;
-        std::string error;
-        auto backend = engine::SdlOffscreenBackend::Create(error);
-        EXPECT_TRUE(backend) << error;
-        if (!backend) return nullptr;
-        auto* renderer = world->AddSubsystem<engine::Renderer>(std::move(backend));
+        engine::Renderer* renderer = AttachOffscreenRenderer(*world);
+        if (!renderer) return nullptr;
         clock->SetEpochSeconds(kTestEpoch + 6 * 150);
         RegisterCityScenes();
         StartGame("");  // no save: the title hands a new game to the city

@@ -13,25 +13,20 @@
 #include "battle/BattleFollowCamera.h"
 #include "combat/enemies/CautionMark.h"
 #include "combat/enemies/EnemyAttackTemplates.h"
-#include "engine/core/Screen.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/render/Light.h"
 #include "engine/render/QuadVisual.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeVisual.h"
-#include "engine/sdl/SdlOffscreen.h"
 #include "support/BattleUnitWorld.h"
+#include "support/OffscreenRender.h"
 #include "support/SurfacePixels.h"
 
 class AttackScreenshot : public BattleUnitWorld {};
 
 TEST_F(AttackScreenshot, ShotsAndMarksAreDrawn) {
-    engine::Screen::width = 1600;
-    engine::Screen::height = 720;
-    std::string error;
-    auto backend = engine::SdlOffscreenBackend::Create(error);
-    ASSERT_TRUE(backend) << error;
-    auto* renderer = world->AddSubsystem<engine::Renderer>(std::move(backend));
+    engine::Renderer* renderer = AttachOffscreenRenderer(*world);
+    ASSERT_NE(renderer, nullptr);
     engine::GameObject::Create("Sun")->AddComponent<engine::Light>()->transform().localEulerAngles = {50.0f, 30.0f, 0.0f};
     // The battle camera over the hero, as the battle scene places it.
     const float pitch = glm::radians(BattleFollowCamera::kPitch);

@@ -7,22 +7,17 @@
 
 #include <SDL_image.h>
 
-#include "engine/core/Screen.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
-#include "engine/sdl/SdlOffscreen.h"
 #include "support/BattleUnitWorld.h"
+#include "support/OffscreenRender.h"
 #include "support/SurfacePixels.h"
 
 class FigureScreenshot : public BattleUnitWorld {};
 
 TEST_F(FigureScreenshot, EveryEnemyFigureIsDrawn) {
-    engine::Screen::width = 1600;
-    engine::Screen::height = 720;
-    std::string error;
-    auto backend = engine::SdlOffscreenBackend::Create(error);
-    ASSERT_TRUE(backend) << error;
-    auto* renderer = world->AddSubsystem<engine::Renderer>(std::move(backend));
+    engine::Renderer* renderer = AttachOffscreenRenderer(*world);
+    ASSERT_NE(renderer, nullptr);
     engine::GameObject::Create("Sun")->AddComponent<engine::Light>()->transform().localEulerAngles = {50.0f, -30.0f, 0.0f};
     camera->transform.localPosition = {0.0f, 6.0f, -9.0f};
     camera->transform.localEulerAngles = {30.0f, 0.0f, 0.0f};
