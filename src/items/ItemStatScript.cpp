@@ -105,11 +105,10 @@ void ItemStatScript::AddRelativeValueFloat(std::string_view key, int value) {
     HeroStats* stats = Hero();
     if (!stats) return;
     RefreshOriginStat();
-    stats->calcedStat.Set(key,
-                          stats->calcedStat.Get(key) + stats->characterStat.Get(key) * static_cast<float>(value) * 0.01f);
+    stats->calcedStat.Set(
+        key, stats->calcedStat.Get(key) + stats->characterStat.Get(key) * static_cast<float>(value) * 0.01f);
 }
 
 void ItemStatScript::RefreshOriginStat() {
-    if (GameManager* state = Game())
-        originStat = state->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["STAT"].Clone();
+    if (GameManager* state = Game()) originStat = state->dataJSON["ID"]["CHARACTER"]["MainCharacter"]["STAT"].Clone();
 }

@@ -60,24 +60,29 @@ TEST_F(EquipmentStats, StatOperationsByKey) {
         std::vector<std::pair<std::string, float>> expected;
     };
     const std::vector<Case> cases{
-        {"POW on two items adds both", 1.0f,
-         {{"clothesUp", {{"POW", 3}}}, {"glove", {{"POW", 3}}}},
-         {{"POW", 6.0f}}},
-        {"HPRatio 10 on HP 4: 0.4 rounds to 0, raised to the least 1", 4.0f,
-         {{"clothesDown", {{"HPRatio", 10}}}}, {{"HP", 1.0f}}},
+        {"POW on two items adds both", 1.0f, {{"clothesUp", {{"POW", 3}}}, {"glove", {{"POW", 3}}}}, {{"POW", 6.0f}}},
+        {"HPRatio 10 on HP 4: 0.4 rounds to 0, raised to the least 1",
+         4.0f,
+         {{"clothesDown", {{"HPRatio", 10}}}},
+         {{"HP", 1.0f}}},
         {"HPRatio 25 on HP 4: exactly 1", 4.0f, {{"clothesDown", {{"HPRatio", 25}}}}, {{"HP", 1.0f}}},
         {"HPRatio 35 on HP 4: 1.4 rounds to 1", 4.0f, {{"clothesDown", {{"HPRatio", 35}}}}, {{"HP", 1.0f}}},
         {"HPRatio 10 on HP 25: 2.5 rounds to even", 25.0f, {{"clothesDown", {{"HPRatio", 10}}}}, {{"HP", 2.0f}}},
         {"HPRatio 30 on HP 25: 7.5 rounds to even", 25.0f, {{"clothesDown", {{"HPRatio", 30}}}}, {{"HP", 8.0f}}},
-        {"absolute base stats and reduceDamage, each on its own key", 1.0f,
+        {"absolute base stats and reduceDamage, each on its own key",
+         1.0f,
          {{"clothesUp", {{"DEX", 2}, {"CON", 4}}}, {"shoes", {{"HP", 5}, {"DEF", 7}, {"reduceDamage", 3}}}},
          {{"DEX", 2.0f}, {"CON", 4.0f}, {"HP", 5.0f}, {"DEF", 7.0f}, {"reduceDamage", 3.0f}}},
-        {"percentages of stats the base layer holds at 0 add nothing", 1.0f,
+        {"percentages of stats the base layer holds at 0 add nothing",
+         1.0f,
          {{"accesary1", {{"attackSpeed", 10}, {"dashRange", 18}, {"criticalDamage", 60}}}},
          {{"attackSpeed", 0.0f}, {"dashRange", 0.0f}, {"criticalDamage", 0.0f}}},
-        {"skill power and healing act elsewhere", 1.0f,
-         {{"accesary2", {{"skillAttack", 120}, {"restoreHp", 50}}}}, {{"HP", 0.0f}}},
-        {"the skill slots are never applied", 1.0f,
+        {"skill power and healing act elsewhere",
+         1.0f,
+         {{"accesary2", {{"skillAttack", 120}, {"restoreHp", 50}}}},
+         {{"HP", 0.0f}}},
+        {"the skill slots are never applied",
+         1.0f,
          {{"normal", {{"POW", 5}}}, {"ex", {{"DEF", 5}, {"reduceDamage", 2}}}, {"glove", {{"POW", 1}}}},
          {{"POW", 1.0f}, {"DEF", 0.0f}, {"reduceDamage", 0.0f}}},
     };
@@ -115,9 +120,9 @@ TEST_F(EquipmentStats, AStatKeyWithoutAnOperationIsLoggedAndThePassGoesOn) {
 
 TEST_F(EquipmentStats, BrokenRecordsAddNothingAndTheNextPassStartsAfresh) {
     engine::Json equip = hero.EquipNode();
-    equip["clothesUp"] = engine::Json::Null();            // an empty slot
-    equip["clothesDown"]["KEY"] = "semiHeroDown";         // a piece granted without stats
-    equip["shoes"]["STAT"] = "POW";                       // a "STAT" that is no object
+    equip["clothesUp"] = engine::Json::Null();     // an empty slot
+    equip["clothesDown"]["KEY"] = "semiHeroDown";  // a piece granted without stats
+    equip["shoes"]["STAT"] = "POW";                // a "STAT" that is no object
     Wear("glove", {{"POW", 4}, {"HPRatio", 10}});
     items.CalcItemStat();
     EXPECT_FLOAT_EQ(hero.calcedStat.Get("POW"), 4.0f);

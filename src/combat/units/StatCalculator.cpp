@@ -22,11 +22,11 @@
 namespace {
 
 // Battle figures that do not follow from the base stats.
-constexpr float kBaseAttack = 5.0f;       // "attack" = "POW" + 5
+constexpr float kBaseAttack = 5.0f;  // "attack" = "POW" + 5
 constexpr float kMoveSpeed = 2.3f;
 constexpr float kAttackSpeed = 0.85f;
-constexpr float kDashRangeMax = 4.0f;     // the dash stops growing from "DEX" 50 on
-constexpr float kBaseHealth = 50.0f;      // "health" = "HP" x 10 + 50
+constexpr float kDashRangeMax = 4.0f;  // the dash stops growing from "DEX" 50 on
+constexpr float kBaseHealth = 50.0f;   // "health" = "HP" x 10 + 50
 
 HeroHpView* FindHeroHpView() {
     engine::GameObject* holder = engine::World::Get().Find("UICanvas", true);
@@ -69,6 +69,13 @@ StringFloatDictionary ZeroStats() {
     StringFloatDictionary stats;
     for (std::string_view key : kStatKeys) stats.Add(key, 0.0f);
     return stats;
+}
+
+// The amount of a consumable: the item-stat table's "rank" + rating + "min" of its key, 0 when missing.
+int ConsumableAmount(const std::string& key, int rating) {
+    const ItemCatalogue* catalogue = ItemCatalogue::Instance();
+    if (!catalogue) return 0;
+    return catalogue->itemStatCodeJSON["ItemStatCode"][key]["rank" + std::to_string(rating) + "min"].AsInt();
 }
 
 }  // namespace
@@ -158,17 +165,13 @@ void StatCalculator::ItemStatApply(const std::string& _key, int _itemRating) {
     HeroStats* hero = HeroStats::Instance();
     GameManager* gm = GameManager::Instance();
     if (!hero || !gm) return;
-    const ItemCatalogue* catalogue = ItemCatalogue::Instance();
-    const int v = catalogue ? catalogue->itemStatCodeJSON["ItemStatCode"][_key]
-                                                          ["rank" + std::to_string(_itemRating) + "min"]
-                                                              .AsInt()
-                            : 0;
+    const int v = ConsumableAmount(_key, _itemRating);
     StringFloatDictionary& d = hero->finalStat;
     MainBattleManager* battle = MainBattleManager::Instance();
     if (_key == "restoreHp") {
         const float health = d.Get("health");
-        const float healed = d.Get("healthNow") + static_cast<float>(RoundHalfEven(health)) *
-                                                      static_cast<float>(v) * 0.01f;
+        const float healed =
+            d.Get("healthNow") + static_cast<float>(RoundHalfEven(health)) * static_cast<float>(v) * 0.01f;
         const float healthNow = std::clamp(healed, 0.0f, std::max(health, 0.0f));
         d.Set("healthNow", healthNow);
         // Without any health the ratio is 0 rather than 0 / 0, which no save may hold.

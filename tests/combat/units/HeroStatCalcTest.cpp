@@ -64,11 +64,12 @@ TEST_F(HeroStatCalc, ANewHeroWithNothingBuiltOrWorn) {
     Player()["HPRATIO"] = 1.0f;
     calc->CalcStatTotal();
     const std::vector<std::pair<std::string, float>> expected{
-        {"POW", 1.0f},        {"DEX", 1.0f},       {"CON", 1.0f},           {"HP", 1.0f},
-        {"DEF", 1.0f},        {"attack", 6.0f},    {"health", 60.0f},       {"healthNow", 60.0f},
-        {"defense", 1.0f},    {"skillEffect", 0.0f}, {"attackSpeed", 0.85f}, {"moveSpeed", 2.3f},
-        {"dashRange", 2.04f}, {"criticalRate", 0.15f}, {"criticalDamage", 0.51f}, {"dodgeRate", 0.002f},
-        {"reduceDamage", 0.0f}, {"spGauge", 0.0f}};
+        {"POW", 1.0f},         {"DEX", 1.0f},           {"CON", 1.0f},
+        {"HP", 1.0f},          {"DEF", 1.0f},           {"attack", 6.0f},
+        {"health", 60.0f},     {"healthNow", 60.0f},    {"defense", 1.0f},
+        {"skillEffect", 0.0f}, {"attackSpeed", 0.85f},  {"moveSpeed", 2.3f},
+        {"dashRange", 2.04f},  {"criticalRate", 0.15f}, {"criticalDamage", 0.51f},
+        {"dodgeRate", 0.002f}, {"reduceDamage", 0.0f},  {"spGauge", 0.0f}};
     const auto stats = Snapshot(hero->finalStat);
     ASSERT_EQ(stats.size(), expected.size());
     for (size_t i = 0; i < stats.size(); ++i) {
@@ -96,8 +97,8 @@ TEST_F(HeroStatCalc, BaseStatsRoundHalfToEvenAndTheDashStopsAtFour) {
     struct Dash {
         float dex, range;
     };
-    for (const Dash c : {Dash{1.0f, 2.04f}, Dash{25.0f, 3.0f}, Dash{49.0f, 3.96f}, Dash{50.0f, 4.0f},
-                         Dash{51.0f, 4.0f}, Dash{300.0f, 4.0f}}) {
+    for (const Dash c : {Dash{1.0f, 2.04f}, Dash{25.0f, 3.0f}, Dash{49.0f, 3.96f}, Dash{50.0f, 4.0f}, Dash{51.0f, 4.0f},
+                         Dash{300.0f, 4.0f}}) {
         hero->characterStat.Set("DEX", c.dex);
         hero->calcedStat.Set("DEX", 0.0f);
         calc->CalcFinalStat();
@@ -279,8 +280,8 @@ TEST_F(HeroStatCalc, TheCitysBuildingsAndTheWornEquipmentFeedTheFinalStatsAtStar
     EXPECT_FLOAT_EQ(hero->calcedStat.Get("POW"), 3.0f);
     EXPECT_FLOAT_EQ(hero->calcedStat.Get("HP"), 1.0f);  // 10 % of 1.6 rounds to 0, raised to 1
     const std::vector<std::pair<std::string, float>> expected{
-        {"POW", 4.0f},     {"DEX", 2.0f},        {"HP", 3.0f},          {"attack", 9.0f},
-        {"health", 80.0f}, {"healthNow", 40.0f}, {"dashRange", 2.08f},  {"dodgeRate", 0.004f},
+        {"POW", 4.0f},          {"DEX", 2.0f},          {"HP", 3.0f},         {"attack", 9.0f},
+        {"health", 80.0f},      {"healthNow", 40.0f},   {"dashRange", 2.08f}, {"dodgeRate", 0.004f},
         {"reduceDamage", 3.0f}, {"criticalRate", 0.15f}};
     for (const auto& [key, value] : expected) EXPECT_NEAR(hero->finalStat.Get(key), value, 1e-5f) << key;
     EXPECT_EQ(LocalMapUIViewController::Instance()->textHp->GetText(), "40 / 80");
