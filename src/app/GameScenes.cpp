@@ -42,6 +42,7 @@
 #include "items/HeroStats.h"
 #include "items/Inventory.h"
 #include "items/ItemCatalogue.h"
+#include "items/ItemStatScript.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ engine::GameObject* MakeGameState() {
     holder->AddComponent<NewsQueue>();
     holder->AddComponent<ItemCatalogue>();
     holder->AddComponent<HeroStats>();
+    holder->AddComponent<ItemStatScript>();
     holder->AddComponent<CityEconomy>();
     return holder;
 }

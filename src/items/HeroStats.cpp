@@ -2,6 +2,7 @@
 #include "items/HeroStats.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -87,7 +88,9 @@ void HeroStats::GetEquipSkill() {
 }
 
 void HeroStats::CalcHeroPower() {
-    const float hpRatio = Record()["HPRATIO"].AsFloat();
+    // A saved ratio outside 0..1 (a corrupt save) counts as the nearest sound one.
+    const float saved = Record()["HPRATIO"].AsFloat();
+    const float hpRatio = std::isfinite(saved) ? std::clamp(saved, 0.0f, 1.0f) : 0.0f;
     const int h = RoundHalfEven(hpRatio * finalStat.Get("health"));
     const int b = RoundHalfEven((finalStat.Get("defense") * 0.01f + 1.0f) * static_cast<float>(h));
     const int c = RoundHalfEven(finalStat.Get("attack") *

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/units/StatCalculator.h"
 #include "core/state/GameModes.h"
 #include "engine/json/Json.h"
 #include "engine/scene/Component.h"
@@ -34,7 +35,9 @@ std::string HpText(float hpRatio, float health);
 // The HP gauge's x scale: hp / health x 100 (0 when health is 0).
 float HpGaugeScale(float hpRatio, float health);
 
-class LocalMapUIViewController : public engine::Component, public engine::Singleton<LocalMapUIViewController> {
+class LocalMapUIViewController : public engine::Component,
+                                 public engine::Singleton<LocalMapUIViewController>,
+                                 public HeroHpView {
 public:
     // Labels and the currency buttons (each shows its amount in the text of its first child).
     engine::Ref<engine::Text> textTime, textAMPM, textPopulation, textCityLevel, textHp, textRemainRecoverTime;
@@ -116,7 +119,7 @@ public:
     void SetCashMaterialCrystal();
     void SetPopulation();
     void SetCityLevel();
-    void SetRemainHP();
+    void SetRemainHP() override;
     void UpdateHP() { SetRemainHP(); }
     void EnterFullRecover(bool isEnterRecover);
     void ChangeRemainRecoverTime(int remainTime);
