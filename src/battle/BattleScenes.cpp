@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "battle/BattleFollowCamera.h"
+#include "battle/BattleHudBuilder.h"
+#include "battle/BattlePickups.h"
 #include "battle/BattleMapLoader.h"
 #include "battle/BuildingHider.h"
 #include "battle/MainBattleController.h"
@@ -148,6 +150,7 @@ void BuildBattleUI() {
     engine::RectTransform::Of(zone)->sizeDelta = {1.0f, 1.0f};
     zone->transform.localScale = glm::vec3(kMiniMapZoneHalf, kMiniMapZoneHalf, 1.0f);
     shellui::Panel(zone, "zoneArea", {0.2f, 0.25f, 0.2f, 0.5f}, {0.5f, 0.5f}, {2.0f, 2.0f});
+    BuildBattleHud(uiCamera, ui, battleUI);
     // The HUD shows once the hero has landed.
     canvas->SetActive(false);
     engine::GameObject* result = engine::GameObject::Create("ResultCamera", uiCamera);
@@ -204,7 +207,7 @@ void BuildMainBattleScene() {
     // The battle's delayed calls (the hero's hit box and states), cancelled together on a knock-down.
     engine::GameObject::Create("RoutineManager")->AddComponent<RoutineManager>();
     engine::GameObject* effects = engine::GameObject::Create("EffectManager");
-    effects->AddComponent<EffectManager>()->effectDictionary = DefaultCharacterEffects();
+    effects->AddComponent<EffectManager>()->effectDictionary = WithHomingPickups(DefaultCharacterEffects());
 
     // The battle's units: the flow first (its start-up zeroes the counters the first wave raises),
     // the attack patterns, then items, the hero's group (child 1) and the enemies (child 2).
@@ -234,5 +237,6 @@ void RegisterBattleScenes() {
     engine::Prefabs::Register("Templates/minimapDotEnemy", [](engine::GameObject* parent) {
         return BuildUnitDot(parent, {1.0f, 0.2f, 0.15f, 1.0f});
     });
+    RegisterPickupTemplates();
     engine::SceneRegistry::Register("MainBattle", BuildMainBattleScene);
 }

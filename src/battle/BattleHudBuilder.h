@@ -1,0 +1,11 @@
+// The battle HUD's objects on the battle canvas, laid out for the game's 1600 x 720 picture.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+class BattleUIController;
+
+// Builds the HUD under "UICamera/UI" (the controller on `ui`, its bars, boxes and texts under
+// `battleUI`, the flashes on a canvas of their own) and the joystick with its four action buttons.
+BattleUIController* BuildBattleHud(engine::GameObject* uiCamera, engine::GameObject* ui, engine::GameObject* battleUI);
