@@ -10,6 +10,7 @@
 #include "battle/JoystickScript.h"
 #include "combat/units/ActionButton.h"
 #include "core/shell/Widgets.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -33,6 +34,23 @@ constexpr Color kOutline{0.0f, 0.0f, 0.0f, 0.85f};
 constexpr Color kCellDark{1.0f, 0.51f, 0.35f, 0.0f};
 constexpr Color kCellSlot{0.2f, 0.2f, 0.24f, 0.9f};
 constexpr Color kGlow{1.0f, 0.9f, 0.5f, 0.45f};
+
+// Matches a canvas to the screen's width when the screen is narrower than the game's picture, else to
+// its height.
+class PictureFit : public engine::Component {
+public:
+    void Awake() override { Fit(); }
+    void Update() override { Fit(); }
+
+private:
+    void Fit() {
+        auto* canvas = gameObject->GetComponent<engine::Canvas>();
+        if (!canvas || engine::Screen::height <= 0) return;
+        const float aspect = static_cast<float>(engine::Screen::width) / static_cast<float>(engine::Screen::height);
+        const float picture = canvas->referenceResolution.x / canvas->referenceResolution.y;
+        canvas->matchWidthOrHeight = aspect < picture ? 0.0f : 1.0f;
+    }
+};
 
 // The interface camera: it draws nothing (the canvases draw the interface); it turns screen points
 // into the stick's world points.
@@ -131,17 +149,21 @@ void BuildWaveBox(GameObject* battleUI, BattleUIController& hud) {
     hud.textWaveCount = Outlined(
         shellui::Label(box, "textWaveCount", "", 30.0f, engine::Colors::white, {0.0f, 1.0f}, {150.0f, 40.0f}, {80.0f, -54.0f}));
     hud.textWaveCount->bold = true;
-    shellui::Label(box, "timeCaption", "남은 시간", 18.0f, kCaption, {1.0f, 1.0f}, {150.0f, 26.0f}, {-80.0f, -18.0f});
     hud.textRemainTime = Outlined(shellui::Label(box, "textRemainTime", "", 30.0f, {1.0f, 0.9f, 0.45f, 1.0f},
                                                  {1.0f, 1.0f}, {150.0f, 40.0f}, {-80.0f, -54.0f}));
     hud.textRemainTime->bold = true;
+    // The caption goes with the clock when the last wave hides it.
+    shellui::Label(hud.textRemainTime->gameObject, "timeCaption", "남은 시간", 18.0f, kCaption, {0.5f, 1.0f},
+                   {150.0f, 26.0f}, {0.0f, 16.0f});
 }
 
+// Two rows, people then money: the caption and the numbers on a line, the bar under them.
 void BuildDamageMonitor(GameObject* battleUI, BattleUIController& hud) {
     GameObject* monitor = Back(battleUI, "damageMonitor", kPanelBack, {1.0f, 1.0f}, {320.0f, 90.0f},
                                {-370.0f, -145.0f})
                               ->gameObject;
     struct Row {
+        const char* name;
         const char* caption;
         const char* bar;
         const char* text;
@@ -149,20 +171,23 @@ void BuildDamageMonitor(GameObject* battleUI, BattleUIController& hud) {
         engine::Ref<GameObject>* gauge;
         engine::Ref<engine::Text>* label;
     };
-    for (const Row& row : {Row{"인명 피해", "dmgPeopleGauge", "dmgPeopleText", -24.0f, &hud.dmgPeopleGauge, &hud.dmgPeopleText},
-                           Row{"재산 피해", "dmgMoneyGauge", "dmgMoneyText", -66.0f, &hud.dmgMoneyGauge, &hud.dmgMoneyText}}) {
-        shellui::Label(monitor, std::string(row.caption) == "인명 피해" ? "peopleCaption" : "moneyCaption", row.caption,
-                       18.0f, kCaption, {0.0f, 1.0f}, {90.0f, 30.0f}, {52.0f, row.y});
-        GameObject* frame = Back(monitor, std::string(row.bar) + "Frame", kBarBack, {0.0f, 1.0f}, {212.0f, 28.0f},
-                                 {200.0f, row.y})
+    for (const Row& row : {Row{"peopleCaption", "인명 피해", "dmgPeopleGauge", "dmgPeopleText", -15.0f,
+                               &hud.dmgPeopleGauge, &hud.dmgPeopleText},
+                           Row{"moneyCaption", "재산 피해", "dmgMoneyGauge", "dmgMoneyText", -57.0f, &hud.dmgMoneyGauge,
+                               &hud.dmgMoneyText}}) {
+        engine::Text* caption =
+            shellui::Label(monitor, row.name, row.caption, 18.0f, kCaption, {0.0f, 1.0f}, {96.0f, 24.0f}, {60.0f, row.y});
+        caption->alignment = engine::Text::Anchor::MiddleLeft;
+        engine::Text* text = Outlined(shellui::Label(monitor, row.text, "0 / 0", 18.0f, engine::Colors::white,
+                                                     {1.0f, 1.0f}, {196.0f, 24.0f}, {-110.0f, row.y}));
+        text->alignment = engine::Text::Anchor::MiddleRight;
+        *row.label = text;
+        GameObject* frame = Back(monitor, std::string(row.bar) + "Frame", kBarBack, {0.0f, 1.0f}, {296.0f, 10.0f},
+                                 {160.0f, row.y - 20.0f})
                                 ->gameObject;
         GameObject* bar = MakeBar(frame, row.bar, battlehud::MonitorColor(0.0f, 0.0f));
         bar->transform.localScale = {0.0f, 1.0f, 1.0f};
         *row.gauge = bar;
-        engine::Text* text = Outlined(shellui::AddLabel(engine::GameObject::Create(row.text, frame), "0 / 0", 16.0f,
-                                                        engine::Colors::white));
-        engine::RectTransform::Of(text->gameObject)->SetStretch();
-        *row.label = text;
     }
 }
 
@@ -213,9 +238,10 @@ void BuildJoystick(GameObject* uiCamera, GameObject* battleUI) {
     area->AddComponent<engine::Image>()->color = engine::Colors::clear;
     auto* free = area->AddComponent<FreeJoystickArea>();
 
-    engine::Image* pad = shellui::Panel(area, "leftJoystick", {1.0f, 1.0f, 1.0f, 0.22f}, {0.0f, 0.0f}, {200.0f, 200.0f},
-                                        {270.0f, 130.0f});
-    engine::Image* knob = shellui::Panel(pad->gameObject, "knob", {1.0f, 1.0f, 1.0f, 0.6f}, {0.5f, 0.5f}, {90.0f, 90.0f});
+    engine::Image* pad = shellui::Panel(area, "leftJoystick", {0.08f, 0.1f, 0.16f, 0.4f}, {0.0f, 0.0f},
+                                        {200.0f, 200.0f}, {270.0f, 130.0f});
+    engine::Image* knob =
+        shellui::Panel(pad->gameObject, "knob", {0.92f, 0.95f, 1.0f, 0.75f}, {0.5f, 0.5f}, {90.0f, 90.0f});
     knob->raycastTarget = false;
     auto* stick = pad->gameObject->AddComponent<JoystickScript>();
     stick->leftJoystick = pad->gameObject;
@@ -230,6 +256,8 @@ void BuildJoystick(GameObject* uiCamera, GameObject* battleUI) {
 }
 
 }  // namespace
+
+void KeepPictureOnScreen(GameObject* canvas) { canvas->AddComponent<PictureFit>(); }
 
 BattleUIController* BuildBattleHud(GameObject* uiCamera, GameObject* ui, GameObject* battleUI) {
     uiCamera->transform.localPosition = kInterfaceCameraPosition;
@@ -253,6 +281,7 @@ BattleUIController* BuildBattleHud(GameObject* uiCamera, GameObject* ui, GameObj
     // The red flash and the white flash of a won story battle, over everything.
     GameObject* flashes = shellui::MakeCanvas("FlashCanvas", 30);
     flashes->SetParent(ui);
+    if (GameObject* canvas = battleUI->Parent()) KeepPictureOnScreen(canvas);
     for (auto [name, color, target] : {std::tuple{"redSpr", Color{1.0f, 0.0f, 0.0f, 0.0f}, &hud->redSpr},
                                        std::tuple{"whiteSpr", Color{1.0f, 1.0f, 1.0f, 0.0f}, &hud->whiteSpr}}) {
         engine::Image* flash = shellui::StretchPanel(flashes, name, color);

@@ -158,6 +158,7 @@ void BuildBattleUI() {
     result->SetActive(false);
 
     engine::GameObject* exit = shellui::MakeCanvas("BattleExitCanvas", 20);
+    KeepPictureOnScreen(exit);
     shellui::MakeButton(exit, "TouchBtnBackToCity", "도시로", {0.25f, 0.3f, 0.4f, 0.9f}, {0.0f, 1.0f},
                         {180.0f, 70.0f}, {110.0f, -55.0f}, BackToCity);
 }

@@ -9,6 +9,7 @@
 #include "combat/state/MainBattleManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
 // The HUD on "UICamera/UI" of the running battle scene, or null.
@@ -49,6 +50,8 @@ inline void ShowHudMidBattle() {
     flow->currentWaveCount = 2;
     flow->totalWaveCount = 3;
     hud->SetWaveBoxWaveCount();
+    // A block of one wave hid the clock at its start; the second of three shows it.
+    hud->textRemainTime->gameObject->SetActive(true);
     hud->SetWaveBoxRemainTime(42.5f);
     if (flow->totalPeople <= 0) flow->totalPeople = 1840;
     if (flow->totalMoney <= 0) flow->totalMoney = 256000;
@@ -58,4 +61,17 @@ inline void ShowHudMidBattle() {
     hud->ChangeUserGauge(1120.0f, 1500.0f);
     hud->RescaleChargingGauge(1.0f, 0.2f);
     for (int level = 1; level <= 4; ++level) LightChargingCell(*hud, level);
+}
+
+// The two passing messages held on screen: the longest wave bonus and a set-passive banner.
+inline void ShowHudMessages() {
+    BattleUIController* hud = FindHudController();
+    if (!hud) return;
+    hud->waveBonusText->SetText(battlehud::WaveBonusMessage(8));
+    hud->waveBonusText->SetAlpha(1.0f);
+    const battlehud::PassiveTexts texts =
+        battlehud::PassiveSkillTexts("질풍의 추적자 세트", "공격 속도 {0}% 증가, 대시 거리 {1}% 증가", "15_30", 4);
+    hud->textSkillType->SetText(texts.title);
+    hud->textSkillDesc->SetText(texts.description);
+    hud->passiveSkillCanvasGroup->alpha = 1.0f;
 }
