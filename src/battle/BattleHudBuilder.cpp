@@ -8,11 +8,13 @@
 
 #include "battle/BattleUIController.h"
 #include "battle/JoystickScript.h"
+#include "battle/MainBattleCameraController.h"
 #include "combat/units/ActionButton.h"
 #include "core/shell/Widgets.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -266,6 +268,9 @@ BattleUIController* BuildBattleHud(GameObject* uiCamera, GameObject* ui, GameObj
     camera->clearFlags = engine::CameraClear::Nothing;
     camera->cullingMask = 0;
     camera->SetEnabled(false);
+
+    if (GameObject* mainCamera = engine::World::Get().Find("MainCamera", true))
+        mainCamera->AddComponent<MainBattleCameraController>();
 
     auto* hud = ui->AddComponent<BattleUIController>();
     engine::Button* pause = shellui::MakeButton(battleUI, "btnPause", "II", kPanelBack, {0.0f, 1.0f}, {70.0f, 70.0f},

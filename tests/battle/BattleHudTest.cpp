@@ -1,9 +1,17 @@
 // The battle HUD on the real battle scene: the wave box's clock and count, the damage monitor's
 // texts, bars and colours, the hero's and the boss's bars (a max HP of 0 included), the SP cells, the
-// wave-bonus text, the set-passive banner with its level text and its fault, and the red flash.
+// wave-bonus text, the set-passive banner with its level text and its fault, the red flash, the pause
+// button and the end of a won story battle.
 #include <cmath>
 
+#include "battle/MainBattleCameraController.h"
+#include "core/clock/TimeController.h"
 #include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -261,4 +269,47 @@ TEST_F(BattleHud, TheRedFlashShowsAtSevenTenthsAndIsGoneAfterTwoSeconds) {
     EXPECT_LT(hud->redSpr->Alpha(), 0.35f);
     world->RunSeconds(1.1f);
     EXPECT_FALSE(hud->redSpr->gameObject->ActiveSelf());
+}
+
+TEST_F(BattleHud, ThePauseButtonShowsOutsideTheTutorialOnly) {
+    EXPECT_TRUE(hud->btnPause->ActiveSelf());
+    MainManager::Instance()->isTutorial = true;
+    hud->ShowPauseBtn();
+    EXPECT_FALSE(hud->btnPause->ActiveSelf());
+    MainManager::Instance()->isTutorial = false;
+    hud->ShowPauseBtn();
+    EXPECT_TRUE(hud->btnPause->ActiveSelf());
+}
+
+TEST_F(BattleHud, AWonStoryBattleEndsInSlowMotionAndAWhiteFlashThenGoesToTheDialogue) {
+    // The dialogue scene's own set-up is not the HUD's: a bare scene stands for it.
+    engine::SceneRegistry::Register("DialogueScene", [] { engine::GameObject::Create("dialogue"); });
+    hud->FinishBossEffect();
+    world->RunFrames(2);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.01f);
+    EXPECT_TRUE(hud->whiteSpr->gameObject->ActiveSelf());
+    // 0.05 game seconds are five real seconds at that scale.
+    world->RunSeconds(4.5f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.01f);
+    world->RunSeconds(1.0f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_NEAR(hud->whiteSpr->Alpha(), 1.0f, 1e-3f);
+    EXPECT_NEAR(hud->mainCamera->fieldOfView, 13.0f, 1e-2f);
+    EXPECT_EQ(engine::World::Get().ActiveSceneName(), "MainBattle");
+    EXPECT_TRUE(world->RunUntil([] { return engine::World::Get().ActiveSceneName() == "DialogueScene"; }, 4.0f));
+}
+
+// The battle camera takes the game clock's grading and follows the graphics setting.
+TEST_F(BattleSceneWorld, TheBattleCameraTakesTheClocksGradingAndFollowsThePostProcessingSetting) {
+    TimeController* clock = StartClock();
+    for (const bool setting : {true, false}) {
+        SCOPED_TRACE(setting);
+        MainManager::Instance()->enablePP = setting;
+        LoadBattle();
+        engine::GameObject* camera = Find("CameraRig/MainCamera");
+        auto* controller = camera->GetComponent<MainBattleCameraController>();
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->postProcessingEnabled, setting);
+        EXPECT_EQ(clock->postProcessing.Get(), camera->GetComponent<engine::PostProcessVolume>());
+    }
 }
