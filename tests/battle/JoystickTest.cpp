@@ -165,6 +165,16 @@ TEST_F(Joystick, TheFourActionButtonsAreChildrenOneToFourAndReportDownAndUp) {
         EXPECT_EQ(downs, 2);
         EXPECT_EQ(ups, 2);
         button->interactable = true;
+        // Hidden under a held finger: the hold ends.
+        input->InjectPointerDown(point->x, point->y);
+        world->RunFrames(1);
+        child->SetActive(false);
+        EXPECT_EQ(ups, 3);
+        EXPECT_FALSE(button->IsHeld());
+        child->SetActive(true);
+        input->InjectPointerUp(point->x, point->y);
+        world->RunFrames(1);
+        EXPECT_EQ(ups, 3);
     }
     // A press on a button never takes the stick.
     EXPECT_FALSE(stick->touchJoystick);

@@ -11,8 +11,8 @@ class ActionButton : public engine::Button {
 public:
     // The finger went down on the button while it was interactable.
     std::function<void()> onPointerDown;
-    // The finger that went down on it came up (also when the button became non-interactable
-    // meanwhile, so a held guard always ends).
+    // The finger that went down on it came up (also when the button became non-interactable or was
+    // hidden meanwhile, so a held guard always ends).
     std::function<void()> onPointerUp;
 
     void OnPointerDown(engine::PointerEventData& event) override {
@@ -22,6 +22,13 @@ public:
     }
     void OnPointerUp(engine::PointerEventData& event) override {
         engine::Button::OnPointerUp(event);
+        const bool wasHeld = held;
+        held = false;
+        if (wasHeld && onPointerUp) onPointerUp();
+    }
+    // A button hidden under a held finger lets go of it.
+    void OnDisable() override {
+        engine::Button::OnDisable();
         const bool wasHeld = held;
         held = false;
         if (wasHeld && onPointerUp) onPointerUp();
