@@ -156,12 +156,22 @@ TEST_F(BattleHud, OnlyABossMovesTheBossBarWhateverNameIsPassed) {
     EXPECT_FLOAT_EQ(ScaleX(hud->gaugeHpObjectEnemy), 0.75f);
     EXPECT_EQ(hud->gaugeHpTextEnemy->GetText(), "9000 / 12000");
 
+    // An ordinary enemy moves its own floating bars only.
     EnemyAction* grunt = MakeHudBoss("닥터 보스", 10.0f, 100.0f);
     grunt->unitData.type = "melee";
+    grunt->hPGaugeRed = engine::GameObject::Create("red", grunt->gameObject);
+    grunt->hPGaugeWhite = engine::GameObject::Create("white", grunt->gameObject);
     hud->ChangeEnemyGauge("닥터 보스", 10.0f, 100.0f, grunt);
     world->RunSeconds(1.2f);
     EXPECT_FLOAT_EQ(ScaleX(hud->gaugeHpObjectEnemy), 0.75f);
     EXPECT_EQ(hud->gaugeHpTextEnemy->GetText(), "9000 / 12000");
+    EXPECT_NEAR(ScaleX(grunt->hPGaugeRed), 0.1f, 1e-3f);
+    EXPECT_NEAR(ScaleX(grunt->hPGaugeWhite), 0.1f, 1e-3f);
+    // Its bars gone meanwhile (the enemy removed), the white bar's late move is skipped.
+    hud->ChangeEnemyGauge("", 5.0f, 100.0f, grunt);
+    engine::Destroy(grunt->hPGaugeWhite.Get());
+    world->RunSeconds(1.2f);
+    EXPECT_NEAR(ScaleX(grunt->hPGaugeRed), 0.05f, 1e-3f);
 
     hud->ChangeEnemyGauge("아무 이름", 3000.0f, 12000.0f, boss);
     EXPECT_EQ(hud->gaugeHpTextEnemy->GetText(), "3000 / 12000");
