@@ -102,12 +102,6 @@ glm::vec2 SdlFonts::MeasureLine(std::string_view utf8, float fontSize, bool want
         EstimatedTextMeasurer estimate;
         return estimate.MeasureLine(utf8, fontSize, wantBold);
     }
-    // A run of spaces alone has no ink, and the font's size of it can come out as 0: its width is the
-    // spaces' advance (the gap between two differently coloured words).
-    int advance = 0;
-    if (text.find_first_not_of(' ') == std::string::npos &&
-        TTF_GlyphMetrics(font, ' ', nullptr, nullptr, nullptr, nullptr, &advance) == 0)
-        w = std::max(w, advance * static_cast<int>(text.size()));
     if (widths.size() > 20000) widths.clear();
     widths.emplace(std::move(key), static_cast<float>(w));
     return {static_cast<float>(w), height};
