@@ -9,6 +9,7 @@
 
 #include "battle/BattleCityLink.h"
 #include "battle/BattleFollowCamera.h"
+#include "battle/BattleUIController.h"
 #include "battle/BuildingSetPosition.h"
 #include "battle/CenterConnectChecker.h"
 #include "battle/EnemyHalt.h"
@@ -49,6 +50,14 @@ constexpr float kBuildingMass = 5000.0f;
 // The city draws its tile models at one fourteenth of their size, the battle map at their own size:
 // the painter's offsets that keep ground under roads and roads under buildings grow with them.
 constexpr float kModelScaleOverCity = 14.0f;
+// The length of a wave the wave box shows at the start.
+constexpr float kWaveSeconds = 60.0f;
+
+// The battle HUD on "UICamera/UI".
+BattleUIController* FindHud() {
+    engine::GameObject* ui = engine::World::Get().Find("UICamera/UI", true);
+    return ui ? ui->GetComponent<BattleUIController>() : nullptr;
+}
 
 // The look of a building the hero stands behind: its block in a pale, half-clear grey.
 const engine::MaterialPtr& SeeThroughMaterial() {
@@ -156,6 +165,10 @@ void BattleMapLoader::Start() {
         BuildMap();
         CheckConnectivity();
         if (MainBattleController* flow = mainBattleController.Get()) flow->CalcWaveNum();
+        if (BattleUIController* hud = FindHud()) {
+            hud->SetWaveBoxRemainTime(kWaveSeconds);
+            hud->SetWaveBoxWaveCount();
+        }
         const std::string tutorial = PlayerMarks::GetString("clearTutorial");
         const bool tutorialSpawns = MainManager::Instance() && MainManager::Instance()->isTutorial &&
                                     (tutorial == "tutorial_equipment" || tutorial == "tutorial_gameTarget");
@@ -455,6 +468,14 @@ engine::Routine BattleMapLoader::AppearUser() {
     if (engine::GameObject* hero = userUnit.Get()) hero->SetActive(true);
     co_await engine::Wait(kLandingSeconds);
     if (engine::GameObject* canvas = engine::World::Get().Find("UICamera/UI/UICanvas", true)) canvas->SetActive(true);
+    if (BattleUIController* hud = FindHud()) {
+        hud->StartRoutine(hud->ShowPassiveSkill());
+        if (!(battle && battle->isDebug)) hud->SetMonitorInit();
+        engine::GameObject* group = enemyGroup.Get();
+        engine::GameObject* first = group ? group->Child(0) : nullptr;
+        auto* boss = first ? first->GetComponent<EnemyAction>() : nullptr;
+        if (boss && boss->unitData.type == "boss") hud->SetEnemyGaugeBoss(boss);
+    }
     if (GameManager* gm = GameManager::Instance()) gm->pauseBattle = false;
     StartRoutine(BattleCount());
 }

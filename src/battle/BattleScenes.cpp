@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "battle/BattleFollowCamera.h"
+#include "battle/BattleHudBuilder.h"
+#include "battle/BattlePickups.h"
 #include "battle/BattleMapLoader.h"
 #include "battle/BuildingHider.h"
 #include "battle/MainBattleController.h"
@@ -160,6 +162,7 @@ void BuildBattleUI() {
     engine::RectTransform::Of(zone)->sizeDelta = {1.0f, 1.0f};
     zone->transform.localScale = glm::vec3(kMiniMapZoneHalf, kMiniMapZoneHalf, 1.0f);
     shellui::Panel(zone, "zoneArea", {0.2f, 0.25f, 0.2f, 0.5f}, {0.5f, 0.5f}, {2.0f, 2.0f});
+    BuildBattleHud(uiCamera, ui, battleUI);
     // The HUD shows once the hero has landed.
     canvas->SetActive(false);
     engine::GameObject* result = engine::GameObject::Create("ResultCamera", uiCamera);
@@ -167,6 +170,7 @@ void BuildBattleUI() {
     result->SetActive(false);
 
     engine::GameObject* exit = shellui::MakeCanvas("BattleExitCanvas", 20);
+    KeepPictureOnScreen(exit);
     shellui::MakeButton(exit, "TouchBtnBackToCity", "도시로", {0.25f, 0.3f, 0.4f, 0.9f}, {0.0f, 1.0f},
                         {180.0f, 70.0f}, {110.0f, -55.0f}, BackToCity);
 }
@@ -216,7 +220,7 @@ void BuildMainBattleScene() {
     // The battle's delayed calls (the hero's hit box and states), cancelled together on a knock-down.
     engine::GameObject::Create("RoutineManager")->AddComponent<RoutineManager>();
     engine::GameObject* effects = engine::GameObject::Create("EffectManager");
-    effects->AddComponent<EffectManager>()->effectDictionary = DefaultCharacterEffects();
+    effects->AddComponent<EffectManager>()->effectDictionary = WithHomingPickups(DefaultCharacterEffects());
     // The enemies' attacks pass through the enemies and through each other.
     IgnoreEnemyAttackContacts(engine::Physics());
 
@@ -248,5 +252,6 @@ void RegisterBattleScenes() {
     engine::Prefabs::Register("Templates/minimapDotEnemy", [](engine::GameObject* parent) {
         return BuildUnitDot(parent, {1.0f, 0.2f, 0.15f, 1.0f});
     });
+    RegisterPickupTemplates();
     engine::SceneRegistry::Register("MainBattle", BuildMainBattleScene);
 }

@@ -1,6 +1,8 @@
 // The battle's flow at the start of the battle scene.
 #include "battle/MainBattleController.h"
 
+#include "battle/BattleUIController.h"
+
 #include "combat/state/GameEventManager.h"
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/UserAction.h"
@@ -45,4 +47,6 @@ void MainBattleController::SetUserUnitStat() {
     unit.health100 = health;
     unit.defense = stats->finalStat.Get("defense");
     unit.speed = stats->finalStat.Get("moveSpeed");
+    if (engine::GameObject* ui = engine::World::Get().Find("UICamera/UI", true))
+        if (auto* hud = ui->GetComponent<BattleUIController>()) hud->SetUserGauge(unit.health, unit.health100);
 }

@@ -1,9 +1,15 @@
-// The battle scene's screen once the hero has landed: the way back, the combo and the minimap lie
-// inside the screen at 1600 x 720 and in a 4:3 window, apart from each other, their texts uncut.
+// The battle scene's screen once the hero has landed, and with its HUD mid-battle (a boss on its bar,
+// the wave box, the damage monitor, the SP cells lit, the passing messages held): every control and
+// panel lies inside the screen at 1600 x 720 and in a 4:3 window, apart from each other, texts uncut.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
+#include "support/BattleHudScenes.h"
 #include "support/BattleScreens.h"
 #include "support/CityMapFixture.h"
 
@@ -19,9 +25,41 @@ bool Inside(const engine::Rect& inner) {
            inner.y + inner.height <= engine::Screen::height + 0.5f;
 }
 
-// The battle's own controls and panels: the way back and the minimap (the buildings' squares within it).
+// The battle's own controls and panels: the way back and the minimap (the buildings' squares within
+// it), and the HUD's groups, each drawn within its own frame.
+const std::vector<std::string>& PanelNames() {
+    static const std::vector<std::string> names{
+        "TouchBtnBackToCity", "MiniMap",   "btnPause",     "userGauge", "bossHPGauge",   "waveBox",
+        "damageMonitor",      "passiveSkill", "waveBonusText", "leftJoystick", "btnAttack", "btnDash",
+        "btnSkill",           "btnDefense"};
+    return names;
+}
+
 bool IsPanel(const engine::UISystem::Element& e) {
-    return e.object->name == "TouchBtnBackToCity" || e.object->name == "MiniMap";
+    const auto& names = PanelNames();
+    return std::find(names.begin(), names.end(), e.object->name) != names.end();
+}
+
+// Every visible element inside the screen and every text whole; the visible panels returned.
+std::vector<engine::UISystem::Element> CheckScreen() {
+    std::vector<engine::UISystem::Element> panels;
+    for (const engine::UISystem::Element& e : engine::UISystem::Get().CollectElements()) {
+        // The units' dots are the unit floor's figures (their own test places them).
+        if (e.alpha <= 0.01f || e.object->name == "minimapDot") continue;
+        EXPECT_TRUE(Inside(e.rect)) << e.object->Path() << " leaves the screen";
+        if (IsPanel(e) && (e.component == e.object->GetComponent<engine::Image>() ||
+                           !e.object->GetComponent<engine::Image>()))
+            panels.push_back(e);
+        if (auto* text = dynamic_cast<engine::Text*>(e.component); text && !text->GetText().empty()) {
+            EXPECT_LE(text->PreferredWidth(), e.frame.rectSize.x + 0.5f) << e.object->Path() << " is cut";
+            EXPECT_LE(text->PreferredHeight(), e.frame.rectSize.y + 0.5f) << e.object->Path() << " is cut";
+        }
+    }
+    for (size_t i = 0; i < panels.size(); ++i)
+        for (size_t j = i + 1; j < panels.size(); ++j)
+            EXPECT_FALSE(Overlap(panels[i].rect, panels[j].rect))
+                << panels[i].object->name << " and " << panels[j].object->name << " overlap";
+    return panels;
 }
 
 }  // namespace
@@ -40,18 +78,14 @@ TEST_F(BattleLayout, TheBattleControlsFitTheScreenApartFromEachOtherWithTheirTex
         ASSERT_TRUE(StartBattleFromCity(*world));
         // The loading page has gone and the hero has landed: the HUD shows.
         world->RunSeconds(14.0f);
-        std::vector<engine::UISystem::Element> panels;
-        for (const engine::UISystem::Element& e : engine::UISystem::Get().CollectElements()) {
-            // The units' dots are the unit floor's figures (their own test places them).
-            if (e.alpha <= 0.01f || e.object->name == "minimapDot") continue;
-            EXPECT_TRUE(Inside(e.rect)) << e.object->Path() << " leaves the screen";
-            if (IsPanel(e) && e.component == e.object->GetComponent<engine::Image>()) panels.push_back(e);
-            if (auto* text = dynamic_cast<engine::Text*>(e.component); text && !text->GetText().empty()) {
-                EXPECT_LE(text->PreferredWidth(), e.frame.rectSize.x + 0.5f) << e.object->Path() << " is cut";
-                EXPECT_LE(text->PreferredHeight(), e.frame.rectSize.y + 0.5f) << e.object->Path() << " is cut";
-            }
-        }
-        ASSERT_EQ(panels.size(), 2u);
-        EXPECT_FALSE(Overlap(panels[0].rect, panels[1].rect));
+        // The set-passive banner may still be fading; its own showing is checked below.
+        FindHudController()->passiveSkillCanvasGroup->alpha = 0.0f;
+        // The way back, the pause button, the hero's bars, the wave box, the monitor, the minimap, the
+        // stick's pad and the four action buttons.
+        EXPECT_EQ(CheckScreen().size(), 12u);
+        ShowHudMidBattle();
+        ShowHudMessages();
+        world->RunSeconds(1.2f);
+        EXPECT_EQ(CheckScreen().size(), PanelNames().size());
     }
 }

@@ -26,6 +26,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
+#include "support/BattleHudScenes.h"
 #include "support/BattleScreens.h"
 #include "support/CityScreens.h"
 #include "support/OffscreenCity.h"
@@ -272,7 +273,7 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
 }
 
 // The battle scene drawn off-screen: the city block around the picked road first, then the battle map
-// of the same block at its start and with its first wave walking.
+// of the same block at its start and with its first wave walking, then its HUD mid-battle.
 TEST_F(CityGallery, TheBattleOfABlockAtItsStartAndWithItsFirstWaveWalking) {
     OpenFolder();
     OpenWindow();
@@ -292,6 +293,12 @@ TEST_F(CityGallery, TheBattleOfABlockAtItsStartAndWithItsFirstWaveWalking) {
     Shoot(renderer, "battle_start");
     world->RunSeconds(10.0f);
     Shoot(renderer, "battle_wave");
+    // The HUD mid-battle: a boss on its bar, the second wave on the clock, losses on the monitor, the
+    // hero hurt and all four SP cells lit; then with the wave bonus and a set-passive banner held.
+    ShowHudMidBattle();
+    Shoot(renderer, "battle_hud");
+    ShowHudMessages();
+    Shoot(renderer, "battle_hud_messages");
     WriteIndex("battle_index.png");
 }
 
