@@ -24,3 +24,12 @@ float PassiveSkillManager::ActiveSemiHeroPassive() {
 }
 
 bool PassiveSkillManager::ActiveTacticalPassive() { return Wearing("tactical"); }
+
+// The passives the hero's hits ask about; the sets' own rules are kept with the hero's stats.
+bool PassiveSkillManager::ActivePowerSuitPassive() { return Wearing("powerSuit"); }
+
+void PassiveSkillManager::ActiveRedHeroPassive(UserAction& /*userAction*/) {}
+
+float PassiveSkillManager::ActiveMagicalFrillPassive() {
+    return Wearing("magicalFrill") ? BySetLevel(1.0f, {1.2f, 1.4f, 1.6f, 1.8f, 2.0f}) : 1.0f;
+}
