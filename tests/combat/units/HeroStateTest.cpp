@@ -7,6 +7,8 @@
 #include "combat/units/SkinChanger.h"
 #include "core/services/SoundController.h"
 #include "core/state/GameManager.h"
+#include "engine/render/Camera.h"
+#include "engine/time/Time.h"
 #include "support/HeroWorld.h"
 
 using engine::Key;
@@ -405,4 +407,70 @@ TEST(HeroStateNames, ReportTheirClassNames) {
     EXPECT_EQ(CharacterState::characterDefense.Name(), "CharacterDefense");
     EXPECT_EQ(CharacterState::characterSkill.Name(), "CharacterSkill");
     EXPECT_EQ(CharacterState::characterDown.Name(), "CharacterDown");
+}
+
+// A skill cast from standing with one level: the charge pose, the strike 0.7 s later, and back to
+// Idle at the strike animation's end; at level 0 the cast is refused.
+TEST_F(HeroState, SkillCastPlaysAndReturnsToIdle) {
+    hero->totalchargingTime = 1.5f;
+    hero->SetChargingTimeToChargingLevel();
+    Press(Key::D);
+    EXPECT_EQ(State(), "CharacterSkill");
+    EXPECT_TRUE(hero->isSkillAttack);
+    EXPECT_EQ(Body(), "charging_ready");
+    Press(Key::A);  // a cast ignores input
+    EXPECT_EQ(State(), "CharacterSkill");
+    world->RunSeconds(0.7f);
+    EXPECT_EQ(Body(), "attack_skill");
+    world->RunSeconds(hero->rigController->AnimationDuration("attack_skill") + 0.05f);
+    EXPECT_EQ(State(), "CharacterIdle");
+    EXPECT_FALSE(hero->isSkillAttack);
+
+    hero->totalchargingTime = 0.0f;
+    hero->SetChargingTimeToChargingLevel();
+    hero->SetState(CharacterState::characterSkill);
+    EXPECT_EQ(State(), "CharacterIdle");
+}
+
+// The skill's slow motion: half speed and a narrower view, back to the battle's speed at its end or
+// at a knock-down.
+TEST_F(HeroState, SlowMotionEndsWithAKnockDown) {
+    auto* camera = engine::World::Get().Find("MainCamera", true)->GetComponent<engine::Camera>();
+    camera->fieldOfView = 15.0f;
+    hero->SlowTimeScale();
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.5f);
+    world->RunSeconds(0.6f);
+    EXPECT_NEAR(camera->fieldOfView, 13.0f, 1e-3f);
+    hero->SetState(CharacterDownState());
+    EXPECT_FALSE(hero->nowSkillCameraAction);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, battle->battleMapTimeScale);
+    world->RunSeconds(0.3f);
+    EXPECT_NEAR(camera->fieldOfView, 15.0f, 1e-3f);
+}
+
+// Healing by a share of full HP is rounded and held at full HP; an absolute heal adds as it is.
+TEST_F(HeroState, RestoreHp) {
+    struct Case { float hp, full; int value; bool absolute; float expected; };
+    for (auto c : std::vector<Case>{{950, 1000, 12, false, 1000},
+                                    {500, 1000, 10, false, 600},
+                                    {100, 125, 10, false, 112},  // 12.5 rounds to 12
+                                    {40, 100, 5, true, 45}}) {
+        hero->unitData.health = c.hp;
+        hero->unitData.health100 = c.full;
+        hero->RestoreHP(c.value, c.absolute);
+        EXPECT_EQ(hero->unitData.health, c.expected) << c.hp << " " << c.value;
+    }
+}
+
+// A bullet parried: the shield shows, grows and is gone again 0.2 s later at its own size.
+TEST_F(HeroState, BulletShieldShowsForAMoment) {
+    engine::GameObject* shield = hero->bulletSieldObj.Get();
+    ASSERT_NE(shield, nullptr);
+    hero->StartRoutine(hero->SetBulletShieldRoutine());
+    EXPECT_TRUE(shield->ActiveSelf());
+    world->RunSeconds(0.1f);
+    EXPECT_GT(shield->transform.localScale.x, 1.5f);
+    world->RunSeconds(0.15f);
+    EXPECT_FALSE(shield->ActiveSelf());
+    EXPECT_EQ(shield->transform.localScale, glm::vec3(1.0f));
 }
