@@ -1,6 +1,7 @@
 // The hero's hits on enemies: raw damage with and without a critical roll, the guarding boss's
 // counter, the knock-back and stun by case, the SP gain and its exceptions, one shot one kill's
 // limit, and the real hero striking a spawned enemy with the A key.
+#include "combat/enemies/EnemyHitSourceColliderScript.h"
 #include "combat/units/UserHitSourceColliderScript.h"
 #include "engine/physics/Collider.h"
 #include "support/HeroWorld.h"
@@ -209,4 +210,32 @@ TEST_F(HeroHit, TheHeroStrikesAnEnemyWithTheAKey) {
     Press(Key::A);
     world->RunSeconds(0.2f);
     EXPECT_LT(behind->unitData.health, 1000.0f);
+}
+
+// A parry answers with the combo's finishing blow at the attacker; the parry is over with it, so the
+// next enemy hit on an unguarded hero hurts again.
+TEST_F(HeroHit, ParryCountersWithTheFinishingBlow) {
+    auto* shot = engine::GameObject::Create("shot")->AddComponent<EnemyHitSourceColliderScript>();
+    shot->attacker = engine::Ref<engine::GameObject>(enemy->gameObject);
+    world->RunFrames(1);
+    hero->totalchargingTime = 1.0f;
+    Hold(Key::W);
+    ASSERT_EQ(State(), "CharacterDefense");
+    const float hp = hero->unitData.health;
+    shot->receiver = engine::Ref<engine::GameObject>(hero->gameObject);
+    shot->dmg = 10.0f;
+    shot->HitProcess(hero->hitboxCollider.Get());
+    EXPECT_EQ(hero->unitData.health, hp);
+    EXPECT_EQ(State(), "CharacterAttack");
+    EXPECT_TRUE(hero->isFinishAttack);
+    EXPECT_EQ(Body(), "attack_normal3");
+    EXPECT_EQ(hero->target.Get(), enemy->gameObject);
+    EXPECT_FALSE(hero->nowParrying);
+
+    Release(Key::W);
+    world->RunSeconds(1.5f);  // the slow motion, the no-hit time and the counter are over
+    EXPECT_EQ(State(), "CharacterIdle");
+    ASSERT_TRUE(hero->hitboxCollider->ActiveSelf());
+    shot->HitProcess(hero->hitboxCollider.Get());
+    EXPECT_LT(hero->unitData.health, hp);
 }
