@@ -19,6 +19,7 @@
 #include "combat/state/GameEventManager.h"
 #include "combat/units/EffectManager.h"
 #include "combat/state/MainBattleManager.h"
+#include "combat/units/RigController.h"
 #include "core/clock/TimeController.h"
 #include "core/save/PlayerMarks.h"
 #include "core/services/SoundController.h"
@@ -465,7 +466,10 @@ engine::Routine BattleMapLoader::AppearUser() {
     if (SoundController::Instance()) SoundController::Instance()->PlayBGM(bossMusic ? "bossBattle" : "battleBGM1", true);
     co_await engine::Wait(kTitleSeconds);
     co_await engine::Wait(0.5f);
-    if (engine::GameObject* hero = userUnit.Get()) hero->SetActive(true);
+    if (engine::GameObject* hero = userUnit.Get()) {
+        hero->SetActive(true);
+        if (auto* rig = hero->GetComponent<RigController>()) rig->HeroLanding();
+    }
     co_await engine::Wait(kLandingSeconds);
     if (engine::GameObject* canvas = engine::World::Get().Find("UICamera/UI/UICanvas", true)) canvas->SetActive(true);
     if (BattleUIController* hud = FindHud()) {

@@ -19,6 +19,7 @@
 #include "combat/units/EffectManager.h"
 #include "combat/units/RigController.h"
 #include "combat/units/UserAction.h"
+#include "combat/units/UserUnitTemplate.h"
 #include "core/clock/TimeController.h"
 #include "core/events/RoutineManager.h"
 #include "core/shell/LoadingPageScript.h"
@@ -112,33 +113,18 @@ engine::GameObject* BuildBuildingSquare(engine::GameObject* parent) {
     return square;
 }
 
-// The hero's place until the hero's own unit stands in the battle: a figure in the hero's colours
-// at the battle location that lands with the hero's entrance, which the enemies hunt.
-engine::GameObject* BuildHeroStandIn(engine::GameObject* userGroup) {
-    engine::GameObject* hero = engine::GameObject::Create("userUnit", userGroup);
-    hero->tag = "userUnit";
-    auto* body = hero->AddComponent<engine::BoxVisual>();
-    body->size = {0.8f, 1.8f, 0.8f};
-    body->center = {0.0f, 0.9f, 0.0f};
-    body->SetColor({0.20f, 0.45f, 0.95f, 1.0f});
-    // The parts the enemies' hits reach: the hit box is child 1, a body of its own so that its
-    // contacts stay apart from the building hider's on the hero.
-    engine::GameObject::Create("hitSource", hero);
-    engine::GameObject* hitBox = engine::GameObject::Create("hitBox", hero);
-    auto* hitBody = hitBox->AddComponent<engine::Rigidbody>();
-    hitBody->useGravity = false;
-    hitBody->isKinematic = true;
-    auto* box = hitBox->AddComponent<engine::SphereCollider>();
-    box->isTrigger = true;
-    // From the ground up to the chest: the enemies' swings and shots come low.
-    box->radius = 0.7f;
-    box->center = {0.0f, 0.5f, 0.0f};
-    engine::GameObject::Create("EffectGroup", hero)->transform.localPosition = {0.0f, 1.0f, 0.0f};
-    engine::GameObject::Create("dmgParent", hero);
-    engine::GameObject::Create("bulletShield", hero)->SetActive(false);
-    hero->AddComponent<RigController>();
-    hero->AddComponent<UserAction>();
-    BuildingHider::AddTo(hero);
+// The hero at the battle location, hidden until it lands with its entrance: its camera references,
+// and the child that turns the buildings in front of it see-through.
+engine::GameObject* BuildHero(engine::GameObject* userGroup, engine::GameObject* cameraRig,
+                              engine::Component* followCamera) {
+    engine::GameObject* hero = BuildUserUnit(userGroup);
+    if (auto* user = hero->GetComponent<UserAction>()) {
+        user->mainCameraObj = engine::Ref<engine::GameObject>(cameraRig);
+        user->followCamera = engine::Ref<engine::Component>(followCamera);
+    }
+    // The hero's body trigger reaches as far as the buildings it sees through.
+    if (auto* body = hero->GetComponent<engine::SphereCollider>()) body->radius = BuildingHider::kTriggerRadius / kHeroScale;
+    hero->AddComponent<BuildingHider>();
     hero->SetActive(false);
     return hero;
 }
@@ -220,7 +206,9 @@ void BuildMainBattleScene() {
     // The battle's delayed calls (the hero's hit box and states), cancelled together on a knock-down.
     engine::GameObject::Create("RoutineManager")->AddComponent<RoutineManager>();
     engine::GameObject* effects = engine::GameObject::Create("EffectManager");
-    effects->AddComponent<EffectManager>()->effectDictionary = WithHomingPickups(DefaultCharacterEffects());
+    auto* effectManager = effects->AddComponent<EffectManager>();
+    effectManager->effectDictionary = WithHomingPickups(DefaultCharacterEffects());
+    effectManager->effectDictionary.emplace_back("userAttackEffect", "effect/userAttackEffect");
     // The enemies' attacks pass through the enemies and through each other.
     IgnoreEnemyAttackContacts(engine::Physics());
 
@@ -231,7 +219,7 @@ void BuildMainBattleScene() {
     script->AddComponent<AIPatternScript>();
     engine::GameObject::Create("ItemGroup", script);
     engine::GameObject* userGroup = engine::GameObject::Create("userGroup", script);
-    follow->followTarget = engine::Ref<engine::GameObject>(BuildHeroStandIn(userGroup));
+    follow->followTarget = engine::Ref<engine::GameObject>(BuildHero(userGroup, rig, follow));
     engine::GameObject* enemyGroup = engine::GameObject::Create("EnemyGroup", script);
     script->AddComponent<BattleBackKey>();
 
@@ -244,6 +232,7 @@ void BuildMainBattleScene() {
 
 void RegisterBattleScenes() {
     engine::Prefabs::Register("battle/standInEnemy", StandInEnemy::Build);
+    RegisterUserEffects();
     engine::Prefabs::Register("battle/smokeParticleGroup", BuildSmokeGroup);
     engine::Prefabs::Register("Templates/buildingSqr", BuildBuildingSquare);
     engine::Prefabs::Register("Templates/minimapDotUser", [](engine::GameObject* parent) {

@@ -127,6 +127,9 @@ TEST_F(Joystick, DuringAComboADragMovesTheKnobButNotTheHerosFacingUnlessTheMissi
 }
 
 TEST_F(Joystick, TheFourActionButtonsAreChildrenOneToFourAndReportDownAndUp) {
+    // The hero holds its controls still: it would otherwise switch dash, skill and guard on and off
+    // by its movement and SP every step.
+    battle->joystickBlock = true;
     engine::GameObject* joystick = Find("UICamera/UI/UICanvas/BattleUI/joystick");
     const std::vector<std::string> names{"btnAttack", "btnDash", "btnSkill", "btnDefense"};
     for (size_t i = 0; i < names.size(); ++i) {
@@ -135,6 +138,7 @@ TEST_F(Joystick, TheFourActionButtonsAreChildrenOneToFourAndReportDownAndUp) {
         ASSERT_EQ(child->name, names[i]);
         auto* button = child->GetComponent<ActionButton>();
         ASSERT_NE(button, nullptr);
+        button->interactable = true;
         int downs = 0, ups = 0, clicks = 0;
         button->onPointerDown = [&] { ++downs; };
         button->onPointerUp = [&] { ++ups; };

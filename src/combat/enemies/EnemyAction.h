@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "combat/units/AIAction.h"
+#include "combat/units/EnemyHitReceiver.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ inline constexpr float kEnemyRemoveSeconds = 2.5f;  // from the death step to th
 inline constexpr int kDeadEnemyLayer = 13;          // a dead enemy's layer: nothing hits it
 inline constexpr int kObstacleLayer = 31;           // walls an enemy sidesteps along
 
-class EnemyAction : public AIAction {
+class EnemyAction : public AIAction, public EnemyHitReceiver {
 public:
     engine::Ref<engine::Component> userAction;  // the hero actor (child 0 of the hero's group)
     engine::RoutineHandle resetHitStatusRoutine;
@@ -49,12 +50,14 @@ public:
     engine::Routine ObstacleDetectRoutine();
 
     // Status operations of the hero's skills and the bosses.
-    void DisableHitbox();
-    void SetBind();
-    void SetPoison();
+    void DisableHitbox() override;
+    void SetBind() override;
+    void SetPoison() override;
     void PowerBuff();
     void RecoverHealthRatio(float percent);
-    void RecoverHealthValue(float value);
+    void RecoverHealthValue(float value) override;
+    void ResetHittingTime() override { isHittingTime = 0.0f; }
+    void SetNeedHittingDelay(float seconds) override { needHittingDelay = seconds; }
     void ShowRecoverEffect();
 
     // The loot a death drops for two draws from 0 to 100: "" for none.

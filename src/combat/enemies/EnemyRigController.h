@@ -45,11 +45,11 @@ public:
     void ChangeTimeScale(const std::string& aniName);
     void IdleAnimation() override;
     void MoveAnimation() override;
-    void CounterAnimation();
-    void HitBlinkEffect();
+    void CounterAnimation() override;
+    void HitBlinkEffect() override;
     void HitBlinkByPoison();
-    void HitAnimation();
-    void FinishAnimation();
+    void HitAnimation() override;
+    void FinishAnimation() override;
 
 private:
     float Health() const;

@@ -1,6 +1,10 @@
-// The hero's animation driver as the hit code sees it: the colours of the hero's figure (no-hit,
-// hit blink, its own), the guard's answer to a blocked hit and the defeat.
+// The hero's animation driver: every state and hit of the hero asks it for an animation by name on
+// the body track (0) or the colour track (1), and it turns the animation events of the hero's figure
+// into calls of the hero's states ("dashGo", "charging_ready_end", "skillEnd", "emission").
 #pragma once
+
+#include <memory>
+#include <string_view>
 
 #include "engine/render/Color.h"
 #include "engine/routine/Routine.h"
@@ -8,8 +12,13 @@
 #include "engine/scene/Object.h"
 
 namespace engine {
-class Visual;
-}
+class Skeleton;
+class TrackEntry;
+struct AnimationEvent;
+}  // namespace engine
+class AIAction;
+class CharacterState;
+class UserAction;
 
 class RigController : public engine::Component {
 public:
@@ -17,19 +26,55 @@ public:
     static constexpr engine::Color kNoneHitColor{0.55f, 0.75f, 1.0f, 0.55f};
     static constexpr engine::Color kHitBlinkColor{1.0f, 0.25f, 0.2f, 1.0f};
     static constexpr float kHitBlinkSeconds = 0.1f;
+    static constexpr float kChargeSeconds = 0.7f;  // from the charge pose to the strike
 
+    engine::Ref<engine::GameObject> controlCharacter;  // the animated figure (child 4), mirrored by the stick
+    engine::Ref<engine::Skeleton> skelAni;
+    engine::Ref<UserAction> userAction;
+    engine::Ref<AIAction> aiAction;
+    bool nowMoving = false;   // "run" plays
+    bool isPlayed = false;    // the charge pose already started in this charge
+    CharacterState* currentState = nullptr;  // the dash or skill state the next event belongs to
     bool noneHitColor = false;  // the no-hit colour shows
     bool isDefeated = false;
 
+    void Start() override { SetUp(); }
+    void SetUp();
+    void OnEvent(const engine::TrackEntry& entry, const engine::AnimationEvent& event);
+    // The operations delayed by name: "AfterAction", "IdleCharacter".
+    bool CallMethod(std::string_view name) override;
+
+    void IdleCharacter();
+    void AfterAction();
+    void MoveCharacter();
+    // Combo animation 0, 1 or 2 ("attack_normal", "attack_normal2", "attack_normal3") with its sound.
+    void AttackActionCharacter(int comboNum);
+    void DashCharacter(CharacterState& state);
+    void DashEndCharacter();
+    void DefenseReady();
+    void DefenseAction();
+    void ChargingReady();
+    void ChargingAction();
+    void EmissionAction(CharacterState& state);
+    void HitAnimation();
     void NoneHitColor();
     void ResetColor();
     void HitBlinkEffect();
-    void DefenseAction() {}
+    void SkillPowerChargeAction(CharacterState& state);
+    void SkillPowerChargeAttack();
+    // Seconds of the named animation of the hero's figure (0 without one).
+    float AnimationDuration(std::string_view name);
+    void HeroLanding();
     // The hero falls: "DefeatMission" is sent unless the mission has already ended, which it now has.
     void FinishAnimation();
 
+    engine::Skeleton* Skeleton();
+
 private:
+    // Plays `name` on `track` from its start; `mix` below 0 keeps the figure's own mix time.
+    void Play(int track, std::string_view name, bool loop, float mix = -1.0f);
     void Paint(const engine::Color* color);
     engine::Routine BlinkRoutine();
     engine::RoutineHandle blink;
+    bool listening = false;
 };

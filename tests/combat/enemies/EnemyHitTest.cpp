@@ -38,6 +38,7 @@ protected:
         hud = ui->AddComponent<RecordingHud>();
         hero = MakeBattleHero(userGroup, {0.0f, 0.0f, 0.0f});
         enemy = Spawn("experimental", {0.0f, 0.0f, 1.0f});
+        enemy->isBind = true;  // the attacker stands still: only the test's hits reach the hero
         shot = engine::GameObject::Create("shot")->AddComponent<EnemyHitSourceColliderScript>();
         shot->attacker = engine::Ref<engine::GameObject>(enemy->gameObject);
         SetDefense(0.0f);
@@ -127,7 +128,7 @@ TEST_F(EnemyHit, AParryTakesNothingSlowsTimeAndKeepsTheNoHitColourOnlyWhileTheHe
     EXPECT_EQ(engine::Time::timeScale, kParrySlowTimeScale);
     EXPECT_FALSE(HitBoxOn());
     EXPECT_EQ(hero->target.Get(), enemy->gameObject);  // the counter attack aims at the attacker
-    EXPECT_EQ(hero->characterState, nullptr);          // a guarded hit never knocks down
+    EXPECT_FALSE(IsKnockedDown(hero));  // a guarded hit never knocks down
 
     // 0.05 s of game time at the slow scale is half a second.
     world->RunSeconds(0.4f);
@@ -173,7 +174,7 @@ TEST_F(EnemyHit, AGuardOlderThanTheParryWindowBlocksForSpAndTenfoldDefence) {
     EXPECT_EQ(hud->removedLevel, 0);
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_FALSE(HitBoxOn());
-    EXPECT_EQ(hero->characterState, nullptr);
+    EXPECT_FALSE(IsKnockedDown(hero));
     world->RunSeconds(0.55f);
     EXPECT_TRUE(HitBoxOn());
     EXPECT_FALSE(hero->rigController->noneHitColor);
@@ -248,7 +249,7 @@ TEST_F(EnemyHit, TheTacticalSetKeepsTheHeroOnItsFeetUnderBulletsOnly) {
     HeroStats::Instance()->setSkill = "tactical";
     shot->isBullet = true;
     Hit(4.0f);
-    EXPECT_EQ(hero->characterState, nullptr);
+    EXPECT_FALSE(IsKnockedDown(hero));
     EXPECT_FALSE(HitBoxOn());
     world->RunSeconds(0.55f);
     EXPECT_TRUE(HitBoxOn());

@@ -1,0 +1,60 @@
+// The hero in the battle scene entered from the city: it lands, walks with the arrow keys once the
+// fight has begun, and its A key hurts an enemy standing in front of it.
+#include "battle/BattleMapLoader.h"
+#include "battle/MainBattleController.h"
+#include "combat/enemies/EnemyAction.h"
+#include "combat/units/RigController.h"
+#include "combat/units/UserAction.h"
+#include "core/state/GameManager.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/input/Input.h"
+#include "support/BattleScreens.h"
+#include "support/CityMapFixture.h"
+
+using HeroInBattle = CityMapTest;
+
+TEST_F(HeroInBattle, TheHeroLandsWalksAndStrikes) {
+    LoadingPageScript::Create();
+    EnterCity();
+    ASSERT_TRUE(StartBattleFromCity(*world));
+    engine::GameObject* heroObject = engine::World::Get().Find("MainBattleScript/userGroup/userUnit", true);
+    ASSERT_NE(heroObject, nullptr);
+    auto* hero = heroObject->GetComponent<UserAction>();
+    ASSERT_NE(hero, nullptr);
+    world->RunSeconds(0.5f);
+    const auto* flow = engine::World::Get().Find("MainBattleScript")->GetComponent<MainBattleController>();
+    ASSERT_NE(flow, nullptr);
+    // The fight begins, and the hero lands a little later with its entrance.
+    ASSERT_TRUE(world->RunUntil([&] { return flow->battleStartBool; }, 15.0f));
+    ASSERT_TRUE(world->RunUntil([&] { return hero->rigController->Skeleton()->CurrentAnimationName(0) == "idle"; },
+                                6.0f))
+        << hero->rigController->Skeleton()->CurrentAnimationName(0) << " " << heroObject->ActiveInHierarchy();
+    EXPECT_EQ(hero->characterState->Name(), "CharacterIdle");
+    EXPECT_GT(hero->unitData.health, 0.0f);
+    // The controls open with the HUD, once the landing is over.
+    ASSERT_TRUE(world->RunUntil([] { return !GameManager::Instance()->pauseBattle; }, 5.0f));
+
+    engine::GameObject* enemies = engine::World::Get().Find("MainBattleScript/EnemyGroup", true);
+    ASSERT_GT(enemies->ChildCount(), 0u);
+    for (const auto& e : enemies->Children()) e->GetComponent<EnemyAction>()->isBind = true;  // held still
+
+    const glm::vec3 start = heroObject->transform.Position();
+    engine::Input::Get().InjectKey(engine::Key::Right, true);
+    world->RunSeconds(1.0f);
+    EXPECT_EQ(hero->characterState->Name(), "CharacterMove");
+    engine::Input::Get().InjectKey(engine::Key::Right, false);
+    world->RunFrames(3);
+    EXPECT_EQ(hero->characterState->Name(), "CharacterIdle");
+    EXPECT_GT(heroObject->transform.Position().x - start.x, 1.5f);
+
+    // An enemy put right in front of the hero, which faces right after walking right.
+    auto* enemy = enemies->Child(0)->GetComponent<EnemyAction>();
+    enemy->transform().SetPosition(heroObject->transform.Position() + glm::vec3(0.8f, 0.0f, 0.0f));
+    world->RunFrames(3);
+    const float before = enemy->unitData.health;
+    engine::Input::Get().InjectKeyPress(engine::Key::A);
+    world->RunSeconds(0.3f);
+    EXPECT_EQ(hero->characterState->Name(), "CharacterAttack");
+    EXPECT_LT(enemy->unitData.health, before);
+    EXPECT_GT(hero->totalchargingTime, 0.0f);
+}
