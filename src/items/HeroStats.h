@@ -54,6 +54,11 @@ public:
     void JSONDataToStat();
     // heroPower from finalStat and "HPRATIO".
     void CalcHeroPower();
+    // The live hero's final stat `key`; 0 while no hero stats stand.
+    static float FinalStatNow(std::string_view key) {
+        const HeroStats* stats = Instance();
+        return stats ? stats->finalStat.Get(key) : 0.0f;
+    }
     // The hero's "EQUIP" node of the player record.
     engine::Json EquipNode() const;
     // The hero's base stats "POW", "DEX", "CON", "HP", "DEF" in characterStat: back to 1, and a building bonus added.

@@ -33,11 +33,6 @@ constexpr float kKnockBackSeconds = 0.5f;
 constexpr float kCancelEffectSeconds = 0.2f;
 constexpr const char* kTutorialRefill = "강력한 상대네요…… 미리 가져온 구급약을 사용하겠습니다.";
 
-float HeroStat(std::string_view key) {
-    const HeroStats* stats = HeroStats::Instance();
-    return stats ? stats->finalStat.Get(key) : 0.0f;
-}
-
 // The hit box of the hero back on, with its own colour: the no-hit look ends with the no-hit time.
 void RestoreHitBox(const engine::Ref<UserAction>& user) {
     if (UserAction* u = user.Get()) u->ResetHitBoxCollider();
@@ -123,7 +118,7 @@ void EnemyHitSourceColliderScript::HitProcess(GameObject* other) {
 
 bool EnemyHitSourceColliderScript::DodgeUser() {
     const float r = engine::Random::Game().Value();
-    return r < PassiveSkillManager::ActiveSemiHeroPassive() + HeroStat("dodgeRate");
+    return r < PassiveSkillManager::ActiveSemiHeroPassive() + HeroStats::FinalStatNow("dodgeRate");
 }
 
 void EnemyHitSourceColliderScript::CheckDefense(GameObject* attackerObj, GameObject* receiverObj, float& hpRef,
@@ -141,7 +136,7 @@ void EnemyHitSourceColliderScript::CheckDefense(GameObject* attackerObj, GameObj
             user->SetChargingTimeToChargingLevel();
             if (battleUIController && battleUIComponent) battleUIController->ChargingGaugeEffectRemove(user->chargingLevel);
             if (user->rigController) user->rigController->DefenseAction();
-            defenseRef = HeroStat("defense") * 10.0f;
+            defenseRef = HeroStats::FinalStatNow("defense") * 10.0f;
         }
         if (GameObject* box = user->hitboxCollider.Get()) box->SetActive(false);
         if (RoutineManager* routines = RoutineManager::Instance()) {
@@ -213,9 +208,9 @@ void EnemyHitSourceColliderScript::FinishUser() {
     if (!user) return;
     const MainManager* main = MainManager::Instance();
     if (main && main->isTutorial) {
-        user->unitData.health = HeroStat("health");
+        user->unitData.health = HeroStats::FinalStatNow("health");
         if (battleUIController && battleUIComponent)
-            battleUIController->ChangeUserGauge(user->unitData.health, HeroStat("health"));
+            battleUIController->ChangeUserGauge(user->unitData.health, HeroStats::FinalStatNow("health"));
         if (tutorialScript && tutorialComponent) tutorialScript->SetMessage(kTutorialRefill);
         return;
     }

@@ -49,11 +49,6 @@ constexpr float kDefaultAttackSpeed = 0.85f;
 constexpr float kGuardLeastSp = 0.1f;
 constexpr int kExpertSkillLevel = 4;
 
-float HeroStat(std::string_view key) {
-    const HeroStats* stats = HeroStats::Instance();
-    return stats ? stats->finalStat.Get(key) : 0.0f;
-}
-
 void SetHeroStat(std::string_view key, float value) {
     if (HeroStats* stats = HeroStats::Instance()) stats->finalStat.Set(key, value);
 }
@@ -158,7 +153,7 @@ float CharacterAttack::RecoverySeconds() const {
 void CharacterAttack::Action() {
     UserAction* user = m_userAction.Get();
     if (!user) return;
-    delayAffi = HeroStat("attackSpeed");
+    delayAffi = HeroStats::FinalStatNow("attackSpeed");
     target = user->target;
     targetVector = user->targetVector;
     if (user->afterAttackTime > RecoverySeconds()) {
@@ -179,7 +174,7 @@ void CharacterAttack::CriticalHit() {
     UserAction* user = m_userAction.Get();
     if (!user) return;
     const float r = engine::Random::Game().Range(0.0f, 100.0f);
-    user->m_criticalAffi = r < HeroStat("criticalRate") ? HeroStat("criticalDamage") + 1.0f : 1.0f;
+    user->m_criticalAffi = r < HeroStats::FinalStatNow("criticalRate") ? HeroStats::FinalStatNow("criticalDamage") + 1.0f : 1.0f;
 }
 
 void CharacterAttack::AttackAction() {
@@ -330,7 +325,7 @@ void CharacterDash::Enter(UserAction& user) {
 void CharacterDash::DashAction(GameObject* characterObject) {
     UserAction* user = m_userAction.Get();
     if (!user || !characterObject) return;
-    const float range = HeroStat("dashRange");
+    const float range = HeroStats::FinalStatNow("dashRange");
     glm::vec3 way = user->MoveVector();
     way.y = 0.0f;
     if (glm::length(way) < 1e-6f) way = FacingVector();  // no direction: the way the hero faces

@@ -55,11 +55,6 @@ View* FindView(std::string_view path, engine::Ref<engine::Component>& component)
     return nullptr;
 }
 
-float HeroStat(std::string_view key) {
-    const HeroStats* stats = HeroStats::Instance();
-    return stats ? stats->finalStat.Get(key) : 0.0f;
-}
-
 void RestoreTimeScale() {
     const MainBattleManager* battle = MainBattleManager::Instance();
     engine::Time::timeScale = battle ? battle->battleMapTimeScale : 1.0f;
@@ -182,7 +177,7 @@ void RangeColliderScript::CheckDefense(GameObject* /*attackerObj*/, GameObject* 
     hpRef = unit->unitData.health;
     float stat = unit->unitData.defense;
     if (auto* user = dynamic_cast<UserAction*>(unit)) {
-        stat = HeroStat("defense");
+        stat = HeroStats::FinalStatNow("defense");
         if (user->totalchargingTime < 0.1f) user->nowDefense = false;
     }
     defenseRef = static_cast<float>(RoundHalfEven(stat / 10.0f));

@@ -28,11 +28,6 @@ constexpr float kThrowBackDistance = 1.5f;
 constexpr float kThrowBackSeconds = 1.0f;
 constexpr float kHealEffectSeconds = 1.0f;
 
-float HeroStat(std::string_view key) {
-    const HeroStats* stats = HeroStats::Instance();
-    return stats ? stats->finalStat.Get(key) : 0.0f;
-}
-
 bool Absorbs(const std::string& key) { return key == "blackBody" || key == "grandOrigin"; }
 
 // A skill level as an index into its table of five.
@@ -72,7 +67,7 @@ void UserHitSourceColliderScript::OnTriggerEnter(engine::Collider* other) {
     enemyReceiver = dynamic_cast<EnemyHitReceiver*>(unit);
     receiver = engine::Ref<GameObject>(r);
     const UserAction* hero = Hero();
-    dmg = hero ? hero->dmgAffi * (hero->m_criticalAffi * HeroStat("attack")) : 0.0f;
+    dmg = hero ? hero->dmgAffi * (hero->m_criticalAffi * HeroStats::FinalStatNow("attack")) : 0.0f;
     HitProcess(touched);
 }
 
