@@ -1,6 +1,7 @@
 // The battle's flow from the city and back: the waves by the clock and by the last death, a battle
 // won, lost and given up, each ending once, with what it leaves in the city and in the next save.
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "battle/BattleMapLoader.h"
@@ -48,9 +49,11 @@ protected:
     UserAction* hero = nullptr;
 
     // From a new game's city into the battle, until the hero has landed and the clock runs.
-    void EnterBattle() {
+    // `inCity` runs in the city before the battle is chosen.
+    void EnterBattle(const std::function<void()>& inCity = {}) {
         LoadingPageScript::Create();
         EnterCity();
+        if (inCity) inCity();
         ASSERT_TRUE(StartBattleFromCity(*world));
         flow = Find("MainBattleScript")->GetComponent<MainBattleController>();
         hero = Find("MainBattleScript/userGroup/userUnit")->GetComponent<UserAction>();
@@ -190,7 +193,7 @@ TEST_F(BattleFlow, AWaveThatNeverSpawnsEndsTheBattleAsWon) {
 // A won battle: the mark cleared, the hero's HP share, the block's invasions lifted, the pickups
 // offered as loot; the hero falling after the win changes nothing. The city and the next save keep it.
 TEST_F(BattleFlow, AWonBattleIsWrittenBackToTheCityAndTheSave) {
-    EnterBattle();
+    EnterBattle([] { GameManager::Instance()->dataJSON["ID"]["VILLAIN_GAUGE"] = 20.0f; });
     EXPECT_EQ(Penalty(), "normal");
     MainBattleManager* battle = MainBattleManager::Instance();
     ASSERT_FALSE(battle->battleLocationTiles.empty());
@@ -220,6 +223,7 @@ TEST_F(BattleFlow, AWonBattleIsWrittenBackToTheCityAndTheSave) {
     EXPECT_EQ(gm->getCash, 30);
     EXPECT_EQ(gm->getCrystal, 2);
     EXPECT_EQ(EventManager::Instance().ListenerCount("mission_f"), 0u);
+    EXPECT_GT(gm->dataJSON["ID"]["VILLAIN_GAUGE"].AsFloat(), 20.0f);
     const engine::Json saved = NextSave();
     EXPECT_FLOAT_EQ(saved["CharacterData"]["ID"]["HPRATIO"].AsFloat(), expectedRatio);
     ASSERT_EQ(saved["InvadedBuilding"]["INVADED"].Count(), 1u);
@@ -252,7 +256,7 @@ TEST_F(BattleFlow, ALostBattleBringsTheHeroBackWithNoHp) {
 // Giving up: asked with game time stopped; yes skips the fall's wait, the hero cannot be hit any
 // more, its HP share is kept (less than 1 HP counts as none), and nothing ends the battle again.
 TEST_F(BattleFlow, GivingUpKeepsTheHpShareAndEndsAsADefeat) {
-    EnterBattle();
+    EnterBattle([] { GameManager::Instance()->dataJSON["ID"]["VILLAIN_GAUGE"] = 20.0f; });
     MainBattleManager* battle = MainBattleManager::Instance();
     hero->unitData.health = 0.6f;
     const float expectedRatio = 0.6f / hero->unitData.health100;
@@ -277,12 +281,14 @@ TEST_F(BattleFlow, GivingUpKeepsTheHpShareAndEndsAsADefeat) {
     EXPECT_EQ(Penalty(), "normal");
     EXPECT_EQ(HeroStats::Instance()->finalStat.Get("healthNow"), 0.0f);
     EXPECT_FLOAT_EQ(GameManager::Instance()->dataJSON["ID"]["HPRATIO"].AsFloat(), expectedRatio);
+    EXPECT_FLOAT_EQ(GameManager::Instance()->dataJSON["ID"]["VILLAIN_GAUGE"].AsFloat(), 10.0f);
     EXPECT_FLOAT_EQ(NextSave()["CharacterData"]["ID"]["HPRATIO"].AsFloat(), expectedRatio);
 }
 
-// A won story battle: the boss's clear event, no loot, the mark left standing for the story.
+// A won story battle: the boss's clear event, no loot, the mark left standing.
 TEST_F(BattleFlow, AWonStoryBattleSendsTheBossClearEvent) {
-    EnterBattle();
+    // Loot of the battle before, already offered in the city, is not offered again.
+    EnterBattle([] { GameManager::Instance()->getCash = 50; });
     if (!AnalyticsManager::Instance()) AnalyticsManager::Create();
     MainBattleManager* battle = MainBattleManager::Instance();
     battle->isStoryBattle = true;
