@@ -26,6 +26,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "items/HeroStats.h"
 
@@ -38,6 +39,9 @@ constexpr int kPickupLayer2D = 9;
 constexpr float kWinSlowTimeScale = 0.01f;
 constexpr float kWinCloseFov = 13.0f;
 constexpr float kDefaultFixedStep = 0.02f;
+// The mission box panel's local x when pulled out and when pulled in.
+constexpr float kMissionBoxOutX = 750.0f;
+constexpr float kMissionBoxInX = 1180.0f;
 // The wave bonus effect on the hero: its turn and how long it shows.
 constexpr glm::vec3 kWaveBonusAngles{-50.0f, 0.0f, 0.0f};
 constexpr float kWaveBonusSeconds = 2.0f;
@@ -437,6 +441,13 @@ void MainBattleController::LoadLocalMap() {
 
 void MainBattleController::HideDirectionArrow() {
     if (UserAction* user = userAction.Get(); user && user->directionObj) user->directionObj->SetActive(false);
+}
+
+void MainBattleController::BtnMissionBox() {
+    engine::GameObject* box = missionBoxBtn.Get();
+    if (!box) return;
+    engine::DOLocalMoveX(box, btnHide ? kMissionBoxOutX : kMissionBoxInX, 1.0f).SetEase(engine::Ease::OutQuint);
+    btnHide = !btnHide;
 }
 
 void MainBattleController::battleStart() {

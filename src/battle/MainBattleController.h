@@ -25,6 +25,8 @@ public:
     engine::Ref<UserAction> userAction;
     engine::Ref<engine::GameObject> tutorialObj;  // the tutorial's battle object, if the scene has one
     engine::Ref<engine::GameObject> titleGroup;   // the big title, if the scene has one
+    engine::Ref<engine::GameObject> missionBoxBtn;  // the HUD's mission box panel
+    bool btnHide = false;                           // the mission box is pulled in
 
     // Sums over the inner buildings of the battle map (filled by the map build).
     int totalPeople = 0;
@@ -86,6 +88,8 @@ public:
     // The end of the battle: music off, back to the city through the loading page.
     void ReturnWorldMap();
     void HideDirectionArrow();
+    // The mission box button: the panel slides out when it was pulled in, and in otherwise.
+    void BtnMissionBox();
     // The units' target search on.
     void battleStart();
     bool BattleStartBool() const override { return battleStartBool; }
