@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "battle/BattleFlowHud.h"
 #include "combat/units/BattleHudView.h"
 #include "engine/render/Color.h"
 #include "engine/routine/Routine.h"
@@ -45,7 +46,7 @@ PassiveTexts PassiveSkillTexts(const std::string& name, const std::string& desc,
                                int level);
 }  // namespace battlehud
 
-class BattleUIController : public engine::Component, public BattleHudView {
+class BattleUIController : public engine::Component, public BattleHudView, public BattleFlowHud {
 public:
     engine::Ref<MainBattleController> mainBattleController;  // found on "MainBattleScript" at start
     engine::Ref<engine::GameObject> btnPause;
@@ -70,7 +71,7 @@ public:
     // The pause button shows outside the tutorial only.
     void ShowPauseBtn();
     // Both hero bars at once.
-    void SetUserGauge(float current, float full);
+    void SetUserGauge(float current, float full) override;
     void ChangeUserGauge(float current, float full) override;
     void SetEnemyGaugeBoss(EnemyAction* boss);
     // Only a boss shows on the HUD's boss bar; other enemies move their own floating bars.
@@ -85,13 +86,13 @@ public:
     void SetMonitorInit();
     void SetMonitorDamage() override;
     void ChangeGauge(engine::GameObject* bar, engine::Text* label, float now, float total);
-    void SetWaveBoxRemainTime(float remainTime);
-    void SetWaveBoxWaveCount();
+    void SetWaveBoxRemainTime(float remainTime) override;
+    void SetWaveBoxWaveCount() override;
     void ShowWaveBonusText(int num);
     engine::Routine ShowPassiveSkill();
     void SetPassiveSkillText(const std::string& skillKey);
     void ShowRedEffect() override;
-    void FinishBossEffect();
+    void FinishBossEffect() override;
 
 private:
     // The flow on "MainBattleScript", found on first need (the map's start-up may ask before the HUD starts).

@@ -1,31 +1,116 @@
-// The battle's flow as far as the start of the battle scene needs it: the counters zeroed before the
-// first wave, the people and value at stake, the wave numbers, and the moment enemies may act.
+// The battle's flow: the hero's stats and the counters at the start, the wave clock and the waves,
+// the pickups, and the one end of the battle (a victory, the hero's fall or a give-up) with what it
+// writes back to the city before the scene goes back there.
 #pragma once
 
+#include <string>
+
 #include "combat/units/BattleFlowView.h"
+#include "core/events/EventManager.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+
+class BattleMapLoader;
+class UserAction;
 
 class MainBattleController : public engine::Component, public BattleFlowView {
 public:
+    // Seconds of one wave; the last wave has no clock.
+    static constexpr int kWaveInitTime = 60;
+    // Seconds the defeat waits before its title when the hero fell (none when the player gave up).
+    static constexpr float kLoseWaitSeconds = 4.0f;
+
+    engine::Ref<BattleMapLoader> battleMapLoader;
+    engine::Ref<engine::GameObject> userUnit;  // child 0 of child 1: the hero
+    engine::Ref<UserAction> userAction;
+    engine::Ref<engine::GameObject> tutorialObj;  // the tutorial's battle object, if the scene has one
+    engine::Ref<engine::GameObject> titleGroup;   // the big title, if the scene has one
+    engine::Ref<engine::GameObject> missionBoxBtn;  // the HUD's mission box panel
+    bool btnHide = false;                           // the mission box is pulled in
+
     // Sums over the inner buildings of the battle map (filled by the map build).
     int totalPeople = 0;
     int totalMoney = 0;
     int rewardCashByBuilding = 0;
     int rewardMatByBuilding = 0;
     int rewardPopulByBuilding = 0;
-    // Waves: the one running, the next to spawn, and how many there are.
+    // The wave clock: seconds per wave, whole seconds counted in this wave, game time gathered
+    // toward the next second.
+    int waveInitTime = kWaveInitTime;
+    float elapsedTime = 0.0f;
+    float aSecondTimeCheck = 0.0f;
+    // Waves: the one running, the last spawned (the same number), and how many there are.
     int currentWaveCount = 0;
     int currentProgressNum = 0;
     int totalWaveCount = 0;
     bool battleStartBool = false;  // enemies may act
+    // The mean share of people and money lost in a won battle.
+    float ratioResult = 0.0f;
 
-    // The flow's start-up, before the map loader's: the counters of the battle state back to 0, the
-    // mission open again and the units' target search on.
+    // The counters of the battle state back to 0, the mission open again and the units' target search on.
     void Awake() override;
+    // The flow's start-up, before the map loader's: the "Penalty" mark, the challenge's level, the
+    // events listened to, the hero found and its stats set.
+    void Start() override;
+    // The wave clock.
+    void Update() override;
     void OnDestroy() override;
+
+    // The one callback of the event bus: the pickups, the hero's fall and an enemy's death.
+    void EventReceived(const std::string& eventId, engine::Object* target, const EventParam& param);
     // Wave 1 of the set-up's waves.
     void CalcWaveNum();
     // The hero's stats for the battle from its final stats and the HP it brings ("HPRATIO").
     void SetUserUnitStat();
+    // The clock, the pickups, the hero's stats and the counters of the fight for a new battle.
+    void InitGame();
+    // The next wave: clock back to a full wave, its enemies spawned.
+    void SetNewWave();
+    // The victory of an ordinary battle or a hero challenge.
+    void StageClearCheck();
+    // A hero challenge's "LEVEL" moved by `changeValue`; "MAX_LEVEL" follows it up.
+    static void ChangeChallengeLevel(const std::string& villainKey, int changeValue);
+    // The hero's HP back into the final stats and the player record's "HPRATIO".
+    void SaveCurrentHp();
+    // The share of the full HP; 0 when there is no full HP.
+    static float HpRatio(float health, float health100);
+    // The analytics stage name of a story boss ("doctorBoss" -> "boss_1"); any other key is itself.
+    static std::string StoryStageName(const std::string& unitKey);
+    // The share of people and money at stake that the city lost, into the battle state's rank ratio.
+    void CalculateResultRatio();
+
+    // The pause button: the give-up question, with game time stopped.
+    void PauseGame();
+    // Yes to the give-up question: a defeat without the wait.
+    void GiveUpGame();
+    // No to the give-up question: the battle goes on.
+    void ReturnGame();
+    // The end of the battle: music off, back to the city through the loading page.
+    void ReturnWorldMap();
+    void HideDirectionArrow();
+    // The mission box button: the panel slides out when it was pulled in, and in otherwise.
+    void BtnMissionBox();
+    // The units' target search on.
+    void battleStart();
     bool BattleStartBool() const override { return battleStartBool; }
+    // True once a victory, a defeat or a give-up has begun; nothing ends the battle again.
+    bool BattleOver() const { return battleOver; }
+
+    engine::Routine ShowTitleRoutine(std::string _title);
+
+private:
+    // Whether the battle has no enemy left to fight: the next wave, or the victory.
+    void CheckNoEnemyLeft();
+    // The victory of a story battle: the HUD's finish, the boss's clear events.
+    void StoryBattleClear();
+    // What the result page of a victory does for the flow until it exists: the pickups parked
+    // for the city, then the way back.
+    void ShowBattleResult();
+    void LoadLocalMap();
+    engine::Routine BattleWinRoutine();
+    engine::Routine BattleLoseRoutine(bool isEscape);
+
+    bool started = false;
+    bool battleOver = false;
+    bool returning = false;
 };

@@ -54,6 +54,9 @@ protected:
         world->RunFrames(2);
         hud = FindHudController();
         flow = Find("MainBattleScript")->GetComponent<MainBattleController>();
+        // The block has no enemies: the flow's wave clock is held, so the battle is not won at once
+        // and the HUD stays as the test sets it.
+        flow->SetEnabled(false);
         stick = Find("UICamera/UI/UICanvas/BattleUI/joystick/FreeJoystickArea/leftJoystick")->GetComponent<JoystickScript>();
         ASSERT_TRUE(world->RunUntil([this] { return Find("UICamera/UI/UICanvas")->ActiveSelf(); }, 20.0f));
         world->RunFrames(2);
