@@ -122,7 +122,9 @@ TEST_F(BattleFlow, TheHeroBringsItsShareOfHpRoundedHalfToEven) {
     HeroStats* stats = HeroStats::Instance();
     engine::Json id = GameManager::Instance()->dataJSON["ID"];
     struct Case { float health, ratio, start; };
-    for (auto c : std::vector<Case>{{301.0f, 0.5f, 150.0f}, {303.0f, 0.5f, 152.0f}, {301.0f, 0.0f, 0.0f}, {0.0f, 0.5f, 0.0f}}) {
+    for (auto c : std::vector<Case>{{301.0f, 0.5f, 150.0f}, {303.0f, 0.5f, 152.0f}, {301.0f, 0.0f, 0.0f}, {0.0f, 0.5f, 0.0f},
+                                    // a damaged record never gives more than full or less than no HP
+                                    {301.0f, 1.5f, 301.0f}, {301.0f, -0.5f, 0.0f}}) {
         stats->finalStat.Set("health", c.health);
         id["HPRATIO"] = c.ratio;
         flow->SetUserUnitStat();
@@ -302,4 +304,15 @@ TEST_F(BattleFlow, AWonStoryBattleSendsTheBossClearEvent) {
     EXPECT_EQ(GameManager::Instance()->getCash, 0);
     EXPECT_NE(AnalyticsLines().find("boss_1_clear"), std::string::npos);
     battle->isStoryBattle = false;
+}
+
+// Leaving the battle scene while its give-up question holds game time still does not freeze the city.
+TEST_F(BattleFlow, LeavingDuringThePauseLeavesTheCityRunning) {
+    EnterBattle();
+    flow->PauseGame();
+    ASSERT_EQ(engine::Time::timeScale, 0.0f);
+    engine::World::Get().LoadScene("LocalMap");
+    ASSERT_TRUE(BackInCity(15.0f));
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(EventManager::Instance().ListenerCount("DefeatMission"), 0u);
 }
