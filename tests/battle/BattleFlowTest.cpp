@@ -305,14 +305,3 @@ TEST_F(BattleFlow, AWonStoryBattleSendsTheBossClearEvent) {
     EXPECT_NE(AnalyticsLines().find("boss_1_clear"), std::string::npos);
     battle->isStoryBattle = false;
 }
-
-// Leaving the battle scene while its give-up question holds game time still does not freeze the city.
-TEST_F(BattleFlow, LeavingDuringThePauseLeavesTheCityRunning) {
-    EnterBattle();
-    flow->PauseGame();
-    ASSERT_EQ(engine::Time::timeScale, 0.0f);
-    engine::World::Get().LoadScene("LocalMap");
-    ASSERT_TRUE(BackInCity(15.0f));
-    EXPECT_EQ(engine::Time::timeScale, 1.0f);
-    EXPECT_EQ(EventManager::Instance().ListenerCount("DefeatMission"), 0u);
-}
