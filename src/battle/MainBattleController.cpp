@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "battle/BattleFlowHud.h"
@@ -170,8 +171,11 @@ void MainBattleController::Update() {
 }
 
 void MainBattleController::OnDestroy() {
-    // However the battle ended, its listeners end with the scene.
+    // However the battle ended, its listeners end with the scene, and a slow motion or a pause of
+    // the battle does not follow the player out of it.
     EventManager::Instance().UnlistenAll(this);
+    engine::Time::timeScale = Battle() ? Battle()->battleMapTimeScale : 1.0f;
+    engine::Time::fixedDeltaTime = kDefaultFixedStep;
     if (GameManager* gm = GameManager::Instance()) gm->battleStartTrigger = false;
 }
 
@@ -228,7 +232,12 @@ void MainBattleController::SetUserUnitStat() {
     const float health = stats->finalStat.Get("health");
     UnitData& unit = user->unitData;
     unit.power = stats->finalStat.Get("attack");
-    unit.health = static_cast<float>(RoundHalfEven(health * gm->dataJSON["ID"]["HPRATIO"].AsFloat()));
+    float ratio = gm->dataJSON["ID"]["HPRATIO"].AsFloat();
+    if (!std::isfinite(ratio) || ratio < 0.0f || ratio > 1.0f) {
+        engine::Log::Warningf("저장된 HP 비율 {} 이 0 과 1 사이가 아니어서 맞춥니다", ratio);
+        ratio = std::isfinite(ratio) ? std::clamp(ratio, 0.0f, 1.0f) : 0.0f;
+    }
+    unit.health = static_cast<float>(RoundHalfEven(health * ratio));
     unit.health100 = health;
     unit.defense = stats->finalStat.Get("defense");
     unit.speed = stats->finalStat.Get("moveSpeed");

@@ -122,7 +122,9 @@ TEST_F(BattleFlow, TheHeroBringsItsShareOfHpRoundedHalfToEven) {
     HeroStats* stats = HeroStats::Instance();
     engine::Json id = GameManager::Instance()->dataJSON["ID"];
     struct Case { float health, ratio, start; };
-    for (auto c : std::vector<Case>{{301.0f, 0.5f, 150.0f}, {303.0f, 0.5f, 152.0f}, {301.0f, 0.0f, 0.0f}, {0.0f, 0.5f, 0.0f}}) {
+    for (auto c : std::vector<Case>{{301.0f, 0.5f, 150.0f}, {303.0f, 0.5f, 152.0f}, {301.0f, 0.0f, 0.0f}, {0.0f, 0.5f, 0.0f},
+                                    // a damaged record never gives more than full or less than no HP
+                                    {301.0f, 1.5f, 301.0f}, {301.0f, -0.5f, 0.0f}}) {
         stats->finalStat.Set("health", c.health);
         id["HPRATIO"] = c.ratio;
         flow->SetUserUnitStat();
