@@ -25,6 +25,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/FindComponent.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
@@ -85,13 +86,7 @@ const char* const kListenedEvents[] = {"CollectCash", "CollectMaterial", "Collec
 
 }  // namespace
 
-BattleFlowHud* FindBattleFlowHud() {
-    engine::GameObject* holder = engine::World::Get().Find("UICamera/UI", true);
-    if (!holder) return nullptr;
-    for (const auto& c : holder->Components())
-        if (auto* view = dynamic_cast<BattleFlowHud*>(c.get())) return view;
-    return nullptr;
-}
+BattleFlowHud* FindBattleFlowHud() { return engine::FindComponentAt<BattleFlowHud>("UICamera/UI"); }
 
 void MainBattleController::Awake() {
     // The units look for targets from the battle's start on.

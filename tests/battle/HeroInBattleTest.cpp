@@ -47,6 +47,22 @@ TEST_F(HeroInBattle, TheHeroLandsWalksAndStrikes) {
     EXPECT_EQ(hero->characterState->Name(), "CharacterIdle");
     EXPECT_GT(heroObject->transform.Position().x - start.x, 1.5f);
 
+    // A drag on the on-screen stick walks it as the arrow keys do: down the screen is south.
+    const glm::vec3 beforeDrag = heroObject->transform.Position();
+    engine::Input::Get().InjectPointerDown(400.0f, 450.0f);
+    world->RunFrames(1);
+    engine::Input::Get().InjectPointerMove(400.0f, 560.0f);
+    world->RunSeconds(1.0f);
+    EXPECT_EQ(hero->characterState->Name(), "CharacterMove");
+    engine::Input::Get().InjectPointerUp(400.0f, 560.0f);
+    world->RunFrames(3);
+    EXPECT_LT(heroObject->transform.Position().z - beforeDrag.z, -1.0f);
+    // Back up again, to where the enemy will stand.
+    engine::Input::Get().InjectKey(engine::Key::Up, true);
+    world->RunSeconds(1.0f);
+    engine::Input::Get().InjectKey(engine::Key::Up, false);
+    world->RunFrames(3);
+
     // An enemy put right in front of the hero, which faces right after walking right.
     auto* enemy = enemies->Child(0)->GetComponent<EnemyAction>();
     enemy->transform().SetPosition(heroObject->transform.Position() + glm::vec3(0.8f, 0.0f, 0.0f));

@@ -21,6 +21,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/FindComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -43,17 +44,6 @@ GameObject* FindTagged(GameObject* object, std::string_view tag) {
     return nullptr;
 }
 
-template <typename View>
-View* FindView(std::string_view path, engine::Ref<engine::Component>& component) {
-    GameObject* holder = engine::World::Get().Find(path, true);
-    if (!holder) return nullptr;
-    for (const auto& c : holder->Components())
-        if (auto* view = dynamic_cast<View*>(c.get())) {
-            component = engine::Ref<engine::Component>(c.get());
-            return view;
-        }
-    return nullptr;
-}
 
 void RestoreTimeScale() {
     const MainBattleManager* battle = MainBattleManager::Instance();
@@ -75,9 +65,9 @@ void RangeColliderScript::FindInitComponent() {
             break;
         }
     if (const MainBattleManager* battle = MainBattleManager::Instance()) dmgObj = battle->dmgObj;
-    battleUIController = FindView<BattleHudView>("UICamera/UI", battleUIComponent);
+    battleUIController = engine::FindComponentAt<BattleHudView>("UICamera/UI", battleUIComponent);
     const MainManager* main = MainManager::Instance();
-    if (main && main->isTutorial) tutorialScript = FindView<TutorialMessageView>("Tutorial", tutorialComponent);
+    if (main && main->isTutorial) tutorialScript = engine::FindComponentAt<TutorialMessageView>("Tutorial", tutorialComponent);
 }
 
 AIAction* RangeColliderScript::ReceiverUnit() const {

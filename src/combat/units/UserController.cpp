@@ -10,6 +10,7 @@
 #include "combat/units/RigController.h"
 #include "combat/units/UserAction.h"
 #include "engine/input/Input.h"
+#include "engine/scene/FindComponent.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -20,19 +21,9 @@ using engine::Key;
 
 namespace {
 
-const char* const kJoystickPath = "UICamera/UI/UICanvas/BattleUI/joystick";
+// The on-screen stick's pad, in the joystick's free touch area.
+const char* const kStickPath = "UICamera/UI/UICanvas/BattleUI/joystick/FreeJoystickArea/leftJoystick";
 
-template <typename View>
-View* FindView(std::string_view path, engine::Ref<engine::Component>& component) {
-    GameObject* holder = engine::World::Get().Find(path, true);
-    if (!holder) return nullptr;
-    for (const auto& c : holder->Components())
-        if (auto* view = dynamic_cast<View*>(c.get())) {
-            component = c.get();
-            return view;
-        }
-    return nullptr;
-}
 
 bool MissionEnded() {
     const MainBattleManager* battle = MainBattleManager::Instance();
@@ -46,8 +37,8 @@ void UserController::SetUp() {
     _moveVector = glm::vec3(0.0f);
     rigController = gameObject->GetComponent<RigController>();
     userAction = gameObject->GetComponent<UserAction>();
-    mbc = FindView<BattleFlowView>("MainBattleScript", mbcComponent);
-    if (!joystickScript) joystickScript = FindView<MoveStickView>(kJoystickPath, joystickComponent);
+    mbc = engine::FindComponentAt<BattleFlowView>("MainBattleScript", mbcComponent);
+    if (!joystickScript) joystickScript = engine::FindComponentAt<MoveStickView>(kStickPath, joystickComponent);
 }
 
 void UserController::HandleInput() {
@@ -57,7 +48,7 @@ void UserController::HandleInput() {
 glm::vec3 UserController::PoolInput() {
     float h = 0.0f, v = 0.0f;
     // A stick found later (the HUD is built after the hero) is picked up here.
-    if (!joystickScript || !joystickComponent) joystickScript = FindView<MoveStickView>(kJoystickPath, joystickComponent);
+    if (!joystickScript || !joystickComponent) joystickScript = engine::FindComponentAt<MoveStickView>(kStickPath, joystickComponent);
     if (joystickScript && joystickComponent) {
         h = joystickScript->GetHorizontalValue();
         v = joystickScript->GetVerticalValue();
@@ -83,7 +74,9 @@ glm::vec3 UserController::PoolInput() {
     if (length > 1e-6f) result /= length;
     else result = glm::vec3(0.0f);
     if (h != 0.0f || v != 0.0f) {
-        if (battle) battle->userUnitVector = result;
+        // The stick keeps the hero's facing itself (and not during a combo); without one the keys do.
+        const bool stick = joystickScript && joystickComponent;
+        if (battle && !stick) battle->userUnitVector = result;
         const bool moving = userAction && userAction->characterState &&
                             userAction->characterState->Name() == "CharacterMove";
         if (moving && rigController) rigController->MoveCharacter();
