@@ -23,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -94,6 +95,23 @@ void BM_BattleAttackStep(benchmark::State& state) {
     state.counters["shots"] = inFlight ? static_cast<double>(inFlight->ChildCount()) : 0.0;
 }
 BENCHMARK(BM_BattleAttackStep)->Unit(benchmark::kMillisecond);
+
+// One whole frame (1/60 s) of the battle as the player sees it headless: the hero walking under the
+// arrow key, 100 enemies of every kind at it with their shots in flight, the HUD's bars, wave box and
+// damage monitor following.
+void BM_BattleFullFrame(benchmark::State& state) {
+    BattleWorld battle;
+    std::vector<std::string> kinds;
+    for (const EnemyTemplateInfo& info : OrdinaryEnemies()) kinds.push_back(info.key);
+    battle.SetWave(kinds);
+    battle.EnterWalkingBattle();
+    battle.world->RunSeconds(8.0f);
+    engine::Input::Get().InjectKey(engine::Key::Left, true);
+    for (auto _ : state) battle.world->Step(1.0f / 60.0f);
+    engine::Input::Get().InjectKey(engine::Key::Left, false);
+    state.counters["enemies"] = static_cast<double>(MainBattleManager::Instance()->netTotalEnemy);
+}
+BENCHMARK(BM_BattleFullFrame)->Unit(benchmark::kMillisecond);
 
 // The battle scene's build: the 7 x 7 map of the block, its buildings and connectivity, and the
 // spawn of 100 enemies.
