@@ -7,6 +7,7 @@
 #include <string>
 
 #include "battle/BattleUIController.h"
+#include "battle/MainBattleController.h"
 #include "battle/JoystickScript.h"
 #include "battle/MainBattleCameraController.h"
 #include "combat/units/ActionButton.h"
@@ -274,7 +275,7 @@ BattleUIController* BuildBattleHud(GameObject* uiCamera, GameObject* ui, GameObj
 
     auto* hud = ui->AddComponent<BattleUIController>();
     engine::Button* pause = shellui::MakeButton(battleUI, "btnPause", "II", kPanelBack, {0.0f, 1.0f}, {70.0f, 70.0f},
-                                                {250.0f, -55.0f}, nullptr);
+                                                {250.0f, -55.0f}, [] { MainBattleController::PauseRunningBattle(); });
     hud->btnPause = pause->gameObject;
     BuildHeroGauges(battleUI, *hud);
     BuildBossGauge(battleUI, *hud);

@@ -24,7 +24,6 @@
 #include "core/events/RoutineManager.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/Widgets.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -53,25 +52,16 @@ constexpr glm::vec3 kGridOrigin{-3.5f, 0.0f, -3.5f};
 // Half the side of the minimap's battle zone in pixels.
 constexpr float kMiniMapZoneHalf = 75.0f;
 
-// The way back to the city until the battle's own ending leads there.
-void BackToCity() {
+// The way out of a running battle is the give-up question of its flow, whichever control asks for it
+// (the pause button, the way back; the back key asks to quit the game, as everywhere): leaving any other way would keep no HP and leave the
+// battle marked as unfinished. Without a flow, or once the battle is over, straight back to the city.
+void LeaveBattle() {
+    if (MainBattleController::PauseRunningBattle()) return;
     if (LoadingPageScript::Instance())
         LoadingPageScript::Instance()->StartLoading("LocalMap", "전 투 종 료", "BATTLE END");
     else engine::World::Get().LoadScene("LocalMap");
 }
 
-class BattleBackKey : public engine::Component {
-public:
-    void Update() override {
-        if (!used && engine::Input::Get().KeyDown(engine::Key::Escape)) {
-            used = true;
-            BackToCity();
-        }
-    }
-
-private:
-    bool used = false;
-};
 
 // Smokes 0 to 2 of a building's damage, and 3 of its fall; all hidden until shown.
 engine::GameObject* BuildSmokeGroup(engine::GameObject* parent) {
@@ -158,7 +148,7 @@ void BuildBattleUI() {
     engine::GameObject* exit = shellui::MakeCanvas("BattleExitCanvas", 20);
     KeepPictureOnScreen(exit);
     shellui::MakeButton(exit, "TouchBtnBackToCity", "도시로", {0.25f, 0.3f, 0.4f, 0.9f}, {0.0f, 1.0f},
-                        {180.0f, 70.0f}, {110.0f, -55.0f}, BackToCity);
+                        {180.0f, 70.0f}, {110.0f, -55.0f}, LeaveBattle);
 }
 
 void BuildMainBattleScene() {
@@ -221,7 +211,6 @@ void BuildMainBattleScene() {
     engine::GameObject* userGroup = engine::GameObject::Create("userGroup", script);
     follow->followTarget = engine::Ref<engine::GameObject>(BuildHero(userGroup, rig, follow));
     engine::GameObject* enemyGroup = engine::GameObject::Create("EnemyGroup", script);
-    script->AddComponent<BattleBackKey>();
 
     auto* loader = engine::GameObject::Create("BattleMapLoader")->AddComponent<BattleMapLoader>();
     loader->mapTiles = engine::Ref<engine::GameObject>(mapTiles);

@@ -415,6 +415,15 @@ void MainBattleController::PauseGame() {
         });
 }
 
+bool MainBattleController::PauseRunningBattle() {
+    engine::GameObject* script = engine::World::Get().Find("MainBattleScript", true);
+    auto* flow = script ? script->GetComponent<MainBattleController>() : nullptr;
+    if (!flow || flow->BattleOver()) return false;
+    const PopUpController* popup = PopUpController::Instance();
+    if (!(popup && popup->nowPopupShowing)) flow->PauseGame();
+    return true;
+}
+
 void MainBattleController::GiveUpGame() {
     MainBattleManager* battle = Battle();
     engine::Time::timeScale = battle ? battle->battleMapTimeScale : 1.0f;

@@ -81,6 +81,9 @@ public:
 
     // The pause button: the give-up question, with game time stopped.
     void PauseGame();
+    // The give-up question of the battle now running, unless a popup is already up; false when no
+    // battle runs (none in the scene, or it is over).
+    static bool PauseRunningBattle();
     // Yes to the give-up question: a defeat without the wait.
     void GiveUpGame();
     // No to the give-up question: the battle goes on.

@@ -16,6 +16,7 @@
 #include "core/shell/PopUpController.h"
 #include "engine/time/Time.h"
 #include "items/HeroStats.h"
+#include "engine/ui/UITap.h"
 #include "support/BattleScreens.h"
 #include "support/CityMapFixture.h"
 
@@ -307,4 +308,33 @@ TEST_F(BattleFlow, AWonStoryBattleSendsTheBossClearEvent) {
     EXPECT_EQ(GameManager::Instance()->getCash, 0);
     EXPECT_NE(AnalyticsLines().find("boss_1_clear"), std::string::npos);
     battle->isStoryBattle = false;
+}
+
+// The pause button and the way back both ask the give-up question (the back key asks to quit the game,
+// as everywhere); once the battle is over the way back goes straight to the city.
+TEST_F(BattleFlow, ThePauseButtonAndTheWayBackAskTheGiveUpQuestion) {
+    EnterBattle();
+    PopUpController* popup = PopUpController::Instance();
+    std::string error;
+    for (const char* control : {"UICamera/UI/UICanvas/BattleUI/btnPause", "BattleExitCanvas/TouchBtnBackToCity"}) {
+        SCOPED_TRACE(control);
+        ASSERT_TRUE(engine::TapUI(control, &error)) << error;
+        world->RunFrames(2);
+        EXPECT_TRUE(popup->nowPopupShowing);
+        EXPECT_EQ(engine::Time::timeScale, 0.0f);
+        // A second tap while the question is up asks nothing more.
+        const size_t open = popup->OpenPopups().size();
+        engine::TapUI(control, &error);  // under the question's blocking layer, if it reaches anything
+        world->RunFrames(2);
+        EXPECT_EQ(popup->OpenPopups().size(), open);
+        popup->SelectNo();
+        EXPECT_FALSE(flow->BattleOver());
+        world->RunSeconds(1.0f);  // the question closes
+    }
+    ASSERT_TRUE(engine::TapUI("BattleExitCanvas/TouchBtnBackToCity", &error)) << error;
+    world->RunFrames(2);
+    ASSERT_TRUE(popup->nowPopupShowing);
+    popup->SelectYes();
+    EXPECT_TRUE(MainBattleManager::Instance()->isEscape);
+    ASSERT_TRUE(BackInCity(20.0f));
 }

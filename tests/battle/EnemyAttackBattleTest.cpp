@@ -8,6 +8,7 @@
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/UserAction.h"
 #include "core/save/SaveDataController.h"
+#include "core/shell/PopUpController.h"
 #include "support/BattleScreens.h"
 #include "support/CityMapFixture.h"
 
@@ -56,10 +57,13 @@ TEST_F(EnemyAttackBattle, TheEnemiesRuinAHouseOfTheBlockAndTheCityKeepsTheRuin) 
     const std::string oldKey = GameManager::Instance()->mapDataJSON[std::to_string(row)][std::to_string(column)]["oldTileKey"].AsString();
     EXPECT_FALSE(oldKey.empty());
 
-    // Back to the city: the tile is a ruin there and in the next save.
+    // Back to the city by giving the battle up: the tile is a ruin there and in the next save.
     std::string error;
     ASSERT_TRUE(engine::TapUI("BattleExitCanvas/TouchBtnBackToCity", &error)) << error;
-    ASSERT_TRUE(world->RunUntil([] { return engine::World::Get().ActiveSceneName() == "LocalMap"; }, 15.0f));
+    world->RunFrames(2);
+    ASSERT_TRUE(PopUpController::Instance()->nowPopupShowing);
+    PopUpController::Instance()->SelectYes();
+    ASSERT_TRUE(world->RunUntil([] { return engine::World::Get().ActiveSceneName() == "LocalMap"; }, 20.0f));
     world->RunFrames(3);
     EXPECT_EQ(Record(column, row)["tileType"], "edestroy");
     EXPECT_EQ(Record(column, row)["oldTileKey"], oldKey);

@@ -17,6 +17,7 @@
 #include "core/clock/TimeController.h"
 #include "core/services/SoundController.h"
 #include "core/shell/LoadingPageScript.h"
+#include "core/shell/PopUpController.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -295,9 +296,13 @@ TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheBattl
     // The battle stays until the player goes back.
     world->RunSeconds(5.0f);
     EXPECT_EQ(engine::World::Get().ActiveSceneName(), "MainBattle");
+    // The way back asks whether to give the battle up; yes leads back.
     std::string error;
     ASSERT_TRUE(engine::TapUI("BattleExitCanvas/TouchBtnBackToCity", &error)) << error;
-    ASSERT_TRUE(world->RunUntil([] { return LocalMapLoader::Instance() != nullptr; }, 10.0f));
+    world->RunFrames(2);
+    ASSERT_TRUE(PopUpController::Instance()->nowPopupShowing);
+    PopUpController::Instance()->SelectYes();
+    ASSERT_TRUE(world->RunUntil([] { return LocalMapLoader::Instance() != nullptr; }, 20.0f));
     world->RunSeconds(0.5f);
     EXPECT_FALSE(GameModes::nowBattle);
 }
