@@ -55,6 +55,15 @@ struct BattleWorld : BenchGameWorld {
         for (int i = 0; i < kEnemies; ++i) wave.push_back(kinds[static_cast<size_t>(i) % kinds.size()]);
     }
 
+    // The battle scene with a wave of all fifteen kinds that has reached the hero and fights.
+    void EnterFightingBattle() {
+        std::vector<std::string> kinds;
+        for (const EnemyTemplateInfo& info : OrdinaryEnemies()) kinds.push_back(info.key);
+        SetWave(kinds);
+        EnterWalkingBattle();
+        world->RunSeconds(8.0f);
+    }
+
     // The battle scene with its first wave hunting the hero.
     void EnterWalkingBattle() {
         world->LoadSceneNow("MainBattle");
@@ -83,11 +92,7 @@ BENCHMARK(BM_BattleFixedStep)->Unit(benchmark::kMillisecond);
 // burning and throwing, their shots in flight and the block's buildings taking the hits.
 void BM_BattleAttackStep(benchmark::State& state) {
     BattleWorld battle;
-    std::vector<std::string> kinds;
-    for (const EnemyTemplateInfo& info : OrdinaryEnemies()) kinds.push_back(info.key);
-    battle.SetWave(kinds);
-    battle.EnterWalkingBattle();
-    battle.world->RunSeconds(8.0f);  // they have reached the hero and fight
+    battle.EnterFightingBattle();
     for (auto _ : state) battle.world->Step(engine::Time::fixedDeltaTime);
     const EffectManager* effects = EffectManager::Instance();
     const engine::GameObject* inFlight = effects ? effects->usingAttackEffect.Get() : nullptr;
@@ -101,11 +106,7 @@ BENCHMARK(BM_BattleAttackStep)->Unit(benchmark::kMillisecond);
 // damage monitor following.
 void BM_BattleFullFrame(benchmark::State& state) {
     BattleWorld battle;
-    std::vector<std::string> kinds;
-    for (const EnemyTemplateInfo& info : OrdinaryEnemies()) kinds.push_back(info.key);
-    battle.SetWave(kinds);
-    battle.EnterWalkingBattle();
-    battle.world->RunSeconds(8.0f);
+    battle.EnterFightingBattle();
     engine::Input::Get().InjectKey(engine::Key::Left, true);
     for (auto _ : state) battle.world->Step(1.0f / 60.0f);
     engine::Input::Get().InjectKey(engine::Key::Left, false);
