@@ -157,7 +157,7 @@ void BattleMapLoader::Start() {
     MainBattleManager* battle = MainBattleManager::Instance();
     const bool debug = battle && battle->isDebug;
     if (!debug && LoadingPageScript::Instance()) LoadingPageScript::Instance()->EndLoading();
-    engine::Time::timeScale = battle ? battle->battleMapTimeScale : 1.0f;
+    MainBattleManager::RestoreTimeScale();
     cameraLimit = static_cast<float>(MapSize()) * 0.5f * kTileSize;
     if (engine::GameObject* rig = world.Find("CameraRig", true))
         if (auto* follow = rig->GetComponent<BattleFollowCamera>()) follow->limit = cameraLimit;

@@ -12,6 +12,7 @@
 #include "combat/state/GameEventManager.h"
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/BattleHudView.h"
+#include "combat/units/BattleLayers.h"
 #include "combat/units/EffectManager.h"
 #include "combat/units/UserAction.h"
 #include "core/services/AnalyticsManager.h"
@@ -34,9 +35,6 @@
 
 namespace {
 
-// The 2D layers of the joystick and the pickups, which never meet during a battle.
-constexpr int kJoystickLayer2D = 8;
-constexpr int kPickupLayer2D = 9;
 // The victory's slow motion: the time scale, the field of view it closes to and opens back to.
 constexpr float kWinSlowTimeScale = 0.01f;
 constexpr float kWinCloseFov = 13.0f;
@@ -153,7 +151,7 @@ void MainBattleController::Update() {
     const GameManager* gm = GameManager::Instance();
     if (!started || battleOver || (battle && (battle->isMissionEnd || battle->isDebug))) return;
     if (gm && gm->pauseBattle) return;
-    const float second = battle ? battle->battleMapTimeScale : 1.0f;
+    const float second = MainBattleManager::NormalTimeScale();
     if (aSecondTimeCheck > second && currentWaveCount < totalWaveCount) {
         aSecondTimeCheck = 0.0f;
         elapsedTime += 1.0f;
@@ -169,7 +167,7 @@ void MainBattleController::OnDestroy() {
     // However the battle ended, its listeners end with the scene, and a slow motion or a pause of
     // the battle does not follow the player out of it.
     EventManager::Instance().UnlistenAll(this);
-    engine::Time::timeScale = Battle() ? Battle()->battleMapTimeScale : 1.0f;
+    MainBattleManager::RestoreTimeScale();
     engine::Time::fixedDeltaTime = kDefaultFixedStep;
     if (GameManager* gm = GameManager::Instance()) gm->battleStartTrigger = false;
 }
@@ -380,7 +378,7 @@ engine::Routine MainBattleController::BattleWinRoutine() {
     engine::Time::fixedDeltaTime = kDefaultFixedStep;
     TweenFieldOfView(BattleFollowCamera::kFieldOfView, 0.3f);
     if (BattleFollowCamera* follow = FollowCamera()) follow->SetEnabled(true);
-    engine::Time::timeScale = Battle() ? Battle()->battleMapTimeScale : 1.0f;
+    MainBattleManager::RestoreTimeScale();
     co_await engine::Wait(3.0f);
     HideDirectionArrow();
     co_await ShowTitleRoutine("victory");
@@ -426,7 +424,7 @@ bool MainBattleController::PauseRunningBattle() {
 
 void MainBattleController::GiveUpGame() {
     MainBattleManager* battle = Battle();
-    engine::Time::timeScale = battle ? battle->battleMapTimeScale : 1.0f;
+    MainBattleManager::RestoreTimeScale();
     if (battleOver) return;
     battleOver = true;
     if (battle) battle->isEscape = true;
@@ -435,7 +433,7 @@ void MainBattleController::GiveUpGame() {
 }
 
 void MainBattleController::ReturnGame() {
-    engine::Time::timeScale = Battle() ? Battle()->battleMapTimeScale : 1.0f;
+    MainBattleManager::RestoreTimeScale();
 }
 
 void MainBattleController::ReturnWorldMap() {

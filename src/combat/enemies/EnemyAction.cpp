@@ -35,10 +35,6 @@ int NormalSkillLevel() {
     return hero ? hero->equipSkillNormalLevel : 0;
 }
 
-float BattleTimeScale() {
-    MainBattleManager* battle = MainBattleManager::Instance();
-    return battle ? battle->battleMapTimeScale : 1.0f;
-}
 
 }  // namespace
 
@@ -192,7 +188,7 @@ void EnemyAction::DisableHitbox() {
 
 void EnemyAction::SetBind() {
     isBind = true;
-    float t = BattleTimeScale() * static_cast<float>(NormalSkillLevel());
+    float t = MainBattleManager::NormalTimeScale() * static_cast<float>(NormalSkillLevel());
     // A missing "bind" effect only leaves the unit without its look: it is still freed in time.
     if (EffectManager* effects = EffectManager::Instance())
         effects->ShowAttackEffectWithSetParent(transform().Position(), effectGroup.Get(), "bind", glm::vec3(0.0f),
@@ -213,7 +209,7 @@ void EnemyAction::SetPoison() {
 
 engine::Routine EnemyAction::PoisonRoutine() {
     for (;;) {
-        co_await engine::Wait(kPoisonTickSeconds * BattleTimeScale());
+        co_await engine::Wait(kPoisonTickSeconds * MainBattleManager::NormalTimeScale());
         float level = static_cast<float>(NormalSkillLevel());
         float before = unitData.health;
         unitData.health -= level;

@@ -6,6 +6,7 @@
 #include "core/tables/SpriteDictionary.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenSystem.h"
@@ -83,6 +84,8 @@ engine::Routine MainBattleManager::ExternalRoutine(Action method, float time) {
     co_await engine::Wait(time);
     if (method) method();
 }
+
+void MainBattleManager::RestoreTimeScale() { engine::Time::timeScale = NormalTimeScale(); }
 
 void MainBattleManager::ExternalRoutineStarter(Action method, float time) {
     StartRoutine(ExternalRoutine(std::move(method), time));

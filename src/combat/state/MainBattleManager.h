@@ -113,6 +113,14 @@ public:
     static engine::Json StageList(const CsvTable& stageData,
                                   const std::vector<std::pair<std::string, std::string>>& names);
 
+    // The battle's normal time scale (1 with no battle state), and the world's time put back to it
+    // after a slow motion or a punch.
+    static float NormalTimeScale() {
+        const MainBattleManager* battle = Instance();
+        return battle ? battle->battleMapTimeScale : 1.0f;
+    }
+    static void RestoreTimeScale();
+
     // Waits `time` seconds on this persistent object, then calls `method` once.
     void ExternalRoutineStarter(Action method, float time);
     // The same routine, not started: nothing happens until a caller starts it.

@@ -8,6 +8,7 @@
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/AIAction.h"
 #include "combat/units/BattleBuilding.h"
+#include "combat/units/BattleLayers.h"
 #include "combat/units/BattleHudView.h"
 #include "combat/units/EffectManager.h"
 #include "combat/units/RigController.h"
@@ -31,8 +32,6 @@ using engine::GameObject;
 
 namespace {
 
-// The hit layers of the 2D pickups, which never meet.
-constexpr int kPickupLayer2DA = 8, kPickupLayer2DB = 9;
 // Height of a building's damage number above its tile.
 constexpr float kBuildingNumberHeight = 3.0f;
 
@@ -45,16 +44,12 @@ GameObject* FindTagged(GameObject* object, std::string_view tag) {
 }
 
 
-void RestoreTimeScale() {
-    const MainBattleManager* battle = MainBattleManager::Instance();
-    engine::Time::timeScale = battle ? battle->battleMapTimeScale : 1.0f;
-}
 
 }  // namespace
 
 void RangeColliderScript::SetUp() {
     if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Find())
-        physics->IgnoreLayerCollision2D(kPickupLayer2DA, kPickupLayer2DB);
+        physics->IgnoreLayerCollision2D(kJoystickLayer2D, kPickupLayer2D);
     FindInitComponent();
 }
 
@@ -131,7 +126,7 @@ float RangeColliderScript::hitAndReduceHP() {
             if (SoundController* sound = SoundController::Instance()) sound->PlaySFX("parrying");
             engine::Time::timeScale = kParrySlowTimeScale;
             MainBattleManager* battle = MainBattleManager::Instance();
-            if (battle) battle->ExternalRoutineStarter(RestoreTimeScale, kParrySlowSeconds);
+            if (battle) battle->ExternalRoutineStarter(MainBattleManager::RestoreTimeScale, kParrySlowSeconds);
             if (m_isBullet) {
                 if (battle) battle->ExternalItenticalRoutineStarter(user->SetBulletShieldRoutine());
             } else {
@@ -265,6 +260,6 @@ engine::Routine RangeColliderScript::CameraAction(bool isCritical) {
     if (camera) camera->fieldOfView = isCritical ? kCameraPunchCriticalFov : kCameraPunchFov;
     engine::Time::timeScale = kCameraPunchTimeScale;
     co_await engine::Wait(kCameraPunchSeconds);
-    RestoreTimeScale();
+    MainBattleManager::RestoreTimeScale();
     if (engine::Camera* c = cameraRef.Get()) c->fieldOfView = kBattleCameraFov;
 }

@@ -393,8 +393,7 @@ void UserAction::SlowTimeScale() {
 
 void UserAction::ResetTimeScale() {
     nowSkillCameraAction = false;
-    const MainBattleManager* battle = MainBattleManager::Instance();
-    engine::Time::timeScale = battle ? battle->battleMapTimeScale : 1.0f;
+    MainBattleManager::RestoreTimeScale();
     if (engine::Component* follow = followCamera.Get()) follow->SetEnabled(true);
     SetCameraFov(kBattleCameraFov);
 }
