@@ -9,7 +9,7 @@ public:
     // The battle view: pitch, distance along the view and field of view (the hero's punch and skills
     // tween the field of view from here).
     static constexpr float kPitch = 50.0f;
-    static constexpr float kDistance = 150.0f;
+    static constexpr float kDistance = 85.0f;
     static constexpr float kFieldOfView = 15.0f;
 
     engine::Ref<engine::GameObject> followTarget;  // the hero; the map's centre while it has not landed

@@ -17,74 +17,9 @@
 #include "engine/time/Time.h"
 #include "items/HeroStats.h"
 #include "engine/ui/UITap.h"
-#include "support/BattleScreens.h"
-#include "support/CityMapFixture.h"
+#include "support/BattleFlowWorld.h"
 
-namespace {
-
-engine::GameObject* Find(const char* path) { return engine::World::Get().Find(path, true); }
-
-std::string Penalty() { return engine::Platform::Get().prefs.GetString("Penalty"); }
-
-// The living enemies of the battle.
-std::vector<EnemyAction*> LivingEnemies() {
-    std::vector<EnemyAction*> living;
-    if (engine::GameObject* group = Find("MainBattleScript/EnemyGroup"))
-        for (const auto& child : group->Children())
-            if (auto* enemy = child->GetComponent<EnemyAction>(); enemy && enemy->unitData.health > 0.0f)
-                living.push_back(enemy);
-    return living;
-}
-
-// Every living enemy drops as the hero's finishing hit would leave it.
-void KillAll(bool summonsToo = true) {
-    for (EnemyAction* enemy : LivingEnemies())
-        if (summonsToo || !enemy->isSummon) enemy->unitData.health = 0.0f;
-}
-
-}  // namespace
-
-class BattleFlow : public CityMapTest {
-protected:
-    MainBattleController* flow = nullptr;
-    UserAction* hero = nullptr;
-
-    // From a new game's city into the battle, until the hero has landed and the clock runs.
-    // `inCity` runs in the city before the battle is chosen.
-    void EnterBattle(const std::function<void()>& inCity = {}) {
-        LoadingPageScript::Create();
-        EnterCity();
-        if (inCity) inCity();
-        ASSERT_TRUE(StartBattleFromCity(*world));
-        flow = Find("MainBattleScript")->GetComponent<MainBattleController>();
-        hero = Find("MainBattleScript/userGroup/userUnit")->GetComponent<UserAction>();
-        ASSERT_TRUE(world->RunUntil(
-            [this] { return hero->gameObject->ActiveInHierarchy() && !GameManager::Instance()->pauseBattle; }, 20.0f));
-        ASSERT_FALSE(LivingEnemies().empty());
-    }
-
-    bool BackInCity(float seconds) {
-        const bool back = world->RunUntil([] { return engine::World::Get().ActiveSceneName() == "LocalMap"; }, seconds);
-        world->RunFrames(3);
-        return back;
-    }
-
-    engine::Json NextSave() {
-        SaveDataController::Instance()->ServerSave(true);
-        engine::Platform::Get().Flush();
-        std::optional<engine::Json> saved = engine::Json::Parse(LocalCopy());
-        EXPECT_TRUE(saved.has_value());
-        return saved.value_or(engine::Json::Object());
-    }
-
-    std::string AnalyticsLines() {
-        engine::Platform::Get().Flush();
-        std::ifstream in(saveDir / "analytics.jsonl");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-};
+using namespace battleflow;
 
 // The share of full HP, and the HP a hero brings from the city's "HPRATIO".
 TEST(BattleFlowFigures, HpRatioAndStartingHp) {

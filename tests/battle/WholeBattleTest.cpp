@@ -1,0 +1,134 @@
+// Whole battles played from the city with only the player's input: the bot wins one, a hero that
+// stands still loses one, and one is given up by the pause button; each is read back in the city
+// and in the next save.
+#include <optional>
+
+#include "city/ui/AskInvestment.h"
+#include "combat/state/MainBattleManager.h"
+#include "core/shell/PopUpController.h"
+#include "engine/ui/UITap.h"
+#include "support/BattleBot.h"
+#include "support/BattleFlowWorld.h"
+
+using namespace battleflow;
+
+namespace {
+
+// The saved peace of every building of a saved map, summed.
+int PeaceOnMap(const engine::Json& map) {
+    int sum = 0;
+    for (const auto& [row, cells] : map.Items())
+        for (const auto& [column, record] : cells.Items())
+            if (record["peace"].IsNumber()) sum += record["peace"].AsInt();
+    return sum;
+}
+
+void TapObject(engine::GameObject* object) {
+    std::string error;
+    std::optional<glm::vec2> point = engine::UITapPoint(object, &error);
+    ASSERT_TRUE(point.has_value()) << error;
+    engine::TapScreen(*point);
+}
+
+}  // namespace
+
+class WholeBattle : public BattleFlow {
+protected:
+    int peaceBefore = 0;
+
+    void EnterBattleRecordingThePeace() {
+        EnterBattle([this] { peaceBefore = PeaceOnMap(GameManager::Instance()->mapDataJSON); });
+    }
+
+    // Back in the city and past the loading page, which still covers it for a while.
+    bool SettledInCity(float seconds) {
+        if (!BackInCity(seconds)) return false;
+        const bool open = world->RunUntil([] { return !LoadingPageScript::Instance()->nowLoading; }, 10.0f);
+        world->RunSeconds(1.5f);  // the page fades
+        return open;
+    }
+
+    engine::GameObject* LootPage() {
+        engine::GameObject* page = engine::World::Get().Find("UICanvas/AskInvestment/BoxInvestment", true);
+        return page && page->ActiveInHierarchy() ? page : nullptr;
+    }
+};
+
+TEST_F(WholeBattle, TheBotWinsAnOrdinaryBattleFromTheCity) {
+    EnterBattleRecordingThePeace();
+    const int cashBefore = GameManager::Instance()->nowGold;
+    BattleBot bot;
+    float ratio = 0.0f;
+    ASSERT_TRUE(world->RunUntil(
+        [&] {
+            bot.Step();
+            if (hero->unitData.health100 > 0.0f) ratio = hero->unitData.health / hero->unitData.health100;
+            return flow->BattleOver();
+        },
+        240.0f))
+        << "the bot is still fighting";
+    bot.Release();
+    ASSERT_GT(hero->unitData.health, 0.0f) << "the bot lost";
+    ASSERT_TRUE(SettledInCity(30.0f));
+
+    GameManager* gm = GameManager::Instance();
+    EXPECT_EQ(Penalty(), "");
+    EXPECT_FLOAT_EQ(gm->dataJSON["ID"]["HPRATIO"].AsFloat(), ratio);
+    EXPECT_GT(PeaceOnMap(gm->mapDataJSON), peaceBefore) << "the block around the road is calmer";
+    // The fallen enemies' drops flew to the hero; the city offers them, and taking them pays once.
+    const int loot = gm->getCash;
+    ASSERT_GT(loot + gm->getMaterial + gm->getCrystal, 0);
+    ASSERT_NE(LootPage(), nullptr) << "no loot offer";
+    ASSERT_TRUE(engine::TapUI("UICanvas/AskInvestment/BoxInvestment/SaveMoney"));
+    world->RunFrames(3);
+    EXPECT_EQ(LootPage(), nullptr);
+    EXPECT_EQ(gm->nowGold, cashBefore + loot);
+
+    const engine::Json saved = NextSave();
+    EXPECT_FLOAT_EQ(saved["CharacterData"]["ID"]["HPRATIO"].AsFloat(), ratio);
+    EXPECT_EQ(saved["CharacterData"]["ID"]["CASH"].AsInt(), cashBefore + loot);
+    EXPECT_GT(PeaceOnMap(saved["MapData"]), peaceBefore);
+    EXPECT_EQ(EventManager::Instance().ListenerCount("mission_f"), 0u);
+}
+
+TEST_F(WholeBattle, AHeroThatStandsStillLoses) {
+    EnterBattleRecordingThePeace();
+    ASSERT_TRUE(world->RunUntil([&] { return flow->BattleOver(); }, 240.0f)) << "the hero never fell";
+    EXPECT_LE(hero->unitData.health, 0.0f);
+    ASSERT_TRUE(SettledInCity(30.0f));
+
+    GameManager* gm = GameManager::Instance();
+    EXPECT_EQ(Penalty(), "normal");
+    EXPECT_EQ(gm->dataJSON["ID"]["HPRATIO"].AsFloat(), 0.0f);
+    EXPECT_LT(PeaceOnMap(gm->mapDataJSON), peaceBefore) << "the block around the road is shaken";
+    EXPECT_EQ(LootPage(), nullptr) << "a lost battle offers no loot";
+    const engine::Json saved = NextSave();
+    EXPECT_EQ(saved["CharacterData"]["ID"]["HPRATIO"].AsFloat(), 0.0f);
+    EXPECT_LT(PeaceOnMap(saved["MapData"]), peaceBefore);
+}
+
+TEST_F(WholeBattle, GivingUpByThePauseButtonKeepsTheHpShare) {
+    EnterBattleRecordingThePeace();
+    BattleBot bot;
+    world->RunUntil([&] { bot.Step(); return false; }, 4.0f);
+    bot.Release();
+    world->RunFrames(2);
+    ASSERT_FALSE(flow->BattleOver());
+    std::string error;
+    ASSERT_TRUE(engine::TapUI("UICamera/UI/UICanvas/BattleUI/btnPause", &error)) << error;
+    world->RunFrames(2);
+    PopUpController* popup = PopUpController::Instance();
+    ASSERT_TRUE(popup->nowPopupShowing);
+    const float ratio = hero->unitData.health / hero->unitData.health100;
+    TapObject(popup->btnYesObj.Get());
+    world->RunFrames(2);
+    EXPECT_TRUE(MainBattleManager::Instance()->isEscape);
+    ASSERT_TRUE(SettledInCity(10.0f));
+
+    GameManager* gm = GameManager::Instance();
+    EXPECT_EQ(Penalty(), "normal");
+    EXPECT_FLOAT_EQ(gm->dataJSON["ID"]["HPRATIO"].AsFloat(), ratio);
+    EXPECT_LT(PeaceOnMap(gm->mapDataJSON), peaceBefore) << "giving up counts as a loss";
+    EXPECT_EQ(LootPage(), nullptr);
+    EXPECT_FLOAT_EQ(NextSave()["CharacterData"]["ID"]["HPRATIO"].AsFloat(), ratio);
+}

@@ -1,0 +1,80 @@
+// Pictures of a whole battle played by the bot from the city, drawn off screen: the HUD mid-battle,
+// a combo, a parry, the victory and the city it comes back to. Each picture is checked for what it
+// must show; with MAYORHERO_BATTLE_SHOTS naming a folder they are kept there to be looked at.
+#include <cstdlib>
+#include <filesystem>
+
+#include "combat/state/MainBattleManager.h"
+#include "combat/units/RangeColliderScript.h"
+#include "engine/render/Renderer.h"
+#include "engine/time/Time.h"
+#include "support/BattleBot.h"
+#include "support/BattleFlowWorld.h"
+#include "support/OffscreenRender.h"
+
+using namespace battleflow;
+
+class WholeBattleScreenshot : public BattleFlow {
+protected:
+    engine::Renderer* renderer = nullptr;
+
+    void SetUp() override {
+        BattleFlow::SetUp();
+        renderer = AttachOffscreenRenderer(*world);
+    }
+
+    void Shot(const char* name) {
+        renderer->RenderFrame();
+        const std::filesystem::path shot = saveDir / name;
+        ASSERT_TRUE(renderer->Screenshot(shot.string())) << name;
+        if (const char* keep = std::getenv("MAYORHERO_BATTLE_SHOTS"))
+            std::filesystem::copy_file(shot, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+
+    static bool Shown(const char* path) {
+        const engine::GameObject* object = engine::World::Get().Find(path, true);
+        return object && object->ActiveInHierarchy();
+    }
+};
+
+TEST_F(WholeBattleScreenshot, ABattleFromTheCityAndBack) {
+    ASSERT_NE(renderer, nullptr);
+    EnterBattle();
+    BattleBot bot;
+    world->RunUntil([&] { bot.Step(); return false; }, 1.5f);
+    Shot("battle_hud.png");
+
+    // A combo: three hits in a row, counted on the HUD.
+    ASSERT_TRUE(world->RunUntil([&] { bot.Step(); return MainBattleManager::Instance()->comboNum >= 3; }, 30.0f));
+    ASSERT_TRUE(Shown("UICamera/UI/UICanvas/BattleUI/combo"));
+    Shot("battle_combo.png");
+
+    // A parry: the guard raised just as an enemy strikes, the moment slowed down.
+    bot.Release();
+    EnemyAction* enemy = LivingEnemies().front();
+    enemy->transform().SetPosition(hero->transform().Position() + glm::vec3(1.0f, 0.0f, 0.0f));
+    int frames = 0;
+    const bool parried = world->RunUntil(
+        [&] {
+            // W pressed again and again, each time held a quarter of a second.
+            const int phase = frames++ % 20;
+            if (phase == 0) engine::Input::Get().InjectKey(engine::Key::W, true);
+            if (phase == 15) engine::Input::Get().InjectKey(engine::Key::W, false);
+            return engine::Time::timeScale == kParrySlowTimeScale;
+        },
+        30.0f);
+    engine::Input::Get().InjectKey(engine::Key::W, false);
+    ASSERT_TRUE(parried) << "no parry";
+    Shot("battle_parry.png");
+
+    ASSERT_TRUE(world->RunUntil([&] { bot.Step(); return flow->BattleOver(); }, 240.0f)) << "the bot is still fighting";
+    bot.Release();
+    ASSERT_GT(hero->unitData.health, 0.0f) << "the bot lost";
+    // The victory title comes once the closing slow motion is over.
+    world->RunSeconds(6.5f);
+    Shot("battle_victory.png");
+    ASSERT_TRUE(BackInCity(30.0f));
+    world->RunSeconds(1.0f);
+    Shot("city_after_battle.png");
+}

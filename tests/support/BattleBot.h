@@ -1,0 +1,78 @@
+// A battle bot for tests. It plays the battle scene with what a player has, the arrow keys and the
+// A key, and looks only at what the screen shows: where the hero and the living enemies stand and
+// which way the hero faces. It walks to the nearest enemy (up or down the screen first, to its row,
+// then along it), turns to face it and strikes it in combos.
+#pragma once
+
+#include <cmath>
+
+#include <glm/glm.hpp>
+
+#include "combat/enemies/EnemyAction.h"
+#include "combat/units/UserAction.h"
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+
+class BattleBot {
+public:
+    static constexpr float kRowSlack = 0.4f;     // |dz| the hero's swing still reaches
+    static constexpr float kReach = 1.0f;        // |dx| the hero stops at to strike
+    static constexpr float kStrikeReach = 1.4f;  // |dx| it strikes from
+    static constexpr int kFramesPerPress = 12;   // one press of A every 0.2 s keeps a combo going
+
+    ~BattleBot() { Release(); }
+
+    // One look at the screen and the keys it calls for; call it every frame.
+    void Step() {
+        engine::World& world = engine::World::Get();
+        engine::GameObject* heroObject = world.Find("MainBattleScript/userGroup/userUnit", true);
+        const EnemyAction* enemy = heroObject ? Nearest(heroObject->transform.Position()) : nullptr;
+        if (!enemy) return Release();
+        const glm::vec3 d = enemy->gameObject->transform.Position() - heroObject->transform.Position();
+        const bool inRow = std::abs(d.z) <= kRowSlack;
+        const bool facing = FacesRight(*heroObject) == (d.x >= 0.0f);
+        const bool walkAlong = inRow && (std::abs(d.x) > kReach || !facing);
+        Hold(engine::Key::Up, !inRow && d.z > 0.0f);
+        Hold(engine::Key::Down, !inRow && d.z < 0.0f);
+        Hold(engine::Key::Right, walkAlong && d.x >= 0.0f);
+        Hold(engine::Key::Left, walkAlong && d.x < 0.0f);
+        if (inRow && facing && std::abs(d.x) <= kStrikeReach && ++strikeFrames % kFramesPerPress == 0)
+            engine::Input::Get().InjectKeyPress(engine::Key::A);
+    }
+
+    // Lets go of every key the bot holds.
+    void Release() {
+        for (engine::Key key : {engine::Key::Left, engine::Key::Right, engine::Key::Up, engine::Key::Down})
+            Hold(key, false);
+    }
+
+private:
+    static const EnemyAction* Nearest(const glm::vec3& at) {
+        engine::GameObject* group = engine::World::Get().Find("MainBattleScript/EnemyGroup", true);
+        if (!group) return nullptr;
+        const EnemyAction* nearest = nullptr;
+        float best = 0.0f;
+        for (const auto& child : group->Children()) {
+            const auto* enemy = child->GetComponent<EnemyAction>();
+            if (!enemy || enemy->unitData.health <= 0.0f || !child->ActiveInHierarchy()) continue;
+            const glm::vec3 d = child->transform.Position() - at;
+            const float distance = std::hypot(d.x, d.z);
+            if (!nearest || distance < best) nearest = enemy, best = distance;
+        }
+        return nearest;
+    }
+
+    // The figure is drawn mirrored when the hero faces left.
+    static bool FacesRight(engine::GameObject& hero) {
+        const auto* user = hero.GetComponent<UserAction>();
+        const engine::GameObject* rig = user ? user->thisUnitRig.Get() : nullptr;
+        return !rig || rig->transform.localScale.x >= 0.0f;
+    }
+
+    static void Hold(engine::Key key, bool down) {
+        engine::Input& in = engine::Input::Get();
+        if (in.KeyHeld(key) != down) in.InjectKey(key, down);
+    }
+
+    int strikeFrames = 0;
+};
