@@ -7,9 +7,9 @@
 #include <string>
 
 #include "battle/BattleUIController.h"
-#include "battle/MainBattleController.h"
 #include "battle/JoystickScript.h"
 #include "battle/MainBattleCameraController.h"
+#include "battle/MainBattleController.h"
 #include "combat/units/ActionButton.h"
 #include "core/shell/Widgets.h"
 #include "engine/core/Screen.h"
@@ -262,6 +262,26 @@ void BuildJoystick(GameObject* uiCamera, GameObject* battleUI) {
 
 void KeepPictureOnScreen(GameObject* canvas) { canvas->AddComponent<PictureFit>(); }
 
+namespace {
+
+// The big title of the battle's start and end: a band across the screen with its word, both hidden
+// until the flow plays them.
+void BuildTitle(GameObject* ui) {
+    GameObject* canvas = shellui::MakeCanvas("TitleCanvas", 25);
+    canvas->SetParent(ui);
+    KeepPictureOnScreen(canvas);
+    GameObject* group = engine::GameObject::Create("titleGroup", canvas);
+    engine::RectTransform::Of(group)->SetStretch();
+    engine::Image* box = shellui::Panel(group, "titleBox", {0.06f, 0.08f, 0.16f, 0.85f}, {0.5f, 0.58f}, {1600.0f, 170.0f});
+    box->raycastTarget = false;
+    engine::Text* text = Outlined(shellui::Label(box->gameObject, "titleText", "", 88.0f, {1.0f, 0.92f, 0.55f, 1.0f},
+                                                 {0.5f, 0.5f}, {1500.0f, 150.0f}));
+    text->raycastTarget = false;
+    group->SetActive(false);
+}
+
+}  // namespace
+
 BattleUIController* BuildBattleHud(GameObject* uiCamera, GameObject* ui, GameObject* battleUI) {
     uiCamera->transform.localPosition = kInterfaceCameraPosition;
     auto* camera = uiCamera->AddComponent<engine::Camera>();
@@ -295,5 +315,6 @@ BattleUIController* BuildBattleHud(GameObject* uiCamera, GameObject* ui, GameObj
         flash->gameObject->SetActive(false);
         *target = flash;
     }
+    BuildTitle(ui);
     return hud;
 }

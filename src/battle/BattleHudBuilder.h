@@ -7,7 +7,7 @@ class GameObject;
 class BattleUIController;
 
 // Builds the HUD under "UICamera/UI" (the controller on `ui`, its bars, boxes and texts under
-// `battleUI`, the flashes on a canvas of their own), the joystick with its four action buttons, and
+// `battleUI`, the flashes and the big title on canvases of their own), the joystick with its four action buttons, and
 // the post-processing hook of the battle's main camera (built before it).
 BattleUIController* BuildBattleHud(engine::GameObject* uiCamera, engine::GameObject* ui, engine::GameObject* battleUI);
 

@@ -17,8 +17,8 @@
 #include "battle/StandInEnemy.h"
 #include "combat/enemies/EnemyAction.h"
 #include "combat/state/GameEventManager.h"
-#include "combat/units/EffectManager.h"
 #include "combat/state/MainBattleManager.h"
+#include "combat/units/EffectManager.h"
 #include "combat/units/RigController.h"
 #include "core/clock/TimeController.h"
 #include "core/save/PlayerMarks.h"
@@ -464,6 +464,9 @@ engine::Routine BattleMapLoader::AppearUser() {
     const MainBattleManager* battle = MainBattleManager::Instance();
     const bool bossMusic = battle && (battle->isStoryBattle || battle->isChallengeBattle);
     if (SoundController::Instance()) SoundController::Instance()->PlayBGM(bossMusic ? "bossBattle" : "battleBGM1", true);
+    // The flow plays the big title on its own routines (it lives as long as the scene); the entrance
+    // waits the title's length.
+    if (MainBattleController* flow = mainBattleController.Get()) flow->StartRoutine(flow->ShowTitleRoutine("start"));
     co_await engine::Wait(kTitleSeconds);
     co_await engine::Wait(0.5f);
     if (engine::GameObject* hero = userUnit.Get()) {

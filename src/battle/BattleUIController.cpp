@@ -20,6 +20,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicTweens.h"
 #include "items/HeroStats.h"
 #include "items/ItemCatalogue.h"
 
@@ -42,18 +43,6 @@ engine::Ref<engine::Object> RefOf(engine::Component* component) { return engine:
 
 glm::vec4 ToVec(engine::Color c) { return {c.r, c.g, c.b, c.a}; }
 engine::Color ToColor(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
-
-// A fade of a graphic's alpha.
-engine::Tween FadeGraphic(engine::Graphic* graphic, float alpha, float duration) {
-    if (!graphic) return {};
-    engine::Ref<engine::Graphic> ref(graphic);
-    return engine::DOFade(
-        RefOf(graphic), [ref] { return ref ? ref->Alpha() : 0.0f; },
-        [ref](const float& a) {
-            if (ref) ref->SetAlpha(a);
-        },
-        alpha, duration);
-}
 
 // Replaces "{0}" and "{1}" in `format` by the parts given; a placeholder without a part stays as written.
 std::string FillPlaceholders(const std::string& format, const std::vector<std::string>& parts) {
@@ -206,8 +195,8 @@ void BattleUIController::ChargingGaugeEffectRemove(int index) {
     engine::GameObject* innerObject = effect->Child(0);
     auto* inner = innerObject ? innerObject->GetComponent<engine::Image>() : nullptr;
     if (inner) inner->color = engine::Colors::white;
-    FadeGraphic(inner, 0.0f, 0.5f);
-    FadeGraphic(own, 0.0f, 0.5f);
+    engine::DOFade(inner, 0.0f, 0.5f);
+    engine::DOFade(own, 0.0f, 0.5f);
     if (engine::GameObject* last = chargingEffectGroup[3].Get())
         if (engine::GameObject* glow = last->Child(1)) glow->SetActive(false);
 }
@@ -284,9 +273,9 @@ void BattleUIController::ShowWaveBonusText(int num) {
 }
 
 engine::Routine BattleUIController::WaveBonusTextRoutine() {
-    co_await FadeGraphic(waveBonusText.Get(), 1.0f, 1.0f);
+    co_await engine::DOFade(waveBonusText.Get(), 1.0f, 1.0f);
     co_await engine::Wait(3.0f);
-    co_await FadeGraphic(waveBonusText.Get(), 0.0f, 1.0f);
+    co_await engine::DOFade(waveBonusText.Get(), 0.0f, 1.0f);
 }
 
 engine::Routine BattleUIController::ShowPassiveSkill() {
@@ -327,7 +316,7 @@ engine::Routine BattleUIController::ShowRedEffectRoutine() {
     if (!red) co_return;
     red->gameObject->SetActive(true);
     red->SetAlpha(0.7f);
-    FadeGraphic(red, 0.0f, 2.0f);
+    engine::DOFade(red, 0.0f, 2.0f);
     co_await engine::Wait(2.0f);
     if (engine::Image* still = redSpr.Get()) still->gameObject->SetActive(false);
 }
@@ -343,7 +332,7 @@ engine::Routine BattleUIController::FinishBossEffectRoutine() {
     }
     if (engine::Image* white = whiteSpr.Get()) {
         white->gameObject->SetActive(true);
-        FadeGraphic(white, 1.0f, 0.05f).SetEase(engine::Ease::Linear);
+        engine::DOFade(white, 1.0f, 0.05f).SetEase(engine::Ease::Linear);
     }
     if (engine::Camera* camera = mainCamera.Get()) {
         engine::Ref<engine::Camera> ref(camera);

@@ -31,6 +31,9 @@
 #include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/GraphicTweens.h"
 #include "items/HeroStats.h"
 
 namespace {
@@ -47,6 +50,18 @@ constexpr glm::vec3 kWaveBonusAngles{-50.0f, 0.0f, 0.0f};
 constexpr float kWaveBonusSeconds = 2.0f;
 
 MainBattleManager* Battle() { return MainBattleManager::Instance(); }
+
+// The HUD that a title hides, and the title itself.
+constexpr const char* kHudCanvasPath = "UICamera/UI/UICanvas";
+constexpr const char* kTitlePath = "UICamera/UI/TitleCanvas/titleGroup";
+
+// The word of the big title; empty for a title the battle does not know.
+std::string TitleCaption(const std::string& title) {
+    if (title == "start") return "임무 시작";
+    if (title == "victory") return "임무 성공";
+    if (title == "defeat") return "임무 실패";
+    return "";
+}
 
 bool TutorialRuns() { return MainManager::Instance() && MainManager::Instance()->isTutorial; }
 
@@ -466,16 +481,37 @@ void MainBattleController::battleStart() {
 }
 
 engine::Routine MainBattleController::ShowTitleRoutine(std::string _title) {
-    // The title's own sprites are the HUD's; the flow keeps its timing (5.5 s) so what follows waits as long.
-    engine::GameObject* hudChild = nullptr;
-    if (engine::GameObject* ui = engine::World::Get().Find("UICamera/UI", true)) hudChild = ui->Child(1);
-    if (hudChild) hudChild->SetActive(false);
+    if (engine::GameObject* hud = engine::World::Get().Find(kHudCanvasPath, true)) hud->SetActive(false);
     co_await engine::Wait(1.0f);
-    if (engine::GameObject* group = titleGroup.Get()) group->SetActive(true);
-    if (_title != "start" && _title != "victory" && _title != "defeat")
-        engine::Log::Warningf("알 수 없는 제목 {}", _title);
+    if (!titleGroup) titleGroup = engine::Ref<engine::GameObject>(engine::World::Get().Find(kTitlePath, true));
+    engine::GameObject* group = titleGroup.Get();
+    engine::GameObject* box = group ? group->FindDescendant("titleBox") : nullptr;
+    engine::GameObject* word = group ? group->FindDescendant("titleText") : nullptr;
+    auto* boxImage = box ? box->GetComponent<engine::Image>() : nullptr;
+    auto* text = word ? word->GetComponent<engine::Text>() : nullptr;
+    const std::string caption = TitleCaption(_title);
+    if (caption.empty()) engine::Log::Warningf("알 수 없는 제목 {}", _title);
+    // The band opens from the middle, the word fades in and out, the band closes to a line.
+    const auto reset = [box, boxImage, text] {
+        if (box) box->transform.localScale = {0.0f, 1.0f, 1.0f};
+        if (boxImage) boxImage->SetAlpha(0.0f);
+        if (text) text->SetAlpha(0.0f);
+    };
+    reset();
+    if (text) text->SetText(caption);
+    if (group) group->SetActive(true);
+    if (box) engine::DOScaleX(box, 1.0f, 1.0f).SetEase(engine::Ease::OutQuint);
+    engine::DOFade(boxImage, 1.0f, 0.5f);
     co_await engine::Wait(1.0f);
-    co_await engine::Wait(2.5f);
+    engine::DOFade(text, 1.0f, 1.0f);
+    co_await engine::Wait(1.5f);
+    engine::DOFade(text, 0.0f, 1.0f);
     co_await engine::Wait(1.0f);
-    if (engine::GameObject* group = titleGroup.Get()) group->SetActive(false);
+    if (box) engine::DOScaleY(box, 0.0f, 1.0f).SetEase(engine::Ease::OutQuint);
+    engine::DOFade(boxImage, 0.0f, 0.5f);
+    co_await engine::Wait(1.0f);
+    if (box) engine::TweenSystem::Kill(box);
+    reset();
+    if (box) box->transform.localScale = glm::vec3(1.0f);
+    if (group) group->SetActive(false);
 }

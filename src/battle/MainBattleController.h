@@ -24,7 +24,7 @@ public:
     engine::Ref<engine::GameObject> userUnit;  // child 0 of child 1: the hero
     engine::Ref<UserAction> userAction;
     engine::Ref<engine::GameObject> tutorialObj;  // the tutorial's battle object, if the scene has one
-    engine::Ref<engine::GameObject> titleGroup;   // the big title, if the scene has one
+    engine::Ref<engine::GameObject> titleGroup;   // the big title (found by its path when unset)
     engine::Ref<engine::GameObject> missionBoxBtn;  // the HUD's mission box panel
     bool btnHide = false;                           // the mission box is pulled in
 
@@ -99,6 +99,8 @@ public:
     // True once a victory, a defeat or a give-up has begun; nothing ends the battle again.
     bool BattleOver() const { return battleOver; }
 
+    // The big title ("start", "victory" or "defeat"): the HUD hidden, the band opened, its word faded
+    // in and out, the band closed; 5.5 s.
     engine::Routine ShowTitleRoutine(std::string _title);
 
 private:

@@ -15,8 +15,8 @@
 #include "core/services/AnalyticsManager.h"
 #include "core/shell/PopUpController.h"
 #include "engine/time/Time.h"
-#include "items/HeroStats.h"
 #include "engine/ui/UITap.h"
+#include "items/HeroStats.h"
 #include "support/BattleFlowWorld.h"
 
 using namespace battleflow;

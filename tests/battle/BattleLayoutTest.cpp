@@ -1,6 +1,7 @@
 // The battle scene's screen once the hero has landed, and with its HUD mid-battle (a boss on its bar,
 // the wave box, the damage monitor, the SP cells lit, the passing messages held): every control and
-// panel lies inside the screen at 1600 x 720 and in a 4:3 window, apart from each other, texts uncut.
+// panel lies inside the screen at 1600 x 720 and in a 4:3 window, apart from each other, texts uncut;
+// so does the big title of the battle's start and end.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -87,5 +88,15 @@ TEST_F(BattleLayout, TheBattleControlsFitTheScreenApartFromEachOtherWithTheirTex
         ShowHudMessages();
         world->RunSeconds(1.2f);
         EXPECT_EQ(CheckScreen().size(), PanelNames().size());
+        // The big title hides the HUD; its band lies within the screen, apart from the way back.
+        PlayBattleTitle("victory");
+        ASSERT_TRUE(world->RunUntil(BattleTitleShown, 10.0f));
+        const std::vector<engine::UISystem::Element> panels = CheckScreen();
+        ASSERT_EQ(panels.size(), 1u);
+        EXPECT_EQ(panels[0].object->name, "TouchBtnBackToCity");
+        for (const engine::UISystem::Element& e : engine::UISystem::Get().CollectElements())
+            if (e.object->name == "titleBox") {
+                EXPECT_FALSE(Overlap(e.rect, panels[0].rect)) << "the title covers the way back";
+            }
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "support/BattleBot.h"
 #include "support/BattleFlowWorld.h"
+#include "support/BattleHudScenes.h"
 #include "support/OffscreenRender.h"
 
 using namespace battleflow;
@@ -40,6 +41,11 @@ protected:
 
 TEST_F(WholeBattleScreenshot, ABattleFromTheCityAndBack) {
     ASSERT_NE(renderer, nullptr);
+    LoadingPageScript::Create();
+    EnterCity();
+    ASSERT_TRUE(StartBattleFromCity(*world));
+    ASSERT_TRUE(world->RunUntil(BattleTitleShown, 30.0f)) << "no start title";
+    Shot("battle_start.png");
     EnterBattle();
     BattleBot bot;
     world->RunUntil([&] { bot.Step(); return false; }, 1.5f);
@@ -72,7 +78,8 @@ TEST_F(WholeBattleScreenshot, ABattleFromTheCityAndBack) {
     bot.Release();
     ASSERT_GT(hero->unitData.health, 0.0f) << "the bot lost";
     // The victory title comes once the closing slow motion is over.
-    world->RunSeconds(6.5f);
+    ASSERT_TRUE(world->RunUntil(BattleTitleShown, 15.0f)) << "no victory title";
+    EXPECT_FALSE(Shown("UICamera/UI/UICanvas")) << "the title hides the HUD";
     Shot("battle_victory.png");
     ASSERT_TRUE(BackInCity(30.0f));
     world->RunSeconds(1.0f);

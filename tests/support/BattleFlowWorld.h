@@ -46,13 +46,15 @@ protected:
     MainBattleController* flow = nullptr;
     UserAction* hero = nullptr;
 
-    // From a new game's city into the battle, until the hero has landed and the clock runs.
-    // `inCity` runs in the city before the battle is chosen.
+    // From a new game's city into the battle (unless the battle has begun), until the hero has landed
+    // and the clock runs. `inCity` runs in the city before the battle is chosen.
     void EnterBattle(const std::function<void()>& inCity = {}) {
-        LoadingPageScript::Create();
-        EnterCity();
-        if (inCity) inCity();
-        ASSERT_TRUE(StartBattleFromCity(*world));
+        if (engine::World::Get().ActiveSceneName() != "MainBattle") {
+            LoadingPageScript::Create();
+            EnterCity();
+            if (inCity) inCity();
+            ASSERT_TRUE(StartBattleFromCity(*world));
+        }
         flow = battleflow::Find("MainBattleScript")->GetComponent<MainBattleController>();
         hero = battleflow::Find("MainBattleScript/userGroup/userUnit")->GetComponent<UserAction>();
         ASSERT_TRUE(world->RunUntil(

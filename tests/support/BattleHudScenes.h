@@ -18,6 +18,21 @@ inline BattleUIController* FindHudController() {
     return ui ? ui->GetComponent<BattleUIController>() : nullptr;
 }
 
+// The battle's big title, once its word has faded in whole.
+inline bool BattleTitleShown() {
+    const engine::GameObject* word =
+        engine::World::Get().Find("UICamera/UI/TitleCanvas/titleGroup/titleBox/titleText", true);
+    const auto* text = word && word->ActiveInHierarchy() ? word->GetComponent<engine::Text>() : nullptr;
+    return text && text->Alpha() >= 0.99f;
+}
+
+// The flow plays the big title `title` ("start", "victory", "defeat").
+inline void PlayBattleTitle(const char* title) {
+    engine::GameObject* script = engine::World::Get().Find("MainBattleScript", true);
+    if (auto* flow = script ? script->GetComponent<MainBattleController>() : nullptr)
+        flow->StartRoutine(flow->ShowTitleRoutine(title));
+}
+
 // A boss that stands nowhere, only for its bar: an inactive object with the boss's figures.
 inline EnemyAction* MakeHudBoss(const char* viewName, float health, float health100) {
     engine::GameObject* object = engine::GameObject::Create("hudBoss");

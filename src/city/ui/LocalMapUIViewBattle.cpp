@@ -17,9 +17,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Color.h"
 #include "engine/render/QuadVisual.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicTweens.h"
 #include "engine/ui/Selectable.h"
 
 namespace {
@@ -43,16 +43,6 @@ LocalMapCameraController* CityCamera() {
 
 void Show(engine::GameObject* object, bool show) {
     if (object) object->SetActive(show);
-}
-
-engine::Tween FadeImage(engine::Image* image, float alpha, float seconds) {
-    engine::Ref<engine::Image> ref(image);
-    return engine::DOFade(
-        ref, [ref] { return ref ? ref->Alpha() : 0.0f; },
-        [ref](const float& a) {
-            if (ref) ref->SetAlpha(a);
-        },
-        alpha, seconds);
 }
 
 }  // namespace
@@ -129,11 +119,11 @@ engine::Routine LocalMapUIViewController::ShowWarningRoutine(bool isHeroChalleng
     if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = true;
     Show(warningGroup.Get(), true);
     if (SoundController::Instance()) SoundController::Instance()->PlayBGM(kBossWarningMusic, true);
-    if (warningSpr) FadeImage(warningSpr.Get(), 1.0f, delay);
-    if (redSpr) FadeImage(redSpr.Get(), 0.2f, delay);
+    if (warningSpr) engine::DOFade(warningSpr.Get(), 1.0f, delay);
+    if (redSpr) engine::DOFade(redSpr.Get(), 0.2f, delay);
     co_await engine::Wait(1.0);
-    if (warningSpr) FadeImage(warningSpr.Get(), 0.0f, delay);
-    if (redSpr) FadeImage(redSpr.Get(), 0.0f, delay);
+    if (warningSpr) engine::DOFade(warningSpr.Get(), 0.0f, delay);
+    if (redSpr) engine::DOFade(redSpr.Get(), 0.0f, delay);
     co_await engine::Wait(1.0);
     if (GameEventManager::Instance()) GameEventManager::Instance()->SaveBattleLocationStory(isHeroChallenge, bossNum);
     LocalMapLoader* loader = LocalMapLoader::Instance();

@@ -288,8 +288,8 @@ TEST_F(CityGallery, TheBattleOfABlockAtItsStartAndWithItsFirstWaveWalking) {
     Shoot(renderer, "battle_city_block");
     BackToTheMap(*world);
     ASSERT_TRUE(StartBattleFromCity(*world));
-    // The loading page has faded (3 s and 1 s) once the map stands.
-    world->RunSeconds(4.5f);
+    // The loading page has faded (3 s and 1 s) once the map stands, and the start title is up.
+    ASSERT_TRUE(world->RunUntil(BattleTitleShown, 30.0f));
     Shoot(renderer, "battle_start");
     world->RunSeconds(10.0f);
     Shoot(renderer, "battle_wave");
@@ -299,6 +299,10 @@ TEST_F(CityGallery, TheBattleOfABlockAtItsStartAndWithItsFirstWaveWalking) {
     Shoot(renderer, "battle_hud");
     ShowHudMessages();
     Shoot(renderer, "battle_hud_messages");
+    // The big title of a lost battle, over the hidden HUD.
+    PlayBattleTitle("defeat");
+    ASSERT_TRUE(world->RunUntil(BattleTitleShown, 10.0f));
+    Shoot(renderer, "battle_title");
     WriteIndex("battle_index.png");
 }
 
