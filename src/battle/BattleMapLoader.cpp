@@ -203,9 +203,40 @@ void BattleMapLoader::BuildMap() {
     for (int dx = -h; dx <= h; ++dx)
         for (int dy = h; dy >= -h; --dy) BuildTile(dx, dy, column, row);
     if (MainBattleController* flow = mainBattleController.Get()) {
-        // People at stake never exceed the people of the city.
-        if (CityEconomyHook::instance) flow->totalPeople = std::min(flow->totalPeople, CityEconomyHook::PopulationNow());
+        // People at stake never exceed the people of the city, and the buildings hold no more than
+        // that: a city of fewer people cannot lose the people its buildings would house.
+        if (CityEconomyHook::instance && flow->totalPeople > CityEconomyHook::PopulationNow()) {
+            const int cap = std::max(0, CityEconomyHook::PopulationNow());
+            ShareOutPeople(flow->totalPeople, cap);
+            flow->totalPeople = cap;
+        }
         flow->rewardPopulByBuilding = flow->totalPeople / 4;
+    }
+}
+
+void BattleMapLoader::ShareOutPeople(int total, int cap) {
+    if (!mapTiles) return;
+    const int h = MapSize() / 2;
+    std::vector<std::pair<BuildingSetPosition*, int>> inner;  // each inner building and the people it had
+    for (const auto& tile : mapTiles->Children()) {
+        engine::GameObject* building = tile->FindChild("building");
+        auto* standing = building ? building->GetComponent<BuildingSetPosition>() : nullptr;
+        if (!standing || std::abs(standing->relativeVector.x) == h || std::abs(standing->relativeVector.y) == h) continue;
+        inner.emplace_back(standing, standing->buildingPeople);
+    }
+    // Each building keeps its share of the cap, rounded down; what is left goes one by one, in tile
+    // order, to buildings that housed people.
+    int given = 0;
+    for (auto& [b, had] : inner) {
+        const int share = total > 0 ? static_cast<int>(static_cast<long long>(had) * cap / total) : 0;
+        b->buildingPeople = b->originBuildingPeople = share;
+        given += share;
+    }
+    for (auto& [b, had] : inner) {
+        if (given >= cap) break;
+        if (had <= b->buildingPeople) continue;
+        b->originBuildingPeople = ++b->buildingPeople;
+        ++given;
     }
 }
 

@@ -76,6 +76,8 @@ public:
 
 private:
     void BuildTile(int dx, int dy, int column, int row);
+    // The inner buildings' people, `total` in all, cut down to `cap` in proportion.
+    void ShareOutPeople(int total, int cap);
     engine::Routine AppearUser();
     engine::Routine StartMission();
     engine::Routine BattleCount();

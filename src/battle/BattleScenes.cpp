@@ -223,6 +223,10 @@ void RegisterBattleScenes() {
     engine::Prefabs::Register("battle/standInEnemy", StandInEnemy::Build);
     RegisterUserEffects();
     engine::Prefabs::Register("battle/smokeParticleGroup", BuildSmokeGroup);
+    // Where a sound of the battle plays from (the sound service is not positional: the emitter only
+    // holds its place while the sound lasts).
+    engine::Prefabs::Register("effect/soundEmitter",
+                              [](engine::GameObject* parent) { return engine::GameObject::Create("soundEmitter", parent); });
     engine::Prefabs::Register("Templates/buildingSqr", BuildBuildingSquare);
     engine::Prefabs::Register("Templates/minimapDotUser", [](engine::GameObject* parent) {
         return BuildUnitDot(parent, {0.2f, 0.6f, 1.0f, 1.0f});

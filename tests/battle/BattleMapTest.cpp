@@ -219,6 +219,15 @@ TEST_F(BattleMap, ThePeopleAtStakeNeverExceedTheCitysAndAQuarterOfThemIsThePopul
         LoadBattle(Houses({{2, 2, 'B'}, {2, 4, 'B'}}));
         EXPECT_EQ(flow->totalPeople, c.people) << c.population;
         EXPECT_EQ(flow->rewardPopulByBuilding, c.reward) << c.population;
+        // The buildings house no more than are at stake, so the city never loses people it lacks.
+        int housed = 0;
+        for (int dx = 1 - kH; dx < kH; ++dx)
+            for (int dy = 1 - kH; dy < kH; ++dy)
+                if (BuildingSetPosition* b = Building(dx, dy)) {
+                    housed += b->buildingPeople;
+                    EXPECT_EQ(b->originBuildingPeople, b->buildingPeople);
+                }
+        EXPECT_EQ(housed, c.people) << c.population;
     }
 }
 

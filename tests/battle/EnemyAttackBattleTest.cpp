@@ -8,6 +8,7 @@
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/UserAction.h"
 #include "core/save/SaveDataController.h"
+#include "core/services/SoundController.h"
 #include "core/shell/PopUpController.h"
 #include "support/BattleScreens.h"
 #include "support/CityMapFixture.h"
@@ -16,6 +17,7 @@ using EnemyAttackBattle = CityMapTest;
 
 TEST_F(EnemyAttackBattle, TheEnemiesRuinAHouseOfTheBlockAndTheCityKeepsTheRuin) {
     LoadingPageScript::Create();
+    if (!SoundController::Instance()) SoundController::Create();
     EnterCity();
     CityEconomy* economy = CityEconomy::Instance();
     // The test tables give the new city no room for people; give it some, and people in it.
@@ -46,8 +48,16 @@ TEST_F(EnemyAttackBattle, TheEnemiesRuinAHouseOfTheBlockAndTheCityKeepsTheRuin) 
     user->hitboxCollider->SetActive(false);
     const engine::Ref<BuildingSetPosition> houseRef(house);
 
-    ASSERT_TRUE(world->RunUntil([&] { return !houseRef || houseRef->hp <= 0.0f; }, 180.0f))
+    // Each hit on the house is heard.
+    bool heard = false;
+    ASSERT_TRUE(world->RunUntil(
+        [&] {
+            heard = heard || SoundController::Instance()->lastSFXName == "buildingHit";
+            return !houseRef || houseRef->hp <= 0.0f;
+        },
+        180.0f))
         << "the house still has " << house->hp << " of " << house->originHp;
+    EXPECT_TRUE(heard);
     EXPECT_EQ(user->unitData.health, heroHealth);
     MainBattleManager* battle = MainBattleManager::Instance();
     EXPECT_GT(battle->damagedPeople, 0);
