@@ -3,6 +3,9 @@
 // (left) and the damage monitor (right); the wave-bonus text and the set-passive banner in the middle;
 // the stick's area bottom left and the four action buttons bottom right.
 #include "battle/BattleHudBuilder.h"
+#include "combat/units/CharacterState.h"
+#include "combat/units/UserAction.h"
+#include "engine/scene/FindComponent.h"
 
 #include <string>
 
@@ -21,6 +24,8 @@
 #include "engine/ui/RectTransform.h"
 
 namespace {
+
+constexpr const char* kHeroPath = "MainBattleScript/userGroup/userUnit";
 
 using engine::Color;
 using engine::GameObject;
@@ -217,6 +222,7 @@ void BuildMessages(GameObject* battleUI, BattleUIController& hud) {
 ActionButton* MakeActionButton(GameObject* parent, const std::string& name, const char* caption, const char* key,
                                Color color, float side, glm::vec2 position) {
     engine::Image* face = shellui::Panel(parent, name, color, {1.0f, 0.0f}, {side, side}, position);
+    face->SetSprite("battle/roundAction");
     auto* button = face->gameObject->AddComponent<ActionButton>();
     Outlined(shellui::Label(face->gameObject, "Text", caption, side > 120.0f ? 32.0f : 26.0f, engine::Colors::white,
                             {0.5f, 0.5f}, {side, 40.0f}, {0.0f, 10.0f}))
@@ -246,9 +252,20 @@ void BuildJoystick(GameObject* uiCamera, GameObject* battleUI) {
     engine::Image* knob =
         shellui::Panel(pad->gameObject, "knob", {0.92f, 0.95f, 1.0f, 0.75f}, {0.5f, 0.5f}, {90.0f, 90.0f});
     knob->raycastTarget = false;
+    pad->SetSprite("battle/roundPad");
+    knob->SetSprite("battle/roundKnob");
     auto* stick = pad->gameObject->AddComponent<JoystickScript>();
     stick->leftJoystick = pad->gameObject;
     stick->uiCam = uiCamera->GetComponent<engine::Camera>();
+    // Inside a combo the hero keeps the facing it strikes in; the stick only moves it. The combo step
+    // outlasts the combo (it only falls back at the next press), so a hero out of its attack is not
+    // in a combo, whatever step is left.
+    stick->heroInCombo = [hero = engine::Ref<UserAction>()]() mutable {
+        if (!hero) hero = engine::Ref<UserAction>(engine::FindComponentAt<UserAction>(kHeroPath));
+        const UserAction* user = hero.Get();
+        return user && user->characterState == &CharacterState::characterAttack &&
+               CharacterState::characterAttack.actionCombo != 0;
+    };
     free->joystickScript = stick;
 
     // Children 1 to 4: A attack, S dash, D skill, W guard (held).

@@ -3,6 +3,8 @@
 // release back to the rest place; the four action buttons; and the enemy finder's list.
 #include "battle/EnemyFinder.h"
 #include "combat/units/ActionButton.h"
+#include "combat/units/CharacterState.h"
+#include "combat/units/UserAction.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -107,6 +109,21 @@ TEST_F(Joystick, ThePadJumpsUnderTheFingerTheDragIsCappedAtHalfAndTheReleaseGoes
 }
 
 TEST_F(Joystick, DuringAComboADragMovesTheKnobButNotTheHerosFacingUnlessTheMissionHasEnded) {
+    // The scene's stick follows the hero's combo: a step of a combo under way, not the step left over
+    // once the hero is out of its attack.
+    ASSERT_TRUE(stick->heroInCombo);
+    auto* hero = engine::World::Get().Find("MainBattleScript/userGroup/userUnit", true)->GetComponent<UserAction>();
+    CharacterState* before = hero->characterState;
+    for (auto [attacking, step, inCombo] : {std::tuple{true, 2, true}, std::tuple{true, 0, false},
+                                            std::tuple{false, 2, false}}) {
+        hero->characterState = attacking ? static_cast<CharacterState*>(&CharacterState::characterAttack)
+                                         : &CharacterState::characterIdle;
+        CharacterState::characterAttack.actionCombo = step;
+        EXPECT_EQ(stick->heroInCombo(), inCombo) << attacking << " " << step;
+    }
+    hero->characterState = before;
+    CharacterState::characterAttack.actionCombo = 0;
+
     bool inCombo = true;
     stick->heroInCombo = [&inCombo] { return inCombo; };
     battle->userUnitVector = {0.0f, 0.0f, -0.5f};

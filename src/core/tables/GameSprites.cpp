@@ -37,6 +37,8 @@ const GameSpriteWord kGameSpriteWords[] = {
     {"build", "건설", Shape::RoundedRect, {0.95f, 0.6f, 0.2f, 1.0f}},
     {"item", "물품", Shape::RoundedRect, {0.8f, 0.7f, 0.5f, 1.0f}},
     {"btn", "", Shape::RoundedRect, {0.3f, 0.45f, 0.7f, 1.0f}},
+    // Round controls (the battle's stick and action buttons) take their colour from the image.
+    {"round", "", Shape::Circle, {1.0f, 1.0f, 1.0f, 1.0f}},
     {"button", "", Shape::RoundedRect, {0.3f, 0.45f, 0.7f, 1.0f}},
     {"icon", "", Shape::Circle, {0.6f, 0.6f, 0.65f, 1.0f}},
     {"bg", "", Shape::Rect, {0.15f, 0.17f, 0.22f, 1.0f}},
