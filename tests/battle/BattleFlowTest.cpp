@@ -1,8 +1,6 @@
 // The battle's flow from the city and back: the waves by the clock and by the last death, a battle
 // won, lost and given up, each ending once, with what it leaves in the city and in the next save.
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "battle/BattleMapLoader.h"
 #include "battle/MainBattleController.h"

@@ -2,10 +2,8 @@
 // does, the living enemies, the way back to the city and the next save.
 #pragma once
 
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,14 +72,6 @@ protected:
         std::optional<engine::Json> saved = engine::Json::Parse(LocalCopy());
         EXPECT_TRUE(saved.has_value());
         return saved.value_or(engine::Json::Object());
-    }
-
-    std::string AnalyticsLines() {
-        engine::Platform::Get().Flush();
-        std::ifstream in(saveDir / "analytics.jsonl");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 };
 

@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -58,6 +61,15 @@ protected:
         clock->SetFollowFrames(followFrames);
         engine::Clock::Set(clock);
         return *clock;
+    }
+
+    // The analytics events written so far, one JSON object a line.
+    std::string AnalyticsLines() {
+        if (engine::Platform::Exists()) engine::Platform::Get().Flush();
+        std::ifstream in(saveDir / "analytics.jsonl");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
 
     // Empties the save directory (a first start on this machine).

@@ -7,9 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/GameScenes.h"
@@ -67,13 +65,6 @@ protected:
         return reached;
     }
 
-    std::string AnalyticsLines() {
-        engine::Platform::Get().Flush();
-        std::ifstream in(saveDir / "analytics.jsonl");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 
     std::string TopPopupText() {
         const PopUpController::Popup* top = PopUpController::Instance() ? PopUpController::Instance()->Top() : nullptr;
