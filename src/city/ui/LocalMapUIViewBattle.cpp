@@ -138,6 +138,11 @@ engine::Routine LocalMapUIViewController::ShowWarningRoutine(bool isHeroChalleng
 }
 
 void LocalMapUIViewController::TouchBtnBattleStart() {
+    // A hero challenge starts as a challenge whatever set the story flags since it was chosen.
+    if (MainBattleManager* battle = MainBattleManager::Instance(); battle && battle->isChallengeBattle) {
+        battle->isStoryBattle = false;
+        battle->isBossBattle = false;
+    }
     if (EventLoader* loader = eventLoader.Get()) loader->CallEvent();
     else engine::Log::Error("EventLoader가 없어 전투를 시작하지 못했습니다");
 }
