@@ -19,8 +19,9 @@ class LocalMapUIViewController;
 // The portraits of the bosses ("Image/Character/" + challenge key) and their own size in pixels.
 inline constexpr const char* kChallengePortraitFolder = "Image/Character/";
 inline constexpr glm::vec2 kChallengePortraitSize{150.0f, 150.0f};
-// A portrait stands on its placed point (the middle of its foot).
-inline constexpr glm::vec2 kChallengePortraitPivot{0.5f, 0.0f};
+// A portrait stands with the right end of its foot on its placed point, so every placing keeps it
+// within its frame.
+inline constexpr glm::vec2 kChallengePortraitPivot{1.0f, 0.0f};
 // Columns of the story table the challenge reads: names, challenge key, the two bonuses.
 inline constexpr size_t kStoryNameEngColumn = 1;
 inline constexpr size_t kStoryNameKorColumn = 2;
@@ -55,8 +56,8 @@ public:
     engine::Ref<engine::Text> textRewardCount;
     std::string iconCashSpr = "Sprite/challenge/iconCash";
     std::string iconCrystalSpr = "Sprite/challenge/iconCrystal";
-    std::string iconCashBoxSpr = "Sprite/challenge/cashBox";
-    std::string iconCrystalBoxSpr = "Sprite/challenge/crystalBox";
+    std::string iconCashBoxSpr = "Sprite/challenge/rewardPanelYellow";
+    std::string iconCrystalBoxSpr = "Sprite/challenge/rewardPanelPurple";
     int m_bossNum = 0;
 
     // Shows boss bossNum of the story table with its challenge record.
