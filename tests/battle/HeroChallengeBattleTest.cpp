@@ -1,7 +1,10 @@
 // A hero challenge from the city to its end: the challenge page opened by its button, a beaten boss's
 // detail, the start, and the battle fought as a challenge against the scaled boss, won back in the city.
 #include <cmath>
+#include <limits>
+#include <vector>
 
+#include "battle/BattleMapLoader.h"
 #include "battle/StandInEnemy.h"
 #include "core/events/EventManager.h"
 #include "combat/state/MainBattleManager.h"
@@ -96,4 +99,17 @@ TEST_F(BattleFlow, AChallengeStartedFromItsPageIsFoughtAsAChallengeAgainstTheSca
     EXPECT_EQ(next["Challenge"]["EP1"]["boss_2"]["LEVEL"].AsInt(), 4);
     EXPECT_EQ(next["Challenge"]["EP1"]["boss_2"]["CLEAR"].AsInt(), 2);
     EXPECT_EQ(next["Challenge"]["EP1"]["boss_1"]["LEVEL"].AsInt(), 1);
+}
+
+// The challenge factors scale the boss and its clones, never an ordinary enemy; a level far up (a
+// damaged save's) holds the stats at the int range instead of running past it.
+TEST(ChallengeScaling, BossesAndClonesTakeTheFactorsHeldToTheIntRange) {
+    struct Case { const char* type; int base; float factor; int stat; };
+    const float huge = std::pow(1.2f, 600.0f);  // no longer finite
+    for (auto c : std::vector<Case>{{"boss", 2500, std::pow(1.2f, 2.0f), CeilToInt(2500.0f * std::pow(1.2f, 2.0f))},
+                                    {"clone", 30, std::pow(1.1f, 2.0f), 37},
+                                    {"melee", 30, std::pow(1.1f, 2.0f), 30},
+                                    {"boss", 20000, std::pow(1.2f, 200.0f), std::numeric_limits<int>::max()},
+                                    {"boss", 20000, huge, std::numeric_limits<int>::max()}})
+        EXPECT_EQ(BattleMapLoader::ConvertStat(c.type, 0, 1.0f, c.base, 1.22f, c.factor), c.stat) << c.type << " " << c.factor;
 }
