@@ -7,6 +7,7 @@
 #include "combat/units/UserAction.h"
 #include "combat/units/UserController.h"
 #include "combat/units/UserHitSourceColliderScript.h"
+#include "combat/units/UserSkillTemplates.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -112,6 +113,7 @@ GameObject* BuildUserUnit(GameObject* userGroup) {
 }
 
 void RegisterUserEffects() {
+    RegisterUserSkillTemplates();
     // The slash of a normal attack: a quick fan of pale sparks.
     engine::Prefabs::Register("effect/userAttackEffect", [](GameObject* parent) {
         GameObject* effect = GameObject::Create("userAttackEffect", parent);
