@@ -56,12 +56,14 @@ engine::Skeleton* RigController::Skeleton() {
     if (!skelAni) {
         engine::GameObject* figure = controlCharacter.Get();
         skelAni = figure ? figure->GetComponent<engine::Skeleton>() : nullptr;
-        listening = false;
     }
     engine::Skeleton* skeleton = skelAni.Get();
-    if (skeleton && !listening) {
-        listening = true;
-        skeleton->AddEventListener(
+    // One listener per skeleton: looking the skeleton up again (the landing does) must not hear each
+    // event twice, which struck every skill and dash twice.
+    if (skeleton && listenedTo.Get() != skeleton) {
+        if (engine::Skeleton* old = listenedTo.Get()) old->RemoveListener(listenerId);
+        listenedTo = skeleton;
+        listenerId = skeleton->AddEventListener(
             [this](const engine::TrackEntry& entry, const engine::AnimationEvent& event) { OnEvent(entry, event); },
             this);
     }

@@ -95,5 +95,6 @@ private:
     void Paint(const engine::Color* color);
     engine::Routine BlinkRoutine();
     engine::RoutineHandle blink;
-    bool listening = false;
+    engine::Ref<engine::Skeleton> listenedTo;  // the skeleton whose events this driver hears
+    int listenerId = 0;
 };

@@ -178,8 +178,9 @@ void RegisterUserSkillTemplates() {
     engine::Prefabs::Register("skill/poison", [](GameObject* parent) {
         return BuildBurst(parent, "poison", 0.8f, {0.45f, 1.0f, 0.3f, 1.0f});
     });
-    RegisterCharacterEffect("charging", {1.0f, 0.95f, 0.6f, 1.0f}, 16, 0.4f, 1.2f, 0.22f, false);
-    RegisterCharacterEffect("chargingEx", {1.0f, 0.45f, 0.3f, 1.0f}, 24, 0.5f, 1.6f, 0.28f, false);
+    // The wind-up of a cast: a burst that reads around the hero from the far camera.
+    RegisterCharacterEffect("charging", {1.0f, 0.95f, 0.55f, 1.0f}, 36, 0.7f, 1.6f, 0.4f, false);
+    RegisterCharacterEffect("chargingEx", {1.0f, 0.45f, 0.3f, 1.0f}, 44, 0.8f, 2.0f, 0.45f, false);
     RegisterCharacterEffect("emission", {1.0f, 1.0f, 0.85f, 1.0f}, 48, 0.5f, 5.0f, 0.4f, false);
     RegisterCharacterEffect("powerUp", {1.0f, 0.4f, 0.25f, 0.8f}, 12, 0.6f, 0.5f, 0.3f, true);
     RegisterCharacterEffect("skillHeal", {0.35f, 1.0f, 0.5f, 1.0f}, 16, 0.5f, 1.0f, 0.25f, false);

@@ -80,6 +80,14 @@ protected:
         EXPECT_FLOAT_EQ(stats->finalStat.Get("dashRange"), 3.0f) << what;
     }
 
+    int ShownCount(const std::string& key) {
+        const EffectManager::Pool* pool = effectManager->AttackPool(key);
+        int count = 0;
+        if (pool)
+            for (const auto& copy : pool->copies) count += copy && copy->ActiveSelf() ? 1 : 0;
+        return count;
+    }
+
     // The live copy of a skill object shown by the pools.
     engine::GameObject* Shown(const std::string& key) {
         const EffectManager::Pool* pool = effectManager->AttackPool(key);
@@ -200,6 +208,9 @@ TEST_F(HeroSkill, ExpertBuffLengthAndWhatComesOff) {
 // The ball carries its level's factor wherever it flies, its blast the blast factor for a tenth of a
 // second; neither touches the hero's own factor.
 TEST_F(HeroSkill, ExplosionBallFactorAndBlast) {
+    // The battle's hero has landed: its figure is looked up again, and still each event counts once.
+    hero->rigController->HeroLanding();
+    world->RunSeconds(1.0f);
     struct Case { int level; float ball, blast; };
     for (const auto& c : std::vector<Case>{{1, 2.0f, 1.0f}, {3, 3.0f, 1.5f}, {5, 4.0f, 2.0f}}) {
         Equip("explosionBall", c.level, "powerBuff", 1);
@@ -214,6 +225,7 @@ TEST_F(HeroSkill, ExplosionBallFactorAndBlast) {
         auto* flight = ball->GetComponent<SkillProjectile>();
         ASSERT_TRUE(world->RunUntil([&] { return flight->HasBurst(); }, 1.5f)) << "the ball never burst";
         EXPECT_GT(ball->transform.Position().x, 2.0f) << "it flew along the stick";
+        EXPECT_EQ(ShownCount("explosionBall"), 1) << "one ball per cast";
         auto* ballHits = ball->GetComponent<UserHitSourceColliderScript>();
         engine::GameObject* blast = ball->FindChild("explosion");
         auto* blastHits = blast->GetComponent<UserHitSourceColliderScript>();
