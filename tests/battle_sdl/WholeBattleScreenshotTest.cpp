@@ -125,4 +125,15 @@ TEST_F(WholeBattleScreenshot, ASkillInSlowMotion) {
     world->RunSeconds(0.05f);
     Shot("battle_skill_blast.png");
     EXPECT_FALSE(hero->nowSkillCameraAction);
+
+    // Energy steal shows its range on the ground ahead of the hero before it strikes.
+    ASSERT_TRUE(world->RunUntil([&] { return !CharacterState::characterSkill.Casting(hero); }, 3.0f));
+    HeroStats::Instance()->equipSkillNormal = "energySteal";
+    hero->totalchargingTime = 1.0f;
+    hero->SetChargingTimeToChargingLevel();
+    engine::GameObject* circle = hero->attackRangeCircle.Get();
+    ASSERT_TRUE(world->RunUntil([&] { bot.Step(); return circle->ActiveSelf(); }, 30.0f)) << "no energy steal";
+    bot.Release();
+    world->RunSeconds(0.5f);
+    Shot("battle_skill_range.png");
 }

@@ -918,18 +918,12 @@ void CharacterSkill::ShowRange(const glm::vec3& localPosition, float scale) {
     circle->transform.localPosition = {localPosition.x * FacingSign(*user), localPosition.y, localPosition.z};
     circle->transform.localScale = glm::vec3(scale);
     for (auto* visual : circle->GetComponents<engine::Visual>()) {
-        engine::Color color = visual->GetColor();
-        color.a = 0.0f;
-        visual->SetColor(color);
+        SetVisualAlpha(*visual, 0.0f);
         const engine::Ref<engine::Visual> ref(visual);
         engine::TweenFloat(
-            engine::Ref<engine::Object>(circle), [ref] { return ref ? ref->GetColor().a : 0.0f; },
+            engine::Ref<engine::Object>(circle), [ref] { return ref ? VisualAlpha(*ref) : 0.0f; },
             [ref](const float& a) {
-                if (engine::Visual* v = ref.Get()) {
-                    engine::Color c = v->GetColor();
-                    c.a = a;
-                    v->SetColor(c);
-                }
+                if (engine::Visual* v = ref.Get()) SetVisualAlpha(*v, a);
             },
             kRangeAlpha, kRangeFadeSeconds);
     }
@@ -975,6 +969,9 @@ void CharacterSkill::EndCast(UserAction& user, EndReason reason) {
             escaping = false;
         }
         if (!gone) {
+            // After the battle the hit box stays as the battle's end left it (a hero that gave up
+            // is out of reach); after a fall the Down state takes it.
+            if (reason == EndReason::BattleOver) user.isSkillAttack = false;
             ResetHitSource();
             if (user.rigController) user.rigController->ResetAttackRangeCircle();
             user.nowParrying = false;

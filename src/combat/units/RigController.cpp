@@ -44,6 +44,20 @@ const engine::MethodTable<RigController>& Methods() {
 
 }  // namespace
 
+float VisualAlpha(const engine::Visual& visual) {
+    return visual.blockColor ? visual.blockColor->a : visual.GetColor().a;
+}
+
+void SetVisualAlpha(engine::Visual& visual, float alpha) {
+    if (visual.blockColor) {
+        visual.blockColor->a = alpha;
+        return;
+    }
+    engine::Color color = visual.GetColor();
+    color.a = alpha;
+    visual.SetColor(color);
+}
+
 void RigController::SetUp() {
     if (!controlCharacter) controlCharacter = gameObject->Child(4);
     skelAni = nullptr;
@@ -306,12 +320,7 @@ void RigController::ResetAttackRangeCircle() {
     if (!circle) return;
     engine::TweenSystem::Kill(circle);
     circle->SetActive(false);
-    for (const auto& c : circle->Components())
-        if (auto* visual = dynamic_cast<engine::Visual*>(c.get())) {
-            engine::Color color = visual->GetColor();
-            color.a = 0.0f;
-            visual->SetColor(color);
-        }
+    for (auto* visual : circle->GetComponents<engine::Visual>()) SetVisualAlpha(*visual, 0.0f);
     circle->transform.localPosition = {0.0f, -1.0f, 0.0f};
     circle->transform.localScale = glm::vec3(1.0f);
 }

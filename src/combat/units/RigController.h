@@ -22,6 +22,13 @@ class CharacterSkill;
 class CharacterState;
 class UserAction;
 
+namespace engine {
+class Visual;
+}
+// The alpha a visual shows with: its own tint's when it has one, else its material's.
+float VisualAlpha(const engine::Visual& visual);
+void SetVisualAlpha(engine::Visual& visual, float alpha);
+
 class RigController : public engine::Component {
 public:
     // The colour the figure takes while the hero cannot be hit, and the blink of a hit.

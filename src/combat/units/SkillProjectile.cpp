@@ -22,8 +22,13 @@ void SkillProjectile::OnEnable() {
 }
 
 void SkillProjectile::FixedUpdate() {
-    if (hasBurst) return;
     const float dt = engine::Time::deltaTime;  // the fixed step
+    if (hasBurst) {
+        // The burst shows for a moment; the pool takes the object back later.
+        sinceBurst += dt;
+        if (engine::GameObject* b = burst.Get(); b && sinceBurst >= burstShowSeconds) b->SetActive(false);
+        return;
+    }
     if (speed != 0.0f) transform().SetPosition(transform().Position() + transform().Forward() * speed * dt);
     elapsed += dt;
     if (liveSeconds > 0.0f && elapsed >= liveSeconds) SetOwnColliders(false);
@@ -42,6 +47,7 @@ void SkillProjectile::OnTriggerEnter(engine::Collider* other) {
 void SkillProjectile::Burst() {
     if (hasBurst) return;
     hasBurst = true;
+    sinceBurst = 0.0f;
     SetOwnColliders(false);
     if (engine::GameObject* s = shell.Get()) s->SetActive(false);
     if (engine::GameObject* b = burst.Get()) {

@@ -15,6 +15,7 @@ public:
     float liveSeconds = 0.0f;  // its own collider strikes this long; 0 until it bursts
     engine::Ref<engine::GameObject> shell;  // drawn while it flies
     engine::Ref<engine::GameObject> burst;  // shown when it bursts
+    float burstShowSeconds = 0.5f;          // how long the burst shows
 
     void OnEnable() override;
     void FixedUpdate() override;
@@ -26,5 +27,6 @@ public:
 private:
     void SetOwnColliders(bool enabled);
     float elapsed = 0.0f;
+    float sinceBurst = 0.0f;
     bool hasBurst = false;
 };

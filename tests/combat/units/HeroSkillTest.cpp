@@ -415,3 +415,32 @@ TEST_F(HeroSkill, RestoreBindAndEscape) {
     EXPECT_NEAR(glm::length(body->transform.Position() - before), 5.0f, 0.05f);
     ExpectCastOver("escape");
 }
+
+// The final strike's wave strikes the enemies ahead with its level's factor, and a battle given up
+// in the middle of a cast keeps the hero out of reach.
+TEST_F(HeroSkill, FinalStrikeAndAGiveUpMidCast) {
+    Equip("heroCharge", 1, "finalStrike", 3);
+    EnemyAction* ahead = Still({2.0f, 0.0f, 0.0f});
+    EnemyAction* behind = Still({-3.0f, 0.0f, 0.0f});
+    battle->userUnitVector = {1.0f, 0.0f, 0.0f};
+    Cast(4.0f);
+    EXPECT_EQ(Body(), "skillSmash");
+    ASSERT_TRUE(world->RunUntil([&] { return ahead->unitData.health < 5000.0f; }, 3.0f)) << "the wave missed";
+    const float loss = 5000.0f - ahead->unitData.health;
+    EXPECT_GE(loss, 200.0f * 0.9f - 1.0f);
+    EXPECT_LE(loss, 200.0f * 1.1f + 1.0f);
+    EXPECT_FLOAT_EQ(behind->unitData.health, 5000.0f);
+    ASSERT_TRUE(world->RunUntil([&] { return State() == "CharacterIdle"; }, 3.0f));
+    ExpectCastOver("finalStrike");
+    Rest();
+
+    Equip("heroCharge", 1, "powerBuff", 1);
+    Cast(1.0f);
+    battle->isMissionEnd = true;
+    battle->isEscape = true;
+    world->RunFrames(3);
+    EXPECT_FALSE(HitBoxOn()) << "a hero that gave up came back within reach";
+    EXPECT_FALSE(hero->nowSkillCameraAction);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+    battle->isMissionEnd = battle->isEscape = false;
+}
