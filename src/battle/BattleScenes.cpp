@@ -19,6 +19,7 @@
 #include "combat/units/EffectManager.h"
 #include "combat/units/RigController.h"
 #include "combat/units/UserAction.h"
+#include "combat/units/UserSkillTemplates.h"
 #include "combat/units/UserUnitTemplate.h"
 #include "core/clock/TimeController.h"
 #include "core/events/RoutineManager.h"
@@ -199,6 +200,8 @@ void BuildMainBattleScene() {
     auto* effectManager = effects->AddComponent<EffectManager>();
     effectManager->effectDictionary = WithHomingPickups(DefaultCharacterEffects());
     effectManager->effectDictionary.emplace_back("userAttackEffect", "effect/userAttackEffect");
+    for (const auto& effect : UserCharacterEffects()) effectManager->effectDictionary.push_back(effect);
+    effectManager->userTotalSkillEffectGroupDic = UserSkillEffects();
     // The enemies' attacks pass through the enemies and through each other.
     IgnoreEnemyAttackContacts(engine::Physics());
 

@@ -6,6 +6,8 @@
 #include "city/ui/AskInvestment.h"
 #include "combat/state/MainBattleManager.h"
 #include "core/shell/PopUpController.h"
+#include "engine/time/Time.h"
+#include "items/HeroStats.h"
 #include "engine/ui/UITap.h"
 #include "support/BattleBot.h"
 #include "support/BattleFlowWorld.h"
@@ -89,6 +91,47 @@ TEST_F(WholeBattle, TheBotWinsAnOrdinaryBattleFromTheCity) {
     EXPECT_EQ(saved["CharacterData"]["ID"]["CASH"].AsInt(), cashBefore + loot);
     EXPECT_GT(PeaceOnMap(saved["MapData"]), peaceBefore);
     EXPECT_EQ(EventManager::Instance().ListenerCount("mission_f"), 0u);
+}
+
+// The bot casts its skill whenever the button lights up and still wins: the casts happen through the
+// real HUD and scenes, and none of them outlives the battle.
+TEST_F(WholeBattle, TheBotWinsWithItsSkill) {
+    EnterBattleRecordingThePeace();
+    const HeroStats* stats = HeroStats::Instance();
+    const float attackSpeed = stats->finalStat.Get("attackSpeed");
+    const float dashRange = stats->finalStat.Get("dashRange");
+    const float defense = stats->finalStat.Get("defense");
+    // Half a level to start with (what an SP item gives): the first battle is short, its hits alone
+    // fill less than one level.
+    hero->totalchargingTime = 0.5f;
+    hero->SetChargingTimeToChargingLevel();
+    BattleBot bot;
+    bot.useSkill = true;
+    int casts = 0;
+    bool casting = false;
+    ASSERT_TRUE(world->RunUntil(
+        [&] {
+            bot.Step();
+            const bool now = hero->characterState && hero->characterState->Name() == "CharacterSkill";
+            if (now && !casting) ++casts;
+            casting = now;
+            return flow->BattleOver();
+        },
+        240.0f))
+        << "the bot is still fighting";
+    bot.Release();
+    ASSERT_GT(hero->unitData.health, 0.0f) << "the bot lost";
+    EXPECT_GT(bot.skillPresses, 0);
+    EXPECT_GT(casts, 0) << "no skill was cast";
+    world->RunSeconds(1.0f);
+    EXPECT_FALSE(CharacterState::characterSkill.Casting(hero));
+    EXPECT_FALSE(hero->nowSkillCameraAction);
+    EXPECT_FLOAT_EQ(stats->finalStat.Get("attackSpeed"), attackSpeed);
+    EXPECT_FLOAT_EQ(stats->finalStat.Get("dashRange"), dashRange);
+    EXPECT_FLOAT_EQ(stats->finalStat.Get("defense"), defense);
+    ASSERT_TRUE(SettledInCity(30.0f));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
+    EXPECT_EQ(Penalty(), "");
 }
 
 TEST_F(WholeBattle, AHeroThatStandsStillLoses) {

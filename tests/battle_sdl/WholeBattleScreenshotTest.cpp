@@ -1,11 +1,13 @@
 // Pictures of a whole battle played by the bot from the city, drawn off screen: the HUD mid-battle,
-// a combo, a parry, the victory and the city it comes back to. Each picture is checked for what it
+// a combo, a parry, a skill in slow motion, the victory and the city it comes back to. Each picture is checked for what it
 // must show; with MAYORHERO_BATTLE_SHOTS naming a folder they are kept there to be looked at.
 #include <cstdlib>
 #include <filesystem>
 
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/RangeColliderScript.h"
+#include "combat/units/SkillProjectile.h"
+#include "items/HeroStats.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
 #include "support/BattleBot.h"
@@ -84,4 +86,54 @@ TEST_F(WholeBattleScreenshot, ABattleFromTheCityAndBack) {
     ASSERT_TRUE(BackInCity(30.0f));
     world->RunSeconds(1.0f);
     Shot("city_after_battle.png");
+}
+
+// A skill in the battle: the explosion ball cast by the bot, the world slowed while the hero winds
+// up, then the ball flying and bursting among the enemies.
+TEST_F(WholeBattleScreenshot, ASkillInSlowMotion) {
+    ASSERT_NE(renderer, nullptr);
+    EnterBattle([] {
+        HeroStats* stats = HeroStats::Instance();
+        stats->equipSkillNormal = "explosionBall";
+        stats->equipSkillNormalLevel = 3;
+    });
+    hero->totalchargingTime = 1.0f;
+    hero->SetChargingTimeToChargingLevel();
+    BattleBot bot;
+    bot.useSkill = true;
+    ASSERT_TRUE(world->RunUntil([&] { bot.Step(); return hero->nowSkillCameraAction; }, 60.0f)) << "no skill cast";
+    bot.Release();
+    world->RunSeconds(0.3f);
+    ASSERT_TRUE(hero->nowSkillCameraAction);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, kSkillTimeScale);
+    Shot("battle_skill_slow.png");
+    engine::GameObject* ball = nullptr;
+    ASSERT_TRUE(world->RunUntil(
+        [&] {
+            engine::GameObject* group = engine::World::Get().Find("EffectManager/usingAttackEffect", true);
+            if (group)
+                for (const auto& child : group->Children())
+                    if (child->name == "explosionBall" && child->ActiveSelf()) ball = child.get();
+            return ball != nullptr;
+        },
+        3.0f))
+        << "no ball";
+    world->RunSeconds(0.15f);
+    Shot("battle_skill_ball.png");
+    auto* flight = ball->GetComponent<SkillProjectile>();
+    ASSERT_TRUE(world->RunUntil([&] { return flight->HasBurst(); }, 2.0f));
+    world->RunSeconds(0.05f);
+    Shot("battle_skill_blast.png");
+    EXPECT_FALSE(hero->nowSkillCameraAction);
+
+    // Energy steal shows its range on the ground ahead of the hero before it strikes.
+    ASSERT_TRUE(world->RunUntil([&] { return !CharacterState::characterSkill.Casting(hero); }, 3.0f));
+    HeroStats::Instance()->equipSkillNormal = "energySteal";
+    hero->totalchargingTime = 1.0f;
+    hero->SetChargingTimeToChargingLevel();
+    engine::GameObject* circle = hero->attackRangeCircle.Get();
+    ASSERT_TRUE(world->RunUntil([&] { bot.Step(); return circle->ActiveSelf(); }, 30.0f)) << "no energy steal";
+    bot.Release();
+    world->RunSeconds(0.5f);
+    Shot("battle_skill_range.png");
 }

@@ -1,7 +1,8 @@
 // A battle bot for tests. It plays the battle scene with what a player has, the arrow keys and the
-// A key, and looks only at what the screen shows: where the hero and the living enemies stand and
-// which way the hero faces. It walks to the nearest enemy (up or down the screen first, to its row,
-// then along it), turns to face it and strikes it in combos.
+// A and D keys, and looks only at what the screen shows: where the hero and the living enemies stand,
+// which way the hero faces and whether the skill button is lit. It walks to the nearest enemy (up or
+// down the screen first, to its row, then along it), turns to face it and strikes it in combos; when
+// the skill button is lit with an enemy in reach, it may cast the skill instead.
 #pragma once
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "combat/units/UserAction.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Selectable.h"
 
 class BattleBot {
 public:
@@ -36,9 +38,17 @@ public:
         Hold(engine::Key::Down, !inRow && d.z < 0.0f);
         Hold(engine::Key::Right, walkAlong && d.x >= 0.0f);
         Hold(engine::Key::Left, walkAlong && d.x < 0.0f);
-        if (inRow && facing && std::abs(d.x) <= kStrikeReach && ++strikeFrames % kFramesPerPress == 0)
-            engine::Input::Get().InjectKeyPress(engine::Key::A);
+        if (inRow && facing && std::abs(d.x) <= kStrikeReach && ++strikeFrames % kFramesPerPress == 0) {
+            const bool cast = useSkill && SkillButtonLit();
+            engine::Input::Get().InjectKeyPress(cast ? engine::Key::D : engine::Key::A);
+            if (cast) ++skillPresses;
+        }
     }
+
+    // With this set the skill is cast whenever the button allows; otherwise only combos.
+    bool useSkill = false;
+    // D presses so far.
+    int skillPresses = 0;
 
     // Lets go of every key the bot holds.
     void Release() {
@@ -67,6 +77,13 @@ private:
         const auto* user = hero.GetComponent<UserAction>();
         const engine::GameObject* rig = user ? user->thisUnitRig.Get() : nullptr;
         return !rig || rig->transform.localScale.x >= 0.0f;
+    }
+
+    // The skill button of the HUD is lit (enough SP for a skill).
+    static bool SkillButtonLit() {
+        engine::GameObject* button = engine::World::Get().Find("UICamera/UI/UICanvas/BattleUI/joystick/btnSkill", true);
+        const auto* selectable = button ? button->GetComponent<engine::Selectable>() : nullptr;
+        return selectable && button->ActiveInHierarchy() && selectable->interactable;
     }
 
     static void Hold(engine::Key key, bool down) {

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -136,14 +138,110 @@ public:
     void Enter(UserAction& user) override;
 };
 
-// A skill being cast: entered with at least one SP level, it ignores input and returns to Idle at
-// the end of its animation.
+// A skill being cast, from the equipped skill items: the normal skill (levels 1 to 3, one level of
+// SP) or the expert skill (level 4, the whole gauge). It ignores input; the animation driver's events
+// time its strike and its end. Every cast ends: at the end of its animation (the dash for escape, the
+// emission for the buffs), or at once when the hero is knocked down, the battle ends or the hero
+// leaves the scene; whatever a cast changed for a while (slow motion, the damage factor, dash range,
+// defence, attack speed) goes back to what it was.
 class CharacterSkill : public CharacterAttack {
 public:
+    static constexpr int kSkillLevels = 5;
+    static constexpr int kChainTargets = 5;     // enemies one chain lightning reaches
+    static constexpr float kChainReach = 4.0f;  // from the hero to the first, and from each to the next
+
+    glm::vec3 axis{0.0f, 0.0f, 1.0f};  // reference direction for the rotation of projectiles
+    std::array<float, kSkillLevels> heroChargeAffiArr{1.5f, 1.75f, 2.0f, 2.25f, 2.5f};
+    std::array<float, kSkillLevels> explosionBallAffiArr{2.0f, 2.5f, 3.0f, 3.5f, 4.0f};
+    std::array<float, kSkillLevels> escapeAffiArr{2.0f, 2.5f, 3.0f, 3.5f, 4.0f};
+    std::array<int, kSkillLevels> buffTimeArr{10, 12, 15, 17, 20};          // seconds of the expert buff
+    std::array<int, kSkillLevels> emergencyRestoreAffi{10, 12, 15, 17, 20};  // percent of full HP
+    std::array<float, kSkillLevels> finalStrikeAffi{1.0f, 1.5f, 2.0f, 2.5f, 3.0f};
+    // Damage factor of each chain lightning strike, as the skill's description gives it.
+    std::array<float, kSkillLevels> chainLighteningAffiArr{1.2f, 1.4f, 1.6f, 1.85f, 2.1f};
+    float originDash = 0.0f;              // "dashRange" before the escape's long dash
+    float stoneBodyDefenseOrigin = 0.0f;  // "defense" before stoneBody
+    float speedUpAttackSpeedOrigin = 0.0f;  // "attackSpeed" before speedUp
+
     std::string_view Name() const override { return "CharacterSkill"; }
     CharacterState* KeyInput(UserAction& user) override { (void)user; return this; }
     void Enter(UserAction& user) override;
     void AttackProcess(bool immediateGaugeUse) override;
+
+    // Why a cast ends before its own end.
+    enum class EndReason { KnockedDown, BattleOver, HeroGone };
+    // A cast of this hero runs (from its entry to its end).
+    bool Casting(const UserAction* user) const;
+    // An expert buff of this hero runs.
+    bool BuffRunning(const UserAction* user) const;
+    // Ends the running cast at once. The battle's end and the hero leaving also end a running buff;
+    // when the hero leaves, only the hero's stats and the world's time are put back.
+    void EndCast(UserAction& user, EndReason reason);
+
+    // The equipped skills as a cast reads them: unknown keys are heroCharge and powerBuff.
+    static std::string NormalSkillKey();
+    static std::string ExSkillKey();
+    // A level as an index into the tables of five.
+    static size_t LevelIndex(int level);
+
+    // --- The cast (from Enter) and its steps ---
+    void Action();
+    void normalSkillPowerCharge();
+    void ExplosionBallAni();
+    void EscapeAni();
+    void EnergySteal();
+    void Bind();
+    void Poison();
+    void EmergencyRestore();
+    void ExpertSkillEnergyBuff();
+    void FinalStrike();
+    void OneShotOneKillAction();
+    void ChainLightening();
+    void ShootProjectileEffect(const std::string& name);
+    // The nearest living enemy within reach of `from` that this chain has not struck yet.
+    engine::GameObject* FindNearestNewTarget(const glm::vec3& from, const std::vector<engine::GameObject*>& struck);
+    void ResetEscape();
+    void EnergyBuff_EmissionEffect();
+    void EnergyBuff_SkillEffect(float buffTime);
+    void EnergyBuff_SkillDeactive();
+
+    // --- Strikes, from the animation driver ---
+    void NormalSkillPowerChargeAction();
+    void ExplosionBall();
+    void EscapeAction();
+    void EnergyStealAction();
+    void BindAction();
+    void PoisonAction();
+    void EmergencyRestoreAction();
+    void FinalStrikeAction();
+    void ChainLighteningAction();
+    // The buff's blast, on the "emission" event.
+    void EnergyBuff_SkillSideEffect();
+    void ShowEnergyStealRange();
+    void ShowBindRange();
+    void ShowPoisonRange();
+    // The "skillEnd" event: the hit source back, the hero back to Idle.
+    void SkillEnd();
+
+private:
+    // Runs `action` after `seconds` on the battle's delayed calls, only if this cast still runs then.
+    void CastDelay(std::function<void()> action, float seconds);
+    // The angle in degrees of the last stick direction from `axis`, negative to the left.
+    float ProjectileAngle() const;
+    void ShowRange(const glm::vec3& localPosition, float scale);
+    void HitBoxActive(bool active);
+    void FinishCast();
+    // The buff's end: its factors and stats back; a hero that is leaving only gets its stats back.
+    void EndBuff(UserAction* user, bool heroGone);
+
+    const UserAction* owner = nullptr;  // the hero of the last cast (compared, never followed)
+    bool casting = false;
+    bool buffApplied = false;  // the buff's factor or stat is on
+    bool escaping = false;  // the escape's dash range is raised
+    bool buffRunning = false;
+    std::string buffKey;    // the running buff's skill
+    int castSerial = 0;     // the delayed steps of an ended cast do nothing
+    int buffSerial = 0;
 };
 
 // Knocked down by a hit: the hero gets up half a second later (or once a bind ends).

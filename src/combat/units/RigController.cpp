@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Visual.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace {
 
@@ -43,6 +44,20 @@ const engine::MethodTable<RigController>& Methods() {
 
 }  // namespace
 
+float VisualAlpha(const engine::Visual& visual) {
+    return visual.blockColor ? visual.blockColor->a : visual.GetColor().a;
+}
+
+void SetVisualAlpha(engine::Visual& visual, float alpha) {
+    if (visual.blockColor) {
+        visual.blockColor->a = alpha;
+        return;
+    }
+    engine::Color color = visual.GetColor();
+    color.a = alpha;
+    visual.SetColor(color);
+}
+
 void RigController::SetUp() {
     if (!controlCharacter) controlCharacter = gameObject->Child(4);
     skelAni = nullptr;
@@ -55,12 +70,14 @@ engine::Skeleton* RigController::Skeleton() {
     if (!skelAni) {
         engine::GameObject* figure = controlCharacter.Get();
         skelAni = figure ? figure->GetComponent<engine::Skeleton>() : nullptr;
-        listening = false;
     }
     engine::Skeleton* skeleton = skelAni.Get();
-    if (skeleton && !listening) {
-        listening = true;
-        skeleton->AddEventListener(
+    // One listener per skeleton: looking the skeleton up again (the landing does) must not hear each
+    // event twice, which struck every skill and dash twice.
+    if (skeleton && listenedTo.Get() != skeleton) {
+        if (engine::Skeleton* old = listenedTo.Get()) old->RemoveListener(listenerId);
+        listenedTo = skeleton;
+        listenerId = skeleton->AddEventListener(
             [this](const engine::TrackEntry& entry, const engine::AnimationEvent& event) { OnEvent(entry, event); },
             this);
     }
@@ -85,18 +102,17 @@ void RigController::OnEvent(const engine::TrackEntry& /*entry*/, const engine::A
         if (auto* dash = dynamic_cast<CharacterDash*>(currentState)) dash->DashAction(gameObject);
     } else if (event.name == "charging_ready_end") {
         ChargingAction();
+    } else if (event.name == "skillAction") {
+        SkillAction();
     } else if (event.name == "skillEnd") {
         // Only a skill's end returns the hero to Idle; outside a skill there is nothing to end.
-        if (auto* skill = dynamic_cast<CharacterSkill*>(currentState)) {
-            skill->ResetHitSource();
-            skill->ResetStatus();
-        }
+        if (auto* skill = dynamic_cast<CharacterSkill*>(currentState)) skill->SkillEnd();
     } else if (event.name == "emission") {
         AIAction* ai = aiAction.Get();
         if (EffectManager* effects = EffectManager::Instance(); effects && ai)
             effects->ShowEffect("emission", false, ai->effectGroup.Get(), glm::vec3(0.0f), kEmissionEffectSeconds);
+        if (auto* skill = dynamic_cast<CharacterSkill*>(currentState)) skill->EnergyBuff_SkillSideEffect();
     }
-    // "skillAction" strikes the equipped skill, which the skills themselves answer.
 }
 
 void RigController::IdleCharacter() {
@@ -217,9 +233,96 @@ void RigController::SkillPowerChargeAction(CharacterState& state) {
 }
 
 void RigController::SkillPowerChargeAttack() {
+    // The strike of a cast that has ended (a fall, the battle's end) never comes.
+    auto* skill = dynamic_cast<CharacterSkill*>(currentState);
+    if (skill && !skill->Casting(userAction.Get())) return;
     PlaySound("explode");
     Play(0, "attack_skill", false, 0.0f);
     isPlayed = false;
+    if (skill) skill->NormalSkillPowerChargeAction();
+}
+
+void RigController::AfterCharge(void (CharacterSkill::*step)()) {
+    auto* skill = dynamic_cast<CharacterSkill*>(currentState);
+    if (!skill) return;
+    const auto strike = [skill, step] { (skill->*step)(); };
+    if (RoutineManager* routines = RoutineManager::Instance()) routines->DelayCall(strike, kChargeSeconds);
+    else if (UserAction* user = userAction.Get()) user->ExternalRoutineStarter(strike, kChargeSeconds);
+}
+
+void RigController::Escape(CharacterState& state) {
+    currentState = &state;
+    isPlayed = false;
+    ChargingReady();
+    AfterCharge(&CharacterSkill::EscapeAction);
+}
+
+void RigController::StartSkill(CharacterState& state, std::string_view animation) {
+    currentState = &state;
+    nowMoving = false;
+    isPlayed = false;
+    Play(0, animation, false);
+}
+
+void RigController::StartExplosionBall(CharacterState& state) { StartSkill(state, "skillProjectile"); }
+
+void RigController::StartEnergySteal(CharacterState& state) {
+    StartSkill(state, "skillShoot");
+    if (auto* skill = dynamic_cast<CharacterSkill*>(currentState)) skill->ShowEnergyStealRange();
+}
+
+void RigController::StartBind(CharacterState& state) {
+    StartSkill(state, "skillShoot");
+    if (auto* skill = dynamic_cast<CharacterSkill*>(currentState)) skill->ShowBindRange();
+}
+
+void RigController::StartPoison(CharacterState& state) {
+    StartSkill(state, "skillShoot");
+    if (auto* skill = dynamic_cast<CharacterSkill*>(currentState)) skill->ShowPoisonRange();
+}
+
+void RigController::StartEmergencyRestore(CharacterState& state) { StartSkill(state, "skillEnergy"); }
+
+void RigController::StartFinalStrike(CharacterState& state) { StartSkill(state, "skillSmash"); }
+
+void RigController::StartChainLighteningAni(CharacterState& state) { StartSkill(state, "skillShoot"); }
+
+void RigController::SkillAction() {
+    auto* skill = dynamic_cast<CharacterSkill*>(currentState);
+    const UserAction* user = userAction.Get();
+    if (!skill || !user) return;
+    if (user->isExSkill) {
+        const std::string ex = CharacterSkill::ExSkillKey();
+        if (ex == "emergencyRestore") skill->EmergencyRestoreAction();
+        else if (ex == "finalStrike") skill->FinalStrikeAction();
+        return;
+    }
+    const std::string normal = CharacterSkill::NormalSkillKey();
+    if (normal == "chainLightening") {
+        skill->ChainLighteningAction();
+    } else if (normal == "explosionBall") {
+        skill->ExplosionBall();
+    } else if (normal == "energySteal") {
+        ResetAttackRangeCircle();
+        skill->EnergyStealAction();
+    } else if (normal == "bind") {
+        ResetAttackRangeCircle();
+        skill->BindAction();
+    } else if (normal == "poison") {
+        ResetAttackRangeCircle();
+        skill->PoisonAction();
+    }
+}
+
+void RigController::ResetAttackRangeCircle() {
+    UserAction* user = userAction.Get();
+    engine::GameObject* circle = user ? user->attackRangeCircle.Get() : nullptr;
+    if (!circle) return;
+    engine::TweenSystem::Kill(circle);
+    circle->SetActive(false);
+    for (auto* visual : circle->GetComponents<engine::Visual>()) SetVisualAlpha(*visual, 0.0f);
+    circle->transform.localPosition = {0.0f, -1.0f, 0.0f};
+    circle->transform.localScale = glm::vec3(1.0f);
 }
 
 float RigController::AnimationDuration(std::string_view name) {

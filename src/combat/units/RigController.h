@@ -1,6 +1,7 @@
 // The hero's animation driver: every state and hit of the hero asks it for an animation by name on
 // the body track (0) or the colour track (1), and it turns the animation events of the hero's figure
-// into calls of the hero's states ("dashGo", "charging_ready_end", "skillEnd", "emission").
+// into calls of the hero's states ("dashGo", "charging_ready_end", "skillAction", "skillEnd",
+// "emission").
 #pragma once
 
 #include <memory>
@@ -17,8 +18,16 @@ class TrackEntry;
 struct AnimationEvent;
 }  // namespace engine
 class AIAction;
+class CharacterSkill;
 class CharacterState;
 class UserAction;
+
+namespace engine {
+class Visual;
+}
+// The alpha a visual shows with: its own tint's when it has one, else its material's.
+float VisualAlpha(const engine::Visual& visual);
+void SetVisualAlpha(engine::Visual& visual, float alpha);
 
 class RigController : public engine::Component {
 public:
@@ -60,8 +69,22 @@ public:
     void NoneHitColor();
     void ResetColor();
     void HitBlinkEffect();
+    // The power charge of heroCharge and oneShotOneKill: the charge pose, the strike 0.7 s later.
     void SkillPowerChargeAction(CharacterState& state);
     void SkillPowerChargeAttack();
+    // The skills' own animations; each remembers the skill state its events belong to.
+    void Escape(CharacterState& state);
+    void StartExplosionBall(CharacterState& state);
+    void StartEnergySteal(CharacterState& state);
+    void StartBind(CharacterState& state);
+    void StartPoison(CharacterState& state);
+    void StartEmergencyRestore(CharacterState& state);
+    void StartFinalStrike(CharacterState& state);
+    void StartChainLighteningAni(CharacterState& state);
+    // The "skillAction" event: the strike of the equipped skill.
+    void SkillAction();
+    // The skill range circle hidden and back in its place.
+    void ResetAttackRangeCircle();
     // Seconds of the named animation of the hero's figure (0 without one).
     float AnimationDuration(std::string_view name);
     void HeroLanding();
@@ -73,8 +96,12 @@ public:
 private:
     // Plays `name` on `track` from its start; `mix` below 0 keeps the figure's own mix time.
     void Play(int track, std::string_view name, bool loop, float mix = -1.0f);
+    // Runs `action` after the charge on the battle's delayed calls (cancelled by a knock-down).
+    void AfterCharge(void (CharacterSkill::*step)());
+    void StartSkill(CharacterState& state, std::string_view animation);
     void Paint(const engine::Color* color);
     engine::Routine BlinkRoutine();
     engine::RoutineHandle blink;
-    bool listening = false;
+    engine::Ref<engine::Skeleton> listenedTo;  // the skeleton whose events this driver hears
+    int listenerId = 0;
 };

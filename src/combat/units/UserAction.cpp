@@ -193,12 +193,26 @@ bool UserAction::CheckKey() const {
 
 bool UserAction::GuardHeld() const { return engine::Input::Get().KeyHeld(Key::W) || pressW; }
 
+void UserAction::OnDisable() {
+    CharacterState::characterSkill.EndCast(*this, CharacterSkill::EndReason::HeroGone);
+}
+
+void UserAction::OnDestroy() {
+    CharacterState::characterSkill.EndCast(*this, CharacterSkill::EndReason::HeroGone);
+    AIAction::OnDestroy();
+}
+
 void UserAction::Tick() {
     Update();  // the keys of this frame, when its first physics step comes before its update
     RotateArrow(MoveVector());
     const MainBattleManager* battle = MainBattleManager::Instance();
     const GameManager* game = GameManager::Instance();
     const bool ended = battle && battle->isMissionEnd;
+    // The fight is over (won, lost or given up): a cast or buff still running ends with it.
+    if (ended || unitData.health <= 0.0f) {
+        CharacterSkill& skill = CharacterState::characterSkill;
+        if (skill.Casting(this) || skill.BuffRunning(this)) skill.EndCast(*this, CharacterSkill::EndReason::BattleOver);
+    }
     const bool blocked = battle && battle->joystickBlock;
     const bool paused = game && game->pauseBattle;
     if (!ended && !blocked && !paused && unitData.health > 0) {

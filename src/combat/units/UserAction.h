@@ -88,6 +88,7 @@ public:
     CharacterState* characterState = nullptr;
     float m_criticalAffi = 1.0f;  // damage factor of the current attack (critical roll)
     float dmgAffi = 1.0f;         // damage factor of skills and buffs
+    float buffDmgAffi = 1.0f;     // the damage factor a running expert buff holds (2 for powerBuff)
     float originAttackSpeed = 0.85f;  // the hero's attack speed when the battle began
     int hitCount = 0;             // knock-downs in this battle
 
@@ -96,6 +97,9 @@ public:
     void Start() override { SetUp(); }
     void Update() override;
     void FixedUpdate() override { Tick(); }
+    // A hero leaving the fight ends its skill: the stats a buff raised go back.
+    void OnDisable() override;
+    void OnDestroy() override;
 
     // The hero's first frame.
     void SetUp();
@@ -147,6 +151,9 @@ public:
     void SetBind();
     void SlowTimeScale();
     void ResetTimeScale();
+
+    // The damage factor between skills: the running buff's, else 1.
+    float RestingDmgAffi() const { return specialSkill ? buffDmgAffi : 1.0f; }
 
     // The move direction of this frame (zero without a UserController).
     glm::vec3 MoveVector() const;

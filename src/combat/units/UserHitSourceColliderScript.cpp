@@ -52,6 +52,11 @@ UserAction* UserHitSourceColliderScript::Hero() const {
     return a ? a->GetComponent<UserAction>() : nullptr;
 }
 
+float UserHitSourceColliderScript::CriticalAffi(const UserAction* hero) const {
+    if (ownFactors) return ownCriticalAffi;
+    return hero ? hero->m_criticalAffi : 1.0f;
+}
+
 void UserHitSourceColliderScript::OnTriggerEnter(engine::Collider* other) {
     if (!other || !gameObject->ActiveInHierarchy()) return;
     GameObject* touched = other->gameObject;
@@ -67,14 +72,14 @@ void UserHitSourceColliderScript::OnTriggerEnter(engine::Collider* other) {
     enemyReceiver = dynamic_cast<EnemyHitReceiver*>(unit);
     receiver = engine::Ref<GameObject>(r);
     const UserAction* hero = Hero();
-    dmg = hero ? hero->dmgAffi * (hero->m_criticalAffi * HeroStats::FinalStatNow("attack")) : 0.0f;
+    const float factor = ownFactors ? ownDmgAffi : hero ? hero->dmgAffi : 0.0f;
+    dmg = hero ? factor * (CriticalAffi(hero) * HeroStats::FinalStatNow("attack")) : 0.0f;
     HitProcess(touched);
 }
 
 void UserHitSourceColliderScript::HitProcess(GameObject* other) {
     if (!LoadHPData(other)) return;
-    UserAction* hero = Hero();
-    const float criticalAffi = hero ? hero->m_criticalAffi : 1.0f;
+    const float criticalAffi = CriticalAffi(Hero());
     if (receiverIsBuilding) {
         hitAndReduceHP();
         AttackBuildingAndSetSideEffect(dmg);

@@ -27,6 +27,11 @@ public:
     int totalHitEnemy = 0;                       // enemies the current oneShotOneKill cast has killed
     std::array<int, 5> energyStealAffi{1, 2, 3, 4, 5};
     std::array<int, 5> oneShotOneKillAffi{1, 1, 2, 2, 3};
+    // A skill projectile carries the factors it was shot with, so its hits do not depend on what the
+    // hero does while it flies (and never change the hero's own).
+    bool ownFactors = false;
+    float ownDmgAffi = 1.0f;
+    float ownCriticalAffi = 1.0f;
 
     void Start() override { SetUp(); }
     void SetUp();
@@ -50,4 +55,5 @@ public:
 private:
     engine::Routine ThrowBack(engine::Ref<engine::GameObject> thrown);
     UserAction* Hero() const;
+    float CriticalAffi(const UserAction* hero) const;
 };

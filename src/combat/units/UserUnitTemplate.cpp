@@ -7,12 +7,14 @@
 #include "combat/units/UserAction.h"
 #include "combat/units/UserController.h"
 #include "combat/units/UserHitSourceColliderScript.h"
+#include "combat/units/UserSkillTemplates.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BoxVisual.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/QuadVisual.h"
+#include "engine/render/ShapeVisual.h"
 #include "engine/render/SkeletonVisual.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -61,9 +63,17 @@ GameObject* BuildUserUnit(GameObject* userGroup) {
     figure->AddComponent<engine::SkeletonVisual>();
     figure->AddComponent<SkinChanger>();
     GameObject* circle = GameObject::Create("attackRangeCircle", hero);  // child 5
-    auto* ring = circle->AddComponent<engine::QuadVisual>();
-    ring->size = {3.0f, 3.0f};
-    ring->SetColor({1.0f, 0.4f, 0.3f, 0.0f});
+    // A round mark on the ground, its colour held in the visual's own tint so the skills can fade it.
+    // The circle's object rests one unit under the hero's middle, as the skills place it; drawn that
+    // low it would lie under the ground, so the disc itself sits on the ground.
+    auto* ring = circle->AddComponent<engine::ShapeVisual>();
+    engine::ShapePart disc;
+    disc.kind = engine::ShapePart::Kind::Prism;
+    disc.size = {3.0f, 0.0f, 3.0f};
+    disc.center = {0.0f, 1.05f, 0.0f};
+    disc.sides = 16;
+    ring->Add(disc);
+    ring->blockColor = engine::Color{1.0f, 0.4f, 0.3f, 0.0f};
     circle->transform.localPosition = {0.0f, -1.0f, 0.0f};
     circle->SetActive(false);
     GameObject* finder = GameObject::Create("finder", hero);  // child 6: its child 0 measures the nearest enemy
@@ -112,6 +122,7 @@ GameObject* BuildUserUnit(GameObject* userGroup) {
 }
 
 void RegisterUserEffects() {
+    RegisterUserSkillTemplates();
     // The slash of a normal attack: a quick fan of pale sparks.
     engine::Prefabs::Register("effect/userAttackEffect", [](GameObject* parent) {
         GameObject* effect = GameObject::Create("userAttackEffect", parent);

@@ -180,6 +180,8 @@ TEST_F(HeroState, TransitionTable) {
     for (const Case& c : cases) {
         engine::Input::Get().InjectReleaseAll();
         Rest();
+        hero->totalchargingTime = 2.0f;  // every skill case has its level
+        hero->SetChargingTimeToChargingLevel();
         enter(c.from);
         ASSERT_EQ(State(), c.from);
         c.input();
@@ -409,8 +411,9 @@ TEST(HeroStateNames, ReportTheirClassNames) {
     EXPECT_EQ(CharacterState::characterDown.Name(), "CharacterDown");
 }
 
-// A skill cast from standing with one level: the charge pose, the strike 0.7 s later, and back to
-// Idle at the strike animation's end; at level 0 the cast is refused.
+// A skill cast from standing with one level: the charge pose, the strike 0.7 s of game time later
+// (the cast slows the world to half speed), and back to Idle at the strike animation's end; at level
+// 0 the cast is refused.
 TEST_F(HeroState, SkillCastPlaysAndReturnsToIdle) {
     hero->totalchargingTime = 1.5f;
     hero->SetChargingTimeToChargingLevel();
@@ -420,7 +423,7 @@ TEST_F(HeroState, SkillCastPlaysAndReturnsToIdle) {
     EXPECT_EQ(Body(), "charging_ready");
     Press(Key::A);  // a cast ignores input
     EXPECT_EQ(State(), "CharacterSkill");
-    world->RunSeconds(0.7f);
+    world->RunSeconds(1.4f);
     EXPECT_EQ(Body(), "attack_skill");
     world->RunSeconds(hero->rigController->AnimationDuration("attack_skill") + 0.05f);
     EXPECT_EQ(State(), "CharacterIdle");
