@@ -21,6 +21,8 @@
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
 #include "core/tables/BuildingCatalogue.h"
+#include "core/state/GameManager.h"
+#include "items/Inventory.h"
 #include "engine/render/Camera.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/Graphic.h"
@@ -186,7 +188,24 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
     struct Screen {
         const char* name;
         std::function<void()> open;
+        std::function<void()> close;  // before the way back, where the screen needs more than it
     };
+    // Boosters in the inventory for the pre-battle page's slots and chooser.
+    for (const char* key : {"atkBooster", "atkBooster", "hpBooster", "cashRadar", "villainStop"})
+        Inventory::AddInventoryItem(key, 2, std::nullopt, true);
+    const auto openBattleStart = [&] {
+        Tap("UICanvas/sideUI/TouchBtnBattleLocation");
+        engine::GameObject* road = FirstGlowingRoad();
+        ASSERT_NE(road, nullptr);
+        hud->selectBattleLocation->GetComponent<SelectBattleLocation>()->SelectTile(road);
+        world->RunSeconds(0.3f);
+    };
+    const auto boosterButton = [](size_t index) {
+        const engine::Json boosters = GameManager::Instance()->inventoryJSON["CONSUMABLE"]["booster"];
+        return "UICanvas/missionBoxObj/consumablePage/itemList/Content/item" +
+               std::to_string(boosters[index]["GETORDER"].AsInt());
+    };
+    const auto leaveBattleStart = [&] { hud->TouchToMainForBattle(); };
     const std::vector<Screen> screens{
         {"city", [] {}},
         {"information", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnInformation"); }},
@@ -229,6 +248,24 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         {"settings", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnSettingPage"); }},
         {"building_info", [&] { Tap("UICanvas/uIBtnGroup/TouchBuildingInfoBtn"); }},
         {"battle_location", [&] { Tap("UICanvas/sideUI/TouchBtnBattleLocation"); }},
+        {"battle_start",
+         [&] {
+             openBattleStart();
+             Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable0");
+             Tap(boosterButton(0));
+             Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable2");
+             Tap(boosterButton(2));
+         },
+         leaveBattleStart},
+        {"battle_start_boosters",
+         [&] {
+             openBattleStart();
+             Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable0");
+             Tap(boosterButton(1));
+             Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable1");
+         },
+         leaveBattleStart},
+        {"villain_page", [&] { Tap("UICanvas/uIBtnGroup/TouchVillainPage"); }},
         {"notice_page", [&] { hud->noticePageObj->SetActive(true); }},
         {"page_not_ready", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnStorePage"); }},
         {"map_peace",
@@ -265,6 +302,7 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         for (const Screen& screen : screens) {
             screen.open();
             Shoot(renderer, std::string(night ? "night_" : "day_") + screen.name);
+            if (screen.close) screen.close();
             back();
         }
     }
