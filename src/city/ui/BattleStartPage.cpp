@@ -409,6 +409,12 @@ void BattleStartPage::TouchBattleStartBtn() {
     if (engine::Button* start = btnBattleStart.Get()) start->interactable = false;
     if (NewsQueue::Instance()) NewsQueue::Instance()->canShowMessage = false;
     GameManager* gm = GameManager::Instance();
+    // Boosters last one battle: what an earlier battle's left in the stats and the battle's flags goes
+    // before this battle's are applied (the city has read the flags after that battle).
+    if (MainBattleManager* battle = MainBattleManager::Instance())
+        battle->villainGaugeStop = battle->villainGaugeBoost = battle->crystalRadar = battle->materialRadar =
+            battle->cashRadar = false;
+    if (StatCalculator* stats = StatCalculator::Instance()) stats->CalcStatTotal();
     engine::Json slots = Slots();
     for (int slot = 0; gm && slot < kBoosterSlots; ++slot) {
         const engine::Json record = slots[slot];
@@ -518,12 +524,12 @@ BattleStartPage* BattleStartPage::Build(LocalMapUIViewController& hud) {
                         });
 
     // The chooser over the whole page: the boosters in the inventory, one button each.
-    engine::Image* chooser = shellui::StretchPanel(root, "consumablePage", {0.06f, 0.07f, 0.11f, 0.98f});
-    shellui::Label(chooser->gameObject, "textTitle", "부스터 선택", 30.0f, kGold, {0.5f, 1.0f}, {380.0f, 48.0f},
-                   {0.0f, -32.0f})
+    engine::Image* chooser = shellui::StretchPanel(root, "consumablePage", {0.06f, 0.07f, 0.11f, 1.0f});
+    shellui::Label(chooser->gameObject, "textTitle", "부스터 선택", 30.0f, kGold, {0.5f, 1.0f}, {280.0f, 48.0f},
+                   {0.0f, -36.0f})
         ->bold = true;
     engine::GameObject* itemView = engine::GameObject::Create("itemList", chooser->gameObject);
-    engine::RectTransform::Of(itemView)->SetStretch(30.0f, 118.0f, 30.0f, 70.0f);
+    engine::RectTransform::Of(itemView)->SetStretch(30.0f, 20.0f, 30.0f, 72.0f);
     itemView->AddComponent<engine::ScrollView>();
     engine::GameObject* itemContent = engine::GameObject::Create("Content", itemView);
     auto* itemRect = engine::RectTransform::Of(itemContent);
@@ -532,8 +538,8 @@ BattleStartPage* BattleStartPage::Build(LocalMapUIViewController& hud) {
     itemRect->sizeDelta = {kItemButton.x, 0.0f};
     itemView->GetComponent<engine::ScrollView>()->content = itemRect;
     page->m_scrollContent = itemContent;
-    shellui::MakeButton(chooser->gameObject, "ExitConsumablePage", "닫기", kButtonColor, {0.5f, 0.0f},
-                        {250.0f, 72.0f}, {0.0f, 56.0f}, [self] {
+    shellui::MakeButton(chooser->gameObject, "ExitConsumablePage", "닫기", kButtonColor, {1.0f, 1.0f},
+                        {120.0f, 54.0f}, {-72.0f, -36.0f}, [self] {
                             if (self) self->ExitConsumablePage();
                         });
     chooser->gameObject->SetActive(false);

@@ -64,6 +64,7 @@ void SelectVillainPage::SetVillainPage() {
             engine::Image* star = shellui::Panel(stars, "star" + std::to_string(s), engine::Colors::white,
                                                  {0.0f, 0.5f}, {30.0f, 30.0f}, {17.0f + 34.0f * s, 0.0f});
             star->SetSprite("Sprite/ui/star");
+            star->showSpriteLabel = true;  // drawn in its own shape
             star->raycastTarget = false;
             star->gameObject->SetActive(s < level);
         }
@@ -85,6 +86,7 @@ void SelectVillainPage::SetVillainPage() {
             });
         } else {
             picture->SetSprite(lockBtnSpr);
+            picture->color = {0.45f, 0.45f, 0.48f, 1.0f};
             shellui::Label(face->gameObject, "textName", "잠김", 22.0f, {0.7f, 0.7f, 0.72f, 1.0f}, {0.5f, 0.0f},
                            {196.0f, 32.0f}, {0.0f, 64.0f});
             button->interactable = false;
@@ -138,7 +140,7 @@ SelectVillainPage* SelectVillainPage::Build(LocalMapUIViewController& hud) {
     auto* rect = engine::RectTransform::Of(content);
     rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
     rect->pivot = {0.5f, 1.0f};
-    rect->anchoredPosition = {0.0f, -90.0f};
+    rect->anchoredPosition = {0.0f, -110.0f};
     page->m_content = content;
     hud.villainPageObj = root;
     return page;

@@ -188,7 +188,6 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
     struct Screen {
         const char* name;
         std::function<void()> open;
-        std::function<void()> close;  // before the way back, where the screen needs more than it
     };
     // Boosters in the inventory for the pre-battle page's slots and chooser.
     for (const char* key : {"atkBooster", "atkBooster", "hpBooster", "cashRadar", "villainStop"})
@@ -205,7 +204,7 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         return "UICanvas/missionBoxObj/consumablePage/itemList/Content/item" +
                std::to_string(boosters[index]["GETORDER"].AsInt());
     };
-    const auto leaveBattleStart = [&] { hud->TouchToMainForBattle(); };
+
     const std::vector<Screen> screens{
         {"city", [] {}},
         {"information", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnInformation"); }},
@@ -255,16 +254,14 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
              Tap(boosterButton(0));
              Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable2");
              Tap(boosterButton(2));
-         },
-         leaveBattleStart},
+         }},
         {"battle_start_boosters",
          [&] {
              openBattleStart();
              Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable0");
              Tap(boosterButton(1));
              Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable1");
-         },
-         leaveBattleStart},
+         }},
         {"villain_page", [&] { Tap("UICanvas/uIBtnGroup/TouchVillainPage"); }},
         {"notice_page", [&] { hud->noticePageObj->SetActive(true); }},
         {"page_not_ready", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnStorePage"); }},
@@ -302,7 +299,8 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         for (const Screen& screen : screens) {
             screen.open();
             Shoot(renderer, std::string(night ? "night_" : "day_") + screen.name);
-            if (screen.close) screen.close();
+            // The pre-battle page's way back also ends the blink and the camera's visit of the location.
+            if (std::string(screen.name).rfind("battle_start", 0) == 0) hud->TouchToMainForBattle();
             back();
         }
     }

@@ -6,6 +6,7 @@
 #include "city/ui/BattleStartPage.h"
 #include "combat/state/GameEventManager.h"
 #include "combat/state/MainBattleManager.h"
+#include "combat/units/StatCalculator.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/state/GameModes.h"
 #include "engine/ui/Graphic.h"
@@ -214,7 +215,7 @@ TEST_F(BattleStartPageScene, TheStartAppliesEachSlottedBoosterAndSpendsOneOfItsS
     EXPECT_EQ(Boosters().Count(), 3u);  // the stack of one is gone, the others stay
     EXPECT_EQ(CountOf(unused), 2);
 
-    // With every slot empty nothing is spent.
+    // With every slot empty nothing is spent, and the boosts an earlier battle's boosters left are gone.
     NewRun(true);
     RegisterCityScenes();
     StartGame("");
@@ -222,8 +223,13 @@ TEST_F(BattleStartPageScene, TheStartAppliesEachSlottedBoosterAndSpendsOneOfItsS
     const int kept = GiveBoosters("atkBooster", 2);
     OpenPage();
     const float plain = HeroStats::Instance()->finalStat.Get("attack");
+    StatCalculator::Instance()->ItemStatApply("atkBooster", 1);
+    MainBattleManager::Instance()->villainGaugeStop = true;
+    MainBattleManager::Instance()->crystalRadar = true;
     Tap("UICanvas/missionBoxObj/TouchBtnBattleStart");
     EXPECT_TRUE(GameModes::nowBattle);
     EXPECT_EQ(CountOf(kept), 2);
     EXPECT_FLOAT_EQ(HeroStats::Instance()->finalStat.Get("attack"), plain);
+    EXPECT_FALSE(MainBattleManager::Instance()->villainGaugeStop);
+    EXPECT_FALSE(MainBattleManager::Instance()->crystalRadar);
 }
