@@ -414,7 +414,7 @@ void BattleStartPage::TouchBattleStartBtn() {
     if (MainBattleManager* battle = MainBattleManager::Instance())
         battle->villainGaugeStop = battle->villainGaugeBoost = battle->crystalRadar = battle->materialRadar =
             battle->cashRadar = false;
-    if (StatCalculator* stats = StatCalculator::Instance()) stats->CalcStatTotal();
+    if (StatCalculator* stats = StatCalculator::Instance()) stats->CalcFinalStat();
     engine::Json slots = Slots();
     for (int slot = 0; gm && slot < kBoosterSlots; ++slot) {
         const engine::Json record = slots[slot];
