@@ -25,6 +25,7 @@
 #include "core/services/SoundController.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/state/CityEconomyHook.h"
+#include "core/state/GameMath.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
 #include "core/state/ModelTint.h"
@@ -438,10 +439,10 @@ engine::GameObject* BattleMapLoader::CreateEnemy(engine::GameObject* tile, const
 
 int BattleMapLoader::ConvertStat(const std::string& enemyType, int cityLevel, float villainGaugeAffi, int originValue,
                                  float raised, float challengeAffi) {
-    if (enemyType == "boss" || enemyType == "clone")
-        return static_cast<int>(std::ceil(static_cast<float>(originValue) * challengeAffi));
+    // Held to the int range: a challenge level far up (a damaged save) scales past it.
+    if (enemyType == "boss" || enemyType == "clone") return CeilToInt(static_cast<float>(originValue) * challengeAffi);
     const float grown = std::pow(raised, static_cast<float>(cityLevel)) * static_cast<float>(originValue);
-    return static_cast<int>(std::ceil(grown * villainGaugeAffi));
+    return CeilToInt(grown * villainGaugeAffi);
 }
 
 UnitData BattleMapLoader::StatsOfRow(const std::vector<std::string>& row, const SpawnStatInput& input) {

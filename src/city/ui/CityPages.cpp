@@ -6,6 +6,7 @@
 #include "city/ui/AskInvestment.h"
 #include "city/ui/BuildingInfo.h"
 #include "city/ui/DebugModeScript.h"
+#include "city/ui/HeroChallengePage.h"
 #include "city/ui/InformationViewer.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/MayorBonus.h"
@@ -30,4 +31,5 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     MessageReader* reader = MessageReader::Build(hud);
     hud.AddCoveredBox(reader->messageObj.Get());
     InformationViewer::Build(hud);
+    HeroChallengePage::Build(hud);
 }

@@ -139,6 +139,11 @@ engine::Routine LocalMapUIViewController::ShowWarningRoutine(bool isHeroChalleng
 }
 
 void LocalMapUIViewController::TouchBtnBattleStart() {
+    // A hero challenge starts as a challenge whatever set the story flags since it was chosen.
+    if (MainBattleManager* battle = MainBattleManager::Instance(); battle && battle->isChallengeBattle) {
+        battle->isStoryBattle = false;
+        battle->isBossBattle = false;
+    }
     if (EventLoader* loader = eventLoader.Get()) loader->CallEvent();
     else engine::Log::Error("EventLoader가 없어 전투를 시작하지 못했습니다");
 }
@@ -168,7 +173,6 @@ const engine::Color kButtonColor{0.16f, 0.36f, 0.62f, 1.0f};
 
 void BuildBattleFlow(LocalMapUIViewController& hud) {
     engine::GameObject* canvas = hud.gameObject;
-    LocalMapUIViewController* self = &hud;
 
     // The picker: a banner over the map with its way back.
     engine::Image* picker =

@@ -264,6 +264,20 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
          }},
         {"villain_page", [&] { Tap("UICanvas/uIBtnGroup/TouchVillainPage"); }},
         {"notice_page", [&] { hud->noticePageObj->SetActive(true); }},
+        // The hero challenge with every story boss beaten: the list and one boss's detail.
+        {"hero_challenge",
+         [&] {
+             GameManager::Instance()->dataJSON["ID"]["CLEAR_BOSS"] = 10;
+             hud->CheckShowHeroChallenge(false);
+             Tap("UICanvas/sideUI/TouchHeroChallengePage");
+         }},
+        {"hero_challenge_detail",
+         [&] {
+             GameManager::Instance()->dataJSON["ID"]["CLEAR_BOSS"] = 10;
+             hud->CheckShowHeroChallenge(false);
+             Tap("UICanvas/sideUI/TouchHeroChallengePage");
+             Tap("UICanvas/HeroChallengePage/selectVillainPage/m_content/boss_9");
+         }},
         {"page_not_ready", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnStorePage"); }},
         {"map_peace",
          [&] {

@@ -170,7 +170,8 @@ protected:
             for (const engine::Ref<engine::GameObject>* page :
                  {&hud->informationObj, &hud->constPageObj, &hud->researchPageObj, &hud->settingPageObj,
                   &hud->mayorBonusObj, &hud->investPageObj, &hud->buildingInfo, &hud->selectBattleLocation,
-                  &hud->missionBoxObj, &hud->noticePageObj, &hud->warningGroup, &hud->villainPageObj})
+                  &hud->missionBoxObj, &hud->noticePageObj, &hud->warningGroup, &hud->villainPageObj,
+                  &hud->heroChallengeObj})
                 if (page->Get() == o) return true;
             return o->name == "btnCancelConst" || o->name == "boxConstPop";
         }
@@ -269,6 +270,20 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
                          Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
                          Tap("UICanvas/ConstPage/BuildingList/r1_0");
                          return popups->Top() ? popups->Top()->canvas.Get() : nullptr;
+                     }});
+    // The hero challenge with every story boss beaten: its list, and the detail of the boss with the
+    // longest names.
+    const auto openChallenge = [&] {
+        GameManager::Instance()->dataJSON["ID"]["CLEAR_BOSS"] = 10;
+        hud->CheckShowHeroChallenge(false);
+        Tap("UICanvas/sideUI/TouchHeroChallengePage");
+        return hud->heroChallengeObj.Get();
+    };
+    cases.push_back({"hero challenge list", openChallenge});
+    cases.push_back({"hero challenge detail", [&] {
+                         engine::GameObject* page = openChallenge();
+                         Tap("UICanvas/HeroChallengePage/selectVillainPage/m_content/boss_9");
+                         return page;
                      }});
     for (size_t i = 0; i < cases.size(); ++i) {
         engine::GameObject* page = cases[i].open();
