@@ -12,6 +12,7 @@
 #include "city/ui/MayorBonus.h"
 #include "city/ui/MessageReader.h"
 #include "city/ui/ResearchPage.h"
+#include "city/ui/SelectVillainPage.h"
 #include "city/ui/SettingPage.h"
 
 void BuildCityPages(LocalMapUIViewController& hud) {
@@ -23,6 +24,7 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     BuildDebugPanel(hud);
     ResearchPage::Build(hud);
     MayorBonus::Build(hud);
+    SelectVillainPage::Build(hud);
     NextLevelChecker* checker = NextLevelChecker::Build(hud.gameObject);
     hud.AddCoveredBox(checker->boxObject.Get());
     hud.AddCoveredBox(checker->boxVillainGauge.Get());

@@ -2,6 +2,7 @@
 // the start of the battle and the way back; and the objects the flow uses.
 #include "battle/EventLoader.h"
 #include "city/map/BattleLocationCalculator.h"
+#include "city/ui/BattleStartPage.h"
 #include "city/map/LocalMapCameraController.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
@@ -167,13 +168,11 @@ namespace {
 
 const engine::Color kPanelColor{0.08f, 0.10f, 0.16f, 0.88f};
 const engine::Color kButtonColor{0.16f, 0.36f, 0.62f, 1.0f};
-const engine::Color kStartColor{0.75f, 0.18f, 0.18f, 1.0f};
 
 }  // namespace
 
 void BuildBattleFlow(LocalMapUIViewController& hud) {
     engine::GameObject* canvas = hud.gameObject;
-    LocalMapUIViewController* self = &hud;
 
     // The picker: a banner over the map with its way back.
     engine::Image* picker =
@@ -181,10 +180,11 @@ void BuildBattleFlow(LocalMapUIViewController& hud) {
     shellui::Label(picker->gameObject, "textGuide", "출동할 지역을 선택하세요", 30.0f, engine::Colors::white,
                    {0.5f, 0.5f}, {480.0f, 80.0f}, {-90.0f, 0.0f});
     auto* select = picker->gameObject->AddComponent<SelectBattleLocation>();
+    select->lmuivc = &hud;
     engine::Ref<SelectBattleLocation> selectRef(select);
-    shellui::MakeButton(picker->gameObject, "TouchBack", "돌아가기", kButtonColor, {1.0f, 0.5f}, {150.0f, 64.0f},
+    shellui::MakeButton(picker->gameObject, "ReturnToMain", "돌아가기", kButtonColor, {1.0f, 0.5f}, {150.0f, 64.0f},
                         {-90.0f, 0.0f}, [selectRef] {
-                            if (selectRef) selectRef->TouchBack();
+                            if (selectRef) selectRef->ReturnToMain();
                         });
     picker->gameObject->SetActive(false);
     hud.selectBattleLocation = picker->gameObject;
@@ -193,25 +193,7 @@ void BuildBattleFlow(LocalMapUIViewController& hud) {
     calculator->selectBattleLocationObj = picker->gameObject;
     hud.battleLocationCalculator = calculator;
 
-    // The pre-battle page: start or go back.
-    engine::Image* mission =
-        shellui::Panel(canvas, "missionBoxObj", kPanelColor, {1.0f, 0.0f}, {420.0f, 200.0f}, {-230.0f, 130.0f});
-    shellui::Label(mission->gameObject, "textMission", "빌런 출현 지역", 30.0f, engine::Colors::white, {0.5f, 1.0f},
-                   {380.0f, 60.0f}, {0.0f, -40.0f});
-    // The start button turns itself off, so a second tap cannot start a second loading.
-    engine::Button* start = shellui::MakeButton(mission->gameObject, "TouchBtnBattleStart", "전투 시작", kStartColor,
-                                                {0.5f, 0.0f}, {180.0f, 70.0f}, {-95.0f, 55.0f}, nullptr);
-    engine::Ref<engine::Button> startRef(start);
-    start->OnClick().AddListener(start, [self, startRef] {
-        if (startRef) startRef->interactable = false;
-        GameModes::nowBattle = true;
-        if (NewsQueue::Instance()) NewsQueue::Instance()->canShowMessage = false;
-        self->TouchBtnBattleStart();
-    });
-    shellui::MakeButton(mission->gameObject, "TouchToMainForBattle", "돌아가기", kButtonColor, {0.5f, 0.0f},
-                        {180.0f, 70.0f}, {95.0f, 55.0f}, [self] { self->TouchToMainForBattle(); });
-    mission->gameObject->SetActive(false);
-    hud.missionBoxObj = mission->gameObject;
+    BattleStartPage::Build(hud);
 
     // The boss warning: a red wash and the warning band, both faded in and out.
     engine::GameObject* warning = engine::GameObject::Create("warningGroup", canvas);

@@ -302,7 +302,7 @@ void LocalMapUIViewController::TouchToMain() {
     if (ConstPageController* page = ConstPageController::Instance())
         if (page->tileSelect && page->tileSelect->gameObject->ActiveSelf()) page->ExitConstMode();
     // So does a battle location pick, with the glow of its roads.
-    if (selectBattleLocation && selectBattleLocation->ActiveSelf()) ::SelectBattleLocation::SwitchRoadGlowsOff();
+    if (selectBattleLocation && selectBattleLocation->ActiveSelf()) ::SelectBattleLocation::ResetRoadColor();
     if (GameManager* gm = GameManager::Instance()) {
         NewsQueue::Instance()->canShowMessage = true;
         gm->blockCityScroll = false;

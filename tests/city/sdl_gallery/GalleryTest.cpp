@@ -21,6 +21,8 @@
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
 #include "core/tables/BuildingCatalogue.h"
+#include "core/state/GameManager.h"
+#include "items/Inventory.h"
 #include "engine/render/Camera.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/Graphic.h"
@@ -187,6 +189,22 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         const char* name;
         std::function<void()> open;
     };
+    // Boosters in the inventory for the pre-battle page's slots and chooser.
+    for (const char* key : {"atkBooster", "atkBooster", "hpBooster", "cashRadar", "villainStop"})
+        Inventory::AddInventoryItem(key, 2, std::nullopt, true);
+    const auto openBattleStart = [&] {
+        Tap("UICanvas/sideUI/TouchBtnBattleLocation");
+        engine::GameObject* road = FirstGlowingRoad();
+        ASSERT_NE(road, nullptr);
+        hud->selectBattleLocation->GetComponent<SelectBattleLocation>()->SelectTile(road);
+        world->RunSeconds(0.3f);
+    };
+    const auto boosterButton = [](size_t index) {
+        const engine::Json boosters = GameManager::Instance()->inventoryJSON["CONSUMABLE"]["booster"];
+        return "UICanvas/missionBoxObj/consumablePage/itemList/Content/item" +
+               std::to_string(boosters[index]["GETORDER"].AsInt());
+    };
+
     const std::vector<Screen> screens{
         {"city", [] {}},
         {"information", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnInformation"); }},
@@ -229,6 +247,22 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         {"settings", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnSettingPage"); }},
         {"building_info", [&] { Tap("UICanvas/uIBtnGroup/TouchBuildingInfoBtn"); }},
         {"battle_location", [&] { Tap("UICanvas/sideUI/TouchBtnBattleLocation"); }},
+        {"battle_start",
+         [&] {
+             openBattleStart();
+             Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable0");
+             Tap(boosterButton(0));
+             Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable2");
+             Tap(boosterButton(2));
+         }},
+        {"battle_start_boosters",
+         [&] {
+             openBattleStart();
+             Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable0");
+             Tap(boosterButton(1));
+             Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable1");
+         }},
+        {"villain_page", [&] { Tap("UICanvas/uIBtnGroup/TouchVillainPage"); }},
         {"notice_page", [&] { hud->noticePageObj->SetActive(true); }},
         // The hero challenge with every story boss beaten: the list and one boss's detail.
         {"hero_challenge",
@@ -279,6 +313,8 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         for (const Screen& screen : screens) {
             screen.open();
             Shoot(renderer, std::string(night ? "night_" : "day_") + screen.name);
+            // The pre-battle page's way back also ends the blink and the camera's visit of the location.
+            if (std::string(screen.name).rfind("battle_start", 0) == 0) hud->TouchToMainForBattle();
             back();
         }
     }

@@ -4,6 +4,7 @@
 #include "app/GameScenes.h"
 #include "core/state/GameModes.h"
 #include "core/tables/GameLayers.h"
+#include "support/BattleScreens.h"
 #include "support/CityMapFixture.h"
 
 #include "battle/EventLoader.h"
@@ -137,7 +138,7 @@ TEST_F(BattleLocationScene, RoadsGlowByTheMeanPeaceOfTheirBlockOrAnInvadedBuildi
         EXPECT_EQ(road->canBattleLocation, !c.block.peaces.empty());
     }
     // The picker's way back switches every glow off.
-    Hud()->selectBattleLocation->GetComponent<SelectBattleLocation>()->TouchBack();
+    Hud()->selectBattleLocation->GetComponent<SelectBattleLocation>()->ReturnToMain();
     EXPECT_FALSE(Tappable(2, 2));
     EXPECT_FALSE(Hud()->selectBattleLocation->ActiveSelf());
     EXPECT_TRUE(Hud()->uIBtnGroup->ActiveSelf());
@@ -374,4 +375,99 @@ TEST_F(BattleLocationScene, AfterABattleTheCityPeaceSupplyMovesByTenForEachBuild
         ASSERT_FALSE(battle->isAfterBattle);
         EXPECT_EQ(economy->peaceSupply, c.supplyAfter) << c.hpRatio << " from " << c.supplyBefore;
     }
+}
+
+// The pick by the pointer: the offsets from the press point, added up over the held frames, make a drag
+// past `Sensitivity`; a drag, a blocked picker, a popup or a release over no road picks nothing and
+// keeps the roads glowing.
+TEST_F(BattleLocationScene, ATapPicksTheRoadUnderTheFingerAndADragBlockOrPopupPicksNothing) {
+    const engine::Json map = MapOf(30, 50, {{25, 15, "w0101", {-10, -20, 0, 10}}});
+    EnterCity(&map);
+    TimeController::Instance()->blockInvasion = true;
+    struct Case {
+        const char* name;
+        std::vector<float> heldOffsets;  // x offset from the press point on each held frame
+        float sensitivity;
+        bool rayBlock, popup, offTheRoad;
+        bool picks;
+    };
+    const std::vector<Case> cases{
+        {"a still tap", {}, 100.0f, false, false, false, true},
+        {"a tap that wanders 60 pixels", {30.0f, 30.0f}, 100.0f, false, false, false, true},
+        {"a drag of 120 pixels", {120.0f}, 100.0f, false, false, false, false},
+        {"30 pixels off for four frames", {30.0f, 30.0f, 30.0f, 30.0f}, 100.0f, false, false, false, false},
+        {"120 pixels under a threshold of 200", {120.0f}, 200.0f, false, false, false, true},
+        {"a tap while the tutorial blocks the pick", {}, 100.0f, true, false, false, false},
+        {"a tap while a popup shows", {}, 100.0f, false, true, false, false},
+        {"a tap on the ground beside the road", {}, 100.0f, false, false, true, false},
+    };
+    auto& input = engine::Input::Get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hud()->TouchBtnBattleLocation();
+        world->RunFrames(2);
+        ASSERT_TRUE(Tappable(25, 15));
+        // The camera holds still, so the road stays under the finger however the press moves.
+        GameManager::Instance()->blockCityScroll = true;
+        auto* picker = Hud()->selectBattleLocation->GetComponent<SelectBattleLocation>();
+        picker->Sensitivity = c.sensitivity;
+        picker->rayBlock = c.rayBlock;
+        if (c.popup) PopUpController::Instance()->ShowSinglePop("알림");
+        world->RunFrames(1);
+        glm::vec2 at = ScreenPointOfRoad(25, 15);
+        if (c.offTheRoad) {
+            const glm::vec3 ground = engine::Camera::main()->WorldToScreenPoint(Tile(20, 20)->transform.Position());
+            at = {ground.x, ground.y};
+        }
+        input.InjectPointerDown(at.x, at.y);
+        world->RunFrames(1);
+        for (const float dx : c.heldOffsets) {
+            input.InjectPointerMove(at.x + dx, at.y);
+            world->RunFrames(1);
+        }
+        input.InjectPointerUp(at.x, at.y);
+        world->RunFrames(2);
+        EXPECT_EQ(Hud()->missionBoxObj->ActiveSelf(), c.picks);
+        EXPECT_EQ(Tappable(25, 15), !c.picks);  // the glow stays until a pick
+        EXPECT_FALSE(picker->nowDrag);            // a release ends the press
+        if (c.picks) {
+            EXPECT_EQ(picker->selectedTile.Get(), Tile(25, 15));
+        }
+        if (c.popup) {
+            PopUpController::Instance()->SelectNo();
+            world->RunSeconds(0.1f);
+        }
+        picker->Sensitivity = 100.0f;
+        picker->rayBlock = false;
+        Hud()->TouchToMainForBattle();
+        Hud()->TouchToMain();
+        world->RunFrames(2);
+    }
+}
+
+// After a pick no road glows or takes a tap, until the roads are marked again.
+TEST_F(BattleLocationScene, AfterAPickNoRoadGlowsOrCanBePickedUntilTheRoadsAreMarkedAgain) {
+    const engine::Json map = MapOf(12, 30, {{4, 4, "w0101", {-10, -10}}, {20, 4, "w0101", {-20, -20}}});
+    EnterCity(&map);
+    TimeController::Instance()->blockInvasion = true;
+    Hud()->TouchBtnBattleLocation();
+    ASSERT_TRUE(Tappable(4, 4));
+    ASSERT_TRUE(Tappable(20, 4));
+    GameManager::Instance()->blockCityScroll = true;
+    const glm::vec2 other = ScreenPointOfRoad(20, 4);
+    engine::TapScreen(ScreenPointOfRoad(4, 4));
+    world->RunFrames(2);
+    ASSERT_TRUE(Hud()->missionBoxObj->ActiveSelf());
+    EXPECT_EQ(FirstGlowingRoad(), nullptr);
+    // The road outside the battle block has lost its glow (the picked one takes the block's red pulse).
+    for (const engine::Visual* visual : Road(20, 4)->BattleGlowPart()->GetComponents<engine::Visual>())
+        EXPECT_FALSE(visual->blockEmission.has_value());
+    // The other road's place on the screen takes no pick while the pre-battle page is up.
+    engine::TapScreen(other);
+    world->RunFrames(2);
+    EXPECT_EQ(MainBattleManager::Instance()->battleLocationVector, glm::ivec3(4, -4, 0));
+    // Marked again, the roads glow and take taps once more.
+    Hud()->TouchToMainForBattle();
+    Hud()->TouchBtnBattleLocation();
+    EXPECT_TRUE(Tappable(20, 4));
 }

@@ -2,6 +2,7 @@
 // no visible text or control of the HUD lies under or over the page's visible texts and controls, no
 // text of the page is clipped by its rect, its list or the panel it sits on or drawn in a colour that
 // does not stand out from that panel, and the page fits the 1600 x 720 screen.
+#include "support/BattleScreens.h"
 #include "support/CityMapFixture.h"
 #include "support/CityScreens.h"
 
@@ -16,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
+#include "items/Inventory.h"
 
 namespace {
 
@@ -168,7 +170,8 @@ protected:
             for (const engine::Ref<engine::GameObject>* page :
                  {&hud->informationObj, &hud->constPageObj, &hud->researchPageObj, &hud->settingPageObj,
                   &hud->mayorBonusObj, &hud->investPageObj, &hud->buildingInfo, &hud->selectBattleLocation,
-                  &hud->missionBoxObj, &hud->noticePageObj, &hud->warningGroup, &hud->heroChallengeObj})
+                  &hud->missionBoxObj, &hud->noticePageObj, &hud->warningGroup, &hud->villainPageObj,
+                  &hud->heroChallengeObj})
                 if (page->Get() == o) return true;
             return o->name == "btnCancelConst" || o->name == "boxConstPop";
         }
@@ -190,6 +193,21 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
     PopUpController* popups = PopUpController::Instance();
     const auto back = [&] { BackToTheMap(*world); };
 
+    // Boosters for the pre-battle page's slots and chooser, and the way to the page.
+    for (const char* key : {"atkBooster", "atkBooster", "hpBooster", "villainStop", "materialRadar"})
+        Inventory::AddInventoryItem(key, 3, std::nullopt, true);
+    const auto openBattleStart = [&] {
+        Tap("UICanvas/sideUI/TouchBtnBattleLocation");
+        engine::GameObject* road = FirstGlowingRoad();
+        EXPECT_NE(road, nullptr);
+        if (road) hud->selectBattleLocation->GetComponent<SelectBattleLocation>()->SelectTile(road);
+        world->RunSeconds(0.3f);
+    };
+    const auto boosterButton = [](size_t index) {
+        const engine::Json boosters = GameManager::Instance()->inventoryJSON["CONSUMABLE"]["booster"];
+        return "UICanvas/missionBoxObj/consumablePage/itemList/Content/item" +
+               std::to_string(boosters[index]["GETORDER"].AsInt());
+    };
     struct PageCase {
         const char* name;
         std::function<engine::GameObject*()> open;
@@ -210,6 +228,24 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
          [&] {
              Tap("UICanvas/sideUI/TouchBtnBattleLocation");
              return hud->selectBattleLocation.Get();
+         }},
+        {"villain page", viaButton("TouchVillainPage", hud->villainPageObj)},
+        {"pre-battle page with boosters",
+         [&] {
+             openBattleStart();
+             Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable0");
+             Tap(boosterButton(0));
+             Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable1");
+             Tap(boosterButton(2));
+             return hud->missionBoxObj.Get();
+         }},
+        {"booster chooser",
+         [&] {
+             openBattleStart();
+             Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable0");
+             Tap(boosterButton(1));
+             Tap("UICanvas/missionBoxObj/btnConsumable/btnConsumable2");
+             return hud->missionBoxObj.Get();
          }},
         {"notice page",
          [&] {
@@ -252,6 +288,7 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
     for (size_t i = 0; i < cases.size(); ++i) {
         engine::GameObject* page = cases[i].open();
         CheckScreen(std::string(cases[i].name) + " " + std::to_string(i), page);
+        if (page == hud->missionBoxObj.Get()) hud->TouchToMainForBattle();
         back();
     }
 }

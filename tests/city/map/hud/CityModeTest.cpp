@@ -116,7 +116,7 @@ TEST_F(CityModes, TheControlsOfOtherModesDoNothingAndEveryWayOutRestoresTheHud) 
         {"building inspection", [&] { Tap("UICanvas/uIBtnGroup/TouchBuildingInfoBtn"); }, Mode::BuildingInspect,
          [&] { Tap("UICanvas/BuildingInfo/TouchToMain"); }},
         {"battle location", [&] { Tap("UICanvas/sideUI/TouchBtnBattleLocation"); }, Mode::BattleLocation,
-         [&] { Tap("UICanvas/SelectBattleLocation/TouchBack"); }},
+         [&] { Tap("UICanvas/SelectBattleLocation/ReturnToMain"); }},
         {"research page", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnResearchPage"); }, Mode::Page,
          [&] { hud->TouchToMain(); }},
         {"settings page", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnSettingPage"); }, Mode::Page,
