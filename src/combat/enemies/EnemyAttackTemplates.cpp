@@ -12,6 +12,7 @@
 #include "combat/enemies/ProjectileMover.h"
 #include "combat/enemies/ThunderAttack.h"
 #include "combat/units/EffectManager.h"
+#include "combat/units/EffectSparks.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BoxVisual.h"
@@ -63,18 +64,6 @@ engine::Rigidbody* AddBody(GameObject* object, bool kinematic, bool gravity) {
     body->isKinematic = kinematic;
     body->useGravity = gravity;
     return body;
-}
-
-engine::ParticleEmitter* AddSparks(GameObject* object, Color color, int count, float lifetime, float speed, float size) {
-    auto* sparks = object->AddComponent<engine::ParticleEmitter>();
-    sparks->looping = false;
-    sparks->playOnAwake = false;
-    sparks->maxParticles = count;
-    sparks->lifetime = lifetime;
-    sparks->speed = speed;
-    sparks->size = size;
-    sparks->color = color;
-    return sparks;
 }
 
 // A share of the glow shines through: enough to light the shot against the ground, not so much that

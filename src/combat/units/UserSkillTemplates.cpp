@@ -1,6 +1,7 @@
 // The hero's skill objects and effects: glowing shapes read from the far battle camera, each skill in
 // a colour of its own (orange ball, golden wave, pale blue bolts, cyan bind, green poison).
 #include "combat/units/UserSkillTemplates.h"
+#include "combat/units/EffectSparks.h"
 
 #include "combat/units/BattleLayers.h"
 #include "combat/units/ImpactCollider.h"
@@ -28,20 +29,6 @@ void AddKinematicBody(GameObject* object) {
     auto* body = object->AddComponent<engine::Rigidbody>();
     body->isKinematic = true;
     body->useGravity = false;
-}
-
-engine::ParticleEmitter* AddSparks(GameObject* object, Color color, int count, float lifetime, float speed,
-                                   float size, bool looping) {
-    auto* sparks = object->AddComponent<engine::ParticleEmitter>();
-    sparks->looping = looping;
-    sparks->playOnAwake = looping;
-    sparks->maxParticles = count;
-    sparks->lifetime = lifetime;
-    sparks->speed = speed;
-    sparks->size = size;
-    sparks->color = color;
-    if (looping) sparks->emissionRate = static_cast<float>(count) / lifetime;
-    return sparks;
 }
 
 void AddGlowBox(GameObject* object, const glm::vec3& size, const glm::vec3& center, Color color) {
