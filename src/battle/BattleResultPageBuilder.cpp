@@ -13,9 +13,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace {
 
@@ -28,15 +28,13 @@ constexpr Color kBarBack{0.2f, 0.2f, 0.24f, 1.0f};
 constexpr Color kGold{1.0f, 0.82f, 0.3f, 1.0f};
 constexpr Color kCaption{0.75f, 0.8f, 0.9f, 1.0f};
 constexpr Color kOutline{0.0f, 0.0f, 0.0f, 0.85f};
-constexpr Color kHidden{1.0f, 1.0f, 1.0f, 0.0f};
 
 // Where the portrait and the panel wait, off the picture, before they come in (local x).
 constexpr float kCharacterStartX = -950.0f;
 constexpr float kResultStartX = 1300.0f;
 // The rank's picture starts large and shrinks onto the panel.
 constexpr float kRankStartScale = 1.6f;
-constexpr int kSortingOrder = 22;
-constexpr const char* kResultViewPath = "UICamera/ResultCamera/resultView";  // over the HUD and the way back, under the popups
+constexpr int kSortingOrder = 22;  // over the HUD and the way back, under the popups
 
 engine::Text* Hidden(engine::Text* text) {
     text->SetAlpha(0.0f);
@@ -51,17 +49,18 @@ engine::CanvasGroup* HiddenGroup(GameObject* object) {
 }
 
 // One row of losses: its caption, the figure lost, a slash and the figure at stake.
-void LossRow(GameObject* box, const char* captionName, const char* caption, float y, const std::string& lostName, const std::string& totalName,
-             engine::Ref<engine::Text>& lost, engine::Ref<engine::Text>& total) {
-    engine::Text* label = shellui::Label(box, captionName, caption, 24.0f, kCaption, {0.5f, 0.5f}, {170.0f, 40.0f}, {-195.0f, y});
+void LossRow(GameObject* box, const char* captionName, const char* caption, float y, const std::string& lostName,
+             const std::string& totalName, engine::Ref<engine::Text>& lost, engine::Ref<engine::Text>& total) {
+    engine::Text* label =
+        shellui::Label(box, captionName, caption, 24.0f, kCaption, {0.5f, 0.5f}, {170.0f, 40.0f}, {-195.0f, y});
     label->alignment = engine::Text::Anchor::MiddleLeft;
-    engine::Text* lostText =
-        Hidden(shellui::Label(box, lostName, "0", 26.0f, {1.0f, 0.55f, 0.5f, 1.0f}, {0.5f, 0.5f}, {190.0f, 40.0f}, {-5.0f, y}));
+    engine::Text* lostText = Hidden(shellui::Label(box, lostName, "0", 26.0f, {1.0f, 0.55f, 0.5f, 1.0f}, {0.5f, 0.5f},
+                                                   {190.0f, 40.0f}, {-5.0f, y}));
     lostText->alignment = engine::Text::Anchor::MiddleRight;
     lostText->bold = true;
     shellui::Label(box, lostName + "Slash", "/", 24.0f, kCaption, {0.5f, 0.5f}, {24.0f, 40.0f}, {105.0f, y});
-    engine::Text* totalText =
-        Hidden(shellui::Label(box, totalName, "0", 26.0f, engine::Colors::white, {0.5f, 0.5f}, {170.0f, 40.0f}, {207.0f, y}));
+    engine::Text* totalText = Hidden(
+        shellui::Label(box, totalName, "0", 26.0f, engine::Colors::white, {0.5f, 0.5f}, {170.0f, 40.0f}, {207.0f, y}));
     totalText->alignment = engine::Text::Anchor::MiddleLeft;
     lost = lostText;
     total = totalText;
@@ -71,8 +70,8 @@ GameObject* BuildRewardBox(GameObject* parent) {
     engine::Image* box = shellui::Panel(parent, "rewardBox", kInnerBox, {0.5f, 0.5f}, {120.0f, 120.0f});
     box->SetSprite("ui/rewardPanel");
     box->raycastTarget = false;
-    engine::Image* icon = shellui::Panel(box->gameObject, "icon", engine::Colors::white, {0.5f, 0.5f}, {72.0f, 72.0f},
-                                         {0.0f, 14.0f});
+    engine::Image* icon =
+        shellui::Panel(box->gameObject, "icon", engine::Colors::white, {0.5f, 0.5f}, {72.0f, 72.0f}, {0.0f, 14.0f});
     icon->showSpriteLabel = true;
     icon->raycastTarget = false;
     engine::Text* count = shellui::Label(box->gameObject, "count", "0", 22.0f, engine::Colors::white, {0.5f, 0.5f},
@@ -126,17 +125,21 @@ ShowBattleResult* BuildBattleResultPage(GameObject* resultCamera) {
                    {0.0f, -50.0f});
     page->boxBattleResult = panel->gameObject;
 
-    engine::Image* damage = shellui::Panel(result, "boxDmg", kInnerBox, {0.5f, 0.5f}, {600.0f, 220.0f}, {-90.0f, 130.0f});
+    engine::Image* damage =
+        shellui::Panel(result, "boxDmg", kInnerBox, {0.5f, 0.5f}, {600.0f, 220.0f}, {-90.0f, 130.0f});
     damage->raycastTarget = false;
     HiddenGroup(damage->gameObject);
     GameObject* box = damage->gameObject;
-    LossRow(box, "captionPeople", "인명 피해", 65.0f, "textDmgPeople", "textTotalPeople", page->textDmgPeople, page->textTotalPeople);
-    LossRow(box, "captionMoney", "재산 피해", 15.0f, "textDmgMoney", "textTotalMoney", page->textDmgMoney, page->textTotalMoney);
-    engine::Text* rateCaption =
-        Hidden(shellui::Label(box, "dmgRateSpr", "피해율", 24.0f, kCaption, {0.5f, 0.5f}, {170.0f, 40.0f}, {-195.0f, -50.0f}));
+    LossRow(box, "captionPeople", "인명 피해", 65.0f, "textDmgPeople", "textTotalPeople", page->textDmgPeople,
+            page->textTotalPeople);
+    LossRow(box, "captionMoney", "재산 피해", 15.0f, "textDmgMoney", "textTotalMoney", page->textDmgMoney,
+            page->textTotalMoney);
+    engine::Text* rateCaption = Hidden(
+        shellui::Label(box, "dmgRateSpr", "피해율", 24.0f, kCaption, {0.5f, 0.5f}, {170.0f, 40.0f}, {-195.0f, -50.0f}));
     rateCaption->alignment = engine::Text::Anchor::MiddleLeft;
     page->dmgRateSpr = rateCaption->gameObject;
-    engine::Image* gaugeBack = shellui::Panel(box, "dmgGaugeBack", kBarBack, {0.5f, 0.5f}, {300.0f, 24.0f}, {20.0f, -50.0f});
+    engine::Image* gaugeBack =
+        shellui::Panel(box, "dmgGaugeBack", kBarBack, {0.5f, 0.5f}, {300.0f, 24.0f}, {20.0f, -50.0f});
     gaugeBack->raycastTarget = false;
     gaugeBack->SetAlpha(0.0f);
     page->dmgGaugeBack = gaugeBack->gameObject;
@@ -156,13 +159,13 @@ ShowBattleResult* BuildBattleResultPage(GameObject* resultCamera) {
     page->textDmgRate = rate;
     page->boxDmg = box;
 
-    engine::Image* rank = shellui::Panel(result, "rankObj", engine::Colors::white, {0.5f, 0.5f}, {160.0f, 160.0f},
-                                         {310.0f, 130.0f});
+    engine::Image* rank =
+        shellui::Panel(result, "rankObj", engine::Colors::white, {0.5f, 0.5f}, {160.0f, 160.0f}, {310.0f, 130.0f});
     rank->raycastTarget = false;
     rank->gameObject->transform.localScale = glm::vec3(kRankStartScale);
     HiddenGroup(rank->gameObject);
-    engine::Text* letter =
-        shellui::Label(rank->gameObject, "rankLetter", "", 96.0f, engine::Colors::white, {0.5f, 0.5f}, {150.0f, 140.0f});
+    engine::Text* letter = shellui::Label(rank->gameObject, "rankLetter", "", 96.0f, engine::Colors::white,
+                                          {0.5f, 0.5f}, {150.0f, 140.0f});
     letter->bold = true;
     letter->SetOutline(kOutline);
     page->rankObj = rank->gameObject;

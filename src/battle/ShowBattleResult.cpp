@@ -80,7 +80,8 @@ std::string RewardIcon(const std::string& key) {
 
 void ShowBattleResult::Start() {
     if (!mainBattleController)
-        mainBattleController = engine::Ref<MainBattleController>(engine::FindComponentAt<MainBattleController>("MainBattleScript"));
+        mainBattleController =
+            engine::Ref<MainBattleController>(engine::FindComponentAt<MainBattleController>("MainBattleScript"));
     const MainBattleController* flow = mainBattleController.Get();
     const MainBattleManager* battle = MainBattleManager::Instance();
     totalPeople = flow ? flow->totalPeople : 0;
@@ -107,9 +108,7 @@ float ShowBattleResult::Ratio() const {
     return std::isfinite(ratio) ? ratio : 0.0f;
 }
 
-void ShowBattleResult::SetVeil(float interpolation) {
-    engine::UISystem::Get().blurColor.a = veilAlpha * interpolation;
-}
+void ShowBattleResult::SetVeil(float interpolation) { engine::UISystem::Get().blurColor.a = veilAlpha * interpolation; }
 
 engine::Routine ShowBattleResult::ShowResultRoutine() {
     if (MainBattleController* flow = mainBattleController.Get()) flow->GetReward();
@@ -134,9 +133,9 @@ engine::Routine ShowBattleResult::ShowResultRoutine() {
     FadeIn(boxDmg.Get());
     co_await engine::Wait(1.0f);
 
-    for (engine::GameObject* object : {ObjectOf(textTotalPeople.Get()), ObjectOf(textDmgPeople.Get()),
-                                       ObjectOf(textTotalMoney.Get()), ObjectOf(textDmgMoney.Get()), dmgRateSpr.Get(),
-                                       dmgGaugeBack.Get()}) {
+    for (engine::GameObject* object :
+         {ObjectOf(textTotalPeople.Get()), ObjectOf(textDmgPeople.Get()), ObjectOf(textTotalMoney.Get()),
+          ObjectOf(textDmgMoney.Get()), dmgRateSpr.Get(), dmgGaugeBack.Get()}) {
         FadeIn(object);
         co_await engine::Wait(0.5f);
     }
@@ -162,7 +161,8 @@ engine::Routine ShowBattleResult::ShowResultRoutine() {
 
     if (engine::GameObject* rank = rankObj.Get()) {
         const std::string letter = MainBattleController::RankOf(ratio);
-        const auto picture = std::find_if(rankDic.begin(), rankDic.end(), [&](const auto& e) { return e.first == letter; });
+        const auto picture =
+            std::find_if(rankDic.begin(), rankDic.end(), [&](const auto& e) { return e.first == letter; });
         auto* image = rank->GetComponent<engine::Image>();
         if (image && picture != rankDic.end()) image->SetSprite(picture->second);
         else engine::Log::Warningf("등급 {} 의 그림이 없음", letter);
@@ -170,7 +170,8 @@ engine::Routine ShowBattleResult::ShowResultRoutine() {
         if (engine::GameObject* label = rank->Child(0))
             if (auto* text = label->GetComponent<engine::Text>()) {
                 std::string upper = letter;
-                std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+                std::transform(upper.begin(), upper.end(), upper.begin(),
+                               [](unsigned char c) { return std::toupper(c); });
                 text->SetText(upper);
             }
         FadeObject(rank, 1.0f, 0.3f).SetEase(engine::Ease::InQuint);
@@ -212,13 +213,11 @@ engine::Routine ShowBattleResult::CreateItemBox() {
 glm::vec3 ShowBattleResult::RewardBoxPosition(int index) {
     const float column = static_cast<float>(index % kRewardBoxesPerRow);
     const float row = static_cast<float>(index / kRewardBoxesPerRow);
-    return {(kRewardFirstX + kRewardBoxStep * column) * kRewardUnit, (kRewardFirstY - kRewardBoxStep * row) * kRewardUnit,
-            kRewardZ};
+    return {(kRewardFirstX + kRewardBoxStep * column) * kRewardUnit,
+            (kRewardFirstY - kRewardBoxStep * row) * kRewardUnit, kRewardZ};
 }
 
-std::string ShowBattleResult::RateText(float ratio) {
-    return std::to_string(RoundHalfEven(ratio * 100.0f)) + "%";
-}
+std::string ShowBattleResult::RateText(float ratio) { return std::to_string(RoundHalfEven(ratio * 100.0f)) + "%"; }
 
 engine::Color ShowBattleResult::GaugeColor(float ratio) {
     const float hue = std::clamp(1.0f - ratio * kGaugeHueSlope, 0.0f, 1.0f) * kGaugeGreenHue;
