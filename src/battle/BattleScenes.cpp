@@ -9,6 +9,7 @@
 #include "battle/BattleHudBuilder.h"
 #include "battle/BattlePickups.h"
 #include "battle/BattleMapLoader.h"
+#include "battle/BattleResultPageBuilder.h"
 #include "battle/BuildingHider.h"
 #include "battle/MainBattleController.h"
 #include "battle/StandInEnemy.h"
@@ -120,7 +121,7 @@ engine::GameObject* BuildHero(engine::GameObject* userGroup, engine::GameObject*
     return hero;
 }
 
-void BuildBattleUI() {
+ShowBattleResult* BuildBattleUI() {
     engine::GameObject* uiCamera = engine::GameObject::Create("UICamera");
     engine::GameObject* ui = engine::GameObject::Create("UI", uiCamera);
     engine::GameObject* canvas = shellui::MakeCanvas("UICanvas", 10);
@@ -143,13 +144,14 @@ void BuildBattleUI() {
     // The HUD shows once the hero has landed.
     canvas->SetActive(false);
     engine::GameObject* result = engine::GameObject::Create("ResultCamera", uiCamera);
-    engine::GameObject::Create("resultView", result)->SetActive(false);
+    ShowBattleResult* resultPage = BuildBattleResultPage(result);
     result->SetActive(false);
 
     engine::GameObject* exit = shellui::MakeCanvas("BattleExitCanvas", 20);
     KeepPictureOnScreen(exit);
     shellui::MakeButton(exit, "TouchBtnBackToCity", "도시로", {0.25f, 0.3f, 0.4f, 0.9f}, {0.0f, 1.0f},
                         {180.0f, 70.0f}, {110.0f, -55.0f}, LeaveBattle);
+    return resultPage;
 }
 
 void BuildMainBattleScene() {
@@ -189,7 +191,7 @@ void BuildMainBattleScene() {
     engine::GameObject::Create("decor", grid);
     engine::GameObject* mapTiles = engine::GameObject::Create("mapTiles", grid);
 
-    BuildBattleUI();
+    ShowBattleResult* resultPage = BuildBattleUI();
 
     // The battle's minimap dots, sized for its zone.
     if (MainBattleManager* battle = MainBattleManager::Instance())
@@ -208,7 +210,7 @@ void BuildMainBattleScene() {
     // The battle's units: the flow first (its start-up zeroes the counters the first wave raises),
     // the attack patterns, then items, the hero's group (child 1) and the enemies (child 2).
     engine::GameObject* script = engine::GameObject::Create("MainBattleScript");
-    script->AddComponent<MainBattleController>();
+    BindBattleResultPage(resultPage, script->AddComponent<MainBattleController>());
     script->AddComponent<AIPatternScript>();
     engine::GameObject::Create("ItemGroup", script);
     engine::GameObject* userGroup = engine::GameObject::Create("userGroup", script);
@@ -238,5 +240,6 @@ void RegisterBattleScenes() {
         return BuildUnitDot(parent, {1.0f, 0.2f, 0.15f, 1.0f});
     });
     RegisterPickupTemplates();
+    RegisterBattleResultTemplates();
     engine::SceneRegistry::Register("MainBattle", BuildMainBattleScene);
 }

@@ -9,6 +9,7 @@
 #include "battle/BattleFlowHud.h"
 #include "battle/BattleFollowCamera.h"
 #include "battle/BattleMapLoader.h"
+#include "battle/ShowBattleResult.h"
 #include "combat/state/GameEventManager.h"
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/BattleHudView.h"
@@ -19,6 +20,7 @@
 #include "core/services/SoundController.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/PopUpController.h"
+#include "core/state/CityEconomyHook.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
@@ -362,21 +364,82 @@ std::string MainBattleController::StoryStageName(const std::string& unitKey) {
 void MainBattleController::CalculateResultRatio() {
     const MainBattleManager* battle = Battle();
     if (!battle) return;
-    const float ratioPeople =
-        totalPeople > 0 ? static_cast<float>(battle->damagedPeople) / static_cast<float>(totalPeople) : 0.0f;
-    const float ratioMoney =
-        totalMoney > 0 ? static_cast<float>(battle->damagedMoney) / static_cast<float>(totalMoney) : 0.0f;
+    // Nothing of a kind at stake lost nothing of it: the share is 0, never NaN.
+    ratioPeople = totalPeople > 0 ? static_cast<float>(battle->damagedPeople) / static_cast<float>(totalPeople) : 0.0f;
+    ratioMoney = totalMoney > 0 ? static_cast<float>(battle->damagedMoney) / static_cast<float>(totalMoney) : 0.0f;
     ratioResult = (ratioPeople + ratioMoney) * 0.5f;
     Battle()->ratioRank = ratioResult;
 }
 
-void MainBattleController::ShowBattleResult() {
-    // Until the result page grades and pays the battle, the pickups are its loot.
-    if (GameManager* gm = GameManager::Instance()) {
-        gm->getCash = gm->collectCash;
-        gm->getMaterial = gm->collectMaterial;
-        gm->getCrystal = gm->collectCrystal;
+std::string MainBattleController::RankOf(float ratio) {
+    if (ratio <= 0.01f) return "s";
+    if (ratio <= 0.1f) return "a";
+    if (ratio <= 0.25f) return "b";
+    if (ratio <= 0.5f) return "c";
+    if (ratio <= 0.7f) return "d";
+    return "f";
+}
+
+std::string MainBattleController::SetRank(float ratio) {
+    if (MainBattleManager* battle = Battle()) battle->ratioRank = ratio;
+    return RankOf(ratio);
+}
+
+MainBattleController::RankFactors MainBattleController::RewardFactors(const std::string& rank) {
+    if (rank == "s") return {1.5f, 1.5f};
+    if (rank == "a") return {1.2f, 1.0f};
+    if (rank == "b") return {1.0f, 0.0f};
+    if (rank == "c") return {0.8f, 0.0f};
+    if (rank == "d") return {0.7f, 0.0f};
+    return {0.5f, 0.0f};
+}
+
+void MainBattleController::GetReward() {
+    if (rewardGiven) return;
+    rewardGiven = true;
+    CalcReward(SetRank(ratioResult));
+}
+
+void MainBattleController::CalcReward(const std::string& rank) {
+    GameManager* gm = GameManager::Instance();
+    const MainBattleManager* battle = Battle();
+    const RankFactors factors = RewardFactors(rank);
+    rewardCash = RoundHalfEven(factors.cash * static_cast<float>(rewardCashByBuilding)) + (gm ? gm->collectCash : 0);
+    rewardMaterial =
+        RoundHalfEven(factors.material * static_cast<float>(rewardMatByBuilding)) + (gm ? gm->collectMaterial : 0);
+    rewardCrystal = gm ? gm->collectCrystal : 0;
+    if (battle && battle->isChallengeBattle) {
+        const int bonus = battle->challengeRewardCount;
+        if (bonus < 0) {
+            engine::Log::Warningf("도전 보상 {} 이 0 보다 작아 주지 않음", bonus);
+        } else if (battle->challengeRewardType == "cash") {
+            rewardCash += bonus;
+        } else if (battle->challengeRewardType == "crystal") {
+            rewardCrystal += bonus;
+        }
     }
+    rewardDic.clear();
+    for (const auto& [key, count] : {std::pair<const char*, int>{"population", rewardPopulByBuilding},
+                                     {"cash", rewardCash},
+                                     {"material", rewardMaterial},
+                                     {"crystal", rewardCrystal}})
+        if (count != 0) rewardDic.emplace_back(key, count);
+    if (CityEconomyHook* city = CityEconomyHook::instance) {
+        city->AddBattlePopulation(rewardPopulByBuilding);
+        city->AddBattleSafety(battle ? battle->rewardSafety : 0);
+    } else {
+        engine::Log::Warning("도시 경제가 없어 인구와 치안 보상을 주지 못함");
+    }
+    if (gm) {
+        gm->getCash = rewardCash;
+        gm->getMaterial = rewardMaterial;
+        gm->getCrystal = rewardCrystal;
+    }
+}
+
+void MainBattleController::ReturnWithoutResultPage() {
+    engine::Log::Error("결과 화면이 없어 보상만 받고 도시로 돌아감");
+    GetReward();
     ReturnWorldMap();
 }
 
@@ -397,8 +460,13 @@ engine::Routine MainBattleController::BattleWinRoutine() {
     co_await engine::Wait(3.0f);
     HideDirectionArrow();
     co_await ShowTitleRoutine("victory");
-    if (MainBattleManager* state = Battle()) state->BattleEnd();
-    ShowBattleResult();
+    // The result page starts with the result camera; it grades and pays the battle, and its OK
+    // button brings the player back.
+    MainBattleManager* state = Battle();
+    if (state) state->BattleEnd();
+    const engine::GameObject* camera = state ? state->resultCameraObj.Get() : nullptr;
+    const engine::GameObject* page = camera ? camera->Child(0) : nullptr;
+    if (!page || !page->GetComponent<ShowBattleResult>()) ReturnWithoutResultPage();
 }
 
 engine::Routine MainBattleController::BattleLoseRoutine(bool isEscape) {
@@ -455,6 +523,7 @@ void MainBattleController::ReturnWorldMap() {
     if (returning) return;
     returning = true;
     if (SoundController* sound = SoundController::Instance()) sound->StopBGM();
+    if (engine::Button* ok = btnReturnLocal.Get()) ok->interactable = false;
     LoadLocalMap();
     EventManager::Instance().UnlistenAll(this);
 }

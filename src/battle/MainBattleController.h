@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "combat/units/BattleFlowView.h"
 #include "core/events/EventManager.h"
@@ -12,6 +14,9 @@
 
 class BattleMapLoader;
 class UserAction;
+namespace engine {
+class Button;
+}
 
 class MainBattleController : public engine::Component, public BattleFlowView {
 public:
@@ -26,6 +31,7 @@ public:
     engine::Ref<engine::GameObject> tutorialObj;  // the tutorial's battle object, if the scene has one
     engine::Ref<engine::GameObject> titleGroup;   // the big title (found by its path when unset)
     engine::Ref<engine::GameObject> missionBoxBtn;  // the HUD's mission box panel
+    engine::Ref<engine::Button> btnReturnLocal;     // the result page's OK button
     bool btnHide = false;                           // the mission box is pulled in
 
     // Sums over the inner buildings of the battle map (filled by the map build).
@@ -44,8 +50,16 @@ public:
     int currentProgressNum = 0;
     int totalWaveCount = 0;
     bool battleStartBool = false;  // enemies may act
-    // The mean share of people and money lost in a won battle.
+    // The shares of the people and of the building value at stake that a won battle lost, and their
+    // mean (a share of nothing at stake is 0).
+    float ratioPeople = 0.0f;
+    float ratioMoney = 0.0f;
     float ratioResult = 0.0f;
+    // The rewards of a won battle, and the result page's boxes: item key -> count, in the order shown.
+    int rewardCash = 0;
+    int rewardMaterial = 0;
+    int rewardCrystal = 0;
+    std::vector<std::pair<std::string, int>> rewardDic;
 
     // The counters of the battle state back to 0, the mission open again and the units' target search on.
     void Awake() override;
@@ -78,6 +92,21 @@ public:
     static std::string StoryStageName(const std::string& unitKey);
     // The share of people and money at stake that the city lost, into the battle state's rank ratio.
     void CalculateResultRatio();
+    // The rank letter of a mean share: "s" (up to 0.01), "a", "b", "c", "d" (up to 0.7), "f" above.
+    static std::string RankOf(float ratio);
+    // The rank letter of `ratio`, which also becomes the battle state's rank ratio.
+    std::string SetRank(float ratio);
+    // How much of the buildings' cash and material a rank pays.
+    struct RankFactors {
+        float cash = 0.0f;
+        float material = 0.0f;
+    };
+    static RankFactors RewardFactors(const std::string& rank);
+    // The result page's one payment of the battle: the rewards of its rank (once per battle).
+    void GetReward();
+    // The rewards of `rank` with the pickups and a challenge's bonus, parked for the city; the
+    // population and safety rewards given to the city at once.
+    void CalcReward(const std::string& rank);
 
     // The pause button: the give-up question, with game time stopped.
     void PauseGame();
@@ -108,9 +137,8 @@ private:
     void CheckNoEnemyLeft();
     // The victory of a story battle: the HUD's finish, the boss's clear events.
     void StoryBattleClear();
-    // What the result page of a victory does for the flow until it exists: the pickups parked
-    // for the city, then the way back.
-    void ShowBattleResult();
+    // The end of a victory in a scene without its result page: paid all the same, then back.
+    void ReturnWithoutResultPage();
     void LoadLocalMap();
     engine::Routine BattleWinRoutine();
     engine::Routine BattleLoseRoutine(bool isEscape);
@@ -118,4 +146,5 @@ private:
     bool started = false;
     bool battleOver = false;
     bool returning = false;
+    bool rewardGiven = false;
 };

@@ -110,6 +110,7 @@ TEST_F(BattleFlow, TheWavesFollowTheClockAndTheLastDeath) {
     world->RunSeconds(0.5f);
     EXPECT_TRUE(flow->BattleOver());
     EXPECT_TRUE(MainBattleManager::Instance()->isMissionEnd);
+    ASSERT_TRUE(PassResultPage());
     EXPECT_TRUE(BackInCity(30.0f));
 }
 
@@ -122,12 +123,13 @@ TEST_F(BattleFlow, AWaveThatNeverSpawnsEndsTheBattleAsWon) {
     world->RunSeconds(0.5f);
     EXPECT_EQ(flow->currentWaveCount, 2);
     EXPECT_TRUE(flow->BattleOver());
+    ASSERT_TRUE(PassResultPage());
     EXPECT_TRUE(BackInCity(30.0f));
     EXPECT_EQ(Penalty(), "");
 }
 
-// A won battle: the mark cleared, the hero's HP share, the block's invasions lifted, the pickups
-// offered as loot; the hero falling after the win changes nothing. The city and the next save keep it.
+// A won battle: the mark cleared, the hero's HP share, the block's invasions lifted, the rewards with
+// the pickups offered as loot past the result page; the hero falling after the win changes nothing. The city and the next save keep it.
 TEST_F(BattleFlow, AWonBattleIsWrittenBackToTheCityAndTheSave) {
     EnterBattle([] { GameManager::Instance()->dataJSON["ID"]["VILLAIN_GAUGE"] = 20.0f; });
     EXPECT_EQ(Penalty(), "normal");
@@ -152,13 +154,17 @@ TEST_F(BattleFlow, AWonBattleIsWrittenBackToTheCityAndTheSave) {
     EventManager::Instance().Broadcast("DefeatMission");
     flow->GiveUpGame();
     EXPECT_FALSE(battle->isEscape);
+    ASSERT_TRUE(PassResultPage());
+    const int rewardCash = flow->rewardCash;
     ASSERT_TRUE(BackInCity(30.0f));
 
     EXPECT_EQ(Penalty(), "");
     EXPECT_FLOAT_EQ(gm->dataJSON["ID"]["HPRATIO"].AsFloat(), expectedRatio);
-    // The pickups of the test and whatever the fallen enemies dropped and the hero collected.
-    EXPECT_EQ(gm->getCash, gm->collectCash);
-    EXPECT_GE(gm->getCash, 30);
+    // The rank's share of the buildings' cash, the pickups of the test and whatever the fallen
+    // enemies dropped and the hero collected, parked for the city.
+    EXPECT_EQ(gm->getCash, rewardCash);
+    EXPECT_GE(gm->getCash, gm->collectCash);
+    EXPECT_GE(gm->collectCash, 30);
     EXPECT_EQ(gm->getCrystal, gm->collectCrystal);
     EXPECT_GE(gm->getCrystal, 2);
     EXPECT_EQ(EventManager::Instance().ListenerCount("mission_f"), 0u);

@@ -1,7 +1,7 @@
 // The battle scene's screen once the hero has landed, and with its HUD mid-battle (a boss on its bar,
 // the wave box, the damage monitor, the SP cells lit, the passing messages held): every control and
 // panel lies inside the screen at 1600 x 720 and in a 4:3 window, apart from each other, texts uncut;
-// so does the big title of the battle's start and end.
+// so does the big title of the battle's start and end, and the result page of a victory.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -36,19 +36,25 @@ const std::vector<std::string>& PanelNames() {
     return names;
 }
 
-bool IsPanel(const engine::UISystem::Element& e) {
-    const auto& names = PanelNames();
+// The result page's portrait, boxes and button, with the way back still under its backdrop.
+const std::vector<std::string>& ResultPanelNames() {
+    static const std::vector<std::string> names{"TouchBtnBackToCity", "CharacterObj", "boxDmg", "rankObj",
+                                                "rewardBox",          "btnReturnLocal"};
+    return names;
+}
+
+bool IsPanel(const engine::UISystem::Element& e, const std::vector<std::string>& names) {
     return std::find(names.begin(), names.end(), e.object->name) != names.end();
 }
 
-// Every visible element inside the screen and every text whole; the visible panels returned.
-std::vector<engine::UISystem::Element> CheckScreen() {
+// Every visible element inside the screen and every text whole; the visible panels of `names` returned.
+std::vector<engine::UISystem::Element> CheckScreen(const std::vector<std::string>& names = PanelNames()) {
     std::vector<engine::UISystem::Element> panels;
     for (const engine::UISystem::Element& e : engine::UISystem::Get().CollectElements()) {
         // The units' dots are the unit floor's figures (their own test places them).
         if (e.alpha <= 0.01f || e.object->name == "minimapDot") continue;
         EXPECT_TRUE(Inside(e.rect)) << e.object->Path() << " leaves the screen";
-        if (IsPanel(e) && (e.component == e.object->GetComponent<engine::Image>() ||
+        if (IsPanel(e, names) && (e.component == e.object->GetComponent<engine::Image>() ||
                            !e.object->GetComponent<engine::Image>()))
             panels.push_back(e);
         if (auto* text = dynamic_cast<engine::Text*>(e.component); text && !text->GetText().empty()) {
@@ -98,5 +104,14 @@ TEST_F(BattleLayout, TheBattleControlsFitTheScreenApartFromEachOtherWithTheirTex
             if (e.object->name == "titleBox") {
                 EXPECT_FALSE(Overlap(e.rect, panels[0].rect)) << "the title covers the way back";
             }
+        ASSERT_TRUE(world->RunUntil([] { return !BattleTitleShown(); }, 10.0f));
+        world->RunSeconds(5.0f);
+
+        // The result page at its end: portrait, losses, rank, the four rewards in a row and the OK.
+        ShowResultPageWithAllRewards();
+        ASSERT_TRUE(world->RunUntil(ResultPageFinished, 30.0f));
+        world->RunSeconds(1.5f);
+        const std::vector<engine::UISystem::Element> result = CheckScreen(ResultPanelNames());
+        EXPECT_EQ(result.size(), ResultPanelNames().size() + 3) << "four reward boxes";
     }
 }

@@ -1,8 +1,9 @@
-// Whole battles played from the city with only the player's input: the bot wins one, a hero that
-// stands still loses one, and one is given up by the pause button; each is read back in the city
-// and in the next save.
+// Whole battles played from the city with only the player's input: the bot wins one (through the
+// result page, whose rewards the city offers), a hero that stands still loses one, and one is given
+// up by the pause button; each is read back in the city and in the next save.
 #include <optional>
 
+#include "city/economy/CityEconomy.h"
 #include "city/ui/AskInvestment.h"
 #include "combat/state/MainBattleManager.h"
 #include "core/shell/PopUpController.h"
@@ -71,14 +72,22 @@ TEST_F(WholeBattle, TheBotWinsAnOrdinaryBattleFromTheCity) {
         << "the bot is still fighting";
     bot.Release();
     ASSERT_GT(hero->unitData.health, 0.0f) << "the bot lost";
+    // The victory passes through the result page: its rewards are the rank's share of the block's
+    // building rewards and the drops that flew to the hero.
+    ASSERT_TRUE(PassResultPage());
+    const int rewardCash = flow->rewardCash;
+    const int rewardMaterial = flow->rewardMaterial;
     ASSERT_TRUE(SettledInCity(30.0f));
 
     GameManager* gm = GameManager::Instance();
     EXPECT_EQ(Penalty(), "");
     EXPECT_FLOAT_EQ(gm->dataJSON["ID"]["HPRATIO"].AsFloat(), ratio);
     EXPECT_GT(PeaceOnMap(gm->mapDataJSON), peaceBefore) << "the block around the road is calmer";
-    // The fallen enemies' drops flew to the hero; the city offers them, and taking them pays once.
+    // The city offers the rewards, and taking them pays once.
     const int loot = gm->getCash;
+    EXPECT_EQ(loot, rewardCash);
+    EXPECT_EQ(gm->getMaterial, rewardMaterial);
+    EXPECT_GE(loot, gm->collectCash);
     ASSERT_GT(loot + gm->getMaterial + gm->getCrystal, 0);
     ASSERT_NE(LootPage(), nullptr) << "no loot offer";
     ASSERT_TRUE(engine::TapUI("UICanvas/AskInvestment/BoxInvestment/SaveMoney"));
@@ -89,6 +98,8 @@ TEST_F(WholeBattle, TheBotWinsAnOrdinaryBattleFromTheCity) {
     const engine::Json saved = NextSave();
     EXPECT_FLOAT_EQ(saved["CharacterData"]["ID"]["HPRATIO"].AsFloat(), ratio);
     EXPECT_EQ(saved["CharacterData"]["ID"]["CASH"].AsInt(), cashBefore + loot);
+    EXPECT_LE(saved["CharacterData"]["ID"]["SAFETY"].AsInt(), CityEconomy::Instance()->safetyDemand)
+        << "the battle's safety never passes the city's demand";
     EXPECT_GT(PeaceOnMap(saved["MapData"]), peaceBefore);
     EXPECT_EQ(EventManager::Instance().ListenerCount("mission_f"), 0u);
 }

@@ -1,5 +1,6 @@
 // Pictures of a whole battle played by the bot from the city, drawn off screen: the HUD mid-battle,
-// a combo, a parry, a skill in slow motion, the victory and the city it comes back to. Each picture is checked for what it
+// a combo, a parry, a skill in slow motion, the victory, its result page and the city it comes back
+// to. Each picture is checked for what it
 // must show; with MAYORHERO_BATTLE_SHOTS naming a folder they are kept there to be looked at.
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +84,12 @@ TEST_F(WholeBattleScreenshot, ABattleFromTheCityAndBack) {
     ASSERT_TRUE(world->RunUntil(BattleTitleShown, 15.0f)) << "no victory title";
     EXPECT_FALSE(Shown("UICamera/UI/UICanvas")) << "the title hides the HUD";
     Shot("battle_victory.png");
+    // The result page once it has played to its end, with the OK button shown.
+    ASSERT_TRUE(world->RunUntil(ResultPageFinished, 40.0f)) << "no result page";
+    world->RunSeconds(1.5f);
+    EXPECT_TRUE(Shown(battleflow::kResultOkPath));
+    Shot("battle_result.png");
+    ASSERT_TRUE(PassResultPage());
     ASSERT_TRUE(BackInCity(30.0f));
     world->RunSeconds(1.0f);
     Shot("city_after_battle.png");

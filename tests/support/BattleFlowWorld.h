@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "battle/MainBattleController.h"
+#include "battle/ShowBattleResult.h"
 #include "combat/enemies/EnemyAction.h"
 #include "combat/units/UserAction.h"
 #include "core/save/SaveDataController.h"
 #include "core/state/GameManager.h"
+#include "engine/ui/UITap.h"
 #include "support/BattleScreens.h"
 #include "support/CityMapFixture.h"
 
@@ -20,6 +22,16 @@ namespace battleflow {
 inline engine::GameObject* Find(const char* path) { return engine::World::Get().Find(path, true); }
 
 inline std::string Penalty() { return engine::Platform::Get().prefs.GetString("Penalty"); }
+
+// The result page's path and its OK button's.
+inline constexpr const char* kResultViewPath = "UICamera/ResultCamera/resultView";
+inline constexpr const char* kResultOkPath = "UICamera/ResultCamera/resultView/resultObj/btnReturnLocal";
+
+// The result page of the battle scene, once the victory has shown it.
+inline ShowBattleResult* ResultPage() {
+    engine::GameObject* view = Find(kResultViewPath);
+    return view && view->ActiveInHierarchy() ? view->GetComponent<ShowBattleResult>() : nullptr;
+}
 
 // The living enemies of the battle.
 inline std::vector<EnemyAction*> LivingEnemies() {
@@ -58,6 +70,19 @@ protected:
         ASSERT_TRUE(world->RunUntil(
             [this] { return hero->gameObject->ActiveInHierarchy() && !GameManager::Instance()->pauseBattle; }, 20.0f));
         ASSERT_FALSE(battleflow::LivingEnemies().empty());
+    }
+
+    // The result page of a won battle played to its end (its OK button shown), then its OK tapped.
+    bool PassResultPage(float seconds = 40.0f) {
+        if (!world->RunUntil([] { return battleflow::ResultPage() && battleflow::ResultPage()->Finished(); }, seconds)) {
+            ADD_FAILURE() << "the result page never showed its OK button";
+            return false;
+        }
+        world->RunSeconds(1.0f);  // the button fades in
+        std::string error;
+        const bool tapped = engine::TapUI(battleflow::kResultOkPath, &error);
+        EXPECT_TRUE(tapped) << error;
+        return tapped;
     }
 
     bool BackInCity(float seconds) {

@@ -5,8 +5,10 @@
 
 #include "battle/BattleUIController.h"
 #include "battle/MainBattleController.h"
+#include "battle/ShowBattleResult.h"
 #include "combat/enemies/EnemyAction.h"
 #include "combat/state/MainBattleManager.h"
+#include "core/state/GameManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -89,4 +91,37 @@ inline void ShowHudMessages() {
     hud->textSkillType->SetText(texts.title);
     hud->textSkillDesc->SetText(texts.description);
     hud->passiveSkillCanvasGroup->alpha = 1.0f;
+}
+
+// Whether the scene's result page has played to its end.
+inline bool ResultPageFinished() {
+    const engine::GameObject* view = engine::World::Get().Find("UICamera/ResultCamera/resultView", true);
+    const auto* page = view && view->ActiveInHierarchy() ? view->GetComponent<ShowBattleResult>() : nullptr;
+    return page && page->Finished();
+}
+
+// The result page of a won battle with figures of its own: 1,840 people and 256,000 in value at stake,
+// a mean share of 0.125 lost (rank "b"), all four rewards. The HUD hides as the victory title leaves it;
+// the page plays to its end (about 15 s of the world).
+inline void ShowResultPageWithAllRewards() {
+    engine::GameObject* script = engine::World::Get().Find("MainBattleScript", true);
+    auto* flow = script ? script->GetComponent<MainBattleController>() : nullptr;
+    MainBattleManager* battle = MainBattleManager::Instance();
+    GameManager* gm = GameManager::Instance();
+    if (!flow || !battle || !gm) return;
+    if (engine::GameObject* hud = engine::World::Get().Find("UICamera/UI/UICanvas", true)) hud->SetActive(false);
+    flow->totalPeople = 1840;
+    flow->totalMoney = 256000;
+    battle->damagedPeople = 460;
+    battle->damagedMoney = 0;
+    flow->CalculateResultRatio();
+    flow->rewardPopulByBuilding = 120;
+    flow->rewardCashByBuilding = 4800;
+    flow->rewardMatByBuilding = 900;
+    gm->collectCash = 350;
+    gm->collectMaterial = 40;
+    gm->collectCrystal = 3;
+    // The fight is over, as at a victory: nothing acts any more.
+    battle->isMissionEnd = true;
+    battle->BattleEnd();
 }

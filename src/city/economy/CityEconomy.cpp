@@ -282,6 +282,18 @@ void CityEconomy::SaveReducedPopulation(int n) {
     if (GameManager* state = Game()) state->dataJSON["ID"]["TOTAL_POPULATION"] = currentCityPopulation;
 }
 
+void CityEconomy::AddBattlePopulation(int n) {
+    // Held as a loss is: at least 1, at most the room (1 when the room reads 0).
+    currentCityPopulation = std::max(1, std::min(currentCityPopulation + n, cityPopulation));
+    if (GameManager* state = Game()) state->dataJSON["ID"]["TOTAL_POPULATION"] = currentCityPopulation;
+}
+
+void CityEconomy::AddBattleSafety(int n) {
+    safetySupply = std::min(safetySupply + n, safetyDemand);
+    safetyRatio = IntRatio(safetySupply, safetyDemand);
+    if (GameManager* state = Game()) state->dataJSON["ID"]["SAFETY"] = safetySupply;
+}
+
 void CityEconomy::ChangePopul() {
     float r = engine::Random::Game().Range(0.9f, 1.1f);
     int g = CeilToInt(r * (populGrowthRate * static_cast<float>(cityPopulation)));

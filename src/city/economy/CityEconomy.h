@@ -108,6 +108,8 @@ public:
 
     int CurrentPopulation() const override { return currentCityPopulation; }
     void SaveReducedPopulation(int n) override;
+    void AddBattlePopulation(int n) override;
+    void AddBattleSafety(int n) override;
     bool HasCountError() const override { return peaceDemand == 0 || safetyDemand == 0 || cityPopulation == 0; }
 
 private:

@@ -17,6 +17,12 @@ public:
     // `n` people were lost in a battle: the population is held between 1 and the city's room and
     // written to the player record.
     virtual void SaveReducedPopulation(int n) = 0;
+    // A won battle's population reward of `n` people: the population is held between 1 and the
+    // city's room and written to the player record.
+    virtual void AddBattlePopulation(int n) = 0;
+    // A won battle's safety reward: the safety supply rises by `n`, at most to the safety demand,
+    // and is written to the player record ("SAFETY").
+    virtual void AddBattleSafety(int n) = 0;
     // The building count went wrong: peace demand, safety demand or population room is 0.
     virtual bool HasCountError() const = 0;
 

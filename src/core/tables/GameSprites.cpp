@@ -22,6 +22,7 @@ const GameSpriteWord kGameSpriteWords[] = {
     {"crystal", "수정", Shape::Diamond, {0.55f, 0.35f, 1.0f, 1.0f}},
     {"gem", "수정", Shape::Diamond, {0.55f, 0.35f, 1.0f, 1.0f}},
     {"material", "자재", Shape::Hexagon, {0.72f, 0.52f, 0.3f, 1.0f}},
+    {"population", "인구", Shape::Circle, {0.35f, 0.8f, 0.55f, 1.0f}},
     {"heal", "회복", Shape::Circle, {0.3f, 0.9f, 0.4f, 1.0f}},
     {"hp", "체력", Shape::Rect, {0.9f, 0.2f, 0.2f, 1.0f}},
     {"sp", "기력", Shape::Rect, {0.2f, 0.5f, 0.95f, 1.0f}},

@@ -323,7 +323,8 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
 }
 
 // The battle scene drawn off-screen: the city block around the picked road first, then the battle map
-// of the same block at its start and with its first wave walking, then its HUD mid-battle.
+// of the same block at its start and with its first wave walking, then its HUD mid-battle, its big
+// title and the result page of a victory.
 TEST_F(CityGallery, TheBattleOfABlockAtItsStartAndWithItsFirstWaveWalking) {
     OpenFolder();
     OpenWindow();
@@ -353,6 +354,13 @@ TEST_F(CityGallery, TheBattleOfABlockAtItsStartAndWithItsFirstWaveWalking) {
     PlayBattleTitle("defeat");
     ASSERT_TRUE(world->RunUntil(BattleTitleShown, 10.0f));
     Shoot(renderer, "battle_title");
+    // The result page of a victory at its end: the losses, the rank and all four rewards.
+    ASSERT_TRUE(world->RunUntil([] { return !BattleTitleShown(); }, 10.0f));
+    world->RunSeconds(5.0f);
+    ShowResultPageWithAllRewards();
+    ASSERT_TRUE(world->RunUntil(ResultPageFinished, 30.0f));
+    world->RunSeconds(1.5f);
+    Shoot(renderer, "battle_result");
     WriteIndex("battle_index.png");
 }
 
