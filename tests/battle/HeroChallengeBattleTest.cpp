@@ -90,6 +90,9 @@ TEST_F(BattleFlow, AChallengeStartedFromItsPageIsFoughtAsAChallengeAgainstTheSca
     engine::Destroy(boss->gameObject);
     EventManager::Instance().Broadcast("mission_f", std::string("electricBoss"));
     ASSERT_TRUE(world->RunUntil([&] { return flow->BattleOver(); }, 5.0f));
+    ASSERT_TRUE(PassResultPage());
+    // The challenge's crystal bonus is part of the loot the city offers.
+    EXPECT_GE(GameManager::Instance()->getCrystal, 35);
     ASSERT_TRUE(BackInCity(30.0f));
     EXPECT_EQ(record["LEVEL"].AsInt(), 4);
     EXPECT_EQ(record["MAX_LEVEL"].AsInt(), 4);

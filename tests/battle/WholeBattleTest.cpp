@@ -140,6 +140,7 @@ TEST_F(WholeBattle, TheBotWinsWithItsSkill) {
     EXPECT_FLOAT_EQ(stats->finalStat.Get("attackSpeed"), attackSpeed);
     EXPECT_FLOAT_EQ(stats->finalStat.Get("dashRange"), dashRange);
     EXPECT_FLOAT_EQ(stats->finalStat.Get("defense"), defense);
+    ASSERT_TRUE(PassResultPage());
     ASSERT_TRUE(SettledInCity(30.0f));
     EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.0f);
     EXPECT_EQ(Penalty(), "");

@@ -1,7 +1,7 @@
 // Pictures of a whole battle played by the bot from the city, drawn off screen: the HUD mid-battle,
 // a combo, a parry, a skill in slow motion, the victory, its result page and the city it comes back
-// to. Each picture is checked for what it
-// must show; with MAYORHERO_BATTLE_SHOTS naming a folder they are kept there to be looked at.
+// to. Each picture is checked for what it must show; with MAYORHERO_BATTLE_SHOTS naming a folder
+// they are kept there to be looked at.
 #include <cstdlib>
 #include <filesystem>
 
