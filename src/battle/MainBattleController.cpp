@@ -362,13 +362,13 @@ std::string MainBattleController::StoryStageName(const std::string& unitKey) {
 }
 
 void MainBattleController::CalculateResultRatio() {
-    const MainBattleManager* battle = Battle();
+    MainBattleManager* battle = Battle();
     if (!battle) return;
     // Nothing of a kind at stake lost nothing of it: the share is 0, never NaN.
     ratioPeople = totalPeople > 0 ? static_cast<float>(battle->damagedPeople) / static_cast<float>(totalPeople) : 0.0f;
     ratioMoney = totalMoney > 0 ? static_cast<float>(battle->damagedMoney) / static_cast<float>(totalMoney) : 0.0f;
     ratioResult = (ratioPeople + ratioMoney) * 0.5f;
-    Battle()->ratioRank = ratioResult;
+    battle->ratioRank = ratioResult;
 }
 
 std::string MainBattleController::RankOf(float ratio) {

@@ -54,6 +54,16 @@ protected:
         return LocalMapLoader::Instance();
     }
 
+    // A new run of the game from the saved document `save`, its city entered and run for `seconds`.
+    void ReopenCity(const std::string& save, float seconds) {
+        NewRun();
+        RegisterCityScenes();
+        MakeSynchronizer();
+        MainManager::Instance()->loadedData = save;
+        world->LoadSceneNow("LocalMap");
+        world->RunSeconds(seconds);
+    }
+
     static engine::GameObject* Tile(int x, int y) { return LocalMapLoader::Instance()->TileObject(x, y); }
     static GeneralTileScript* Gts(int x, int y) { return Tile(x, y)->GetComponent<GeneralTileScript>(); }
     static BuildingTileScript* Building(int x, int y) { return Tile(x, y)->GetComponent<BuildingTileScript>(); }

@@ -264,12 +264,7 @@ TEST_F(HeroStatCalc, TheCitysBuildingsAndTheWornEquipmentFeedTheFinalStatsAtStar
     Wear("normal", "heroCharge", {{"POW", 50}});  // a skill slot: never applied
     const std::string save = SaveDataController::SaveDocumentText();
 
-    NewRun();
-    RegisterCityScenes();
-    MakeSynchronizer();
-    MainManager::Instance()->loadedData = save;
-    world->LoadSceneNow("LocalMap");
-    world->RunSeconds(0.3f);
+    ReopenCity(save, 0.3f);
     hero = HeroStats::Instance();
     calc = StatCalculator::Instance();
     ASSERT_NE(hero, nullptr);

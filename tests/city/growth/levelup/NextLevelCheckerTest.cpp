@@ -141,12 +141,7 @@ TEST_F(LevelUpScene, ACityReadyAtItsStartRisesAfterATenthOfASecondWithThePopup) 
     Player()["TOTAL_POPULATION"] = 400;
     Player()["SAFETY"] = 1000;
     const std::string save = SaveDataController::SaveDocumentText();
-    NewRun();
-    RegisterCityScenes();
-    MakeSynchronizer();
-    MainManager::Instance()->loadedData = save;
-    world->LoadSceneNow("LocalMap");
-    world->RunSeconds(0.11f);
+    ReopenCity(save, 0.11f);
     gm = GameManager::Instance();
     ASSERT_EQ(CityEconomy::Instance()->currentCityPopulation, 400);
     ASSERT_EQ(BuildQueue::Instance()->CountAllBuildings(), 32);
