@@ -45,6 +45,7 @@ namespace {
 
 // The stand-in template of enemy kinds without a figure of their own.
 constexpr const char* kStandInEnemy = "battle/standInEnemy";
+constexpr const char* kCloneTemplate = "psuedoEgoClone";
 // The grey of the ring's scenery.
 constexpr glm::vec4 kRingGrey{0.55f, 0.55f, 0.55f, 1.0f};
 // Mass of a battle building's frozen body.
@@ -155,6 +156,8 @@ void BattleMapLoader::Start() {
         const std::string& key = enemyUnitData[r][1];
         enemyObjDic[key] = engine::Prefabs::Has(key) ? key : kStandInEnemy;
     }
+    // The hero's double summons clones of itself; they have no row of their own.
+    if (engine::Prefabs::Has(kCloneTemplate)) enemyObjDic[kCloneTemplate] = kCloneTemplate;
     MainBattleManager* battle = MainBattleManager::Instance();
     const bool debug = battle && battle->isDebug;
     if (!debug && LoadingPageScript::Instance()) LoadingPageScript::Instance()->EndLoading();

@@ -11,7 +11,6 @@
 #include "battle/BuildingSetPosition.h"
 #include "battle/CenterConnectChecker.h"
 #include "battle/MainBattleController.h"
-#include "battle/StandInEnemy.h"
 #include "city/economy/CityEconomy.h"
 #include "combat/enemies/EnemyAction.h"
 #include "combat/enemies/EnemyHitSourceColliderScript.h"
@@ -309,7 +308,7 @@ TEST_F(BattleMap, TheTutorialBossHasItsOwnStatsOnlyWhileTheTutorialRuns) {
         LoadBattle(Houses({{2, 3, 'w'}}));
         const std::vector<engine::GameObject*> units = Enemies();
         ASSERT_EQ(units.size(), 1u);
-        const UnitData& unit = units[0]->GetComponent<StandInEnemy>()->unitData;
+        const UnitData& unit = units[0]->GetComponent<EnemyAction>()->unitData;
         EXPECT_EQ(unit.power, tutorial ? 10.0f : 30.0f);
         EXPECT_EQ(unit.health, tutorial ? 500.0f : 2500.0f);
         EXPECT_EQ(unit.defense, tutorial ? 0.0f : 5.0f);

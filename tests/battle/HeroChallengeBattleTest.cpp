@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "battle/BattleMapLoader.h"
-#include "battle/StandInEnemy.h"
-#include "core/events/EventManager.h"
+#include "combat/enemies/BossAction.h"
 #include "combat/state/MainBattleManager.h"
+#include "core/events/EventManager.h"
 #include "core/state/GameMath.h"
 #include "engine/ui/UITap.h"
 #include "support/BattleFlowWorld.h"
@@ -58,13 +58,13 @@ TEST_F(BattleFlow, AChallengeStartedFromItsPageIsFoughtAsAChallengeAgainstTheSca
     ASSERT_TRUE(world->RunUntil([] { return engine::World::Get().ActiveSceneName() == "MainBattle"; }, 10.0f))
         << "a challenge goes straight to the battle, never to the story's scenario";
     flow = Find("MainBattleScript")->GetComponent<MainBattleController>();
-    // The boss of the wave (bosses fight as the battle's stand-in walkers for now).
-    StandInEnemy* boss = nullptr;
+    // The boss of the wave.
+    BossAction* boss = nullptr;
     ASSERT_TRUE(world->RunUntil(
         [&] {
             engine::GameObject* group = Find("MainBattleScript/EnemyGroup");
             for (size_t i = 0; group && !boss && i < group->ChildCount(); ++i)
-                boss = group->Child(i)->GetComponent<StandInEnemy>();
+                boss = group->Child(i)->GetComponent<BossAction>();
             return boss != nullptr;
         },
         20.0f));

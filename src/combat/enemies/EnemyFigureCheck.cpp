@@ -1,10 +1,12 @@
 // The data check of the enemy figures against the animation driver and their attack AIs.
 #include "combat/enemies/EnemyFigureCheck.h"
 
+#include <memory>
 #include <optional>
 
 #include <fmt/format.h>
 
+#include "combat/enemies/BossTemplates.h"
 #include "combat/enemies/EnemyRigController.h"
 #include "combat/enemies/EnemyTemplates.h"
 #include "combat/enemies/MeleeAI.h"
@@ -64,7 +66,41 @@ void CheckEnemyFigure(const std::string& key, const std::string& aiName, const e
         }
 }
 
+void CheckBossFigure(const BossTemplateInfo& info, const engine::SkeletonData& figure, std::vector<std::string>& problems) {
+    const std::string file = "data/anim/" + info.figure + ".json";
+    for (const std::string& name : info.animations())
+        if (!figure.FindAnimation(name))
+            problems.push_back(fmt::format("{}: 애니메이션 \"{}\"이(가) 없습니다", file, name));
+    for (const engine::AnimationData& animation : figure.animations)
+        for (const auto& event : animation.events) {
+            std::string method = EnemyRigController::MethodNameForEvent(animation.name, event.name);
+            if (!method.empty() && !info.hasMethod(method))
+                problems.push_back(fmt::format("{}: 애니메이션 \"{}\"의 이벤트 \"{}\"이(가) 부르는 {}이(가) {}에 없습니다", file,
+                                               animation.name, event.name, method, info.aiName));
+        }
+}
+
+namespace {
+
+std::shared_ptr<const engine::SkeletonData> LoadFigure(const std::string& key, std::vector<std::string>& problems) {
+    const std::string file = "data/anim/" + key + ".json";
+    std::optional<std::string> text = engine::Resources::LoadText("anim/" + key);
+    if (!text) {
+        problems.push_back(fmt::format("{}: 적 그림 파일이 없습니다", file));
+        return nullptr;
+    }
+    std::vector<std::string> parseProblems;
+    auto figure = engine::SkeletonData::Parse(*text, file, &parseProblems);
+    problems.insert(problems.end(), parseProblems.begin(), parseProblems.end());
+    if (!figure) problems.push_back(fmt::format("{}: 적 그림 파일을 읽을 수 없습니다", file));
+    return figure;
+}
+
+}  // namespace
+
 void CheckEnemyFigures(std::vector<std::string>& problems) {
+    for (const BossTemplateInfo& info : BossTemplates())
+        if (auto figure = LoadFigure(info.figure, problems)) CheckBossFigure(info, *figure, problems);
     for (const EnemyTemplateInfo& info : OrdinaryEnemies()) {
         const std::string file = "data/anim/" + info.key + ".json";
         std::optional<std::string> text = engine::Resources::LoadText("anim/" + info.key);

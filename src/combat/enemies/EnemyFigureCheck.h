@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "combat/enemies/BossTemplates.h"
 #include "core/save/SaveDataController.h"
 #include "engine/anim/SkeletonData.h"
 
 // Checks one figure against the attack AI `aiName`; one Korean line per problem, naming the file.
 void CheckEnemyFigure(const std::string& key, const std::string& aiName, const engine::SkeletonData& figure,
                       std::vector<std::string>& problems);
-// Checks data/anim/<key>.json of every ordinary enemy.
+// Checks a boss's figure against what its attack AI plays and answers.
+void CheckBossFigure(const BossTemplateInfo& info, const engine::SkeletonData& figure, std::vector<std::string>& problems);
+// Checks data/anim/<key>.json of every ordinary enemy and every boss.
 void CheckEnemyFigures(std::vector<std::string>& problems);
 
 // The enemy stat table against the templates: every ordinary enemy has a row whose type (column 2)

@@ -5,8 +5,8 @@
 
 #include "combat/enemies/EnemyAction.h"
 #include "combat/state/MainBattleManager.h"
-#include "combat/units/BattleHudView.h"
 #include "combat/units/BattleBuilding.h"
+#include "combat/units/BattleHudView.h"
 #include "combat/units/EffectManager.h"
 #include "combat/units/PassiveSkillManager.h"
 #include "combat/units/RigController.h"

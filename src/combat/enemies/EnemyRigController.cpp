@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "combat/enemies/BossAction.h"
 #include "combat/enemies/EnemyAction.h"
 #include "combat/units/AIAction.h"
 #include "combat/units/CommonAI.h"
@@ -55,9 +56,11 @@ std::string EnemyRigController::MethodNameForEvent(std::string_view anim, std::s
 void EnemyRigController::OnEvent(const engine::TrackEntry& entry, const engine::AnimationEvent& event) {
     const std::string& anim = entry.AnimationName();
     if (event.name == "dash") {
-        if (IsBossLike())
+        if (IsBossLike()) {
             if (CommonAI* ai = cai.Get())
                 if (GameObject* box = ai->hitBoxObj.Get()) box->SetActive(false);
+            if (auto* boss = dynamic_cast<BossAction*>(bossAction.Get())) boss->startDash = true;
+        }
         return;
     }
     if (event.name == "defense") {

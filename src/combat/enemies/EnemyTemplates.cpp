@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "combat/enemies/BossTemplates.h"
 #include "combat/enemies/EnemyAction.h"
 #include "combat/enemies/EnemyAttackTemplates.h"
 #include "combat/enemies/EnemyDetectUserScript.h"
@@ -31,10 +32,6 @@
 using engine::GameObject;
 
 namespace {
-
-constexpr float kGaugeHeight = 2.4f;  // above the feet, in the unit's own units
-constexpr float kGaugeWidth = 1.2f;
-constexpr float kHitBoxRadius = 0.6f;
 
 // The laser shooter's charge-up beside its gun: a red glow that gathers sparks, hidden until it charges.
 void AddLaserCharge(GameObject* unit, LaserAI* laser) {
@@ -78,60 +75,11 @@ void AddAttackAI(GameObject* unit, const EnemyTemplateInfo& info) {
 }
 
 GameObject* BuildEnemy(const EnemyTemplateInfo& info, GameObject* parent) {
-    GameObject* unit = GameObject::Create(info.key, parent);
-    unit->tag = "enemyUnit";
-
-    GameObject* hitSource = GameObject::Create("hitSource", unit);       // child 0
-    GameObject* hitSourceCollider = GameObject::Create("hitSourceCollider", hitSource);
-    hitSourceCollider->transform.localPosition = {0.0f, 0.0f, 0.1f};
-    auto* sourceSphere = hitSourceCollider->AddComponent<engine::SphereCollider>();
-    sourceSphere->isTrigger = true;
-    sourceSphere->radius = 0.3f;
-    sourceSphere->SetEnabled(false);
-    hitSourceCollider->AddComponent<EnemyHitSourceColliderScript>()->attacker = unit;
-
-    GameObject* hitBox = GameObject::Create("hitBox", unit);             // child 1
-    auto* boxSphere = hitBox->AddComponent<engine::SphereCollider>();
-    boxSphere->isTrigger = true;
-    boxSphere->radius = kHitBoxRadius;
-    boxSphere->center = {0.0f, kHitBoxRadius, 0.0f};
-
-    GameObject* gauge = GameObject::Create("HPGauge", unit);             // child 2
-    gauge->transform.localPosition = {0.0f, kGaugeHeight, 0.0f};
-    GameObject* white = GameObject::Create("hpGaugeWhite", gauge);
-    auto* back = white->AddComponent<engine::QuadVisual>();
-    back->facing = engine::QuadFacing::Back;
-    back->size = {kGaugeWidth, 0.16f};
-    back->doubleSided = true;
-    back->SetColor({0.15f, 0.15f, 0.15f, 1.0f});
-    GameObject* red = GameObject::Create("hpGaugeRed", gauge);
-    // The bar grows from its left end, so a scale of its x shows the share of health left.
-    red->transform.localPosition = {-kGaugeWidth * 0.5f, 0.0f, -0.01f};
-    auto* bar = red->AddComponent<engine::QuadVisual>();
-    bar->facing = engine::QuadFacing::Back;
-    bar->size = {kGaugeWidth, 0.12f};
-    bar->center = {kGaugeWidth * 0.5f, 0.0f, 0.0f};
-    bar->doubleSided = true;
-    bar->SetColor({0.9f, 0.12f, 0.1f, 1.0f});
-
-    GameObject::Create("EffectGroup", unit);                             // child 3
-    GameObject* rig = GameObject::Create("rig", unit);                   // child 4
-    rig->AddComponent<engine::Skeleton>(info.key);
-    rig->AddComponent<engine::SkeletonVisual>();
-    GameObject::Create("dmgParent", unit);                               // child 5
-    GameObject* detect = GameObject::Create("detectUser", unit);         // child 6
-    detect->AddComponent<EnemyDetectUserScript>();
-
-    auto* body = unit->AddComponent<engine::Rigidbody>();
-    body->useGravity = false;
-    body->constraints = engine::FreezePositionY | engine::FreezeRotation;
+    GameObject* unit = BuildEnemyParts(info.key, info.key, parent, EnemyFrame{});
     unit->AddComponent<EnemyAction>();
     unit->AddComponent<EnemyRigController>();
     AddAttackAI(unit, info);
-    // The unit's own parts lie on the enemies' layer; its hit source on the enemies' attack layer,
-    // which meets neither enemies nor other enemy attacks.
-    unit->SetLayerRecursive(kEnemyUnitLayer);
-    hitSourceCollider->SetLayer(kEnemyAttackLayer);
+    FinishEnemyUnit(unit);
     return unit;
 }
 
@@ -152,6 +100,65 @@ void RegisterEffect(const std::string& key, engine::Color color, int particles, 
 }
 
 }  // namespace
+
+GameObject* BuildEnemyParts(const std::string& name, const std::string& figureKey, GameObject* parent,
+                            const EnemyFrame& frame) {
+    GameObject* unit = GameObject::Create(name, parent);
+    unit->tag = "enemyUnit";
+
+    GameObject* hitSource = GameObject::Create("hitSource", unit);       // child 0
+    GameObject* hitSourceCollider = GameObject::Create("hitSourceCollider", hitSource);
+    hitSourceCollider->transform.localPosition = {0.0f, 0.0f, 0.1f};
+    auto* sourceSphere = hitSourceCollider->AddComponent<engine::SphereCollider>();
+    sourceSphere->isTrigger = true;
+    sourceSphere->radius = 0.3f;
+    sourceSphere->SetEnabled(false);
+    hitSourceCollider->AddComponent<EnemyHitSourceColliderScript>()->attacker = unit;
+
+    GameObject* hitBox = GameObject::Create("hitBox", unit);             // child 1
+    auto* boxSphere = hitBox->AddComponent<engine::SphereCollider>();
+    boxSphere->isTrigger = true;
+    boxSphere->radius = frame.hitBoxRadius;
+    boxSphere->center = {0.0f, frame.hitBoxRadius, 0.0f};
+
+    GameObject* gauge = GameObject::Create("HPGauge", unit);             // child 2
+    gauge->transform.localPosition = {0.0f, frame.gaugeHeight, 0.0f};
+    GameObject* white = GameObject::Create("hpGaugeWhite", gauge);
+    auto* back = white->AddComponent<engine::QuadVisual>();
+    back->facing = engine::QuadFacing::Back;
+    back->size = {frame.gaugeWidth, 0.16f};
+    back->doubleSided = true;
+    back->SetColor({0.15f, 0.15f, 0.15f, 1.0f});
+    GameObject* red = GameObject::Create("hpGaugeRed", gauge);
+    // The bar grows from its left end, so a scale of its x shows the share of health left.
+    red->transform.localPosition = {-frame.gaugeWidth * 0.5f, 0.0f, -0.01f};
+    auto* bar = red->AddComponent<engine::QuadVisual>();
+    bar->facing = engine::QuadFacing::Back;
+    bar->size = {frame.gaugeWidth, 0.12f};
+    bar->center = {frame.gaugeWidth * 0.5f, 0.0f, 0.0f};
+    bar->doubleSided = true;
+    bar->SetColor({0.9f, 0.12f, 0.1f, 1.0f});
+
+    GameObject::Create("EffectGroup", unit);                             // child 3
+    GameObject* rig = GameObject::Create("rig", unit);                   // child 4
+    rig->AddComponent<engine::Skeleton>(figureKey);
+    rig->AddComponent<engine::SkeletonVisual>();
+    GameObject::Create("dmgParent", unit);                               // child 5
+    GameObject* detect = GameObject::Create("detectUser", unit);         // child 6
+    detect->AddComponent<EnemyDetectUserScript>();
+
+    auto* body = unit->AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    body->constraints = engine::FreezePositionY | engine::FreezeRotation;
+    return unit;
+}
+
+void FinishEnemyUnit(GameObject* unit) {
+    // The unit's own parts lie on the enemies' layer; its hit source on the enemies' attack layer,
+    // which meets neither enemies nor other enemy attacks.
+    unit->SetLayerRecursive(kEnemyUnitLayer);
+    if (GameObject* source = unit->Child(0) ? unit->Child(0)->Child(0) : nullptr) source->SetLayer(kEnemyAttackLayer);
+}
 
 const std::vector<EnemyTemplateInfo>& OrdinaryEnemies() {
     static const std::vector<EnemyTemplateInfo> enemies{
@@ -206,6 +213,7 @@ void RegisterEnemyTemplates() {
     }
 
     RegisterEnemyAttackTemplates();
+    RegisterBossTemplates();
 
     // The effects the enemies show, and the drops they leave.
     RegisterEffect("enemyCreate", {0.7f, 0.3f, 1.0f, 1.0f}, 24, 0.25f);

@@ -27,6 +27,26 @@ struct EnemyTemplateInfo {
 const std::vector<EnemyTemplateInfo>& OrdinaryEnemies();
 const EnemyTemplateInfo* FindOrdinaryEnemy(const std::string& key);
 
+// The sizes of an enemy's frame, in the unit's own units.
+struct EnemyFrame {
+    float hitBoxRadius = 0.6f;
+    float gaugeHeight = 2.4f;  // the floating gauge above the feet
+    float gaugeWidth = 1.2f;
+};
+
+namespace engine {
+class GameObject;
+}
+
+// The parts every enemy unit has, in the order the drivers find them: the hit source (child 0, its
+// collider on child 0 of it), the hit box, the floating gauge, the effect parent, the figure of
+// `figureKey` (child 4), the damage-number parent and the hero detector; and the unit's body. The
+// caller adds the unit's behaviour, its animation driver and its attack AI, then FinishEnemyUnit.
+engine::GameObject* BuildEnemyParts(const std::string& name, const std::string& figureKey, engine::GameObject* parent,
+                                    const EnemyFrame& frame);
+// Puts the unit on the enemies' layer and its hit source on the enemies' attack layer.
+void FinishEnemyUnit(engine::GameObject* unit);
+
 // Registers the template of every ordinary enemy under its unit key ("experimental", ...), and the
 // battle's small templates (damage number, minimap dots, the effects the enemies show).
 void RegisterEnemyTemplates();
