@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "combat/enemies/BossAction.h"
 #include "combat/enemies/EnemyAction.h"
 #include "combat/enemies/EnemyHitSourceColliderScript.h"
 #include "combat/enemies/EnemyRigController.h"
@@ -79,6 +80,20 @@ protected:
         enemy->unitData.speed = speed;
         battle->netTotalEnemy += 1;
         return enemy;
+    }
+
+    // A boss (or clone) of object template `templateKey` at `position`, with the given stats; its key
+    // and type are the template's own.
+    BossAction* SpawnBoss(const std::string& templateKey, const glm::vec3& position, float power = 10.0f,
+                          float health = 1000.0f, float speed = 1.0f) {
+        engine::GameObject* unit = engine::Prefabs::Instantiate(templateKey, enemyGroup);
+        unit->transform.localPosition = position;
+        auto* boss = unit->GetComponent<BossAction>();
+        boss->unitData.power = power;
+        boss->unitData.health = boss->unitData.health100 = health;
+        boss->unitData.speed = speed;
+        battle->netTotalEnemy += 1;
+        return boss;
     }
 
     static EnemyRigController* Rig(EnemyAction* enemy) { return enemy->gameObject->GetComponent<EnemyRigController>(); }
