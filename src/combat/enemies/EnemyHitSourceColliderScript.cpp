@@ -214,6 +214,8 @@ void EnemyHitSourceColliderScript::FinishUser() {
         if (tutorialScript && tutorialComponent) tutorialScript->SetMessage(kTutorialRefill);
         return;
     }
+    // The hero falls once: blows that land together, or after the fall, end nothing again.
+    if (user->isFinish) return;
     if (user->rigController) user->rigController->FinishAnimation();
     MainBattleManager* battle = MainBattleManager::Instance();
     // The fading of the hero's effects outlives this hit source (a bullet is gone at once).

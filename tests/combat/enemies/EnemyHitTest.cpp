@@ -280,8 +280,16 @@ TEST_F(EnemyHit, TheHeroFallsOnceOutsideTheTutorialAndIsRefilledInIt) {
     EXPECT_FALSE(hero->gameObject->Child(1)->GetComponent<engine::SphereCollider>()->Enabled());
     world->RunSeconds(0.3f);
     EXPECT_FALSE(hero->effectGroup->ActiveSelf());
-    Hit(4.0f);  // a later hit does not end the battle again
+    // Blows that land after the fall (or together with the one that fells the hero) end nothing again:
+    // the fall is not played over, the enemies are not stopped twice.
+    engine::Skeleton* skeleton = hero->rigController->Skeleton();
+    const double fallen = skeleton->GetCurrent(0)->TrackTime();
+    EXPECT_GT(fallen, 0.0);
+    EXPECT_EQ(skeleton->CurrentAnimationName(0), "finish");
+    Hit(4.0f);
+    Hit(4.0f);
     EXPECT_EQ(defeats, 1);
+    EXPECT_GE(skeleton->GetCurrent(0)->TrackTime(), fallen);
 
     // In the tutorial the hero's health is refilled and the tutorial says so.
     MainManager::Instance()->isTutorial = true;
