@@ -79,7 +79,8 @@ std::string BossAction::RestrictAction(const std::string& originAniName, const s
                                        const AttackPatternTable& table, BossAI* enemyAttackAI) {
     std::string key = originAniName;
     if (bossName == "amberCluster" || bossName == "blackBody") key = CheckMeleeAttack(table);
-    else if (enemyAttackAI) key = enemyAttackAI->RestrictPattern(originAniName, table);
+    else if ((bossName == "soulMaker" || bossName == "grandOrigin") && enemyAttackAI)
+        key = enemyAttackAI->RestrictPattern(originAniName, table);
     for (const auto& entry : table)
         if (entry.first == key) return key;
     engine::Log::Warning(fmt::format("{} 의 패턴 \"{}\" 이 표에 없어 \"{}\" 로 바꿉니다", bossName, key, originAniName));

@@ -31,8 +31,7 @@ public:
     // A warning operation (attack key + "Caution") the engage loop calls before the attack: the seconds
     // to wait, or nothing when this AI has no operation of that name.
     virtual std::optional<float> CallCaution(std::string_view /*name*/) { return std::nullopt; }
-    // The boss's own narrowing of a drawn key (the summoner's and the last boss's); the drawn key by
-    // default.
+    // The narrowing of a drawn key that the summoner and the last boss make; the drawn key by default.
     virtual std::string RestrictPattern(const std::string& drawn, const AttackPatternTable& /*table*/) { return drawn; }
 
     // The signed angle in degrees from +z to the boss's target vector, negative toward -x.
