@@ -1,0 +1,149 @@
+// The story battles of the bosses from the city to their end, with only the player's input: a full
+// villain gauge turns the battle button into the boss's warning, the scenario is declined, and the bot
+// fights the boss. A strong hero beats each boss (the clear reaches the analytics and the next save);
+// the new game's hero loses to the first.
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "battle/BattleMapLoader.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "combat/enemies/BossAction.h"
+#include "combat/state/MainBattleManager.h"
+#include "core/services/AnalyticsManager.h"
+#include "core/shell/PopUpController.h"
+#include "engine/time/Time.h"
+#include "engine/ui/UITap.h"
+#include "items/HeroStats.h"
+#include "support/BattleBot.h"
+#include "support/BattleFlowWorld.h"
+
+using namespace battleflow;
+
+namespace {
+
+struct StoryBoss {
+    int number;
+    const char* key;
+};
+
+void PrintTo(const StoryBoss& boss, std::ostream* out) { *out << boss.number << " " << boss.key; }
+
+void Tap(engine::World& world, const std::string& path) {
+    std::string error;
+    ASSERT_TRUE(engine::TapUI(path, &error)) << path << ": " << error;
+    world.RunFrames(3);
+}
+
+// The story scene after a boss's defeat, as the game shows it until its dialogue is written: it
+// closes the loading page and carries the player on to the city.
+class StorySceneLeadOn : public engine::Component {
+public:
+    void Start() override {
+        if (LoadingPageScript* loading = LoadingPageScript::Instance()) loading->EndLoading();
+        StartRoutine(LeadOn());
+    }
+
+private:
+    engine::Routine LeadOn() {
+        co_await engine::Wait(1.0f);
+        if (LoadingPageScript* loading = LoadingPageScript::Instance())
+            loading->StartLoading("LocalMap", "도 시 운 영", "CITY MANAGEMENT");
+    }
+};
+
+// The boss of the battle, once it has come.
+BossAction* TheBoss() {
+    engine::GameObject* group = Find("MainBattleScript/EnemyGroup");
+    for (size_t i = 0; group && i < group->ChildCount(); ++i)
+        if (auto* boss = group->Child(i)->GetComponent<BossAction>(); boss && boss->unitData.type == "boss") return boss;
+    return nullptr;
+}
+
+}  // namespace
+
+class StoryBossBattle : public BattleFlow {
+protected:
+    // A save that has beaten the bosses before `boss`, with the villain gauge full; the city entered,
+    // the battle button tapped, the warning and the location passed, the scenario declined.
+    void EnterStoryBattle(int boss) {
+        engine::SceneRegistry::Register("DialogueScene",
+                                        [] { engine::GameObject::Create("DialogueScene")->AddComponent<StorySceneLeadOn>(); });
+        GameManager* gm = StartGame("");
+        engine::Json record = gm->dataJSON["ID"];
+        record["CLEAR_BOSS"] = boss - 1;
+        record["CITY_LEVEL"] = std::max(record["CITY_LEVEL"].AsInt(), boss - 1);
+        record["VILLAIN_GAUGE"] = 100.0f;
+        record["STORY_EVENT"] = -1;  // the scenario was seen: the game asks before showing it again
+        const engine::Json doc = SaveDataController::BuildSaveDocument().Clone();
+        NewRun();
+        StartGame(doc.Dump());
+        LoadingPageScript::Create();
+        EnterCity();
+        Tap(*world, "UICanvas/sideUI/TouchBtnBattleLocation");
+        ASSERT_TRUE(MainBattleManager::Instance()->isStoryBattle) << "a full gauge makes the next battle the boss's";
+        ASSERT_TRUE(world->RunUntil([] { return LocalMapUIViewController::Instance()->missionBoxObj->ActiveSelf(); }, 5.0f));
+        Tap(*world, "UICanvas/missionBoxObj/TouchBtnBattleStart");
+        PopUpController* popups = PopUpController::Instance();
+        ASSERT_NE(popups->Top(), nullptr);
+        EXPECT_EQ(popups->Top()->message, "시나리오를 다시 보시겠습니까?");
+        engine::TapScreen(*engine::UITapPoint(popups->Top()->canvas->FindDescendant("btnNo")));
+        ASSERT_TRUE(world->RunUntil([] { return engine::World::Get().ActiveSceneName() == "MainBattle"; }, 10.0f));
+        if (!AnalyticsManager::Instance()) AnalyticsManager::Create();  // the game makes one in every scene
+        EnterBattle();
+        ASSERT_TRUE(world->RunUntil([] { return TheBoss() != nullptr; }, 10.0f));
+    }
+
+    // The hero of a player far along: strong blows and health to spare.
+    void MakeTheHeroStrong() {
+        HeroStats::Instance()->finalStat.Set("attack", 400.0f);
+        HeroStats::Instance()->finalStat.Set("health", 20000.0f);
+        hero->unitData.health = hero->unitData.health100 = 20000.0f;
+    }
+
+    // The bot fights until the battle is over; false when it still fights after `seconds`.
+    bool Fight(float seconds) {
+        BattleBot bot;
+        const bool over = world->RunUntil(
+            [&] {
+                bot.Step();
+                return flow->BattleOver();
+            },
+            seconds);
+        bot.Release();
+        return over;
+    }
+};
+
+class StoryBossWin : public StoryBossBattle, public ::testing::WithParamInterface<StoryBoss> {};
+
+TEST_P(StoryBossWin, AStrongHeroBeatsTheBossAndTheClearIsKept) {
+    const StoryBoss boss = GetParam();
+    EnterStoryBattle(boss.number);
+    BossAction* theBoss = TheBoss();
+    ASSERT_NE(theBoss, nullptr);
+    EXPECT_EQ(theBoss->unitData.name, boss.key);
+    MakeTheHeroStrong();
+    ASSERT_TRUE(Fight(300.0f)) << "the bot still fights " << boss.key;
+    ASSERT_GT(hero->unitData.health, 0.0f) << "the strong hero lost to " << boss.key;
+    EXPECT_TRUE(LivingEnemies().empty());
+
+    // The story clear: the boss's event with the hero's figures, and one more boss beaten in the city.
+    const std::string stage = fmt::format("boss_{}_clear", boss.number);
+    ASSERT_TRUE(BackInCity(60.0f)) << engine::World::Get().ActiveSceneName();
+    const std::string analytics = AnalyticsLines();
+    EXPECT_NE(analytics.find(stage), std::string::npos) << analytics;
+    GameManager* gm = GameManager::Instance();
+    EXPECT_EQ(gm->dataJSON["ID"]["CLEAR_BOSS"].AsInt(), boss.number);
+    const engine::Json saved = NextSave();
+    EXPECT_EQ(saved["CharacterData"]["ID"]["CLEAR_BOSS"].AsInt(), boss.number);
+    EXPECT_GT(saved["CharacterData"]["ID"]["HPRATIO"].AsFloat(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bosses, StoryBossWin,
+                         ::testing::Values(StoryBoss{1, "doctorBoss"}, StoryBoss{2, "electricBoss"},
+                                           StoryBoss{3, "shadowRunner"}, StoryBoss{4, "whiteCrystal"},
+                                           StoryBoss{5, "hero"}),
+                         [](const auto& info) { return std::string(info.param.key); });
