@@ -1,7 +1,7 @@
 // Cost of the battle scene: one fixed step of a battle with 100 walking enemies (their colliders,
 // gauges, animation and minimap dots), one with 100 enemies of every kind attacking with their shots
-// in flight, the build of the battle scene over a city block, and one off-screen render of the battle
-// with its enemies.
+// in flight, one with the first five story bosses fighting at once, the build of the battle scene
+// over a city block, and one off-screen render of the battle with its enemies.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -48,11 +48,11 @@ struct BattleWorld : BenchGameWorld {
         events->waveCount = 1;
     }
 
-    // The wave: 100 enemies of the given kinds, taken in turn.
-    void SetWave(const std::vector<std::string>& kinds) {
+    // The wave: `count` enemies of the given kinds, taken in turn.
+    void SetWave(const std::vector<std::string>& kinds, int count = kEnemies) {
         std::vector<std::string>& wave = GameEventManager::Instance()->waveEnemyDic[1];
         wave.clear();
-        for (int i = 0; i < kEnemies; ++i) wave.push_back(kinds[static_cast<size_t>(i) % kinds.size()]);
+        for (int i = 0; i < count; ++i) wave.push_back(kinds[static_cast<size_t>(i) % kinds.size()]);
     }
 
     // The battle scene with a wave of all fifteen kinds that has reached the hero and fights.
@@ -100,6 +100,21 @@ void BM_BattleAttackStep(benchmark::State& state) {
     state.counters["shots"] = inFlight ? static_cast<double>(inFlight->ChildCount()) : 0.0;
 }
 BENCHMARK(BM_BattleAttackStep)->Unit(benchmark::kMillisecond);
+
+// One fixed step of the battle with the first five story bosses at the hero at once: their warnings on
+// the ground, their bullets, bolts, icicles and clouds in flight, the double's clones beside it.
+void BM_BossFightStep(benchmark::State& state) {
+    BattleWorld battle;
+    battle.SetWave({"doctorBoss", "electricBoss", "shadowRunner", "whiteCrystal", "hero"}, 5);
+    battle.EnterWalkingBattle();
+    battle.world->RunSeconds(8.0f);
+    for (auto _ : state) battle.world->Step(engine::Time::fixedDeltaTime);
+    const EffectManager* effects = EffectManager::Instance();
+    const engine::GameObject* inFlight = effects ? effects->usingAttackEffect.Get() : nullptr;
+    state.counters["enemies"] = static_cast<double>(MainBattleManager::Instance()->netTotalEnemy);
+    state.counters["shots"] = inFlight ? static_cast<double>(inFlight->ChildCount()) : 0.0;
+}
+BENCHMARK(BM_BossFightStep)->Unit(benchmark::kMillisecond);
 
 // One whole frame (1/60 s) of the battle as the player sees it headless: the hero walking under the
 // arrow key, 100 enemies of every kind at it with their shots in flight, the HUD's bars, wave box and
