@@ -45,7 +45,7 @@ const glm::vec3 kHitSourceRest{0.0f, 0.0f, 0.1f};
 
 // The doctor's colours: the bullet's dark core and purple glow, the wave's dust, the warning's red.
 const Color kBulletCore{0.08f, 0.02f, 0.12f, 1.0f};
-const Color kBulletGlow{0.72f, 0.25f, 1.0f, 1.0f};
+const Color kBulletGlow{0.62f, 0.3f, 1.0f, 1.0f};
 const Color kDust{0.55f, 0.38f, 0.2f, 1.0f};
 const Color kDustDark{0.34f, 0.22f, 0.12f, 1.0f};
 const Color kEmber{1.0f, 0.55f, 0.12f, 1.0f};
@@ -90,7 +90,7 @@ GameObject* BuildBlackBullet(GameObject* parent) {
     engine::ShapePart ball;
     ball.kind = engine::ShapePart::Kind::Prism;
     ball.sides = 12;
-    ball.size = {0.5f, 0.5f, 0.5f};
+    ball.size = {0.5f, 0.36f, 0.5f};
     ball.center = middle;
     ball.color = kBulletCore;
     ball.topColor = Color{0.25f, 0.08f, 0.35f, 1.0f};
@@ -99,10 +99,10 @@ GameObject* BuildBlackBullet(GameObject* parent) {
     GameObject* halo = GameObject::Create("halo", bullet);
     halo->transform.localPosition = middle;
     auto* glow = halo->AddComponent<engine::SpriteVisual>();
-    glow->spriteKey = "glow";
+    glow->spriteKey = "round";
     glow->label = " ";
-    glow->size = {1.3f, 1.3f};
-    glow->color = {kBulletGlow.r, kBulletGlow.g, kBulletGlow.b, 0.75f};
+    glow->size = {1.2f, 1.2f};
+    glow->color = {kBulletGlow.r, kBulletGlow.g, kBulletGlow.b, 0.6f};
     GameObject* trail = GameObject::Create("trail", bullet);
     trail->transform.localPosition = middle - glm::vec3(0.0f, 0.0f, 0.3f);
     AddSparks(trail, kBulletGlow, 12, 0.25f, 0.4f, 0.3f, true);
@@ -149,7 +149,7 @@ GameObject* BuildCraterFront(GameObject* parent) {
     const Strip strips[] = {{"groove", 0.0f, 1.2f, kDustDark, 0.0f},
                             {"rimLeft", -0.75f, 0.35f, kDust, 0.2f},
                             {"rimRight", 0.75f, 0.35f, kDust, 0.2f},
-                            {"emberLine", 0.0f, 0.25f, kEmber, 0.6f}};
+                            {"emberLine", 0.0f, 0.25f, kEmber, 0.4f}};
     for (const Strip& s : strips) {
         GameObject* strip = GameObject::Create(s.name, crater);
         auto* visual = strip->AddComponent<engine::BoxVisual>();
@@ -164,7 +164,7 @@ GameObject* BuildCraterFront(GameObject* parent) {
     // Dust rising along the path and embers thrown up near its head.
     GameObject* dust = GameObject::Create("dustParticle", crater);
     dust->transform.localPosition = {0.0f, kGroundDrop + 0.4f, kCraterBack + kWaveReach * 0.4f};
-    AddSparks(dust, {0.7f, 0.55f, 0.38f, 0.9f}, 40, 0.9f, 2.2f, 0.5f, true);
+    AddSparks(dust, {0.7f, 0.55f, 0.38f, 0.9f}, 50, 0.9f, 2.2f, 0.7f, true);
     GameObject* embers = GameObject::Create("emberParticle", crater);
     embers->transform.localPosition = {0.0f, kGroundDrop + 0.3f, kCraterBack + kWaveReach * 0.75f};
     AddSparks(embers, kEmber, 24, 0.5f, 3.0f, 0.22f, true);
@@ -178,12 +178,12 @@ GameObject* BuildCraterCircle(GameObject* parent) {
     ground->transform.localPosition = {0.0f, kGroundDrop, 0.0f};
     auto* shape = ground->AddComponent<engine::ShapeVisual>();
     shape->Add(Disc(Boss1AI::kStampRadius * 2.0f, 0.02f, kEmber));
-    shape->Add(Disc(Boss1AI::kStampRadius * 1.6f, 0.03f, kDust));
+    shape->Add(Disc(Boss1AI::kStampRadius * 1.75f, 0.03f, kDust));
     shape->Add(Disc(Boss1AI::kStampRadius * 0.9f, 0.04f, kDustDark));
-    shape->SetEmission(Shine(kEmber, 0.3f));
+    shape->SetEmission(Shine(kEmber, 0.12f));
     GameObject* dust = GameObject::Create("dust", ground);
     dust->transform.localPosition = {0.0f, 0.4f, 0.0f};
-    AddSparks(dust, {0.72f, 0.58f, 0.42f, 0.9f}, 40, 0.9f, 3.0f, 0.5f)->playOnAwake = true;
+    AddSparks(dust, {0.72f, 0.58f, 0.42f, 0.9f}, 50, 1.0f, 3.0f, 0.7f)->playOnAwake = true;
     GameObject* sparks = GameObject::Create("sparks", ground);
     sparks->transform.localPosition = {0.0f, 0.2f, 0.0f};
     AddSparks(sparks, kEmber, 24, 0.45f, 4.5f, 0.22f)->playOnAwake = true;
