@@ -32,7 +32,7 @@ const char* const kElectricBall = "electricBall";
 
 constexpr float kBoltLength = 5.5f;    // from the sky to a little under the ground
 constexpr float kBoltReach = 1.3f;     // a bolt hurts this far from its spot
-constexpr float kBallHeight = 1.5f;    // the boss throws from its hands
+constexpr float kBallHeight = 1.2f;    // the boss throws from its hands
 constexpr float kBallRadius = 0.45f;
 constexpr float kBallSpeed = 7.0f;
 constexpr float kCraterRadius = 2.2f;
@@ -75,7 +75,7 @@ engine::BoxVisual* AddGlowBox(GameObject* object, const glm::vec3& size, const g
 
 engine::SpriteVisual* AddGlowSprite(GameObject* object, glm::vec2 size, Color color, bool billboard) {
     auto* visual = object->AddComponent<engine::SpriteVisual>();
-    visual->spriteKey = "glow";
+    visual->spriteKey = "round";  // a plain white disc, tinted
     visual->label = " ";
     visual->billboard = billboard;
     visual->size = size;
@@ -135,13 +135,13 @@ GameObject* BuildBall(GameObject* parent) {
     const glm::vec3 middle{0.0f, kBallHeight, 0.0f};
     GameObject* glow = GameObject::Create("glow", ball);
     glow->transform.localPosition = middle;
-    AddGlowSprite(glow, {1.6f, 1.6f}, {kBallBlue.r, kBallBlue.g, kBallBlue.b, 0.95f}, true);
+    AddGlowSprite(glow, {1.1f, 1.1f}, {kBallBlue.r, kBallBlue.g, kBallBlue.b, 0.95f}, true);
     auto* shape = ball->AddComponent<engine::ShapeVisual>();
     engine::ShapePart core;
     core.kind = engine::ShapePart::Kind::Prism;
     core.sides = 12;
-    core.size = {0.6f, 0.6f, 0.6f};
-    core.center = middle - glm::vec3(0.0f, 0.3f, 0.0f);
+    core.size = {0.45f, 0.45f, 0.45f};
+    core.center = middle - glm::vec3(0.0f, 0.22f, 0.0f);
     core.color = kBallCore;
     core.topColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
     shape->Add(core);
@@ -258,7 +258,13 @@ engine::Routine ElectricBossAI::ThunderAttackProcess(glm::vec3 location) {
     // The circle comes from the pool and goes away by itself when its warning ends; a copy that is
     // gone is made again by the pool when it runs short.
     if (GameObject* mark = ShowOwnAttackEffect(location, kCaution, glm::vec3(0.0f), glm::vec3(0.0f), kStrikeWarning))
-        if (auto* caution = mark->GetComponent<CautionMark>()) caution->ShowCautionCircle();
+        if (auto* caution = mark->GetComponent<CautionMark>()) {
+            // A copy the pool took back before the mark could vanish still shows its last glow: each
+            // warning fades in from nothing.
+            if (GameObject* sprite = caution->cautionObj.Get())
+                if (auto* glow = sprite->GetComponent<engine::SpriteVisual>()) glow->SetAlpha(0.0f);
+            caution->ShowCautionCircle();
+        }
     co_await engine::Wait(kStrikeWarning);
     for (int i = 0; i < kBoltsPerStrike; ++i) {
         PlaySfx("thunderKnightThunder");

@@ -106,6 +106,27 @@ TEST_F(ElectricBoss, StrikeTimeline) {
     }
 }
 
+// Slow motion stretches a strike: at half speed the circle shows for 4 s before the first bolt.
+TEST_F(ElectricBoss, StrikeFollowsTheTimeScale) {
+    struct Case { float scale, beforeBolt, afterBolt; };
+    for (const Case& c : std::vector<Case>{{1.0f, 1.95f, 2.05f}, {0.5f, 3.9f, 4.1f}}) {
+        SCOPED_TRACE(c.scale);
+        TestTarget* hero = MakeHero({1.0f, 0.0f, 2.0f});
+        BossAction* boss = StillBoss(glm::vec3(0.0f), hero->gameObject);
+        engine::Time::timeScale = c.scale;
+        ASSERT_TRUE(Rig(boss)->CallMethod("attack2"));
+        world->RunSeconds(c.beforeBolt);
+        EXPECT_EQ(InUse("thunder").size(), 0u);
+        EXPECT_EQ(InUse("caution").size(), 1u);
+        world->RunSeconds(c.afterBolt - c.beforeBolt);
+        EXPECT_EQ(InUse("thunder").size(), 1u);
+        engine::Time::timeScale = 1.0f;
+        engine::Destroy(boss->gameObject);
+        engine::Destroy(hero->gameObject);
+        world->RunSeconds(2.0f);
+    }
+}
+
 // The strike falls where the hero stood when the event fired: a hero who stays is hurt, one who
 // walks out of the circle within the 2 s is not; the hit zone is on the spot, not half a unit off.
 TEST_F(ElectricBoss, StrikeHitsOnlyWhereTheHeroStood) {

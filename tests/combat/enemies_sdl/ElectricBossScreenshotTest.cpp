@@ -43,7 +43,7 @@ TEST_F(ElectricBossScreenshot, BossWithItsLightning) {
     rig->AttackAnimation("attack4", false);
     ASSERT_TRUE(world->RunUntil([&] { return !InUse("electricBall").empty(); }, 1.0f));
     ASSERT_TRUE(world->RunUntil([&] { return !InUse("thunder").empty(); }, 1.0f));
-    world->RunSeconds(0.1f);
+    world->RunSeconds(0.25f);  // the balls clear of the boss, the circle under the hero not yet gone
 
     const std::vector<engine::GameObject*> circles = InUse("caution"), bolts = InUse("thunder"),
                                            balls = InUse("electricBall");
@@ -53,15 +53,15 @@ TEST_F(ElectricBossScreenshot, BossWithItsLightning) {
 
     SDL_Surface* image = Shoot("boss_electricBoss");
     ASSERT_NE(image, nullptr);
-    // The boss's body and head, well above the ground.
-    EXPECT_GT(DrawnAt(image, bossAt + glm::vec3(0.0f, 1.4f, 0.0f), 4), 40);
-    EXPECT_GT(DrawnAt(image, bossAt + glm::vec3(0.0f, 2.7f, 0.0f), 3), 20);
+    // The boss's body and head (the figure stands 3.7 tall at the enemies' scale of 0.6).
+    EXPECT_GT(DrawnAt(image, bossAt + glm::vec3(0.0f, 1.2f, 0.0f), 4), 40);
+    EXPECT_GT(DrawnAt(image, bossAt + glm::vec3(0.0f, 1.95f, 0.0f), 3), 20);
     // The warning circle under the hero, beside the hero's body.
     const glm::vec3 mark = circles[0]->transform.Position();
     EXPECT_GT(DrawnAt(image, mark + glm::vec3(-1.1f, 0.0f, 0.0f), 3), 20);
     EXPECT_GT(DrawnAt(image, mark + glm::vec3(1.1f, 0.0f, 0.0f), 3), 20);
     // Each bolt half way down, and each ball at its glow.
     for (engine::GameObject* bolt : bolts) EXPECT_GT(DrawnAt(image, bolt->transform.Position() + glm::vec3(0.0f, -2.5f, 0.0f), 2), 8);
-    for (engine::GameObject* ball : balls) EXPECT_GT(DrawnAt(image, ball->transform.Position() + glm::vec3(0.0f, 1.5f, 0.0f), 3), 20);
+    for (engine::GameObject* ball : balls) EXPECT_GT(DrawnAt(image, ball->transform.Position() + glm::vec3(0.0f, 1.2f, 0.0f), 3), 20);
     SDL_FreeSurface(image);
 }
