@@ -152,10 +152,10 @@ GameObject* BuildCloud(GameObject* parent) {
         GameObject* puff = GameObject::Create("puff", cloud);
         puff->transform.localPosition = puffs[i];
         auto* sprite = puff->AddComponent<engine::SpriteVisual>();
-        sprite->spriteKey = "glow";
+        sprite->spriteKey = "round";
         sprite->label = " ";
         sprite->size = glm::vec2(sizes[i]);
-        sprite->color = {0.85f, 0.95f, 1.0f, 0.75f};
+        sprite->color = {0.72f, 0.88f, 1.0f, 0.6f};
     }
     GameObject* snow = GameObject::Create("snow", cloud);
     snow->transform.localPosition = {0.0f, 0.9f, 0.0f};

@@ -22,7 +22,7 @@ TEST_F(WhiteCrystalScreenshot, BossWarningAndIceAreDrawn) {
     boss->CheckTargetVector();
     EnemyRigController* rig = Rig(boss);
     ASSERT_TRUE(rig->CallMethod("attack4"));
-    world->RunSeconds(1.2f);
+    world->RunSeconds(2.4f);  // the clouds have drifted clear of the boss
     ASSERT_TRUE(rig->CallMethod("attack2"));
     ASSERT_TRUE(rig->CallMethod("attack3CautionInRig"));
     world->RunSeconds(0.6f);
@@ -33,7 +33,7 @@ TEST_F(WhiteCrystalScreenshot, BossWarningAndIceAreDrawn) {
     EXPECT_GT(DrawnAt(image, bossAt + glm::vec3(0.0f, 1.8f, 0.0f), 6), 60) << "the boss";
     EXPECT_GT(DrawnAt(image, bossAt + toHero * 4.0f, 4), 30) << "the warning line";
     EXPECT_GT(DrawnAt(image, bossAt + toHero * 3.5f + glm::vec3(0.0f, 1.4f, 0.0f), 5), 20) << "the big icicle";
-    const glm::vec3 cloudAt = bossAt + BossAI::DirectionOf(0.0f) * (0.5f + 1.2f * 0.8f) + glm::vec3(0.0f, 0.9f, 0.0f);
+    const glm::vec3 cloudAt = bossAt + BossAI::DirectionOf(0.0f) * (0.5f + 3.0f * 0.8f) + glm::vec3(0.0f, 0.9f, 0.0f);
     EXPECT_GT(DrawnAt(image, cloudAt, 8), 20) << "a cloud ahead of the boss";
     SDL_FreeSurface(image);
 }
