@@ -52,14 +52,14 @@ GameObject* BuildSlash(GameObject* parent) {
     GameObject* slash = GameObject::Create("heroSlash", parent);
     slash->SetActive(false);
     constexpr int kBlades = 7;
-    constexpr float kArcRadius = 1.1f, kArcDegrees = 130.0f, kHeight = 0.9f;
+    constexpr float kArcRadius = 1.0f, kArcDegrees = 130.0f, kHeight = 0.9f, kAhead = 0.2f;
     for (int i = 0; i < kBlades; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(kBlades - 1);
         const float a = glm::radians(-kArcDegrees * 0.5f + kArcDegrees * t);
         GameObject* blade = GameObject::Create("blade", slash);
         // The crescent thickest in its middle, tapering to its two tips.
         const float thickness = 0.1f + 0.22f * std::sin(t * glm::pi<float>());
-        blade->transform.localPosition = {kArcRadius * std::sin(a), kHeight, kArcRadius * std::cos(a) - 0.2f};
+        blade->transform.localPosition = {kArcRadius * std::sin(a), kHeight, kArcRadius * std::cos(a) + kAhead};
         blade->transform.localEulerAngles = {0.0f, glm::degrees(a), 0.0f};
         auto* box = blade->AddComponent<engine::BoxVisual>();
         box->size = {0.42f, 0.06f, thickness};
@@ -67,7 +67,7 @@ GameObject* BuildSlash(GameObject* parent) {
         box->SetEmission({kSlashGlow.r * 0.6f, kSlashGlow.g * 0.6f, kSlashGlow.b * 0.6f, 1.0f});
     }
     GameObject* sparks = GameObject::Create("sparks", slash);
-    sparks->transform.localPosition = {0.0f, kHeight, kArcRadius - 0.2f};
+    sparks->transform.localPosition = {0.0f, kHeight, kArcRadius + kAhead};
     AddSparks(sparks, kSlashGlow, 18, 0.35f, 2.8f, 0.2f);
     slash->SetLayerRecursive(kEnemyAttackLayer);
     return slash;

@@ -58,6 +58,8 @@ TEST_F(HeroBossScreenshot, BossSwingsWithItsCloneBeside) {
     EXPECT_GT(DrawnAt(image, clone->transform().Position() + glm::vec3(0.0f, 0.9f, 0.0f), 4), 40);
     // The slash's middle blade, ahead of the boss toward the hero.
     const glm::vec3 toHero = CommonAI::Normalize(hero->transform().Position() - bossAt);
-    EXPECT_GT(DrawnAt(image, slash->transform.Position() + toHero * 0.9f + glm::vec3(0.0f, 0.9f, 0.0f), 2), 10);
+    const glm::vec3 blade = slash->Child(3)->transform.Position();
+    EXPECT_GT(glm::dot(blade - bossAt, toHero), 1.0f);
+    EXPECT_GT(DrawnAt(image, blade, 2), 10);
     SDL_FreeSurface(image);
 }
