@@ -1,6 +1,8 @@
 // The boss engage loop: pattern keys drawn by position, warnings, the attack and its follow-up move.
 #include "combat/enemies/BossAction.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "combat/enemies/BossKit.h"
@@ -120,5 +122,7 @@ void BossAction::StartDashWait(float distance) {
 engine::Routine BossAction::WaitDash(float distance) {
     co_await engine::WaitUntil([this] { return startDash; });
     startDash = false;
-    if (target) MoveAfterAction(true, distance, kBossLungeSeconds, engine::Ease::OutQuint);
+    // The dash runs its own length along the line to the target taken when the attack began; a
+    // target already nearer than the stop short of it leaves the boss where it is.
+    if (target) MoveAfterAction(false, std::max(distance, 0.0f), kBossLungeSeconds, engine::Ease::OutQuint);
 }

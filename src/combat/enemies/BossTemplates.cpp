@@ -17,7 +17,8 @@ namespace {
 
 // A boss stands taller and wider than the ordinary enemies; its health shows on the battle HUD.
 const EnemyFrame kBossFrame{0.9f, 3.4f, 1.6f};
-const EnemyFrame kCloneFrame{0.6f, 2.4f, 1.2f};
+// The hero's clone wears the boss's figure, so its gauge floats above the boss's height.
+const EnemyFrame kCloneFrame{0.6f, 3.7f, 1.2f};
 
 template <typename AI>
 BossTemplateInfo Entry(const char* key, const char* templateKey, const char* type, const char* figure,
