@@ -127,6 +127,7 @@ TEST_P(StoryBossWin, AStrongHeroBeatsTheBossAndTheClearIsKept) {
     EXPECT_EQ(theBoss->unitData.name, boss.key);
     MakeTheHeroStrong();
     ASSERT_TRUE(Fight(300.0f)) << "the bot still fights " << boss.key;
+    EXPECT_LT(hero->unitData.health, hero->unitData.health100) << "the boss never landed a blow";
     ASSERT_GT(hero->unitData.health, 0.0f) << "the strong hero lost to " << boss.key;
     EXPECT_TRUE(LivingEnemies().empty());
 
@@ -147,3 +148,20 @@ INSTANTIATE_TEST_SUITE_P(Bosses, StoryBossWin,
                                            StoryBoss{3, "shadowRunner"}, StoryBoss{4, "whiteCrystal"},
                                            StoryBoss{5, "hero"}),
                          [](const auto& info) { return std::string(info.param.key); });
+
+// The new game's hero against the first boss: the bot falls, the boss stays unbeaten and the battle
+// costs what a lost boss battle costs.
+TEST_F(StoryBossBattle, TheNewGamesHeroLosesToTheFirstBoss) {
+    EnterStoryBattle(1);
+    ASSERT_TRUE(Fight(300.0f)) << "the battle never ended";
+    EXPECT_LE(hero->unitData.health, 0.0f) << "the new game's hero beat the first boss";
+    ASSERT_NE(TheBoss(), nullptr);
+    EXPECT_GT(TheBoss()->unitData.health, 0.0f);
+    EXPECT_EQ(Penalty(), "boss");
+    ASSERT_TRUE(BackInCity(60.0f));
+    EXPECT_EQ(AnalyticsLines().find("boss_1_clear"), std::string::npos);
+    EXPECT_EQ(GameManager::Instance()->dataJSON["ID"]["CLEAR_BOSS"].AsInt(), 0);
+    const engine::Json saved = NextSave();
+    EXPECT_EQ(saved["CharacterData"]["ID"]["CLEAR_BOSS"].AsInt(), 0);
+    EXPECT_EQ(saved["CharacterData"]["ID"]["HPRATIO"].AsFloat(), 0.0f);
+}
