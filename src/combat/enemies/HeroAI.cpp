@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/constants.hpp>
 
-#include "combat/enemies/BossAction.h"
+#include "combat/enemies/EnemyAction.h"
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/AIAction.h"
 #include "combat/units/BattleLayers.h"

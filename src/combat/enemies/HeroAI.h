@@ -3,6 +3,7 @@
 // a hit on its guard, and the summoning of weaker copies of itself.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
