@@ -313,6 +313,9 @@ TEST_F(DoctorBossTest, BlackBullets) {
     EXPECT_TRUE(source->isBullet);
     EXPECT_EQ(source->constDmg, 0.0f);
     EXPECT_EQ(one->Layer(), kEnemyAttackLayer);
+    // Its impact and muzzle flash are pooled with it.
+    EXPECT_NE(effectManager->HitFlashPool(BossTemplateKey("doctorBoss", "shootBlackHit")), nullptr);
+    EXPECT_NE(effectManager->HitFlashPool(BossTemplateKey("doctorBoss", "shootBlackFlash")), nullptr);
     world->RunSeconds(0.5f);
     ASSERT_TRUE(Rig(boss)->CallMethod("range_attack"));
     std::vector<engine::GameObject*> both = BulletsInUse();
