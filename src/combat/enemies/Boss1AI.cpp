@@ -32,8 +32,8 @@ namespace {
 
 const std::string kUnitKey = "doctorBoss";
 
-// The ring and the wave are placed this far below the boss's feet (where his blows land in the old
-// rig), so their looks are lifted by as much to lie on the ground.
+// The ring and the wave are set this far below the boss's root; their looks are lifted by as much,
+// so they lie on the ground.
 constexpr float kGroundDrop = 0.8f;
 constexpr float kCraterBack = 0.4f;
 // The wave's hit zone sweeps this far ahead and widens this much, in this time.

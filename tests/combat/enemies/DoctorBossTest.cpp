@@ -98,6 +98,10 @@ TEST_F(DoctorBossTest, JumpLandsOnTheSpotOfTheWarning) {
             EXPECT_EQ(Flat(at, glm::vec3(0.0f)) > 0.05f, p.moved);
             EXPECT_EQ(Flat(at, spot) < 0.05f, p.landed);
         }
+        // The landing event of the jump's animation has rung the ground at the spot.
+        engine::GameObject* ring = OnGround("craterCircle");
+        ASSERT_NE(ring, nullptr);
+        EXPECT_LT(Flat(ring->transform.Position(), spot), 0.05f);
         engine::Destroy(boss->gameObject);
         engine::Destroy(hero->gameObject);
         world->RunFrames(2);
@@ -106,25 +110,34 @@ TEST_F(DoctorBossTest, JumpLandsOnTheSpotOfTheWarning) {
 }
 
 // A finishing blow between the jump warning and the jump takes the warning circle away; the jump is
-// still called, and goes only when the boss has come out of its stun by then.
+// still called, and goes only when the boss has come out of its stun by then. A boss that falls in
+// between does not jump.
 TEST_F(DoctorBossTest, HitBeforeTheJump) {
-    struct Case { float stunSeconds; bool jumps; };
-    for (const Case& c : std::vector<Case>{{0.5f, true}, {3.0f, false}}) {
-        SCOPED_TRACE(c.stunSeconds);
+    struct Case { const char* name; float stunSeconds; bool falls; bool jumps; };
+    for (const Case& c : std::vector<Case>{{"short stun", 0.5f, false, true},
+                                           {"long stun", 3.0f, false, false},
+                                           {"falls", 0.5f, true, false}}) {
+        SCOPED_TRACE(c.name);
         BossAction* boss = HeldBoss({0.0f, 0.0f, 6.0f});
         Boss1AI* ai = AI(boss);
         ASSERT_EQ(ai->CallCaution("jump_attackCaution"), std::optional<float>(1.0f));
         ASSERT_NE(ai->nowCautionCircle.Get(), nullptr);
         const engine::Ref<engine::GameObject> mark = ai->nowCautionCircle;
+        const engine::Ref<engine::GameObject> unit(boss->gameObject);
         world->RunSeconds(0.5f);
         // The hero's finishing blow, as its hit source deals it.
         boss->needHittingDelay = c.stunSeconds;
         boss->isHitting = true;
         Rig(boss)->HitAnimation();
+        if (c.falls) {
+            boss->unitData.health = 0.0f;
+            Rig(boss)->FinishAnimation();
+        }
         world->RunFrames(1);
         EXPECT_FALSE(mark) << "the warning circle stays after the hit";
         hero->gameObject->transform.localPosition = {-6.0f, 0.0f, 12.0f};
-        world->RunSeconds(2.5f);
+        world->RunSeconds(2.2f);
+        ASSERT_TRUE(unit);
         const glm::vec3 at = boss->transform().Position();
         EXPECT_EQ(Flat(at, {0.0f, 0.0f, 6.0f}) < 0.05f, c.jumps);
         EXPECT_EQ(Flat(at, glm::vec3(0.0f)) < 0.05f, !c.jumps);
@@ -300,6 +313,9 @@ TEST_F(DoctorBossTest, BlackBullets) {
     EXPECT_TRUE(source->isBullet);
     EXPECT_EQ(source->constDmg, 0.0f);
     EXPECT_EQ(one->Layer(), kEnemyAttackLayer);
+    // Its impact and muzzle flash are pooled with it.
+    EXPECT_NE(effectManager->HitFlashPool(BossTemplateKey("doctorBoss", "shootBlackHit")), nullptr);
+    EXPECT_NE(effectManager->HitFlashPool(BossTemplateKey("doctorBoss", "shootBlackFlash")), nullptr);
     world->RunSeconds(0.5f);
     ASSERT_TRUE(Rig(boss)->CallMethod("range_attack"));
     std::vector<engine::GameObject*> both = BulletsInUse();

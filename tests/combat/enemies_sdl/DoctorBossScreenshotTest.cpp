@@ -1,6 +1,6 @@
 // Doctor Mad from the battle camera's distance (MAYORHERO_BATTLE_SHOTS names a folder to keep the
 // PNGs in): the boss, the red circle warning of his jump on the hero's spot and a black bullet on its
-// way; then his crater wave and the shock ring of his stamp.
+// way; then his crater wave and the shock ring of his stamp, each boss caught in its slam.
 #include <gtest/gtest.h>
 
 #include "combat/enemies/Boss1AI.h"
@@ -56,9 +56,11 @@ TEST_F(DoctorBossScreenshot, CraterWaveAndShockRing) {
     ASSERT_NE(hero, nullptr);
     BossAction* wave = PlaceBoss({4.0f, 0.0f, 2.0f}, hero);
     BossAction* stamp = PlaceBoss({-4.0f, 0.0f, 5.0f}, hero);
-    ASSERT_TRUE(Rig(wave)->CallMethod("attack3"));
-    ASSERT_TRUE(Rig(stamp)->CallMethod("attack4"));
-    world->RunSeconds(0.35f);
+    // Both blows come from their animations' events, so the bosses are caught in their slams.
+    Rig(wave)->AttackAnimation("attack3", false);
+    Rig(stamp)->AttackAnimation("attack4", false);
+    ASSERT_TRUE(world->RunUntil([&] { return root->FindChild("craterFront") && root->FindChild("craterCircle"); }, 2.0f));
+    world->RunSeconds(0.3f);
     SDL_Surface* image = Shoot("boss_doctorBoss_ground");
     ASSERT_NE(image, nullptr);
     // The wave's furrow half way along, and the ring's rim beside the stamping boss.
