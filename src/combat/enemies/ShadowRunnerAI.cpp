@@ -294,8 +294,6 @@ void ShadowRunnerAI::attack2ActionEnd() {
     // box, the minimap and the obstacle watch) run on the same component and must go on.
     boss->engageRoutine.Stop();
     boss->engageRoutineAction.Stop();
-    // Forgotten too: a stale handle would cost the boss its next engagement.
-    boss->engageRoutine = engine::RoutineHandle();
     boss->ResetHitStatusMethod();
 }
 
