@@ -37,7 +37,7 @@ std::string Key(const std::string& name) { return BossTemplateKey(kUnitKey, name
 const Color kShadowBody{0.22f, 0.06f, 0.34f, 1.0f};
 const Color kShadowGlow{0.62f, 0.2f, 1.0f, 1.0f};
 const Color kFieldDisc{0.2f, 0.04f, 0.3f, 1.0f};
-const Color kSmoke{0.3f, 0.12f, 0.42f, 0.85f};
+const Color kSmoke{0.55f, 0.36f, 0.72f, 0.8f};
 const Color kWarning{1.0f, 0.12f, 0.08f, 0.0f};
 
 constexpr float kBulletHeight = 0.9f;
@@ -71,22 +71,23 @@ GameObject* BuildBullet(GameObject* parent) {
     GameObject* bullet = PooledRoot(kBullet, parent);
     const glm::vec3 middle{0.0f, kBulletHeight, 0.0f};
     auto* shell = bullet->AddComponent<engine::BoxVisual>();
-    shell->size = {0.34f, 0.34f, 0.8f};
+    shell->size = {0.5f, 0.5f, 1.0f};
     shell->center = middle;
     shell->SetColor(kShadowBody);
     shell->SetEmission(Shine(kShadowGlow, 0.45f));
     GameObject* core = GameObject::Create("core", bullet);
     auto* glow = core->AddComponent<engine::BoxVisual>();
-    glow->size = {0.14f, 0.14f, 0.86f};
+    // The bright core runs out of both ends of the shell, so the shot shines along its flight.
+    glow->size = {0.22f, 0.22f, 1.4f};
     glow->center = middle;
     glow->SetColor({0.85f, 0.6f, 1.0f, 1.0f});
     glow->SetEmission(Shine(kShadowGlow, 0.8f));
     GameObject* trail = GameObject::Create("trail", bullet);
-    trail->transform.localPosition = middle - glm::vec3(0.0f, 0.0f, 0.4f);
-    AddSparks(trail, kShadowGlow, 12, 0.2f, 0.4f, 0.22f, true);
+    trail->transform.localPosition = middle - glm::vec3(0.0f, 0.0f, 0.6f);
+    AddSparks(trail, kShadowGlow, 16, 0.25f, 0.5f, 0.32f, true);
     auto* sphere = bullet->AddComponent<engine::SphereCollider>();
     sphere->isTrigger = true;
-    sphere->radius = 0.35f;
+    sphere->radius = 0.4f;
     sphere->center = middle;
     auto* body = bullet->AddComponent<engine::Rigidbody>();
     body->isKinematic = false;
@@ -131,11 +132,13 @@ GameObject* BuildField(GameObject* parent) {
     pool.topColor = Color{0.12f, 0.02f, 0.2f, 1.0f};
     shape->Add(pool);
     shape->SetEmission(Shine(kShadowGlow, 0.25f));
-    for (int i = 0; i < 3; ++i) {
+    // Smoke rises from a near and a far ring over the disc.
+    for (int i = 0; i < 6; ++i) {
         GameObject* smoke = GameObject::Create("smoke" + std::to_string(i), field);
-        const float a = glm::radians(120.0f * static_cast<float>(i));
-        smoke->transform.localPosition = {1.6f * std::sin(a), ground + 0.3f, 1.6f * std::cos(a)};
-        AddSparks(smoke, kSmoke, 14, 1.0f, 1.2f, 0.7f, true);
+        const float a = glm::radians(60.0f * static_cast<float>(i));
+        const float r = i % 2 == 0 ? 1.5f : 3.6f;
+        smoke->transform.localPosition = {r * std::sin(a), ground + 0.3f, r * std::cos(a)};
+        AddSparks(smoke, kSmoke, 18, 1.2f, 0.9f, 0.9f, true);
     }
     auto* sphere = field->AddComponent<engine::SphereCollider>();
     sphere->isTrigger = true;

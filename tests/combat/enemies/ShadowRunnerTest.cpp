@@ -301,6 +301,9 @@ TEST_F(ShadowRunnerCounter, HitInTheStanceIsCounteredAndEndsTheEngagement) {
     world->RunSeconds(0.2f);
     EXPECT_FALSE(boss->isEngage);
     EXPECT_TRUE(boss->hitBoxCollider->Enabled());
+    // Back in its reach, the hero meets the next engagement at once.
+    hero->transform().SetPosition({3.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(world->RunUntil([&] { return BodyAnimation(boss) == "attack2"; }, 0.5f));
 }
 
 TEST_F(ShadowRunnerCounter, AfterSetIdleTheHitHurts) {

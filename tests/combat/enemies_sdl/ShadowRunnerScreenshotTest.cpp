@@ -14,12 +14,11 @@ TEST_F(ShadowRunnerScreenshot, BossWarningShotAndFieldAreDrawn) {
     TestTarget* hero = SetUpScene({-3.0f, 0.0f, -1.0f});
     ASSERT_NE(hero, nullptr);
     const glm::vec3 bossAt{3.0f, 0.0f, 2.0f};
-    // Out of its reach while it finds the hero, then held still for the picture.
-    hero->transform().SetPosition({-9.0f, 0.0f, -1.0f});
+    // Held still with the hero as its target, for the picture.
     BossAction* boss = SpawnBoss("shadowRunner", bossAt, 10.0f, 1.0e6f, 0.0f);
-    world->RunFrames(3);
     boss->isBind = true;
-    hero->transform().SetPosition({-3.0f, 0.0f, -1.0f});
+    world->RunFrames(2);
+    boss->target = engine::Ref<engine::GameObject>(hero->gameObject);
     auto* ai = boss->gameObject->GetComponent<ShadowRunnerAI>();
 
     ai->attack4CautionInRig();
