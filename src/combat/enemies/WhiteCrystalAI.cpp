@@ -31,11 +31,10 @@ namespace {
 
 const glm::vec3 kHitSourceRest{0.0f, 0.0f, 0.1f};
 
-// The crystal's colours: frost white, pale ice cyan and the deep blue of its core.
+// The crystal's colours: frost white and pale ice cyan.
 const Color kFrost{0.92f, 0.97f, 1.0f, 1.0f};
 const Color kIce{0.62f, 0.92f, 1.0f, 1.0f};
 const Color kIceGlow{0.45f, 0.85f, 1.0f, 1.0f};
-const Color kCore{0.2f, 0.6f, 1.0f, 1.0f};
 
 constexpr float kShotHeight = 1.4f;     // icicles fly at the crystal's chest
 constexpr float kSmallSpeed = 9.0f;
@@ -297,17 +296,11 @@ void whiteCrystalAI::HurtFor(GameObject* effect, float time) {
         StartRoutine(DisableCollider(collider, time));
 }
 
-namespace {
-void Play(const char* sound) {
-    if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX(sound);
-}
-}  // namespace
-
 void whiteCrystalAI::attack0() { StartRoutine(attack0Routine()); }
 
 engine::Routine whiteCrystalAI::attack0Routine() {
     for (int i = 0; i < kSpiralShots; ++i) {
-        Play("icicle");
+        if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX("icicle");
         const float yaw = kSpiralStep * static_cast<float>(i);
         SetAttackerBullet("icicleSmall", yaw, DirectionOf(yaw) * kShotAhead, kSmallIcicleLife);
         co_await engine::Wait(kSpiralInterval);
@@ -315,7 +308,7 @@ engine::Routine whiteCrystalAI::attack0Routine() {
 }
 
 void whiteCrystalAI::attack1() {
-    Play("swing");
+    if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX("swing");
     const std::string& dir = attackDirArr[static_cast<size_t>(attackNum)];
     if (dir == "all") {
         CircleAttackHitsource("left");
@@ -349,7 +342,7 @@ void whiteCrystalAI::CircleAttackHitsource(const std::string& dir) {
 
 void whiteCrystalAI::attack2() {
     const float fireRotation = CalcAngleToTarget();
-    Play("icicle");
+    if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX("icicle");
     GameObject* big =
         SetAttackerBullet("icicleBig", fireRotation, DirectionOf(fireRotation) * kShotAhead, kBigIcicleLife);
     if (big) StartRoutine(attack2SplitBullet(big));
@@ -357,7 +350,7 @@ void whiteCrystalAI::attack2() {
 
 engine::Routine whiteCrystalAI::attack2SplitBullet(engine::Ref<GameObject> icicleBigObj) {
     co_await engine::Wait(kBurstAfter);
-    Play("icicle");
+    if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX("icicle");
     GameObject* big = icicleBigObj.Get();
     // An icicle that hit something has left already: it does not burst.
     if (!big || !big->ActiveInHierarchy()) co_return;
@@ -385,7 +378,7 @@ void whiteCrystalAI::attack3CautionInRig() {
 void whiteCrystalAI::attack3() { StartRoutine(attack3Routine()); }
 
 engine::Routine whiteCrystalAI::attack3Routine() {
-    Play("groundIcicle");
+    if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX("groundIcicle");
     const glm::vec3 along = DirectionOf(attackAngle);
     for (int i = 0; i < kGroundIcicles; ++i) {
         HurtFor(SetStaticBullet("icicleGround", kGroundSpacing * static_cast<float>(i) + kGroundFirst, along),

@@ -173,6 +173,7 @@ TEST_F(WhiteCrystalTest, BigIcicleBurstsUnlessItHit) {
         world->RunSeconds(1.95f);
         const glm::vec3 burstAt = big->transform.Position();
         EXPECT_EQ(big->ActiveInHierarchy(), !c.wall);
+        EXPECT_TRUE(Out("icicleSmall").empty());  // not before its 2 s
         world->RunSeconds(0.1f);
         std::vector<engine::GameObject*> shards = Out("icicleSmall");
         if (c.wall) {
