@@ -2,6 +2,7 @@
 // crater wave, the shock ring and the warning circle.
 #include "combat/enemies/Boss1AI.h"
 
+#include "combat/enemies/AttackParts.h"
 #include <utility>
 
 #include "combat/enemies/BossAction.h"
@@ -27,6 +28,7 @@
 
 using engine::Color;
 using engine::GameObject;
+using namespace attackparts;
 
 namespace {
 
@@ -43,39 +45,20 @@ constexpr float kWaveSweep = 0.3f;
 constexpr float kSwingStep = 0.1f;
 const glm::vec3 kHitSourceRest{0.0f, 0.0f, 0.1f};
 
-// The doctor's colours: the bullet's dark core and purple glow, the wave's dust, the warning's red.
+// The doctor's colours: the bullet's dark core and purple glow, the wave's dust.
 const Color kBulletCore{0.08f, 0.02f, 0.12f, 1.0f};
 const Color kBulletGlow{0.62f, 0.3f, 1.0f, 1.0f};
 const Color kDust{0.55f, 0.38f, 0.2f, 1.0f};
 const Color kDustDark{0.34f, 0.22f, 0.12f, 1.0f};
 const Color kEmber{1.0f, 0.55f, 0.12f, 1.0f};
-const Color kWarning{1.0f, 0.12f, 0.08f, 0.0f};
 
 std::string Key(const char* name) { return BossTemplateKey(kUnitKey, name); }
-
-Color Shine(Color glow, float share) { return {glow.r * share, glow.g * share, glow.b * share, 1.0f}; }
-
-engine::ShapePart Disc(float diameter, float y, Color color, uint8_t sides = 16) {
-    engine::ShapePart disc;
-    disc.kind = engine::ShapePart::Kind::Prism;
-    disc.sides = sides;
-    disc.size = {diameter, 0.02f, diameter};
-    disc.center = {0.0f, y, 0.0f};
-    disc.color = color;
-    disc.topColor = color;
-    return disc;
-}
-
-GameObject* Finish(GameObject* root) {
-    root->SetLayerRecursive(kEnemyAttackLayer);
-    return root;
-}
 
 GameObject* BuildBulletSparks(GameObject* parent, const char* name, Color color, int count, float speed, float size) {
     GameObject* burst = GameObject::Create(name, parent);
     burst->SetActive(false);  // pooled
     AddSparks(burst, color, count, 0.35f, speed, size);
-    return Finish(burst);
+    return FinishAttack(burst);
 }
 
 // The black bullet: a dark ball in a purple halo with a purple trail, at chest height.
@@ -118,7 +101,7 @@ GameObject* BuildBlackBullet(GameObject* parent) {
     mover->hit = Key("shootBlackHit");
     mover->flash = Key("shootBlackFlash");
     bullet->AddComponent<EnemyHitSourceColliderScript>()->isBullet = true;
-    return Finish(bullet);
+    return FinishAttack(bullet);
 }
 
 // The crater wave: a furrow of dust torn along the ground ahead of the boss. Child 0 is the sweeping
@@ -168,7 +151,7 @@ GameObject* BuildCraterFront(GameObject* parent) {
     GameObject* embers = GameObject::Create("emberParticle", crater);
     embers->transform.localPosition = {0.0f, kGroundDrop + 0.3f, kCraterBack + kWaveReach * 0.75f};
     AddSparks(embers, kEmber, 24, 0.5f, 3.0f, 0.22f, true);
-    return Finish(crater);
+    return FinishAttack(crater);
 }
 
 // The shock ring of the stamp and the landing: a cracked ring of dust and a burst of dust and sparks.
@@ -187,28 +170,12 @@ GameObject* BuildCraterCircle(GameObject* parent) {
     GameObject* sparks = GameObject::Create("sparks", ground);
     sparks->transform.localPosition = {0.0f, 0.2f, 0.0f};
     AddSparks(sparks, kEmber, 24, 0.45f, 4.5f, 0.22f)->playOnAwake = true;
-    return Finish(ring);
+    return FinishAttack(ring);
 }
 
-// The warning circle: a red glow lying on the ground, grown and faded in over its time.
-GameObject* BuildCaution(GameObject* parent) {
-    GameObject* mark = GameObject::Create("cautionCircle", parent);
-    auto* caution = mark->AddComponent<CautionMark>();
-    // It stays until the jump leaves the ground, and past the stamp.
-    caution->attackTime = Boss1AI::kJumpDelay;
-    GameObject* sprite = GameObject::Create("cautionObj", mark);
-    sprite->transform.localPosition = {0.0f, 0.04f, 0.0f};
-    sprite->transform.localEulerAngles = {90.0f, 0.0f, 0.0f};
-    auto* visual = sprite->AddComponent<engine::SpriteVisual>();
-    visual->spriteKey = "glow";
-    visual->label = " ";
-    visual->billboard = false;
-    visual->size = {2.0f, 2.0f};  // radius 1 at scale 1: the mark's scale is its radius
-    visual->color = kWarning;
-    visual->SetAlpha(0.0f);
-    caution->cautionObj = sprite;
-    return Finish(mark);
-}
+// The warning circle: a red glow lying on the ground, grown and faded in over its time. It stays
+// until the jump leaves the ground, and past the stamp.
+GameObject* BuildCaution(GameObject* parent) { return BuildCautionMark(parent, "cautionCircle", {2.0f, 2.0f}, Boss1AI::kJumpDelay); }
 
 }  // namespace
 

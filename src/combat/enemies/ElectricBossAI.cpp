@@ -2,6 +2,7 @@
 // white-yellow bolts from the sky, crackling blue balls, a yellow-red circle on the ground.
 #include "combat/enemies/ElectricBossAI.h"
 
+#include "combat/enemies/AttackParts.h"
 #include <string>
 
 #include "combat/enemies/CautionMark.h"
@@ -22,6 +23,7 @@
 
 using engine::Color;
 using engine::GameObject;
+using namespace attackparts;
 
 namespace {
 
@@ -50,18 +52,6 @@ void PlaySfx(const char* name) {
 }
 
 std::string OwnKey(const char* name) { return BossTemplateKey(ElectricBossAI::kUnitKey, name); }
-
-// A pooled template is made switched off: its behaviours start when the pool first shows it.
-GameObject* MakeRoot(const char* name, GameObject* parent) {
-    GameObject* root = GameObject::Create(name, parent);
-    root->SetActive(false);
-    return root;
-}
-
-GameObject* Finish(GameObject* root) {
-    root->SetLayerRecursive(kEnemyAttackLayer);
-    return root;
-}
 
 engine::BoxVisual* AddGlowBox(GameObject* object, const glm::vec3& size, const glm::vec3& center, Color color,
                               float shine) {
@@ -102,7 +92,7 @@ void AddHitBody(GameObject* object, bool kinematic) {
 // A bolt points down its local +z (the strike turns it by 90 degrees about x from high above its
 // spot); its local +y then runs along the ground away from the camera.
 GameObject* BuildBolt(GameObject* parent) {
-    GameObject* bolt = MakeRoot("electricThunder", parent);
+    GameObject* bolt = MakeAttackRoot("electricThunder", parent, true);
     // A white core in a yellow sheath, in three offset pieces so it reads as a jagged streak.
     const float piece = kBoltLength / 3.0f;
     const float jag[3] = {0.0f, 0.22f, -0.12f};
@@ -126,12 +116,12 @@ GameObject* BuildBolt(GameObject* parent) {
     sphere->radius = kBoltReach;
     sphere->center = spot;
     AddHitBody(bolt, true);
-    return Finish(bolt);
+    return FinishAttack(bolt);
 }
 
 // A crackling blue sphere: a glow that faces the camera around a bright core, sparks flying off it.
 GameObject* BuildBall(GameObject* parent) {
-    GameObject* ball = MakeRoot("electricBall", parent);
+    GameObject* ball = MakeAttackRoot("electricBall", parent, true);
     const glm::vec3 middle{0.0f, kBallHeight, 0.0f};
     GameObject* glow = GameObject::Create("glow", ball);
     glow->transform.localPosition = middle;
@@ -156,12 +146,12 @@ GameObject* BuildBall(GameObject* parent) {
     sphere->center = middle;
     AddHitBody(ball, false);
     ball->AddComponent<ProjectileMover>()->speed = kBallSpeed;
-    return Finish(ball);
+    return FinishAttack(ball);
 }
 
 // The knock-back crater: a scorched ring with a blue flash, and sparks thrown up from it.
 GameObject* BuildCrater(GameObject* parent) {
-    GameObject* crater = MakeRoot("electricCrater", parent);
+    GameObject* crater = MakeAttackRoot("electricCrater", parent, true);
     GameObject* ring = GameObject::Create("ring", crater);
     ring->transform.localPosition = {0.0f, kCraterDepth, 0.0f};
     auto* shape = ring->AddComponent<engine::ShapeVisual>();
@@ -181,13 +171,13 @@ GameObject* BuildCrater(GameObject* parent) {
     sphere->radius = kCraterRadius;
     sphere->center = {0.0f, kCraterDepth, 0.0f};
     AddHitBody(crater, true);
-    return Finish(crater);
+    return FinishAttack(crater);
 }
 
 // The warning circle of a strike: a red glow on the ground with a yellow heart, growing and fading in
 // over the warning time; the mark takes itself away when that time ends.
 GameObject* BuildCaution(GameObject* parent) {
-    GameObject* mark = MakeRoot("electricCaution", parent);
+    GameObject* mark = MakeAttackRoot("electricCaution", parent, true);
     auto* caution = mark->AddComponent<CautionMark>();
     caution->circleRadius = ElectricBossAI::kCautionRadius;
     caution->attackTime = ElectricBossAI::kStrikeWarning;
@@ -197,7 +187,7 @@ GameObject* BuildCaution(GameObject* parent) {
     heart->transform.localPosition = {0.0f, 0.0f, -0.01f};
     AddGlowSprite(heart, {1.1f, 1.1f}, kCautionYellow, false);
     caution->cautionObj = sprite;
-    return Finish(mark);
+    return FinishAttack(mark);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "combat/enemies/AttackParts.h"
 #include "combat/enemies/BulletHomming.h"
 #include "combat/enemies/CautionMark.h"
 #include "combat/enemies/EnemyHitSourceColliderScript.h"
@@ -24,6 +25,7 @@
 
 using engine::Color;
 using engine::GameObject;
+using namespace attackparts;
 
 namespace {
 
@@ -51,61 +53,18 @@ const std::vector<BulletLook>& Bullets() {
 
 const std::string kAttack = "attack/";
 
-// The hit source of an attack object: the enemies' hit rules, and the layer no enemy is touched on.
-EnemyHitSourceColliderScript* AddHitSource(GameObject* object, bool isBullet) {
-    auto* source = object->AddComponent<EnemyHitSourceColliderScript>();
-    source->isBullet = isBullet;
-    return source;
-}
-
-// A body that carries the attack's trigger along (it needs one to meet buildings, which have none).
-engine::Rigidbody* AddBody(GameObject* object, bool kinematic, bool gravity) {
-    auto* body = object->AddComponent<engine::Rigidbody>();
-    body->isKinematic = kinematic;
-    body->useGravity = gravity;
-    return body;
-}
-
-// A share of the glow shines through: enough to light the shot against the ground, not so much that
-// every colour washes out to white.
-constexpr float kGlowShare = 0.35f;
-
-Color Shine(Color glow) { return {glow.r * kGlowShare, glow.g * kGlowShare, glow.b * kGlowShare, 1.0f}; }
-
-engine::BoxVisual* AddGlowBox(GameObject* object, const glm::vec3& size, const glm::vec3& center, Color color,
-                              Color glow) {
-    auto* box = object->AddComponent<engine::BoxVisual>();
-    box->size = size;
-    box->center = center;
-    box->SetColor(color);
-    box->SetEmission(Shine(glow));
-    return box;
-}
-
-// A pooled template is made switched off: its behaviours start when the pool first shows it.
-GameObject* MakeAttackRoot(const std::string& name, GameObject* parent, bool pooled) {
-    GameObject* root = GameObject::Create(name, parent);
-    if (pooled) root->SetActive(false);
-    return root;
-}
-
-GameObject* Finish(GameObject* root) {
-    root->SetLayerRecursive(kEnemyAttackLayer);
-    return root;
-}
-
 // Impact and muzzle flash: bursts of sparks in the shot's colour.
 void RegisterSparkTemplates(const BulletLook& look) {
     const Color glow = look.glow;
     engine::Prefabs::Register(kAttack + look.name + "Hit", [name = look.name, glow](GameObject* parent) {
         GameObject* hit = MakeAttackRoot(name + "Hit", parent, true);
         AddSparks(hit, glow, 16, 0.35f, 3.0f, 0.22f);
-        return Finish(hit);
+        return FinishAttack(hit);
     });
     engine::Prefabs::Register(kAttack + look.name + "Flash", [name = look.name, glow](GameObject* parent) {
         GameObject* flash = MakeAttackRoot(name + "Flash", parent, true);
         AddSparks(flash, {1.0f, 1.0f, 0.85f, 1.0f}, 8, 0.2f, 2.0f, 0.16f);
-        return Finish(flash);
+        return FinishAttack(flash);
     });
 }
 
@@ -138,7 +97,7 @@ void RegisterBullet(const BulletLook& look) {
         mover->flash = kAttack + look.name + "Flash";
         if (look.homing > 0.0f) bullet->AddComponent<BulletHomming>()->sensitivity = look.homing;
         AddHitSource(bullet, true);
-        return Finish(bullet);
+        return FinishAttack(bullet);
     });
 }
 
@@ -158,7 +117,7 @@ GameObject* BuildLaser(GameObject* parent) {
     box->center = {0.0f, 0.6f, kLaserLength * 0.5f};
     AddBody(laser, true, false);
     AddHitSource(laser, false);
-    return Finish(laser);
+    return FinishAttack(laser);
 }
 
 GameObject* BuildFlame(GameObject* parent) {
@@ -182,7 +141,7 @@ GameObject* BuildFlame(GameObject* parent) {
     box->SetEnabled(false);  // the thrower switches it on for the flame's live window
     AddBody(fire, true, false);
     AddHitSource(fire, false);
-    return Finish(fire);
+    return FinishAttack(fire);
 }
 
 GameObject* BuildGrenade(GameObject* parent) {
@@ -206,7 +165,7 @@ GameObject* BuildGrenade(GameObject* parent) {
     AddBody(grenade, false, true)->mass = GrenadeAI::kGrenadeMass;
     grenade->AddComponent<GrenadeLanding>();
     AddHitSource(grenade, true);
-    return Finish(grenade);
+    return FinishAttack(grenade);
 }
 
 constexpr float kBlastRadius = 1.5f;
@@ -235,7 +194,7 @@ GameObject* BuildBlast(GameObject* parent) {
     sphere->SetEnabled(false);  // burns for the blast's moment only
     AddBody(blast, true, false);
     AddHitSource(blast, false);
-    return Finish(blast);
+    return FinishAttack(blast);
 }
 
 constexpr float kCraterDepth = 1.8f;  // the crater is shown this far below the tank's feet
@@ -269,25 +228,7 @@ GameObject* BuildCrater(GameObject* parent) {
     sphere->SetEnabled(false);
     AddBody(crater, true, false);
     AddHitSource(crater, false);
-    return Finish(crater);
-}
-
-// A warning on the ground: a flat red glow lying on the ground, faded out until it is shown.
-GameObject* BuildCaution(GameObject* parent, const std::string& name, glm::vec2 size, Color color) {
-    GameObject* mark = GameObject::Create(name, parent);
-    auto* caution = mark->AddComponent<CautionMark>();
-    GameObject* sprite = GameObject::Create("cautionObj", mark);
-    sprite->transform.localPosition = {0.0f, 0.03f, 0.0f};
-    sprite->transform.localEulerAngles = {90.0f, 0.0f, 0.0f};
-    auto* visual = sprite->AddComponent<engine::SpriteVisual>();
-    visual->spriteKey = "glow";
-    visual->label = " ";
-    visual->billboard = false;
-    visual->size = size;
-    visual->color = color;
-    visual->SetAlpha(0.0f);
-    caution->cautionObj = sprite;
-    return Finish(mark);
+    return FinishAttack(crater);
 }
 
 GameObject* BuildThunderBolt(GameObject* parent) {
@@ -302,7 +243,7 @@ GameObject* BuildThunderBolt(GameObject* parent) {
     sphere->center = {0.0f, 0.5f, 0.0f};
     AddBody(bolt, true, false);
     AddHitSource(bolt, false);
-    return Finish(bolt);
+    return FinishAttack(bolt);
 }
 
 GameObject* BuildThunder(GameObject* parent) {
@@ -320,7 +261,7 @@ GameObject* BuildThunder(GameObject* parent) {
     visual->size = {2.0f, 2.0f};
     visual->color = {1.0f, 0.9f, 0.2f, 0.0f};
     strike->cautionCircle = circle;
-    return Finish(thunder);
+    return FinishAttack(thunder);
 }
 
 // Projectile template to its impact and muzzle-flash templates.
@@ -345,11 +286,11 @@ void RegisterEnemyAttackTemplates() {
     engine::Prefabs::Register(kAttack + "crater", BuildCrater);
     engine::Prefabs::Register(kCautionCircleTemplate, [](GameObject* parent) {
         // Radius 1 at scale 1: the mark's scale is its radius.
-        return BuildCaution(parent, "cautionCircle", {2.0f, 2.0f}, {1.0f, 0.15f, 0.1f, 0.0f});
+        return BuildCautionMark(parent, "cautionCircle", {2.0f, 2.0f});
     });
     engine::Prefabs::Register(kCautionLineTemplate, [](GameObject* parent) {
         // One unit long and wide at scale 1: the mark's x scale is its length, y its width.
-        return BuildCaution(parent, "cautionLine", {1.0f, 1.0f}, {1.0f, 0.15f, 0.1f, 0.0f});
+        return BuildCautionMark(parent, "cautionLine", {1.0f, 1.0f});
     });
     engine::Prefabs::Register(kAttack + "thunderBolt", BuildThunderBolt);
     engine::Prefabs::Register(kThunderTemplate, BuildThunder);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "combat/enemies/AttackParts.h"
 #include "combat/enemies/BossAction.h"
 #include "combat/enemies/CautionMark.h"
 #include "combat/enemies/EnemyHitSourceColliderScript.h"
@@ -24,6 +25,7 @@
 
 using engine::Color;
 using engine::GameObject;
+using namespace attackparts;
 
 namespace {
 
@@ -38,7 +40,6 @@ const Color kShadowBody{0.22f, 0.06f, 0.34f, 1.0f};
 const Color kShadowGlow{0.62f, 0.2f, 1.0f, 1.0f};
 const Color kFieldDisc{0.2f, 0.04f, 0.3f, 1.0f};
 const Color kSmoke{0.55f, 0.36f, 0.72f, 0.8f};
-const Color kWarning{1.0f, 0.12f, 0.08f, 0.0f};
 
 constexpr float kBulletHeight = 0.9f;
 constexpr float kBulletSpeed = 13.0f;
@@ -53,22 +54,9 @@ glm::vec3 DiscScale(float radius) {
     return {r, 1.0f, r};
 }
 
-Color Shine(Color glow, float share) { return {glow.r * share, glow.g * share, glow.b * share, 1.0f}; }
-
-GameObject* PooledRoot(const std::string& name, GameObject* parent) {
-    GameObject* root = GameObject::Create(name, parent);
-    root->SetActive(false);  // its behaviours start when the pool first shows it
-    return root;
-}
-
-GameObject* OnAttackLayer(GameObject* root) {
-    root->SetLayerRecursive(kEnemyAttackLayer);
-    return root;
-}
-
 // The shadow bullet: a dark violet bolt in a violet glow, trailing shadow sparks.
 GameObject* BuildBullet(GameObject* parent) {
-    GameObject* bullet = PooledRoot(kBullet, parent);
+    GameObject* bullet = MakeAttackRoot(kBullet, parent, true);
     const glm::vec3 middle{0.0f, kBulletHeight, 0.0f};
     auto* shell = bullet->AddComponent<engine::BoxVisual>();
     shell->size = {0.5f, 0.5f, 1.0f};
@@ -97,21 +85,21 @@ GameObject* BuildBullet(GameObject* parent) {
     mover->hit = Key(kBullet + "Hit");
     mover->flash = Key(kBullet + "Flash");
     bullet->AddComponent<EnemyHitSourceColliderScript>()->isBullet = true;
-    return OnAttackLayer(bullet);
+    return FinishAttack(bullet);
 }
 
 GameObject* BuildSparkBurst(GameObject* parent, const std::string& name, Color color, int count, float life,
                             float speed, float size) {
-    GameObject* burst = PooledRoot(name, parent);
+    GameObject* burst = MakeAttackRoot(name, parent, true);
     AddSparks(burst, color, count, life, speed, size);
-    return OnAttackLayer(burst);
+    return FinishAttack(burst);
 }
 
 // The shadow field: a dark violet disc on the ground, one unit across per unit of radius so that the
 // growth scales it with its collider, with violet smoke rising from it. The object is placed a unit
 // below the boss's feet; its parts sit back up on the ground.
 GameObject* BuildField(GameObject* parent) {
-    GameObject* field = PooledRoot(kField, parent);
+    GameObject* field = MakeAttackRoot(kField, parent, true);
     const float ground = ShadowRunnerAI::kFieldDepth;
     GameObject* disc = GameObject::Create("shadowDisc", field);
     disc->transform.localPosition = {0.0f, ground, 0.0f};
@@ -149,26 +137,11 @@ GameObject* BuildField(GameObject* parent) {
     body->isKinematic = true;
     body->useGravity = false;
     field->AddComponent<EnemyHitSourceColliderScript>();
-    return OnAttackLayer(field);
+    return FinishAttack(field);
 }
 
 // The field's warning: a red glow on the ground, radius 1 at scale 1, shown for the field's warning.
-GameObject* BuildCaution(GameObject* parent) {
-    GameObject* mark = GameObject::Create("shadowCaution", parent);
-    auto* caution = mark->AddComponent<CautionMark>();
-    caution->attackTime = ShadowRunnerAI::kFieldCautionSeconds;
-    GameObject* sprite = GameObject::Create("cautionObj", mark);
-    sprite->transform.localPosition = {0.0f, 0.05f, 0.0f};
-    sprite->transform.localEulerAngles = {90.0f, 0.0f, 0.0f};
-    auto* visual = sprite->AddComponent<engine::SpriteVisual>();
-    visual->spriteKey = "glow";
-    visual->label = " ";
-    visual->billboard = false;
-    visual->size = {2.0f, 2.0f};
-    visual->color = kWarning;
-    caution->cautionObj = sprite;
-    return OnAttackLayer(mark);
-}
+GameObject* BuildCaution(GameObject* parent) { return BuildCautionMark(parent, "shadowCaution", {2.0f, 2.0f}, ShadowRunnerAI::kFieldCautionSeconds); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The attack AI of "whiteCrystal", and the look of its icicles, clouds and line warning.
 #include "combat/enemies/WhiteCrystalAI.h"
 
+#include "combat/enemies/AttackParts.h"
 #include <cmath>
 
 #include "combat/enemies/CautionMark.h"
@@ -26,6 +27,7 @@
 
 using engine::Color;
 using engine::GameObject;
+using namespace attackparts;
 
 namespace {
 
@@ -45,32 +47,7 @@ constexpr float kCloudRadius = 0.9f;
 std::string Key(const char* name) { return BossTemplateKey(whiteCrystalAI::kUnitKey, name); }
 
 // A share of the glow shines through, enough to light the ice against the ground.
-Color Shine(Color glow, float share = 0.45f) { return {glow.r * share, glow.g * share, glow.b * share, 1.0f}; }
-
-void AddGlowBox(GameObject* object, const glm::vec3& size, const glm::vec3& center, Color color, Color glow) {
-    auto* box = object->AddComponent<engine::BoxVisual>();
-    box->size = size;
-    box->center = center;
-    box->SetColor(color);
-    box->SetEmission(Shine(glow));
-}
-
-GameObject* MakeRoot(const char* name, GameObject* parent) {
-    GameObject* root = GameObject::Create(name, parent);
-    root->SetActive(false);  // pooled: its behaviours start when the pool first shows it
-    return root;
-}
-
-GameObject* Finish(GameObject* root) {
-    root->SetLayerRecursive(kEnemyAttackLayer);
-    return root;
-}
-
-void AddBody(GameObject* object, bool kinematic) {
-    auto* body = object->AddComponent<engine::Rigidbody>();
-    body->isKinematic = kinematic;
-    body->useGravity = false;
-}
+constexpr float kIceShine = 0.45f;
 
 void AddTrail(GameObject* shot, float back, float size) {
     GameObject* trail = GameObject::Create("trail", shot);
@@ -81,7 +58,7 @@ void AddTrail(GameObject* shot, float back, float size) {
 
 // A flying icicle: a long shard of ice with a brighter core, its point ahead.
 GameObject* BuildIcicle(GameObject* parent, const char* name, float scale, float speed) {
-    GameObject* shot = MakeRoot(name, parent);
+    GameObject* shot = MakeAttackRoot(name, parent, true);
     AddGlowBox(shot, glm::vec3(0.2f, 0.2f, 0.8f) * scale, {0.0f, kShotHeight, 0.0f}, kIce, kIceGlow);
     GameObject* tip = GameObject::Create("tip", shot);
     AddGlowBox(tip, glm::vec3(0.1f, 0.1f, 0.35f) * scale, {0.0f, kShotHeight, 0.55f * scale}, kFrost, kFrost);
@@ -92,19 +69,19 @@ GameObject* BuildIcicle(GameObject* parent, const char* name, float scale, float
     sphere->isTrigger = true;
     sphere->radius = 0.25f * scale;
     sphere->center = {0.0f, kShotHeight, 0.0f};
-    AddBody(shot, false);
+    AddBody(shot, false, false);
     auto* mover = shot->AddComponent<ProjectileMover>();
     mover->speed = speed;
     mover->hit = Key("icicleHit");
     auto* source = shot->AddComponent<EnemyHitSourceColliderScript>();
     source->isBullet = true;
-    return Finish(shot);
+    return FinishAttack(shot);
 }
 
 // A ground icicle: a cluster of upright shards standing on the ground. Its root is shown 0.8 below
 // the boss's feet, so the shards stand that much higher in it.
 GameObject* BuildGroundIcicle(GameObject* parent) {
-    GameObject* icicle = MakeRoot("icicleGround", parent);
+    GameObject* icicle = MakeAttackRoot("icicleGround", parent, true);
     const float ground = whiteCrystalAI::kGroundDepth;
     auto* shape = icicle->AddComponent<engine::ShapeVisual>();
     engine::ShapePart shard;
@@ -122,7 +99,7 @@ GameObject* BuildGroundIcicle(GameObject* parent) {
     base.color = kIceGlow;
     base.topColor = kIce;
     shape->Add(base);
-    shape->SetEmission(Shine(kIceGlow));
+    shape->SetEmission(Shine(kIceGlow, kIceShine));
     for (int side = -1; side <= 1; side += 2) {
         GameObject* small = GameObject::Create("shard", icicle);
         small->transform.localPosition = {0.25f * static_cast<float>(side), ground, 0.1f};
@@ -137,14 +114,14 @@ GameObject* BuildGroundIcicle(GameObject* parent) {
     box->size = {0.8f, 1.5f, 0.8f};
     box->center = {0.0f, ground + 0.75f, 0.0f};
     box->SetEnabled(false);  // the attack switches it on while the icicle rises
-    AddBody(icicle, true);
+    AddBody(icicle, true, false);
     icicle->AddComponent<EnemyHitSourceColliderScript>();
-    return Finish(icicle);
+    return FinishAttack(icicle);
 }
 
 // An ice cloud: a translucent puff of frost that drifts outward, snow falling out of it.
 GameObject* BuildCloud(GameObject* parent) {
-    GameObject* cloud = MakeRoot("iceCloud", parent);
+    GameObject* cloud = MakeAttackRoot("iceCloud", parent, true);
     const glm::vec3 puffs[] = {{0.0f, 1.0f, 0.0f}, {-0.45f, 0.85f, 0.1f}, {0.45f, 0.9f, -0.1f}};
     const float sizes[] = {1.5f, 1.0f, 1.1f};
     for (int i = 0; i < 3; ++i) {
@@ -164,13 +141,13 @@ GameObject* BuildCloud(GameObject* parent) {
     sphere->isTrigger = true;
     sphere->radius = kCloudRadius;
     sphere->center = {0.0f, 0.9f, 0.0f};
-    AddBody(cloud, false);
+    AddBody(cloud, false, false);
     auto* mover = cloud->AddComponent<ProjectileMover>();
     mover->speed = kCloudSpeed;
     mover->hit = Key("icicleHit");
     auto* source = cloud->AddComponent<EnemyHitSourceColliderScript>();
     source->isBullet = true;
-    return Finish(cloud);
+    return FinishAttack(cloud);
 }
 
 // The line warning: a red band on the ground from the boss out along its heading. The mark's x scale
@@ -191,7 +168,7 @@ GameObject* BuildCautionLine(GameObject* parent) {
     visual->size = {kBandLength, 1.3f};
     visual->color = {1.0f, 0.12f, 0.08f, 0.0f};
     caution->cautionObj = band;
-    return Finish(mark);
+    return FinishAttack(mark);
 }
 
 // The swing: a fan of frost sparks.
@@ -246,10 +223,10 @@ void whiteCrystalAI::RegisterTemplates() {
     engine::Prefabs::Register(Key("cautionLine"), BuildCautionLine);
     engine::Prefabs::Register(Key("swing"), BuildSwing);
     engine::Prefabs::Register(Key("icicleHit"), [](GameObject* parent) {
-        GameObject* hit = MakeRoot("icicleHit", parent);
+        GameObject* hit = MakeAttackRoot("icicleHit", parent, true);
         hit->transform.localPosition = {0.0f, kShotHeight, 0.0f};
         AddSparks(hit, kFrost, 16, 0.35f, 3.0f, 0.2f);
-        return Finish(hit);
+        return FinishAttack(hit);
     });
 }
 
