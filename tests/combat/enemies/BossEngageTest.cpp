@@ -232,8 +232,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, DoctorBossLunge,
                                            LungeCase{"jump_attack", false}, LungeCase{"range_attack", false}),
                          [](const auto& info) { return std::string(info.param.key); });
 
-// The hero's double dashes only once its animation's "dash" event came, and a dash that a pattern
-// waited for in vain is dropped with it: a later "dash" moves nothing.
+// The hero's double dashes only once its animation's "dash" event came, to one short of the hero;
+// and a dash that a pattern waited for in vain is dropped with it: a later "dash" moves nothing.
 TEST_F(BossEngage, TheDoubleDashesOnItsDashEventOnly) {
     MakeBoss("hero", {0.0f, 0.0f, 4.0f}, true);
     patterns->SetNormalAttackPatternDic();
@@ -244,7 +244,7 @@ TEST_F(BossEngage, TheDoubleDashesOnItsDashEventOnly) {
     world->RunUntil([&] { return engine::Time::time - t0 >= kEventAt - 0.1f; }, 2.0f);
     EXPECT_NEAR(boss->transform().Position().z, 0.0f, 0.01f) << "still before the dash event";
     world->RunSeconds(1.2f);
-    EXPECT_GT(boss->transform().Position().z, 2.0f) << "dashed toward the hero";
+    EXPECT_NEAR(boss->transform().Position().z, 3.0f, 0.1f) << "dashed to one short of the hero";
     EXPECT_FALSE(boss->WaitsForDash());
     EXPECT_FALSE(boss->startDash);
 }
@@ -262,3 +262,27 @@ TEST_F(BossEngage, AWaitThatOutlivesItsPatternIsDropped) {
     world->RunSeconds(1.2f);
     EXPECT_NEAR(boss->transform().Position().z, 0.0f, 0.01f);
 }
+
+// Within 5 of the hero the shadow runner stands and fights from there; every other boss steps on
+// toward the hero until it is close (it engages from 5 all the same).
+struct WalkCase {
+    const char* name;
+    bool stepsIn;
+};
+
+class BossWalk : public BossEngage, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(BossWalk, WithinFiveOfTheHero) {
+    const WalkCase c = GetParam();
+    MakeBoss(c.name, {0.0f, 0.0f, 4.0f});
+    boss->unitData.speed = 5.0f;
+    ASSERT_TRUE(world->RunUntil([&] { return boss->isEngage; }, 2.0f));
+    const float z = boss->transform().Position().z;
+    if (c.stepsIn) EXPECT_GT(z, 0.05f);
+    else EXPECT_NEAR(z, 0.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bosses, BossWalk,
+                         ::testing::Values(WalkCase{"shadowRunner", false}, WalkCase{"doctorBoss", true},
+                                           WalkCase{"whiteCrystal", true}, WalkCase{"hero", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
