@@ -1,12 +1,17 @@
 // The story bosses' object templates.
 #include "combat/enemies/BossTemplates.h"
 
+#include "combat/enemies/AmberClusterAI.h"
+#include "combat/enemies/BlackBodyAI.h"
 #include "combat/enemies/Boss1AI.h"
 #include "combat/enemies/BossAction.h"
 #include "combat/enemies/ElectricBossAI.h"
 #include "combat/enemies/EnemyRigController.h"
+#include "combat/enemies/GiganticPaustAI.h"
+#include "combat/enemies/GrandOriginAI.h"
 #include "combat/enemies/HeroAI.h"
 #include "combat/enemies/ShadowRunnerAI.h"
+#include "combat/enemies/SoulMakerAI.h"
 #include "combat/enemies/WhiteCrystalAI.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -60,6 +65,11 @@ const std::vector<BossTemplateInfo>& BossTemplates() {
         // The fifth boss is the hero's fallen double: the player's own figure is "hero", so its figure
         // has a name of its own.
         Entry<HeroAI>("hero", "hero", "boss", "psuedoEgo", "HeroAI", kBossFrame),
+        Entry<AmberClusterAI>("amberCluster", "amberCluster", "boss", "amberCluster", "AmberClusterAI", kBossFrame),
+        Entry<SoulMakerAI>("soulMaker", "soulMaker", "boss", "soulMaker", "SoulMakerAI", kBossFrame),
+        Entry<BlackBodyAI>("blackBody", "blackBody", "boss", "blackBody", "BlackBodyAI", kBossFrame),
+        Entry<GiganticPaustAI>("giganticPaust", "giganticPaust", "boss", "giganticPaust", "GiganticPaustAI", kBossFrame),
+        Entry<GrandOriginAI>("grandOrigin", "grandOrigin", "boss", "grandOrigin", "GrandOriginAI", kBossFrame),
         Entry<HeroAI>("hero", "psuedoEgoClone", "clone", "psuedoEgo", "HeroAI", kCloneFrame),
     };
     return bosses;
@@ -77,6 +87,11 @@ void RegisterBossTemplates() {
     ShadowRunnerAI::RegisterTemplates();
     whiteCrystalAI::RegisterTemplates();
     HeroAI::RegisterTemplates();
+    AmberClusterAI::RegisterTemplates();
+    SoulMakerAI::RegisterTemplates();
+    BlackBodyAI::RegisterTemplates();
+    GiganticPaustAI::RegisterTemplates();
+    GrandOriginAI::RegisterTemplates();
     for (const BossTemplateInfo& info : BossTemplates())
         engine::Prefabs::Register(info.templateKey, [info](GameObject* parent) { return BuildBoss(info, parent); });
 }

@@ -22,7 +22,7 @@ struct BossTemplateInfo {
     EnemyFrame frame;
 };
 
-// The bosses built so far, in story order, and the clone after them.
+// The ten story bosses in story order, and the clone after them.
 const std::vector<BossTemplateInfo>& BossTemplates();
 const BossTemplateInfo* FindBossTemplate(const std::string& templateKey);
 
