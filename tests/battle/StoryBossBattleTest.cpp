@@ -14,6 +14,7 @@
 #include "combat/state/MainBattleManager.h"
 #include "core/services/AnalyticsManager.h"
 #include "core/shell/PopUpController.h"
+#include "engine/core/Random.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UITap.h"
 #include "items/HeroStats.h"
@@ -30,6 +31,10 @@ struct StoryBoss {
 };
 
 void PrintTo(const StoryBoss& boss, std::ostream* out) { *out << boss.number << " " << boss.key; }
+
+const StoryBoss kStoryBosses[] = {{1, "doctorBoss"},   {2, "electricBoss"}, {3, "shadowRunner"}, {4, "whiteCrystal"},
+                                  {5, "hero"},         {6, "amberCluster"}, {7, "soulMaker"},    {8, "blackBody"},
+                                  {9, "giganticPaust"}, {10, "grandOrigin"}};
 
 void Tap(engine::World& world, const std::string& path) {
     std::string error;
@@ -144,12 +149,18 @@ TEST_P(StoryBossWin, AStrongHeroBeatsTheBossAndTheClearIsKept) {
     const engine::Json saved = NextSave();
     EXPECT_EQ(saved["CharacterData"]["ID"]["CLEAR_BOSS"].AsInt(), boss.number);
     EXPECT_GT(saved["CharacterData"]["ID"]["HPRATIO"].AsFloat(), 0.0f);
+    if (boss.number == 10) {
+        // The last boss beaten: the story's bosses are over, and the next battle is an ordinary one.
+        EXPECT_EQ(saved["CharacterData"]["ID"]["VILLAIN_GAUGE"].AsFloat(), 0.0f);
+        world->RunUntil([] { return !LoadingPageScript::Instance()->nowLoading; }, 10.0f);
+        world->RunSeconds(1.5f);
+        Tap(*world, "UICanvas/sideUI/TouchBtnBattleLocation");
+        EXPECT_FALSE(MainBattleManager::Instance()->isStoryBattle);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, StoryBossWin,
-                         ::testing::Values(StoryBoss{1, "doctorBoss"}, StoryBoss{2, "electricBoss"},
-                                           StoryBoss{3, "shadowRunner"}, StoryBoss{4, "whiteCrystal"},
-                                           StoryBoss{5, "hero"}),
+                         ::testing::ValuesIn(kStoryBosses),
                          [](const auto& info) { return std::string(info.param.key); });
 
 // The new game's hero against the first boss: the bot falls, the boss stays unbeaten and the battle
@@ -168,3 +179,51 @@ TEST_F(StoryBossBattle, TheNewGamesHeroLosesToTheFirstBoss) {
     EXPECT_EQ(saved["CharacterData"]["ID"]["CLEAR_BOSS"].AsInt(), 0);
     EXPECT_EQ(saved["CharacterData"]["ID"]["HPRATIO"].AsFloat(), 0.0f);
 }
+
+// A seeded story battle plays the same every time: the same bot against the same boss from the same
+// seed ends the same way, at the same moment, with the same save.
+class StoryBossReplay : public StoryBossBattle, public ::testing::WithParamInterface<StoryBoss> {
+protected:
+    struct Outcome {
+        double seconds = 0.0;
+        float heroHealth = 0.0f;
+        int clearBoss = 0;
+        std::string record;  // the saved character record and map
+    };
+
+    Outcome Play(int boss) {
+        engine::Random::SeedAll(kReplaySeed);
+        EnterStoryBattle(boss);
+        MakeTheHeroStrong();
+        Outcome outcome;
+        const double start = engine::Time::time;
+        EXPECT_TRUE(Fight(300.0f));
+        outcome.seconds = engine::Time::time - start;
+        outcome.heroHealth = hero->unitData.health;
+        EXPECT_TRUE(BackInCity(60.0f));
+        const engine::Json saved = NextSave();
+        outcome.clearBoss = saved["CharacterData"]["ID"]["CLEAR_BOSS"].AsInt();
+        engine::Json id = saved["CharacterData"]["ID"].Clone();
+        // The clock runs on from one run to the next: when the save was made is no part of the battle.
+        for (const char* clock : {"EXIT_TIME", "SAVE_TIME"}) id.Remove(clock);
+        outcome.record = id.Dump() + saved["MapData"].Dump();
+        return outcome;
+    }
+
+    static constexpr uint64_t kReplaySeed = 19;
+};
+
+TEST_P(StoryBossReplay, TheSameSeedPlaysTheSameBattle) {
+    const StoryBoss boss = GetParam();
+    const Outcome first = Play(boss.number);
+    NewRun(true);
+    const Outcome second = Play(boss.number);
+    EXPECT_EQ(first.clearBoss, boss.number);
+    EXPECT_DOUBLE_EQ(first.seconds, second.seconds);
+    EXPECT_EQ(first.heroHealth, second.heroHealth);
+    EXPECT_EQ(first.clearBoss, second.clearBoss);
+    EXPECT_TRUE(first.record == second.record) << "the saves differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bosses, StoryBossReplay, ::testing::ValuesIn(kStoryBosses),
+                         [](const auto& info) { return std::string(info.param.key); });

@@ -6,24 +6,24 @@
 #include <cmath>
 
 #include "combat/state/MainBattleManager.h"
+#include "combat/units/BattleHudView.h"
 #include "combat/units/EffectManager.h"
 #include "combat/units/RigController.h"
 #include "combat/units/UserAction.h"
 #include "combat/units/UserController.h"
 #include "combat/units/UserHitSourceColliderScript.h"
-#include "combat/units/BattleHudView.h"
-#include "core/services/SoundController.h"
-#include "engine/render/Visual.h"
-#include "engine/tween/Tween.h"
 #include "core/events/RoutineManager.h"
+#include "core/services/SoundController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Visual.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
 #include "items/HeroStats.h"
 
@@ -37,6 +37,16 @@ CharacterDash CharacterState::characterDash;
 CharacterDefense CharacterState::characterDefense;
 CharacterSkill CharacterState::characterSkill;
 CharacterDown CharacterState::characterDown;
+
+void CharacterState::ResetSharedStates() {
+    characterMove = CharacterMove{};
+    characterAttack = CharacterAttack{};
+    characterIdle = CharacterIdle{};
+    characterDash = CharacterDash{};
+    characterDefense = CharacterDefense{};
+    characterSkill = CharacterSkill{};
+    characterDown = CharacterDown{};
+}
 
 namespace {
 

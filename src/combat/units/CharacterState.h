@@ -41,6 +41,9 @@ public:
     bool SameClass(const CharacterState* other) const { return other && other->Name() == Name(); }
 
     // The shared state of each class, made once for the whole run.
+    // Each battle's hero starts them afresh: nothing of the last battle's combo, guard or cast carries
+    // over, so a battle plays the same from the same seed.
+    static void ResetSharedStates();
     static CharacterMove characterMove;
     static CharacterAttack characterAttack;
     static CharacterIdle characterIdle;

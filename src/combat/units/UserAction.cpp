@@ -25,8 +25,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
@@ -70,6 +70,7 @@ void UserAction::SetUp() {
     m_camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
     rigObj = gameObject->Child(4);
     transform().localScale = glm::vec3(kHeroScale);
+    CharacterState::ResetSharedStates();
     firstState = std::make_unique<CharacterIdle>();
     characterState = firstState.get();
     CreateMinimapDot();
