@@ -41,7 +41,7 @@ const Color kEmber{1.0f, 0.18f, 0.04f, 1.0f};
 constexpr float kFistHeight = 1.3f;   // the punch flares at the cluster's fists
 constexpr float kShotHeight = 1.3f;   // the orbs fly at its chest
 constexpr float kShotRadius = 0.35f;
-constexpr float kShotSpeed = 4.5f;
+constexpr float kShotSpeed = 3.2f;  // slow enough that the ring bursts around the fight
 constexpr float kLineFireLength = 5.0f;  // each fire line runs this far along its yaw
 constexpr float kLineFireWidth = 1.0f;
 // How far the punch's sparks are pushed back or pulled forward in the painter's order, world units.
@@ -51,7 +51,7 @@ const float kDepth = AmberClusterAI::kGroundDepth;
 
 std::string Key(const char* name) { return BossTemplateKey(AmberClusterAI::kUnitKey, name); }
 
-void PlaySfx(const char* name) {
+void PlaySound(const char* name) {
     if (SoundController* sound = SoundController::Instance()) sound->PlaySFX(name);
 }
 
@@ -152,18 +152,21 @@ GameObject* BuildLineFire(GameObject* parent) {
     GameObject* line = MakeAttackRoot("lineFire", parent, true);
     GroundGlow(line, "strip", {0.0f, kDepth + 0.03f, kLineFireLength * 0.5f}, {kLineFireWidth * 1.2f, kLineFireLength},
                {kFlame.r, kFlame.g, kFlame.b, 0.8f});
+    GroundGlow(line, "core", {0.0f, kDepth + 0.05f, kLineFireLength * 0.5f}, {kLineFireWidth * 0.5f, kLineFireLength},
+               {kHoney.r, kHoney.g, kHoney.b, 0.7f});
     auto* shape = line->AddComponent<engine::ShapeVisual>();
-    constexpr int kFlames = 6;
+    constexpr int kFlames = 8;
     for (int i = 0; i < kFlames; ++i) {
         const float z = kLineFireLength * (static_cast<float>(i) + 0.5f) / static_cast<float>(kFlames);
-        const float sway = (i % 2 == 0 ? 0.18f : -0.18f);
-        shape->Add(Flame({sway, kDepth, z}, 0.45f, i % 2 == 0 ? 1.0f : 0.75f));
+        const float sway = (i % 2 == 0 ? 0.2f : -0.2f);
+        shape->Add(Flame({sway, kDepth, z}, 0.6f, i % 2 == 0 ? 1.2f : 0.85f));
     }
     shape->SetEmission(Shine(kFlame, 0.6f));
     GameObject* embers = GameObject::Create("embers", line);
-    embers->transform.localPosition = {0.0f, kDepth + 0.5f, kLineFireLength * 0.5f};
-    auto* sparks = AddSparks(embers, kAmber, 30, 0.7f, 1.6f, 0.2f, true);
-    sparks->emissionRate = 40.0f;
+    embers->transform.localPosition = {0.0f, kDepth + 0.6f, kLineFireLength * 0.5f};
+    auto* sparks = AddSparks(embers, kAmber, 40, 0.8f, 1.6f, 0.26f, true);
+    sparks->emissionRate = 50.0f;
+    sparks->gravity = -2.0f;  // the embers rise
     auto* box = line->AddComponent<engine::BoxCollider>();
     box->isTrigger = true;
     box->size = {kLineFireWidth, 1.6f, kLineFireLength};
@@ -191,8 +194,9 @@ GameObject* BuildCircleFire(GameObject* parent) {
     shape->SetEmission(Shine(kFlame, 0.6f));
     GameObject* embers = GameObject::Create("embers", circle);
     embers->transform.localPosition = {0.0f, kDepth + 0.6f, 0.0f};
-    auto* sparks = AddSparks(embers, kAmber, 40, 0.8f, 2.2f, 0.22f, true);
+    auto* sparks = AddSparks(embers, kAmber, 40, 0.8f, 2.2f, 0.26f, true);
     sparks->emissionRate = 50.0f;
+    sparks->gravity = -2.0f;
     const float ring = r - 1.0f;
     for (int i = -1; i < 6; ++i) {
         auto* capsule = circle->AddComponent<engine::CapsuleCollider>();
@@ -356,7 +360,7 @@ void AmberClusterAI::StopCircleFire(engine::Ref<GameObject> bulletObj) {
 // ---- punch combo ----
 
 void AmberClusterAI::attack0() {
-    PlaySfx("smallExplosion");
+    PlaySound("smallExplosion");
     CircleAttackHitsource(attack0ComboNum, CalcAngleToTarget());
 }
 
@@ -405,7 +409,7 @@ void AmberClusterAI::ShowAttack0Effect(const std::string& bulletName, float dist
 
 void AmberClusterAI::attack1() {
     const int turn = engine::Random::Game().Range(0, kRingTurnDraw);
-    PlaySfx("rangeMini");
+    PlaySound("rangeMini");
     for (int k = 0; k < kRingShots; ++k) {
         const float yaw = static_cast<float>(turn) + kRingStep * static_cast<float>(k);
         GameObject* shot = SetAttackerBullet("boomShot", yaw, DirectionOf(yaw) * kShotAhead, kShotSeconds);
@@ -457,7 +461,7 @@ void AmberClusterAI::attack2CautionInRig() {
 }
 
 void AmberClusterAI::attack2() {
-    PlaySfx("fire");
+    PlaySound("fire");
     for (float yaw : lineFireAngle) {
         GameObject* line = SetStaticBullet("lineFire", kLineFireAhead, lineFirePos, yaw, kLineFireSeconds);
         if (!line) continue;
@@ -492,7 +496,7 @@ void AmberClusterAI::attack3CautionInRig() {
 }
 
 void AmberClusterAI::attack3() {
-    PlaySfx("fire");
+    PlaySound("fire");
     GameObject* circle = SetStaticBullet("circleFire", 0.0f, circleFirePos, 0.0f, kCircleFireSeconds);
     if (!circle) return;
     SetBulletDamage(circle, kAreaDamage);
@@ -530,7 +534,7 @@ void AmberClusterAI::attack4CautionInRig() {
 }
 
 void AmberClusterAI::attack4() {
-    PlaySfx("smallExplosion");
+    PlaySound("smallExplosion");
     GameObject* blast = SetStaticBullet("groundExplosion", 0.0f, groundExplosionPos, 0.0f, kBlastSeconds);
     if (!blast) return;
     SetBulletDamage(blast, kAreaDamage);
