@@ -25,8 +25,8 @@
 #include "core/services/SoundController.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/state/CityEconomyHook.h"
-#include "core/state/GameMath.h"
 #include "core/state/GameManager.h"
+#include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
 #include "core/state/ModelTint.h"
 #include "core/tables/BuildingCatalogue.h"
@@ -139,6 +139,16 @@ void MakeHittable(engine::GameObject* model, bool onRing) {
     body->mass = kBuildingMass;
 }
 
+// The battle state's summon hook: the spawner of the map that set it, for as long as the map lives.
+struct SummonHook {
+    const BattleMapLoader* owner = nullptr;
+    engine::Ref<BattleMapLoader> loader;
+    engine::GameObject* operator()(const std::string& enemyType, bool isSummon) const {
+        BattleMapLoader* map = loader.Get();
+        return map ? map->CreateEnemyOnTile(enemyType, isSummon) : nullptr;
+    }
+};
+
 }  // namespace
 
 void BattleMapLoader::Start() {
@@ -182,7 +192,16 @@ void BattleMapLoader::Start() {
     StartRoutine(AppearUser());
     if (GameManager* gm = GameManager::Instance()) gm->pauseBattle = true;
     if (battle) battle->isAfterBattle = true;
+    if (battle) battle->createEnemyOnTile = SummonHook{this, engine::Ref<BattleMapLoader>(this)};
     StartRoutine(StartMission());
+}
+
+void BattleMapLoader::OnDestroy() {
+    // Only this map's own hook goes: a battle map that has started meanwhile keeps its.
+    MainBattleManager* battle = MainBattleManager::Instance();
+    if (!battle) return;
+    const auto* hook = battle->createEnemyOnTile.target<SummonHook>();
+    if (hook && hook->owner == this) battle->createEnemyOnTile = nullptr;
 }
 
 void BattleMapLoader::OnDisable() {

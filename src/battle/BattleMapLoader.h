@@ -46,6 +46,8 @@ public:
 
     void Start() override;
     void OnDisable() override;
+    // The summon hook of the battle state goes with the map.
+    void OnDestroy() override;
 
     // The N x N map from the battle grids, with its buildings and the battle's totals.
     void BuildMap();

@@ -97,6 +97,9 @@ public:
     std::string dmgObj = "battle/dmgNumber";  // object template of the floating damage number
     // Object templates of the minimap dots: [0] the hero's, [1] an enemy's.
     std::array<std::string, 2> minimapDot{"battle/minimapDotUser", "battle/minimapDotEnemy"};
+    // The battle map's spawner while a battle map is up (empty otherwise): one enemy of a unit key on a
+    // road tile, `isSummon` for an enemy called up during the fight. The summoner boss asks it.
+    std::function<engine::GameObject*(const std::string& enemyType, bool isSummon)> createEnemyOnTile;
     // --- end of the units' block ---
 
     // Claims the role, marks its object as game state and starts out of battle (GameModes::nowBattle)
