@@ -306,4 +306,10 @@ TEST_F(BlackBodyAbsorbTest, StanceEndsWithItsAnimation) {
     EXPECT_FALSE(boss->isConsumeDmg);
     boss->unitData.health = 500.0f;
     EXPECT_LE(Strike(boss), -90.0f);
+    // A hit animation (which the hero's blows never start on this boss) ends the stance as well.
+    ASSERT_GT(Rig(boss)->AttackAnimation("attack4", false), 2.8f);
+    world->RunSeconds(0.5f);
+    ASSERT_TRUE(boss->isConsumeDmg);
+    Rig(boss)->HitAnimation();
+    EXPECT_FALSE(boss->isConsumeDmg);
 }
