@@ -121,14 +121,18 @@ void UserHitSourceColliderScript::DiableReceiverHitSource() {
 }
 
 void UserHitSourceColliderScript::AttackUnitApplyUI(float effectiveDmg, float criticalAffi) {
-    RangeColliderScript::AttackUnitApplyUI(effectiveDmg, criticalAffi);
     AIAction* enemy = enemyAction;
+    const float healthBefore = enemy ? enemy->unitData.health : 0.0f;
+    RangeColliderScript::AttackUnitApplyUI(effectiveDmg, criticalAffi);
     if (!enemy) return;
     if (enemy->enemyRigController) enemy->enemyRigController->HitBlinkEffect();
     SkillSideEffect();
     if (enemy->unitData.name == "blackBody" && enemy->isConsumeDmg) {
         if (SoundController* sound = SoundController::Instance()) sound->PlaySFX("enemyBuff");
-        if (enemyReceiver) enemyReceiver->RecoverHealthValue(2.0f * effectiveDmg);
+        // Twice what the blow really took from it, not what the blow could have dealt; a blow that
+        // fells the boss fells it.
+        const float taken = std::max(0.0f, healthBefore - hp);
+        if (enemyReceiver && hp > 0.0f) enemyReceiver->RecoverHealthValue(2.0f * taken);
     } else if (battleUIController && battleUIComponent) {
         battleUIController->ChangeEnemyGauge(enemy->unitData.viewName, hp, fullHp, enemy);
     }
