@@ -99,10 +99,11 @@ GameObject* SparksAt(GameObject* parent, const glm::vec3& at, Color color, int c
 GameObject* BuildBind(GameObject* parent) {
     GameObject* bind = MakeAttackRoot(kBind, parent, true);
     GroundGlow(bind, "ring", 0.05f, kBindRadius * 2.0f, {kBlood.r, kBlood.g, kBlood.b, 0.75f});
-    GroundGlow(bind, "heart", 0.06f, kBindRadius * 1.2f, {kBlack.r, kBlack.g, kBlack.b, 0.8f});
+    GroundGlow(bind, "heart", 0.06f, kBindRadius * 1.1f, {kDeepRed.r, kDeepRed.g, kDeepRed.b, 0.7f});
+    // A red flare behind the boss (the burst is shown unturned, so -z faces the camera).
     GameObject* aura = GameObject::Create("aura", bind);
-    aura->transform.localPosition = {0.0f, 1.2f, 0.0f};
-    AddGlow(aura, {3.2f, 2.6f}, {kDeepRed.r, kDeepRed.g, kDeepRed.b, 0.45f}, true);
+    aura->transform.localPosition = {0.0f, 1.8f, 0.8f};
+    AddGlow(aura, {3.6f, 3.2f}, {kBlood.r, kBlood.g, kBlood.b, 0.45f}, true);
     SparksAt(bind, {0.0f, 0.6f, 0.0f}, kBlood, 36, 0.5f, 5.0f, 0.3f, false)->GetComponent<engine::ParticleEmitter>()
         ->playOnAwake = true;
     AddSphere(bind, kBindRadius, {0.0f, 0.9f, 0.0f}, false);
@@ -117,20 +118,17 @@ GameObject* BuildGroundEnergy(GameObject* parent) {
     GameObject* energy = MakeAttackRoot(kGroundEnergy, parent, true);
     const float ground = GrandOriginAI::kGroundDepth;
     GroundGlow(energy, "pool", ground + 0.05f, kEnergyRadius * 2.2f, {kBlood.r, kBlood.g, kBlood.b, 0.85f});
+    GameObject* column = GameObject::Create("column", energy);
+    column->transform.localPosition = {0.0f, ground + kEnergyHeight * 0.5f, -0.3f};
+    AddGlow(column, {1.6f, kEnergyHeight + 0.6f}, {kBlood.r, kBlood.g, kBlood.b, 0.55f}, true);
     auto* shape = energy->AddComponent<engine::ShapeVisual>();
-    engine::ShapePart pillar;
-    pillar.kind = engine::ShapePart::Kind::Prism;
-    pillar.sides = 10;
-    pillar.size = {1.1f, kEnergyHeight, 1.1f};
-    pillar.center = {0.0f, ground + kEnergyHeight * 0.5f, 0.0f};
-    pillar.color = kDeepRed;
-    pillar.topColor = kBlood;
-    shape->Add(pillar);
-    engine::ShapePart core = pillar;
-    core.size = {0.5f, kEnergyHeight + 0.4f, 0.5f};
-    core.center = {0.0f, ground + (kEnergyHeight + 0.4f) * 0.5f, 0.0f};
-    core.color = kBlack;
-    core.topColor = kDeepRed;
+    engine::ShapePart core;
+    core.kind = engine::ShapePart::Kind::Prism;
+    core.sides = 8;
+    core.size = {0.3f, kEnergyHeight, 0.3f};
+    core.center = {0.0f, ground + kEnergyHeight * 0.5f, 0.9f};
+    core.color = kDeepRed;
+    core.topColor = kBlood;
     shape->Add(core);
     shape->SetEmission(Shine(kBlood, 0.45f));
     SparksAt(energy, {0.0f, ground + 0.4f, 0.0f}, kBlood, 24, 0.6f, 3.5f, 0.25f, false)
@@ -164,33 +162,21 @@ GameObject* BuildShot(GameObject* parent) {
 }
 
 // The dark explosion: a black-violet dome over the ground around the origin, a violet glow on the
-// ground under it and dark sparks thrown out. Its root sits 0.8 below the boss's feet.
+// ground under it and violet sparks thrown out. Its root sits 0.8 below the boss's feet.
 GameObject* BuildExplosion(GameObject* parent) {
     GameObject* blast = MakeAttackRoot(kExplodeDark, parent, true);
     const float ground = 0.8f;
     const float r = GrandOriginAI::kBlastRadius;
-    GroundGlow(blast, "floor", ground + 0.05f, r * 2.0f, {kViolet.r, kViolet.g, kViolet.b, 0.8f});
-    // The dome: rings of shrinking width stacked up to its crown, dark violet to black at the top.
-    auto* shape = blast->AddComponent<engine::ShapeVisual>();
-    constexpr int kRings = 5;
-    for (int i = 0; i < kRings; ++i) {
-        const float lower = static_cast<float>(i) / kRings, upper = static_cast<float>(i + 1) / kRings;
-        const float width = 2.0f * r * std::sqrt(1.0f - lower * lower) * 0.85f;
-        engine::ShapePart ring;
-        ring.kind = engine::ShapePart::Kind::Prism;
-        ring.sides = 16;
-        ring.size = {width, (upper - lower) * r * 0.6f, width};
-        ring.center = {0.0f, ground + (lower + upper) * 0.5f * r * 0.6f, 0.0f};
-        const float t = static_cast<float>(i) / (kRings - 1);
-        ring.color = {kDarkViolet.r * (1.0f - t) + kBlack.r * t, kDarkViolet.g * (1.0f - t) + kBlack.g * t,
-                      kDarkViolet.b * (1.0f - t) + kBlack.b * t, 1.0f};
-        ring.topColor = kViolet;
-        shape->Add(ring);
-    }
-    shape->SetEmission(Shine(kViolet, 0.3f));
-    GameObject* haze = GameObject::Create("haze", blast);
-    haze->transform.localPosition = {0.0f, ground + 1.6f, 0.0f};
-    AddGlow(haze, {r * 2.3f, r * 1.4f}, {kViolet.r, kViolet.g, kViolet.b, 0.35f}, true);
+    GroundGlow(blast, "floor", ground + 0.05f, r * 2.0f, {kViolet.r, kViolet.g, kViolet.b, 0.75f});
+    GroundGlow(blast, "rim", ground + 0.06f, r * 1.6f, {kDarkViolet.r, kDarkViolet.g, kDarkViolet.b, 0.85f});
+    // The dome: a black-violet glow standing over the circle, a brighter violet heart inside it;
+    // both a little on the camera's side, so the boss shows through them.
+    GameObject* dome = GameObject::Create("dome", blast);
+    dome->transform.localPosition = {0.0f, ground + r * 0.35f, -1.0f};
+    AddGlow(dome, {r * 2.1f, r * 1.3f}, {0.1f, 0.02f, 0.16f, 0.6f}, true);
+    GameObject* heart = GameObject::Create("heart", dome);
+    heart->transform.localPosition = {0.0f, -0.3f, -0.05f};
+    AddGlow(heart, {r * 1.1f, r * 0.7f}, {kViolet.r, kViolet.g, kViolet.b, 0.35f}, true);
     SparksAt(blast, {0.0f, ground + 1.0f, 0.0f}, kViolet, 48, 0.9f, 6.0f, 0.4f, false)
         ->GetComponent<engine::ParticleEmitter>()
         ->playOnAwake = true;
@@ -200,13 +186,17 @@ GameObject* BuildExplosion(GameObject* parent) {
     return FinishAttack(blast);
 }
 
-// A dark energy ball: a black heart in a blood-red glow, sparks crackling off it.
+// A dark energy ball: a black heart in a blood-red glow with a dark rim, sparks crackling off it.
 GameObject* BuildBall(GameObject* parent) {
     GameObject* ball = MakeAttackRoot(kDarkEnergyBall, parent, true);
     const glm::vec3 middle{0.0f, kBallHeight, 0.0f};
     GameObject* glow = GameObject::Create("glow", ball);
     glow->transform.localPosition = middle;
-    AddGlow(glow, {1.4f, 1.4f}, {kBlood.r, kBlood.g, kBlood.b, 0.9f}, true);
+    AddGlow(glow, {1.3f, 1.3f}, {kBlood.r, kBlood.g, kBlood.b, 0.9f}, true);
+    // A dark rim keeps the ball apart from the red of a warning circle under it.
+    GameObject* rim = GameObject::Create("rim", glow);
+    rim->transform.localPosition = {0.0f, 0.0f, 0.02f};
+    AddGlow(rim, {1.7f, 1.7f}, {kDarkViolet.r, kDarkViolet.g, kDarkViolet.b, 0.95f}, true);
     GameObject* heart = GameObject::Create("heart", glow);
     heart->transform.localPosition = {0.0f, 0.0f, -0.02f};
     AddGlow(heart, {0.65f, 0.65f}, kBlack, true);
@@ -368,9 +358,12 @@ engine::Routine GrandOriginAI::attack3Routine() {
 }
 
 void GrandOriginAI::attack4CautionInRig() {
-    // The mark rides on the boss and keeps to its feet while it shows.
+    // The mark keeps to the boss's feet while it shows. It lies beside the units rather than on the
+    // boss: under the boss's own scale it would warn of a circle smaller than the blast.
     const glm::vec3 here = BossPosition();
-    CautionMark* mark = ShowCircle(gameObject, {here.x, 0.0f, here.z}, kBlastRadius, kBlastWarning);
+    const GameObject* parent = gameObject->Parent();
+    CautionMark* mark =
+        ShowCircle(parent ? parent->Parent() : nullptr, {here.x, 0.0f, here.z}, kBlastRadius, kBlastWarning);
     if (!mark) return;
     mark->isHomming = true;
     mark->bossUnit = gameObject;

@@ -238,18 +238,20 @@ TEST_F(GrandOriginTest, FanSweepsAcrossTheHero) {
     }
 }
 
-// The dark explosion: its warning circle of radius 5 rides with the boss for its second; the blast
+// The dark explosion: its warning circle of radius 5 (on the ground, whatever the boss's own scale)
+// rides with the boss for its second; the blast
 // sits 0.8 under the boss, hurts from 0.3 s to 2 s with ceil(levelAffiPower x 100) figured in single
 // precision, and goes back at 2.5 s.
 TEST_F(GrandOriginTest, DarkExplosionFollowsAndHitsHard) {
     BossAction* boss = HeldBoss(glm::vec3(0.0f), {0.0f, 0.0f, 14.0f});
     ASSERT_TRUE(Rig(boss)->CallMethod("attack4CautionInRig"));
-    std::vector<CautionMark*> marks = Marks(boss->gameObject);
+    std::vector<CautionMark*> marks = Marks(root);
     ASSERT_EQ(marks.size(), 1u);
     CautionMark* mark = marks[0];
     EXPECT_FLOAT_EQ(mark->circleRadius, 5.0f);
     EXPECT_FLOAT_EQ(mark->attackTime, 1.0f);
     const engine::Ref<engine::GameObject> markObject(mark->gameObject);
+    const engine::Ref<engine::GameObject> glow(mark->cautionObj);
     for (const glm::vec3& to : {glm::vec3(2.0f, 0.0f, 1.0f), glm::vec3(-3.0f, 0.0f, 4.0f)}) {
         boss->transform().localPosition = to;
         world->RunSeconds(0.3f);
@@ -258,7 +260,11 @@ TEST_F(GrandOriginTest, DarkExplosionFollowsAndHitsHard) {
         EXPECT_NEAR(markAt.x, to.x, 1e-3f);
         EXPECT_NEAR(markAt.z, to.z, 1e-3f);
     }
-    world->RunSeconds(0.45f);
+    world->RunSeconds(0.35f);
+    ASSERT_TRUE(glow);
+    // The glow is a disc of radius 1 at scale 1.
+    EXPECT_NEAR(glow->transform.LossyScale().x, 5.0f, 0.05f);
+    world->RunSeconds(0.1f);
     EXPECT_FALSE(markObject);  // gone with its second
 
     const glm::vec3 bossAt = boss->transform().Position();
@@ -346,7 +352,7 @@ TEST_F(GrandOriginTest, AnimationsCarryTheAttacks) {
         float warnedAt = -1.0f, firstEffectAt = -1.0f;
         for (float clock = 0.0f; clock < length; clock += 0.05f) {
             world->RunSeconds(0.05f);
-            if (!Marks(root).empty() || !Marks(boss->gameObject).empty()) {
+            if (!Marks(root).empty()) {
                 if (!warned) warnedAt = clock;
                 warned = true;
             }
