@@ -18,7 +18,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/BoxVisual.h"
 #include "engine/render/ShapeVisual.h"
 #include "engine/render/SpriteVisual.h"
 #include "engine/scene/GameObject.h"
