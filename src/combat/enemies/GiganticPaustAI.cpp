@@ -74,22 +74,26 @@ GameObject* BuildSparkBurst(GameObject* parent, const std::string& name, Color c
 GameObject* BuildShot(GameObject* parent) {
     GameObject* shot = MakeAttackRoot(kShot, parent, true);
     const glm::vec3 middle{0.0f, kShotHeight, 0.0f};
+    // Three stacked discs round the orb off from every side the camera sees it.
     auto* shape = shot->AddComponent<engine::ShapeVisual>();
-    engine::ShapePart orb;
-    orb.kind = engine::ShapePart::Kind::Prism;
-    orb.sides = 12;
-    orb.size = {0.7f, 0.6f, 0.7f};
-    orb.center = middle;
-    orb.color = kOrbCore;
-    orb.topColor = Color{0.18f, 0.14f, 0.1f, 1.0f};
-    shape->Add(orb);
-    shape->SetEmission(Shine(kOrbGlow, 0.15f));
+    struct Layer { float width, height, y; } layers[] = {{0.84f, 0.4f, 0.0f}, {0.6f, 0.2f, 0.3f}, {0.6f, 0.2f, -0.3f}};
+    for (const Layer& l : layers) {
+        engine::ShapePart orb;
+        orb.kind = engine::ShapePart::Kind::Prism;
+        orb.sides = 16;
+        orb.size = {l.width, l.height, l.width};
+        orb.center = middle + glm::vec3(0.0f, l.y, 0.0f);
+        orb.color = kOrbCore;
+        orb.topColor = Color{0.16f, 0.1f, 0.22f, 1.0f};
+        shape->Add(orb);
+    }
+    shape->SetEmission(Shine(Color{0.5f, 0.3f, 0.9f, 1.0f}, 0.08f));
     GameObject* halo = GameObject::Create("halo", shot);
     halo->transform.localPosition = middle;
     auto* glow = halo->AddComponent<engine::SpriteVisual>();
     glow->spriteKey = "round";
     glow->label = " ";
-    glow->size = {1.5f, 1.5f};
+    glow->size = {1.7f, 1.7f};
     glow->color = {kOrbGlow.r, kOrbGlow.g, kOrbGlow.b, 0.55f};
     GameObject* trail = GameObject::Create("trail", shot);
     trail->transform.localPosition = middle - glm::vec3(0.0f, 0.0f, 0.4f);
@@ -150,22 +154,23 @@ GameObject* BuildTrap(GameObject* parent) {
     GameObject* trap = MakeAttackRoot(kTrap, parent, true);
     const float r = GiganticPaustAI::kTrapCautionRadius;
     auto* ring = trap->AddComponent<engine::ShapeVisual>();
-    ring->Add(Disc(r * 2.2f, 0.03f, kCyan));
+    ring->Add(Disc(r * 2.4f, 0.03f, kCyan));
     ring->Add(Disc(r * 1.7f, 0.04f, kCyanDeep));
     ring->Add(Disc(r * 0.5f, 0.05f, kCyan, 12));
     ring->SetEmission(Shine(kCyan, 0.4f));
-    // Four chains from the rim to the middle, their links alternating across and along.
+    // Four chains rising from the rim and leaning in over the middle, their links alternating across
+    // and along, so they stand out around the bound hero.
     for (int c = 0; c < 4; ++c) {
         GameObject* chain = GameObject::Create("chain" + std::to_string(c), trap);
         chain->transform.localEulerAngles = {0.0f, 45.0f + 90.0f * static_cast<float>(c), 0.0f};
         auto* links = chain->AddComponent<engine::ShapeVisual>();
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 6; ++i) {
             engine::ShapePart link;
             link.kind = engine::ShapePart::Kind::Box;
             const bool across = i % 2 == 0;
-            link.size = across ? glm::vec3{0.22f, 0.22f, 0.1f} : glm::vec3{0.08f, 0.12f, 0.26f};
-            const float along = r * (1.05f - 0.22f * static_cast<float>(i));
-            link.center = {0.0f, 0.12f + 0.28f * static_cast<float>(i), along};
+            link.size = across ? glm::vec3{0.3f, 0.3f, 0.12f} : glm::vec3{0.12f, 0.3f, 0.3f};
+            const float along = r * (1.05f - 0.12f * static_cast<float>(i));
+            link.center = {0.0f, 0.15f + 0.3f * static_cast<float>(i), along};
             link.color = kChain;
             links->Add(link);
         }
