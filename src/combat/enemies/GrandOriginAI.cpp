@@ -383,7 +383,13 @@ void GrandOriginAI::attack5() {
     for (float yaw : {0.0f, -90.0f, -180.0f, -270.0f}) {
         GameObject* ball = SetAttackerBullet(kDarkEnergyBall, yaw, DirectionOf(yaw) * kShotAhead, kBallShows);
         if (!ball) continue;
-        if (auto* homing = ball->GetComponent<BulletHomming>()) homing->attacker = gameObject;
+        if (auto* homing = ball->GetComponent<BulletHomming>()) {
+            homing->attacker = gameObject;
+            // A copy takes its target by itself only the first time it flies: a copy from the pool
+            // again would steer at whatever the boss fought then.
+            homing->aIAction = aIAction;
+            homing->targetObj = aIAction ? aIAction->target : engine::Ref<GameObject>();
+        }
         HurtBetween(ball, kBallOn, kBallOff);
     }
 }

@@ -293,44 +293,51 @@ TEST_F(GrandOriginTest, DarkExplosionFollowsAndHitsHard) {
     }
 }
 
-// Four dark balls leave at the fixed yaws 0, -90, -180 and -270 whatever the hero's side, steer toward
-// the boss's target, hurt from 0.1 s to 5 s and are gone at 6 s.
+// Four dark balls leave at the fixed yaws 0, -90, -180 and -270 whatever the target's side, steer
+// toward the boss's target of the moment (a second volley, from the same pooled copies, toward a new
+// one), hurt from 0.1 s to 5 s and are gone at 6 s.
 TEST_F(GrandOriginTest, FourHomingDarkBalls) {
     const glm::vec3 at{-2.0f, 0.0f, 1.0f};
-    const glm::vec3 heroAt{-30.0f, 0.0f, 25.0f};
-    BossAction* boss = HeldBoss(at, heroAt);
-    ASSERT_TRUE(Rig(boss)->CallMethod("attack5"));
-    std::vector<engine::GameObject*> balls = Out("darkEnergyBall");
-    ASSERT_EQ(balls.size(), 4u);
-    std::vector<float> yaws;
-    std::vector<float> gaps;  // off the hero's direction at the start
-    for (engine::GameObject* ball : balls) {
-        ExpectAttacker(ball, boss);
-        EXPECT_EQ(ball->GetComponent<BulletHomming>()->attacker.Get(), boss->gameObject);
-        const float yaw = Yaw(ball->transform.Forward());
-        yaws.push_back(std::round(YawGap(yaw, 0.0f)));
-        const glm::vec3 out = ball->transform.Position() - at;
-        EXPECT_NEAR(glm::length(glm::vec2(out.x, out.z)), 0.5f, 1e-3f);
-        EXPECT_NEAR(YawGap(Yaw(out), yaw), 0.0f, 0.5f);
-        gaps.push_back(std::fabs(YawGap(yaw, Yaw(heroAt - ball->transform.Position()))));
-    }
-    std::sort(yaws.begin(), yaws.end());
-    EXPECT_EQ(yaws, (std::vector<float>{-90.0f, 0.0f, 90.0f, 180.0f}));
-    struct Moment { float at; bool hurts; size_t out; };
-    float clock = 0.0f;
-    for (const Moment& m : std::vector<Moment>{{0.05f, false, 4}, {0.15f, true, 4}, {1.0f, true, 4},
-                                               {4.95f, true, 4}, {5.05f, false, 4}, {6.05f, false, 0}}) {
-        SCOPED_TRACE(m.at);
-        world->RunSeconds(m.at - clock);
-        clock = m.at;
-        for (engine::GameObject* ball : balls) EXPECT_EQ(Hurts(ball), m.hurts);
-        EXPECT_EQ(Out("darkEnergyBall").size(), m.out);
-        if (m.at == 1.0f)
-            for (size_t i = 0; i < balls.size(); ++i) {
-                const float gap = std::fabs(YawGap(Yaw(balls[i]->transform.Forward()),
-                                                   Yaw(heroAt - balls[i]->transform.Position())));
-                EXPECT_LT(gap, std::max(gaps[i] - 20.0f, 3.0f)) << "ball " << i << " turns toward the hero";
-            }
+    BossAction* boss = HeldBoss(at, {-30.0f, 0.0f, 25.0f});
+    TestTarget* other = MakeHero({25.0f, 0.0f, -20.0f});
+    for (TestTarget* target : {hero, other}) {
+        SCOPED_TRACE(target == hero ? "first target" : "second target");
+        boss->target = target->gameObject;
+        boss->CheckTargetVector();
+        const glm::vec3 targetAt = target->transform().Position();
+        ASSERT_TRUE(Rig(boss)->CallMethod("attack5"));
+        std::vector<engine::GameObject*> balls = Out("darkEnergyBall");
+        ASSERT_EQ(balls.size(), 4u);
+        std::vector<float> yaws;
+        std::vector<float> gaps;  // off the target's direction at the start
+        for (engine::GameObject* ball : balls) {
+            ExpectAttacker(ball, boss);
+            EXPECT_EQ(ball->GetComponent<BulletHomming>()->attacker.Get(), boss->gameObject);
+            const float yaw = Yaw(ball->transform.Forward());
+            yaws.push_back(std::round(YawGap(yaw, 0.0f)));
+            const glm::vec3 out = ball->transform.Position() - at;
+            EXPECT_NEAR(glm::length(glm::vec2(out.x, out.z)), 0.5f, 1e-3f);
+            EXPECT_NEAR(YawGap(Yaw(out), yaw), 0.0f, 0.5f);
+            gaps.push_back(std::fabs(YawGap(yaw, Yaw(targetAt - ball->transform.Position()))));
+        }
+        std::sort(yaws.begin(), yaws.end());
+        EXPECT_EQ(yaws, (std::vector<float>{-90.0f, 0.0f, 90.0f, 180.0f}));
+        struct Moment { float at; bool hurts; size_t out; };
+        float clock = 0.0f;
+        for (const Moment& m : std::vector<Moment>{{0.05f, false, 4}, {0.15f, true, 4}, {1.0f, true, 4},
+                                                   {4.95f, true, 4}, {5.05f, false, 4}, {6.05f, false, 0}}) {
+            SCOPED_TRACE(m.at);
+            world->RunSeconds(m.at - clock);
+            clock = m.at;
+            for (engine::GameObject* ball : balls) EXPECT_EQ(Hurts(ball), m.hurts);
+            EXPECT_EQ(Out("darkEnergyBall").size(), m.out);
+            if (m.at == 1.0f)
+                for (size_t i = 0; i < balls.size(); ++i) {
+                    const float gap = std::fabs(YawGap(Yaw(balls[i]->transform.Forward()),
+                                                       Yaw(targetAt - balls[i]->transform.Position())));
+                    EXPECT_LT(gap, std::max(gaps[i] - 20.0f, 3.0f)) << "ball " << i << " turns toward the target";
+                }
+        }
     }
 }
 
