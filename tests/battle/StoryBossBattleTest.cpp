@@ -32,10 +32,10 @@ struct StoryBoss {
 
 void PrintTo(const StoryBoss& boss, std::ostream* out) { *out << boss.number << " " << boss.key; }
 
-// The bosses the bot beats so far: it does not yet guard against the ninth boss's killing charge, and
-// the tenth boss's battle does not yet replay the same from its seed.
+// The ten story bosses in the story's order.
 const StoryBoss kStoryBosses[] = {{1, "doctorBoss"}, {2, "electricBoss"}, {3, "shadowRunner"}, {4, "whiteCrystal"},
-                                  {5, "hero"},       {6, "amberCluster"}, {7, "soulMaker"},    {8, "blackBody"}};
+                                  {5, "hero"},       {6, "amberCluster"}, {7, "soulMaker"},    {8, "blackBody"},
+                                  {9, "giganticPaust"}, {10, "grandOrigin"}};
 
 void Tap(engine::World& world, const std::string& path) {
     std::string error;
@@ -102,11 +102,15 @@ protected:
         ASSERT_TRUE(world->RunUntil([] { return TheBoss() != nullptr; }, 10.0f));
     }
 
-    // The hero of a player far along: strong blows and health to spare.
+    // The hero of a player far along: strong blows, health to spare, and gear that starts the battle
+    // with the SP gauge full (a guard needs SP).
     void MakeTheHeroStrong() {
         HeroStats::Instance()->finalStat.Set("attack", 400.0f);
         HeroStats::Instance()->finalStat.Set("health", 20000.0f);
+        HeroStats::Instance()->finalStat.Set("spGauge", 4.0f);
         hero->unitData.health = hero->unitData.health100 = 20000.0f;
+        hero->totalchargingTime = 4.0f;
+        hero->SetChargingTimeToChargingLevel();
     }
 
     bool bossFought = false;  // the boss engaged the hero at least once
@@ -114,6 +118,7 @@ protected:
     // The bot fights until the battle is over; false when it still fights after `seconds`.
     bool Fight(float seconds) {
         BattleBot bot;
+        bot.dodgeWarnings = true;
         const bool over = world->RunUntil(
             [&] {
                 bot.Step();
@@ -193,6 +198,8 @@ protected:
     };
 
     Outcome Play(int boss) {
+        // The same seed and the same wall clock: the city's hourly step draws too, on the clock's hours.
+        UseFakeClock(kTestEpoch);
         engine::Random::SeedAll(kReplaySeed);
         EnterStoryBattle(boss);
         MakeTheHeroStrong();
@@ -204,10 +211,7 @@ protected:
         EXPECT_TRUE(BackInCity(60.0f));
         const engine::Json saved = NextSave();
         outcome.clearBoss = saved["CharacterData"]["ID"]["CLEAR_BOSS"].AsInt();
-        engine::Json id = saved["CharacterData"]["ID"].Clone();
-        // The clock runs on from one run to the next: when the save was made is no part of the battle.
-        for (const char* clock : {"EXIT_TIME", "SAVE_TIME"}) id.Remove(clock);
-        outcome.record = id.Dump() + saved["MapData"].Dump();
+        outcome.record = saved["CharacterData"]["ID"].Dump() + saved["MapData"].Dump();
         return outcome;
     }
 

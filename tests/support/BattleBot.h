@@ -1,14 +1,18 @@
 // A battle bot for tests. It plays the battle scene with what a player has, the arrow keys and the
-// A and D keys, and looks only at what the screen shows: where the hero and the living enemies stand,
+// A, D and W keys, and looks only at what the screen shows: where the hero and the living enemies stand,
 // which way the hero faces and whether the skill button is lit. It walks to the nearest enemy (up or
 // down the screen first, to its row, then along it), turns to face it and strikes it in combos; when
-// the skill button is lit with an enemy in reach, it may cast the skill instead.
+// the skill button is lit with an enemy in reach, it may cast the skill instead. While the screen
+// flashes red (a boss's killing charge is coming) it stands still and holds the guard (W). Told to,
+// it also walks out of the warning circles on the ground before they strike, with a dash to start.
 #pragma once
 
 #include <cmath>
+#include <optional>
 
 #include <glm/glm.hpp>
 
+#include "combat/enemies/CautionMark.h"
 #include "combat/enemies/EnemyAction.h"
 #include "combat/units/UserAction.h"
 #include "engine/input/Input.h"
@@ -30,6 +34,26 @@ public:
         engine::GameObject* heroObject = world.Find("MainBattleScript/userGroup/userUnit", true);
         const EnemyAction* enemy = heroObject ? Nearest(heroObject->transform.Position()) : nullptr;
         if (!enemy) return Release();
+        const bool warned = RedFlashShown();
+        Hold(engine::Key::W, warned);
+        if (warned) {
+            for (engine::Key key : {engine::Key::Left, engine::Key::Right, engine::Key::Up, engine::Key::Down})
+                Hold(key, false);
+            return;
+        }
+        if (dodgeWarnings) {
+            const glm::vec3 here = heroObject->transform.Position();
+            if (const std::optional<glm::vec3> away = WayOutOfWarnings(here)) {
+                Hold(engine::Key::Right, away->x > kDodgeSlack);
+                Hold(engine::Key::Left, away->x < -kDodgeSlack);
+                Hold(engine::Key::Up, away->z > kDodgeSlack);
+                Hold(engine::Key::Down, away->z < -kDodgeSlack);
+                if (!dodging) engine::Input::Get().InjectKeyPress(engine::Key::S);
+                dodging = true;
+                return;
+            }
+            dodging = false;
+        }
         const glm::vec3 d = enemy->gameObject->transform.Position() - heroObject->transform.Position();
         const bool inRow = std::abs(d.z) <= kRowSlack;
         const bool facing = FacesRight(*heroObject) == (d.x >= 0.0f);
@@ -49,14 +73,37 @@ public:
     bool useSkill = false;
     // D presses so far.
     int skillPresses = 0;
+    // With this set it leaves warning circles it stands in before doing anything else.
+    bool dodgeWarnings = false;
 
     // Lets go of every key the bot holds.
     void Release() {
-        for (engine::Key key : {engine::Key::Left, engine::Key::Right, engine::Key::Up, engine::Key::Down})
+        for (engine::Key key : {engine::Key::Left, engine::Key::Right, engine::Key::Up, engine::Key::Down, engine::Key::W})
             Hold(key, false);
     }
 
 private:
+    static constexpr float kDodgeMargin = 0.4f;  // how far past a warning circle's rim it walks
+    static constexpr float kDodgeSlack = 0.3f;   // a component of the way out smaller than this is left
+
+    // The way out (a unit vector on the ground) of the warning circles the hero stands in, if any.
+    static std::optional<glm::vec3> WayOutOfWarnings(const glm::vec3& hero) {
+        engine::GameObject* field = engine::World::Get().Find("MainBattleScript", true);
+        if (!field) return std::nullopt;
+        glm::vec3 away{0.0f};
+        for (const CautionMark* mark : field->GetComponentsInChildren<CautionMark>()) {
+            const engine::GameObject* sprite = mark->cautionObj.Get();
+            if (!sprite || sprite->transform.localScale.x != sprite->transform.localScale.y) continue;  // a line
+            glm::vec3 d = hero - mark->gameObject->transform.Position();
+            d.y = 0.0f;
+            const float distance = glm::length(d);
+            if (distance > mark->circleRadius + kDodgeMargin) continue;
+            away += distance > 1e-3f ? d / distance : glm::vec3(0.0f, 0.0f, 1.0f);
+        }
+        if (glm::length(away) < 1e-3f) return std::nullopt;
+        return glm::normalize(away);
+    }
+
     static const EnemyAction* Nearest(const glm::vec3& at) {
         engine::GameObject* group = engine::World::Get().Find("MainBattleScript/EnemyGroup", true);
         if (!group) return nullptr;
@@ -86,10 +133,17 @@ private:
         return selectable && button->ActiveInHierarchy() && selectable->interactable;
     }
 
+    // The red flash over the whole screen that warns of a killing blow.
+    static bool RedFlashShown() {
+        engine::GameObject* red = engine::World::Get().Find("UICamera/UI/FlashCanvas/redSpr", true);
+        return red && red->ActiveInHierarchy();
+    }
+
     static void Hold(engine::Key key, bool down) {
         engine::Input& in = engine::Input::Get();
         if (in.KeyHeld(key) != down) in.InjectKey(key, down);
     }
 
     int strikeFrames = 0;
+    bool dodging = false;
 };
