@@ -24,6 +24,10 @@ engine::Color RatingOutlineColor(int rating) {
     return rating >= 1 && rating <= 5 ? kOutline[static_cast<size_t>(rating - 1)] : kOutline[0];
 }
 
+std::string ItemButtonSprite(int rating) {
+    return "Sprite/itemBtn/itemBtnRating" + std::to_string(rating >= 1 && rating <= 5 ? rating : 1);
+}
+
 engine::Color RatingGlowColor(int rating, bool upgradeAura) {
     const float alpha = upgradeAura ? (rating == 2 ? 0.3f : 0.4f) : 0.1f;
     switch (rating) {

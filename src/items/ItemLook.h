@@ -10,6 +10,9 @@
 // Outline colour of an item's name and description by rating 1 to 5; any other rating reads as 1.
 engine::Color RatingOutlineColor(int rating);
 
+// Background sprite of an item's list button and card by rating 1 to 5 (1 for any other).
+std::string ItemButtonSprite(int rating);
+
 // Glow of a rating on the box reveal's card (upgradeAura false) or the upgrade reveal's aura (true),
 // ratings 2 to 5; any other rating logs "색 설정 문제" and gives a transparent black.
 engine::Color RatingGlowColor(int rating, bool upgradeAura);
