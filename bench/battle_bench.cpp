@@ -4,6 +4,7 @@
 // over a city block, and one off-screen render of the battle with its enemies.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -101,20 +102,28 @@ void BM_BattleAttackStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleAttackStep)->Unit(benchmark::kMillisecond);
 
-// One fixed step of the battle with the first five story bosses at the hero at once: their warnings on
-// the ground, their bullets, bolts, icicles and clouds in flight, the double's clones beside it.
+// One fixed step of the battle with five story bosses at the hero at once (argument 0: the first five,
+// 1: the last five): their warnings on the ground, their shots in flight, the double's clones and the
+// summoner's drones beside them. `shots` is the most shots in flight at once over the steps measured.
 void BM_BossFightStep(benchmark::State& state) {
+    static const std::vector<std::string> kBosses[] = {
+        {"doctorBoss", "electricBoss", "shadowRunner", "whiteCrystal", "hero"},
+        {"amberCluster", "soulMaker", "blackBody", "giganticPaust", "grandOrigin"}};
     BattleWorld battle;
-    battle.SetWave({"doctorBoss", "electricBoss", "shadowRunner", "whiteCrystal", "hero"}, 5);
+    battle.SetWave(kBosses[state.range(0)], 5);
     battle.EnterWalkingBattle();
     battle.world->RunSeconds(8.0f);
-    for (auto _ : state) battle.world->Step(engine::Time::fixedDeltaTime);
     const EffectManager* effects = EffectManager::Instance();
-    const engine::GameObject* inFlight = effects ? effects->usingAttackEffect.Get() : nullptr;
+    size_t most = 0;
+    for (auto _ : state) {
+        battle.world->Step(engine::Time::fixedDeltaTime);
+        const engine::GameObject* inFlight = effects ? effects->usingAttackEffect.Get() : nullptr;
+        if (inFlight) most = std::max(most, inFlight->ChildCount());
+    }
     state.counters["enemies"] = static_cast<double>(MainBattleManager::Instance()->netTotalEnemy);
-    state.counters["shots"] = inFlight ? static_cast<double>(inFlight->ChildCount()) : 0.0;
+    state.counters["shots"] = static_cast<double>(most);
 }
-BENCHMARK(BM_BossFightStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BossFightStep)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One whole frame (1/60 s) of the battle as the player sees it headless: the hero walking under the
 // arrow key, 100 enemies of every kind at it with their shots in flight, the HUD's bars, wave box and
