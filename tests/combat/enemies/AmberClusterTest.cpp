@@ -34,11 +34,7 @@ protected:
     // held out of its own engage loop so that only the attacks a test calls run.
     BossAction* HeldBoss(const glm::vec3& at, const glm::vec3& heroAt) {
         hero = MakeHero(heroAt, 1.0e6f);
-        BossAction* boss = SpawnBoss("amberCluster", at, 10.0f, 1.0e6f, 0.0f);
-        world->RunFrames(3);
-        boss->isEngage = true;
-        boss->target = hero->gameObject;
-        boss->CheckTargetVector();
+        BossAction* boss = EngagedBoss("amberCluster", at, hero->gameObject, 10.0f, 1.0e6f);
         ai = boss->gameObject->GetComponent<AmberClusterAI>();
         return boss;
     }
@@ -49,14 +45,7 @@ protected:
     }
 
     // The copies of effect `key` shown and not yet back in their pool (active or not).
-    std::vector<engine::GameObject*> Out(const char* key) const {
-        std::vector<engine::GameObject*> found;
-        const EffectManager::Pool* pool = effectManager->AttackPool(key, Key(key));
-        if (!pool) return found;
-        for (const auto& copy : pool->copies)
-            if (copy && copy->Parent() != pool->group.Get()) found.push_back(copy.Get());
-        return found;
-    }
+    std::vector<engine::GameObject*> Out(const char* key) const { return CopiesOut(key, Key(key)); }
     // The warning marks of this name on the battle's unit root.
     std::vector<CautionMark*> Marks(const char* name) const {
         std::vector<CautionMark*> marks;

@@ -31,36 +31,20 @@ protected:
     // held out of its own engage loop so that only the attacks a test calls run.
     BossAction* HeldBoss(const glm::vec3& at, const glm::vec3& heroAt) {
         hero = MakeHero(heroAt);
-        BossAction* boss = SpawnBoss("whiteCrystal", at, 10.0f, 1000.0f, 0.0f);
-        world->RunFrames(3);
-        boss->isEngage = true;
-        boss->target = hero->gameObject;
-        boss->CheckTargetVector();
+        BossAction* boss = EngagedBoss("whiteCrystal", at, hero->gameObject);
         ai = boss->gameObject->GetComponent<whiteCrystalAI>();
         return boss;
     }
 
     // The copies of effect `key` shown and not yet back in their pool (active or not).
-    std::vector<engine::GameObject*> Out(const char* key) const {
-        std::vector<engine::GameObject*> found;
-        const EffectManager::Pool* pool = effectManager->AttackPool(key, Key(key));
-        if (!pool) return found;
-        for (const auto& copy : pool->copies)
-            if (copy && copy->Parent() != pool->group.Get()) found.push_back(copy.Get());
-        return found;
-    }
+    std::vector<engine::GameObject*> Out(const char* key) const { return CopiesOut(key, Key(key)); }
     std::vector<engine::GameObject*> Flying(const char* key) const {
         std::vector<engine::GameObject*> found = Out(key);
         std::erase_if(found, [](engine::GameObject* g) { return !g->ActiveInHierarchy(); });
         return found;
     }
     int SwingsShown() const {
-        const EffectManager::Pool* pool = effectManager->CharacterPool("swing");
-        int shown = 0;
-        if (pool)
-            for (const auto& copy : pool->copies)
-                if (copy && copy->Parent() != pool->group.Get() && copy->ActiveInHierarchy()) ++shown;
-        return shown;
+        return static_cast<int>(CopiesOut(effectManager->CharacterPool("swing"), true).size());
     }
     static engine::GameObject* HitSource(BossAction* boss) { return boss->gameObject->Child(0)->Child(0); }
     void ExpectAttacker(engine::GameObject* effect, BossAction* boss, bool isBullet) const {
