@@ -4,12 +4,14 @@
 // attacks a test calls, and the effect copies out of their pools.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "combat/enemies/BossAction.h"
+#include "combat/enemies/BossKit.h"
 #include "combat/enemies/EnemyAction.h"
 #include "combat/enemies/EnemyHitSourceColliderScript.h"
 #include "combat/enemies/EnemyRigController.h"
@@ -143,6 +145,24 @@ protected:
     engine::GameObject* FirstInUse(const std::string& key, const std::string& templateKey = "") const {
         const std::vector<engine::GameObject*> shown = InUse(key, templateKey);
         return shown.empty() ? nullptr : shown.front();
+    }
+
+    // That the hit source on `effect` has the boss as its attacker and is marked a bullet or not.
+    static void ExpectAttacker(engine::GameObject* effect, BossAction* boss, bool isBullet) {
+        auto* source = effect->GetComponent<EnemyHitSourceColliderScript>();
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(source->attacker.Get(), boss->gameObject);
+        EXPECT_EQ(source->isBullet, isBullet);
+    }
+
+    // The yaw in degrees of a vector's part along the ground, as the bosses measure it.
+    static float Yaw(const glm::vec3& v) { return BossAI::AngleOf({v.x, 0.0f, v.z}); }
+    // The difference of two yaws in degrees, folded into (-180, 180].
+    static float YawGap(float a, float b) {
+        float d = std::fmod(a - b, 360.0f);
+        if (d > 180.0f) d -= 360.0f;
+        if (d <= -180.0f) d += 360.0f;
+        return d;
     }
 
     static EnemyRigController* Rig(EnemyAction* enemy) { return enemy->gameObject->GetComponent<EnemyRigController>(); }

@@ -16,14 +16,6 @@
 
 namespace {
 std::string Key(const char* name) { return BossTemplateKey("grandOrigin", name); }
-float Yaw(const glm::vec3& v) { return BossAI::AngleOf({v.x, 0.0f, v.z}); }
-// The difference of two yaws in degrees, folded into (-180, 180].
-float YawGap(float a, float b) {
-    float d = std::fmod(a - b, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
-    return d;
-}
 }  // namespace
 
 class GrandOriginTest : public BattleUnitWorld {

@@ -73,12 +73,6 @@ protected:
 
     // The copies of effect `key` shown and not yet back in their pool.
     std::vector<engine::GameObject*> Out(const char* key) const { return CopiesOut(key, Key(key)); }
-    void ExpectAttacker(engine::GameObject* effect, BossAction* boss, bool isBullet) const {
-        auto* source = effect->GetComponent<EnemyHitSourceColliderScript>();
-        ASSERT_NE(source, nullptr);
-        EXPECT_EQ(source->attacker.Get(), boss->gameObject);
-        EXPECT_EQ(source->isBullet, isBullet);
-    }
 
     TestTarget* hero = nullptr;
     SoulMakerAI* ai = nullptr;

@@ -15,14 +15,6 @@
 
 namespace {
 std::string Key(const char* name) { return BossTemplateKey("whiteCrystal", name); }
-float Yaw(const glm::vec3& v) { return BossAI::AngleOf({v.x, 0.0f, v.z}); }
-// The difference of two yaws in degrees, folded into (-180, 180].
-float YawGap(float a, float b) {
-    float d = std::fmod(a - b, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
-    return d;
-}
 }  // namespace
 
 class WhiteCrystalTest : public BattleUnitWorld {
@@ -47,12 +39,6 @@ protected:
         return static_cast<int>(CopiesOut(effectManager->CharacterPool("swing"), true).size());
     }
     static engine::GameObject* HitSource(BossAction* boss) { return boss->gameObject->Child(0)->Child(0); }
-    void ExpectAttacker(engine::GameObject* effect, BossAction* boss, bool isBullet) const {
-        auto* source = effect->GetComponent<EnemyHitSourceColliderScript>();
-        ASSERT_NE(source, nullptr);
-        EXPECT_EQ(source->attacker.Get(), boss->gameObject);
-        EXPECT_EQ(source->isBullet, isBullet);
-    }
 
     TestTarget* hero = nullptr;
     whiteCrystalAI* ai = nullptr;
