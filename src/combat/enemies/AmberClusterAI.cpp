@@ -13,7 +13,6 @@
 #include "combat/units/AIAction.h"
 #include "combat/units/BattleLayers.h"
 #include "combat/units/EffectSparks.h"
-#include "core/services/SoundController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
@@ -50,10 +49,6 @@ constexpr float kSparksBias = 0.3f;
 const float kDepth = AmberClusterAI::kGroundDepth;
 
 std::string Key(const char* name) { return BossTemplateKey(AmberClusterAI::kUnitKey, name); }
-
-void PlaySound(const char* name) {
-    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX(name);
-}
 
 engine::SpriteVisual* AddRound(GameObject* object, glm::vec2 size, Color color, bool billboard) {
     auto* visual = object->AddComponent<engine::SpriteVisual>();
@@ -365,33 +360,13 @@ void AmberClusterAI::attack0() {
 }
 
 void AmberClusterAI::CircleAttackHitsource(int attackNum, float angle) {
-    GameObject* source = hitSourceObj.Get();
-    auto* sphere = source ? source->GetComponent<engine::SphereCollider>() : nullptr;
-    if (sphere) sphere->SetEnabled(true);
-    if (GameObject* parent = hitSourceParent.Get()) parent->transform.SetEulerAngles({0.0f, angle, 0.0f});
+    TurnHitSource(angle);
     const bool pound = attackNum >= 2;
     const glm::vec3 here = BossPosition();
     const glm::vec3 base = pound ? here - glm::vec3(0.0f, kGroundDepth, 0.0f) : here;
     ShowAttack0Effect(pound ? "firePound" : "firePunch", kPunchAhead, base, CalcAngleToTarget(), kPunchFlareSeconds,
                       pound ? x90rotNegative : glm::vec3(0.0f));
-    if (source) {
-        if (sphere) {
-            sphere->SetEnabled(true);
-            sphere->radius = kPunchRadius;
-        }
-        engine::DOLocalMoveZ(source, kPunchReach, kPunchStep).SetTarget(source);
-        // A tween, not a routine of the AI: a hit that stops the AI's routines mid-punch still brings
-        // the hit source home and switches it off.
-        engine::Ref<AmberClusterAI> self(this);
-        engine::Sequence::Create()
-            .AppendInterval(kPunchStep)
-            .Append(engine::DOLocalMoveZ(source, kPunchReach, kPunchStep))
-            .Append(engine::DOLocalMoveZ(source, 0.0f, 0.0f))
-            .AppendCallback([self] {
-                if (self) self->ResetCollider();
-            })
-            .SetTarget(source);
-    }
+    SwingHitSource({kPunchReach, kPunchStep, kPunchStep, kPunchRadius});
     attack0ComboNum = (attack0ComboNum + 1) % kComboSteps;
 }
 

@@ -10,7 +10,6 @@
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/AIAction.h"
 #include "combat/units/EffectSparks.h"
-#include "core/services/SoundController.h"
 #include "core/state/GameMath.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -41,10 +40,6 @@ constexpr float kBallLift = 0.6f;
 constexpr float kFieldShare = 0.25f;  // a drain field deals this share of the boss's power
 
 std::string Key(const char* name) { return BossTemplateKey(BlackBodyAI::kUnitKey, name); }
-
-void PlaySound(const char* name) {
-    if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX(name);
-}
 
 // A flat round sprite lying on the ground of `diameter`, `y` above the object's feet.
 engine::SpriteVisual* AddFlatRound(GameObject* parent, const char* name, float diameter, float y, Color color) {
@@ -294,24 +289,9 @@ void BlackBodyAI::attack2() {
 }
 
 void BlackBodyAI::CircleAttackHitsource(float angle) {
-    GameObject* source = hitSourceObj.Get();
-    auto* sphere = source ? source->GetComponent<engine::SphereCollider>() : nullptr;
-    if (sphere) sphere->SetEnabled(true);
-    if (GameObject* parent = hitSourceParent.Get()) parent->transform.SetEulerAngles({0.0f, angle, 0.0f});
+    TurnHitSource(angle);
     ShowAttack3Effect("smash", kSmashAhead, BossPosition(), CalcAngleToTarget(), kSmashShows, glm::vec3(0.0f));
-    if (!source) return;
-    if (sphere) sphere->SetEnabled(true);
-    engine::DOLocalMoveZ(source, kSmashReach, kSmashStep).SetTarget(source);
-    if (sphere) sphere->radius = kSmashRadius;
-    engine::Ref<BlackBodyAI> self(this);
-    engine::Sequence::Create()
-        .AppendInterval(kSmashStep)
-        .Append(engine::DOLocalMoveZ(source, kSmashReach, kSmashStep))
-        .Append(engine::DOLocalMoveZ(source, 0.0f, 0.0f))
-        .AppendCallback([self] {
-            if (self) self->ResetCollider();
-        })
-        .SetTarget(source);
+    SwingHitSource({kSmashReach, kSmashStep, kSmashStep, kSmashRadius});
 }
 
 GameObject* BlackBodyAI::ShowAttack3Effect(const std::string& bulletName, float distance,

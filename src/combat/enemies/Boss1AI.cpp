@@ -14,7 +14,6 @@
 #include "combat/units/BattleLayers.h"
 #include "combat/units/EffectManager.h"
 #include "combat/units/EffectSparks.h"
-#include "core/services/SoundController.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -251,7 +250,7 @@ GameObject* Boss1AI::EffectsParent() const {
 }
 
 void Boss1AI::Swing() {
-    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX("attack0", "attack1", "attack2", "attack3");
+    SwordSound();
     CircleAttackHitsource();
 }
 
@@ -275,7 +274,7 @@ void Boss1AI::CircleAttackHitsource() {
 }
 
 void Boss1AI::attack3() {
-    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX("finishAttack");
+    PlaySound("finishAttack");
     CraterFrontRoutine();
 }
 
@@ -343,18 +342,18 @@ void Boss1AI::StampHitSource() {
 
 void Boss1AI::attack4() {
     CraterCircleRoutine();
-    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX("explode");
+    PlaySound("explode");
     StampHitSource();
 }
 
 void Boss1AI::jump_attack() {
     CraterCircleRoutine();
     StampHitSource();
-    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX("explode");
+    PlaySound("explode");
 }
 
 void Boss1AI::dashAttack1() {
-    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX("attack0", "attack1", "attack2", "attack3");
+    SwordSound();
     StartRoutine(DashAttackRoutine());
 }
 
@@ -384,7 +383,7 @@ void Boss1AI::EndDashStrike() {
 }
 
 void Boss1AI::range_attack() {
-    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX("moratoriumRange");
+    PlaySound("moratoriumRange");
     SetAttackerBullet(CalcAngleToTarget());
 }
 

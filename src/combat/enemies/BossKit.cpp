@@ -9,10 +9,15 @@
 #include "combat/enemies/CautionMark.h"
 #include "combat/enemies/EnemyAttackTemplates.h"
 #include "combat/enemies/EnemyHitSourceColliderScript.h"
+#include "combat/units/AIAction.h"
 #include "combat/units/EffectManager.h"
+#include "core/services/SoundController.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tween.h"
 
 using engine::GameObject;
 
@@ -93,4 +98,67 @@ glm::vec3 BossAI::TargetPosition() const {
     const AIAction* ai = aIAction.Get();
     const GameObject* target = ai ? ai->target.Get() : nullptr;
     return target ? target->transform.Position() : BossPosition();
+}
+
+void BossAI::TurnHitSource(float angle) {
+    GameObject* source = hitSourceObj.Get();
+    if (auto* sphere = source ? source->GetComponent<engine::SphereCollider>() : nullptr) sphere->SetEnabled(true);
+    if (GameObject* parent = hitSourceParent.Get()) parent->transform.SetEulerAngles({0.0f, angle, 0.0f});
+}
+
+void BossAI::CircleAttackHitsource(float angle, const std::string& effectName, const HitSourceSwing& swing) {
+    AIAction* ai = aIAction.Get();
+    if (!hitSourceObj.Get() || !ai) return;
+    TurnHitSource(angle);
+    ShowNormalAttackEffect(ai->targetVector, effectName);
+    SwingHitSource(swing);
+}
+
+namespace {
+
+// The swing's one shape, whichever way the hit source moves: `move(seconds, outward)` makes the tween
+// out to the far point or home.
+template <class Move>
+void SwingWith(BossAI& boss, GameObject* source, float outSeconds, float holdSeconds, float radius, const Move& move) {
+    auto* sphere = source->GetComponent<engine::SphereCollider>();
+    if (sphere) sphere->SetEnabled(true);
+    move(outSeconds, true).SetTarget(source);
+    if (sphere) sphere->radius = radius;
+    engine::Ref<BossAI> self(&boss);
+    engine::Sequence::Create()
+        .AppendInterval(outSeconds)
+        .Append(move(holdSeconds, true))
+        .Append(move(0.0f, false))
+        .AppendCallback([self] {
+            if (self) self->ResetCollider();
+        })
+        .SetTarget(source);
+}
+
+}  // namespace
+
+void BossAI::SwingHitSource(const HitSourceSwing& swing) {
+    GameObject* source = hitSourceObj.Get();
+    if (!source) return;
+    SwingWith(*this, source, swing.outSeconds, swing.holdSeconds, swing.radius, [&](float seconds, bool outward) {
+        return engine::DOLocalMoveZ(source, outward ? swing.reach : 0.0f, seconds);
+    });
+}
+
+void BossAI::SwingHitSourceTo(const glm::vec3& out, const glm::vec3& rest, float outSeconds, float holdSeconds,
+                              float radius) {
+    GameObject* source = hitSourceObj.Get();
+    if (!source) return;
+    SwingWith(*this, source, outSeconds, holdSeconds, radius, [&](float seconds, bool outward) {
+        return engine::DOLocalMove(source, outward ? out : rest, seconds);
+    });
+}
+
+void BossAI::PlaySound(const std::string& name) {
+    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX(name);
+}
+
+void BossAI::SwordSound() {
+    if (SoundController* sound = SoundController::Instance())
+        sound->PlaySFX("attack0", "attack1", "attack2", "attack3");
 }

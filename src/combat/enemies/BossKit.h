@@ -1,6 +1,7 @@
 // What the attack AIs of the story bosses share: the start-up that pools the boss's own effects, the
 // facing angle toward the hero, the boss's effects shown with the boss as their attacker, the warning
-// operations the engage loop calls by name, and the warning circle on the ground.
+// operations the engage loop calls by name, the warning circle on the ground, the close swing of the
+// hit source and the sounds.
 #pragma once
 
 #include <optional>
@@ -19,6 +20,15 @@ class CautionMark;
 // Template keys of a boss's own effects and marks: "boss/<unit key>/<name>", so that no other
 // template's effect is ever handed to a boss under a shared key.
 std::string BossTemplateKey(const std::string& unitKey, const std::string& name);
+
+// How a close swing moves the boss's hit source: out to `reach` in `outSeconds`, hitting there for
+// `holdSeconds`, then home and switched off; its sphere has `radius` meanwhile.
+struct HitSourceSwing {
+    float reach;
+    float outSeconds;
+    float holdSeconds;
+    float radius;
+};
 
 class BossAI : public CommonAI {
 public:
@@ -55,4 +65,21 @@ public:
     // Where the hero (the boss's target) stands, or the boss's own position without a target.
     glm::vec3 TargetPosition() const;
     glm::vec3 BossPosition() const { return transform().Position(); }
+
+    // A close swing toward `angle`: the hit source turned there, the close-attack effect `effectName`
+    // shown toward the target, and the hit source swung along its forward axis. Nothing without a hit
+    // source or an attack AI.
+    void CircleAttackHitsource(float angle, const std::string& effectName, const HitSourceSwing& swing);
+    // The hit source's sphere switched on and its frame turned to `angle`, so the zone travels toward it.
+    void TurnHitSource(float angle);
+    // The hit source swung along its forward axis. A tween, not a routine of the AI: a hit that stops
+    // the AI's routines mid-swing still brings the hit source home and switches it off.
+    void SwingHitSource(const HitSourceSwing& swing);
+    // The same swing out to the local position `out` and home to `rest`, for swings to the side.
+    void SwingHitSourceTo(const glm::vec3& out, const glm::vec3& rest, float outSeconds, float holdSeconds,
+                          float radius);
+
+    // One of the sound effects by key; the sword's swing picks one of its four.
+    static void PlaySound(const std::string& name);
+    static void SwordSound();
 };

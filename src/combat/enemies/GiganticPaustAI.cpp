@@ -20,7 +20,6 @@
 #include "combat/units/EffectManager.h"
 #include "combat/units/EffectSparks.h"
 #include "combat/units/UserAction.h"
-#include "core/services/SoundController.h"
 #include "core/state/GameMath.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
@@ -58,10 +57,6 @@ const Color kChain{0.62f, 0.7f, 0.78f, 1.0f};
 constexpr float kShotHeight = 1.4f;
 constexpr float kShotSpeed = 7.0f;
 constexpr float kShotTurn = 2.5f;  // degrees a frame toward the hero
-
-void PlaySound(const std::string& name) {
-    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX(name);
-}
 
 GameObject* BuildSparkBurst(GameObject* parent, const std::string& name, Color color, int count, float life,
                             float speed, float size) {
@@ -375,28 +370,6 @@ void GiganticPaustAI::attack4() {
         if (GameObject* box = boss->hitBoxObj.Get()) box->SetActive(true);
     }
     Blow(kBlowRadius);
-    CircleAttackHitsource(CalcAngleToTarget());
+    CircleAttackHitsource(CalcAngleToTarget(), "enemyAttackHeavy", {kSwingReach, kSwingStep, kSwingStep, kBlowRadius});
 }
 
-void GiganticPaustAI::CircleAttackHitsource(float angle) {
-    GameObject* source = hitSourceObj.Get();
-    AIAction* ai = aIAction.Get();
-    if (!source || !ai) return;
-    auto* sphere = source->GetComponent<engine::SphereCollider>();
-    if (sphere) sphere->SetEnabled(true);
-    if (GameObject* parent = hitSourceParent.Get()) parent->transform.SetEulerAngles({0.0f, angle, 0.0f});
-    ShowNormalAttackEffect(ai->targetVector, "enemyAttackHeavy");
-    if (sphere) sphere->SetEnabled(true);
-    engine::DOLocalMoveZ(source, kSwingReach, kSwingStep).SetTarget(source);
-    if (sphere) sphere->radius = kBlowRadius;
-    // The blow reaches out, stays a moment, then the hit source goes home switched off.
-    engine::Ref<GiganticPaustAI> self(this);
-    engine::Sequence::Create()
-        .AppendInterval(kSwingStep)
-        .Append(engine::DOLocalMoveZ(source, kSwingReach, kSwingStep))
-        .Append(engine::DOLocalMoveZ(source, 0.0f, 0.0f))
-        .AppendCallback([self] {
-            if (self) self->ResetCollider();
-        })
-        .SetTarget(source);
-}

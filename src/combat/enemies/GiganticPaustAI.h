@@ -81,7 +81,6 @@ public:
 private:
     engine::GameObject* SetAttackerBullet(const std::string& bulletName, float fireRotation, const glm::vec3& at,
                                           float resetTime);
-    void CircleAttackHitsource(float angle);
     static void DisableCollider(engine::Collider* collider);
     // Switches the first collider of `effect` off after `seconds` (a battle timer, not a routine here).
     static void DisableColliderAfter(engine::GameObject* effect, float seconds);

@@ -13,7 +13,6 @@
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/AIAction.h"
 #include "combat/units/EffectSparks.h"
-#include "core/services/SoundController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
@@ -52,10 +51,6 @@ constexpr float kBallTurn = 2.0f;       // degrees a frame toward the hero
 constexpr float kBindRadius = 2.6f;
 constexpr float kEnergyRadius = 1.8f;
 constexpr float kEnergyHeight = 2.6f;
-
-void PlaySfx(const char* name) {
-    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX(name);
-}
 
 std::string Key(const std::string& name) { return BossTemplateKey(GrandOriginAI::kUnitKey, name); }
 
@@ -327,7 +322,7 @@ CautionMark* GrandOriginAI::ShowCircle(GameObject* parent, const glm::vec3& posi
 }
 
 void GrandOriginAI::attack0() {
-    PlaySfx("summonEnergyBall");
+    PlaySound("summonEnergyBall");
     HurtBetween(SetAttackerBullet(kBind, 0.0f, glm::vec3(0.0f), kBindShows), 0.0f, kBindHurts);
 }
 
@@ -341,7 +336,7 @@ void GrandOriginAI::attack2CautionInRig() {
 }
 
 void GrandOriginAI::attack2() {
-    PlaySfx("smallExplosion");
+    PlaySound("smallExplosion");
     HurtBetween(SetAttackerBullet(kGroundEnergy, 0.0f, attackPos, kGroundShows), kGroundOn, kGroundOff);
 }
 
@@ -351,7 +346,7 @@ engine::Routine GrandOriginAI::attack3Routine() {
     const float t = CalcAngleToTarget();
     for (int i = 0; i < kFanShots; ++i) {
         const float yaw = t - kFanHalf + kFanStep * static_cast<float>(i);
-        PlaySfx("rangeMini");
+        PlaySound("rangeMini");
         SetAttackerBullet(kShoot, yaw, DirectionOf(yaw) * kShotAhead, kShotShows);
         co_await engine::Wait(kFanInterval);
     }
@@ -371,7 +366,7 @@ void GrandOriginAI::attack4CautionInRig() {
 }
 
 void GrandOriginAI::attack4() {
-    PlaySfx("energyExplosion");
+    PlaySound("energyExplosion");
     GameObject* explosion = SetAttackerBullet(kExplodeDark, 0.0f, attack4Offset, kBlastShows);
     if (!explosion) return;
     SetBulletDamage(explosion, kBlastDamage);
@@ -379,7 +374,7 @@ void GrandOriginAI::attack4() {
 }
 
 void GrandOriginAI::attack5() {
-    PlaySfx("rangeMini");
+    PlaySound("rangeMini");
     for (float yaw : {0.0f, -90.0f, -180.0f, -270.0f}) {
         GameObject* ball = SetAttackerBullet(kDarkEnergyBall, yaw, DirectionOf(yaw) * kShotAhead, kBallShows);
         if (!ball) continue;

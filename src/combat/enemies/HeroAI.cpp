@@ -13,7 +13,6 @@
 #include "combat/units/EffectManager.h"
 #include "combat/units/EffectSparks.h"
 #include "combat/units/UnitData.h"
-#include "core/services/SoundController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
@@ -100,10 +99,6 @@ void HeroAI::Furnish(GameObject* unit) {
 
 void HeroAI::RegisterTemplates() { engine::Prefabs::Register(SlashTemplate(), BuildSlash); }
 
-void HeroAI::SwordSound() const {
-    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX("attack0", "attack1", "attack2", "attack3");
-}
-
 void HeroAI::attack0() {
     SwordSound();
     CircleAttackHitsource(CalcAngleToTarget());
@@ -120,7 +115,7 @@ void HeroAI::attack2() {
 }
 
 void HeroAI::attack3() {
-    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX("finishAttack");
+    PlaySound("finishAttack");
     if (auto* sphere = SphereOf(hitSourceObj.Get())) sphere->radius = kCloseStrikeRadius;
     CircleAttackImmedi();
 }
@@ -137,31 +132,12 @@ void HeroAI::counter() {
 }
 
 void HeroAI::CircleAttackHitsource(float angle) {
-    GameObject* source = hitSourceObj.Get();
     AIAction* ai = aIAction.Get();
-    if (!source || !ai) return;
-    engine::SphereCollider* sphere = SphereOf(source);
-    if (sphere) sphere->SetEnabled(true);
-    // The hit source's frame faces the hero, so the zone travels along its forward axis.
-    if (GameObject* parent = hitSourceParent.Get()) parent->transform.SetEulerAngles({0.0f, angle, 0.0f});
+    if (!hitSourceObj.Get() || !ai) return;
+    TurnHitSource(angle);
     ShowNormalAttackEffect(ai->targetVector, "enemyAttackHeavy");
     ShowBossEffect(kSlashKey, BossPosition(), angle, glm::vec3(0.0f), kSlashSeconds, false);
-    if (sphere) {
-        sphere->SetEnabled(true);
-        sphere->radius = kSwingRadius;
-    }
-    engine::DOLocalMoveZ(source, kSwingReach, kSwingOutSeconds).SetTarget(source);
-    // A tween, not a routine of the AI: a hit that stops the AI's routines mid-swing still brings the
-    // hit source home and switches it off.
-    engine::Ref<HeroAI> self(this);
-    engine::Sequence::Create()
-        .AppendInterval(kSwingOutSeconds)
-        .Append(engine::DOLocalMoveZ(source, kSwingReach, kSwingHoldSeconds))
-        .Append(engine::DOLocalMoveZ(source, 0.0f, 0.0f))
-        .AppendCallback([self] {
-            if (self) self->ResetCollider();
-        })
-        .SetTarget(source);
+    SwingHitSource({kSwingReach, kSwingOutSeconds, kSwingHoldSeconds, kSwingRadius});
 }
 
 void HeroAI::CircleAttackImmedi() {

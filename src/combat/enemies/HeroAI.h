@@ -53,7 +53,6 @@ public:
     static bool MaySummon(const engine::GameObject* unit);
 
 private:
-    void SwordSound() const;
     void CircleAttackHitsource(float angle);
     void CircleAttackImmedi();
     engine::GameObject* CreateClone();

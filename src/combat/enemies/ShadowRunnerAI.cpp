@@ -13,7 +13,6 @@
 #include "combat/units/AIAction.h"
 #include "combat/units/EffectSparks.h"
 #include "combat/units/UserAction.h"
-#include "core/services/SoundController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BoxVisual.h"
@@ -43,10 +42,6 @@ const Color kSmoke{0.55f, 0.36f, 0.72f, 0.8f};
 
 constexpr float kBulletHeight = 0.9f;
 constexpr float kBulletSpeed = 13.0f;
-
-void PlaySound(const std::string& name) {
-    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX(name);
-}
 
 // The field's disc at a radius; never flat to nothing, so its faces keep their shape.
 glm::vec3 DiscScale(float radius) {

@@ -14,7 +14,6 @@
 #include "combat/units/AIAction.h"
 #include "combat/units/EffectManager.h"
 #include "combat/units/EffectSparks.h"
-#include "core/services/SoundController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
@@ -228,31 +227,8 @@ GameObject* SoulMakerAI::SetAttackerBullet(const std::string& bulletName, float 
     return ShowBossEffect(bulletName, BossPosition(), fireRotation, offset, resetTime, true);
 }
 
-void SoulMakerAI::attack0() { CircleAttackHitsource(CalcAngleToTarget()); }
-
-void SoulMakerAI::CircleAttackHitsource(float angle) {
-    GameObject* source = hitSourceObj.Get();
-    AIAction* ai = aIAction.Get();
-    if (!source || !ai) return;
-    auto* sphere = source->GetComponent<engine::SphereCollider>();
-    if (sphere) sphere->SetEnabled(true);
-    // The hit source's frame faces the hero, so the zone travels along its forward axis.
-    if (GameObject* parent = hitSourceParent.Get()) parent->transform.SetEulerAngles({0.0f, angle, 0.0f});
-    ShowNormalAttackEffect(ai->targetVector, "swing");
-    if (sphere) sphere->SetEnabled(true);
-    engine::DOLocalMoveZ(source, kSwingReach, kSwingStep).SetTarget(source);
-    if (sphere) sphere->radius = kSwingRadius;
-    // A tween, not a routine of the AI: a hit that stops the AI's routines mid-swing still brings the
-    // hit source home and switches it off.
-    engine::Ref<SoulMakerAI> self(this);
-    engine::Sequence::Create()
-        .AppendInterval(kSwingStep)
-        .Append(engine::DOLocalMoveZ(source, kSwingReach, kSwingStep))
-        .Append(engine::DOLocalMoveZ(source, 0.0f, 0.0f))
-        .AppendCallback([self] {
-            if (self) self->ResetCollider();
-        })
-        .SetTarget(source);
+void SoulMakerAI::attack0() {
+    CircleAttackHitsource(CalcAngleToTarget(), "swing", {kSwingReach, kSwingStep, kSwingStep, kSwingRadius});
 }
 
 void SoulMakerAI::attack1() {
@@ -273,7 +249,7 @@ void SoulMakerAI::attack1() {
 
 void SoulMakerAI::attack2() {
     const int a = engine::Random::Game().Range(0, 100);
-    if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX("enemyBuff");
+    PlaySound("enemyBuff");
     GameObject* group = gameObject->Parent();
     if (!group) return;
     EffectManager* effects = EffectManager::Instance();
@@ -301,7 +277,7 @@ void SoulMakerAI::attack2() {
 }
 
 void SoulMakerAI::attack3() {
-    if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX("rangeMini");
+    PlaySound("rangeMini");
     const float fireRotation = CalcAngleToTarget();
     const float a = glm::radians(fireRotation);
     SetAttackerBullet("slashAttack", fireRotation, {std::sin(a) * kSlashAhead, 0.0f, std::cos(a) * kSlashAhead},
@@ -321,7 +297,7 @@ engine::Routine SoulMakerAI::DisableCollider(engine::Ref<engine::Collider> colli
 }
 
 void SoulMakerAI::attack4() {
-    if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX("moratoriumRange");
+    PlaySound("moratoriumRange");
     AIAction* ai = aIAction.Get();
     if (ai) ai->CheckTargetAndMirrorUnit(false);
     // The blast is placed before the leap moves the boss: it stays where the boss stood.

@@ -95,7 +95,6 @@ public:
     static glm::vec3 LeapDirection(const glm::vec3& boss, const glm::vec3& hero, const glm::vec3& facing);
 
 private:
-    void CircleAttackHitsource(float angle);
     engine::GameObject* SetAttackerBullet(const std::string& bulletName, float fireRotation, const glm::vec3& offset,
                                           float resetTime);
     static engine::Routine DisableCollider(engine::Ref<engine::Collider> collider, float time);

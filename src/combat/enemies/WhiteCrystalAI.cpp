@@ -12,7 +12,6 @@
 #include "combat/units/BattleLayers.h"
 #include "combat/units/EffectManager.h"
 #include "combat/units/EffectSparks.h"
-#include "core/services/SoundController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
@@ -277,7 +276,7 @@ void whiteCrystalAI::attack0() { StartRoutine(attack0Routine()); }
 
 engine::Routine whiteCrystalAI::attack0Routine() {
     for (int i = 0; i < kSpiralShots; ++i) {
-        if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX("icicle");
+        PlaySound("icicle");
         const float yaw = kSpiralStep * static_cast<float>(i);
         SetAttackerBullet("icicleSmall", yaw, DirectionOf(yaw) * kShotAhead, kSmallIcicleLife);
         co_await engine::Wait(kSpiralInterval);
@@ -285,7 +284,7 @@ engine::Routine whiteCrystalAI::attack0Routine() {
 }
 
 void whiteCrystalAI::attack1() {
-    if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX("swing");
+    PlaySound("swing");
     const std::string& dir = attackDirArr[static_cast<size_t>(attackNum)];
     if (dir == "all") {
         CircleAttackHitsource("left");
@@ -300,26 +299,12 @@ void whiteCrystalAI::attack1() {
 void whiteCrystalAI::CircleAttackHitsource(const std::string& dir) {
     const glm::vec3 v = dir == "right" ? toRight : toLeft;
     ShowNormalAttackEffect(v, "swing");
-    GameObject* source = hitSourceObj.Get();
-    if (!source) return;
-    auto* sphere = source->GetComponent<engine::SphereCollider>();
-    if (sphere) sphere->SetEnabled(true);
-    engine::DOLocalMove(source, v, kSwingStep).SetTarget(source);
-    if (sphere) sphere->radius = kSwingRadius;
-    engine::Ref<whiteCrystalAI> self(this);
-    engine::Sequence::Create()
-        .AppendInterval(kSwingStep)
-        .Append(engine::DOLocalMove(source, v, kSwingStep))
-        .Append(engine::DOLocalMove(source, kHitSourceRest, 0.0f))
-        .AppendCallback([self] {
-            if (self) self->ResetCollider();
-        })
-        .SetTarget(source);
+    SwingHitSourceTo(v, kHitSourceRest, kSwingStep, kSwingStep, kSwingRadius);
 }
 
 void whiteCrystalAI::attack2() {
     const float fireRotation = CalcAngleToTarget();
-    if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX("icicle");
+    PlaySound("icicle");
     GameObject* big =
         SetAttackerBullet("icicleBig", fireRotation, DirectionOf(fireRotation) * kShotAhead, kBigIcicleLife);
     if (big) StartRoutine(attack2SplitBullet(big));
@@ -327,7 +312,7 @@ void whiteCrystalAI::attack2() {
 
 engine::Routine whiteCrystalAI::attack2SplitBullet(engine::Ref<GameObject> icicleBigObj) {
     co_await engine::Wait(kBurstAfter);
-    if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX("icicle");
+    PlaySound("icicle");
     GameObject* big = icicleBigObj.Get();
     // An icicle that hit something has left already: it does not burst.
     if (!big || !big->ActiveInHierarchy()) co_return;
@@ -355,7 +340,7 @@ void whiteCrystalAI::attack3CautionInRig() {
 void whiteCrystalAI::attack3() { StartRoutine(attack3Routine()); }
 
 engine::Routine whiteCrystalAI::attack3Routine() {
-    if (SoundController* sfx = SoundController::Instance()) sfx->PlaySFX("groundIcicle");
+    PlaySound("groundIcicle");
     const glm::vec3 along = DirectionOf(attackAngle);
     for (int i = 0; i < kGroundIcicles; ++i) {
         HurtFor(SetStaticBullet("icicleGround", kGroundSpacing * static_cast<float>(i) + kGroundFirst, along),

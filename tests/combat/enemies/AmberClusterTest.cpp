@@ -17,14 +17,6 @@
 
 namespace {
 std::string Key(const char* name) { return BossTemplateKey("amberCluster", name); }
-float Yaw(const glm::vec3& v) { return BossAI::AngleOf({v.x, 0.0f, v.z}); }
-// The difference of two yaws in degrees, folded into (-180, 180].
-float YawGap(float a, float b) {
-    float d = std::fmod(a - b, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
-    return d;
-}
 float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
 
@@ -34,11 +26,7 @@ protected:
     // held out of its own engage loop so that only the attacks a test calls run.
     BossAction* HeldBoss(const glm::vec3& at, const glm::vec3& heroAt) {
         hero = MakeHero(heroAt, 1.0e6f);
-        BossAction* boss = SpawnBoss("amberCluster", at, 10.0f, 1.0e6f, 0.0f);
-        world->RunFrames(3);
-        boss->isEngage = true;
-        boss->target = hero->gameObject;
-        boss->CheckTargetVector();
+        BossAction* boss = EngagedBoss("amberCluster", at, hero->gameObject, 10.0f, 1.0e6f);
         ai = boss->gameObject->GetComponent<AmberClusterAI>();
         return boss;
     }
@@ -49,14 +37,7 @@ protected:
     }
 
     // The copies of effect `key` shown and not yet back in their pool (active or not).
-    std::vector<engine::GameObject*> Out(const char* key) const {
-        std::vector<engine::GameObject*> found;
-        const EffectManager::Pool* pool = effectManager->AttackPool(key, Key(key));
-        if (!pool) return found;
-        for (const auto& copy : pool->copies)
-            if (copy && copy->Parent() != pool->group.Get()) found.push_back(copy.Get());
-        return found;
-    }
+    std::vector<engine::GameObject*> Out(const char* key) const { return CopiesOut(key, Key(key)); }
     // The warning marks of this name on the battle's unit root.
     std::vector<CautionMark*> Marks(const char* name) const {
         std::vector<CautionMark*> marks;

@@ -17,15 +17,6 @@
 
 class AttackAITest : public BattleUnitWorld {
 protected:
-    // The attack effects in use now (shown and not yet back in their pools) of effect key `key`.
-    std::vector<engine::GameObject*> InUse(const std::string& key) const {
-        std::vector<engine::GameObject*> found;
-        const EffectManager::Pool* pool = effectManager->AttackPool(key);
-        if (!pool) return found;
-        for (const auto& copy : pool->copies)
-            if (copy && copy->Parent() != pool->group.Get() && copy->ActiveInHierarchy()) found.push_back(copy.Get());
-        return found;
-    }
     // Runs until the first attack effect of `key` is out; false when none comes within `seconds`.
     bool RunUntilShown(const std::string& key, float seconds = 3.0f) {
         return world->RunUntil([&] { return !InUse(key).empty(); }, seconds);

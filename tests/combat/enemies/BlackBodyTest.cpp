@@ -24,11 +24,7 @@ protected:
     // its own engage loop so that only the attacks a test calls run.
     BossAction* HeldBoss(const glm::vec3& at, const glm::vec3& heroAt, float power = 20.0f) {
         hero = MakeHero(heroAt);
-        BossAction* boss = SpawnBoss("blackBody", at, power, 1000.0f, 0.0f);
-        world->RunFrames(3);
-        boss->isEngage = true;
-        boss->target = hero->gameObject;
-        boss->CheckTargetVector();
+        BossAction* boss = EngagedBoss("blackBody", at, hero->gameObject, power);
         ai = boss->gameObject->GetComponent<BlackBodyAI>();
         return boss;
     }
@@ -39,14 +35,7 @@ protected:
     }
 
     // The copies of effect `key` shown and not yet back in their pool.
-    std::vector<engine::GameObject*> Out(const char* key) const {
-        std::vector<engine::GameObject*> found;
-        const EffectManager::Pool* pool = effectManager->AttackPool(key, Key(key));
-        if (!pool) return found;
-        for (const auto& copy : pool->copies)
-            if (copy && copy->Parent() != pool->group.Get() && copy->ActiveInHierarchy()) found.push_back(copy.Get());
-        return found;
-    }
+    std::vector<engine::GameObject*> Out(const char* key) const { return InUse(key, Key(key)); }
     std::vector<CautionMark*> Marks() const {
         std::vector<CautionMark*> marks;
         for (const auto& child : root->Children())

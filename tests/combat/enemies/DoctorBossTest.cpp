@@ -42,14 +42,7 @@ protected:
         return HitSourceObj(boss)->GetComponent<engine::SphereCollider>();
     }
     // The copies of the boss's own black bullet out of their pool now.
-    std::vector<engine::GameObject*> BulletsInUse() const {
-        std::vector<engine::GameObject*> found;
-        const EffectManager::Pool* pool = effectManager->AttackPool("shootBlack", kBullet);
-        if (!pool) return found;
-        for (const auto& copy : pool->copies)
-            if (copy && copy->Parent() != pool->group.Get() && copy->ActiveInHierarchy()) found.push_back(copy.Get());
-        return found;
-    }
+    std::vector<engine::GameObject*> BulletsInUse() const { return InUse("shootBlack", kBullet); }
     engine::GameObject* OnGround(const char* name) const { return root->FindChild(name); }
     static float Flat(const glm::vec3& a, const glm::vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
     // Only the one key in both of the boss's pattern tables: the engage loop always draws it.

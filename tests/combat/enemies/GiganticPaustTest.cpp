@@ -33,26 +33,13 @@ protected:
         BattleUnitWorld::TearDown();
     }
 
-    // The boss at `at`, standing still and bound with the hero as its target, so that only the
-    // test's animations and calls make it attack.
+    // The boss at `at`, standing still and bound with the hero as its target.
     BossAction* StillBoss(const glm::vec3& at = glm::vec3(0.0f), float power = 10.0f) {
-        BossAction* boss = SpawnBoss("giganticPaust", at, power, 1000.0f, 0.0f);
-        boss->isBind = true;
-        world->RunFrames(2);
-        boss->target = engine::Ref<engine::GameObject>(userGroup->Child(0));
+        BossAction* boss = BoundBoss("giganticPaust", at, power);
         ai = boss->gameObject->GetComponent<GiganticPaustAI>();
         return boss;
     }
 
-    // The shown copies of effect `key` that are not back in their pool.
-    std::vector<engine::GameObject*> InUse(const std::string& key) const {
-        std::vector<engine::GameObject*> found;
-        const EffectManager::Pool* pool = effectManager->AttackPool(key);
-        if (!pool) return found;
-        for (const auto& copy : pool->copies)
-            if (copy && copy->Parent() != pool->group.Get() && copy->ActiveInHierarchy()) found.push_back(copy.Get());
-        return found;
-    }
     engine::GameObject* OnlyOne(const std::string& key) const {
         std::vector<engine::GameObject*> shown = InUse(key);
         return shown.size() == 1 ? shown[0] : nullptr;

@@ -16,14 +16,6 @@
 
 namespace {
 std::string Key(const char* name) { return BossTemplateKey("grandOrigin", name); }
-float Yaw(const glm::vec3& v) { return BossAI::AngleOf({v.x, 0.0f, v.z}); }
-// The difference of two yaws in degrees, folded into (-180, 180].
-float YawGap(float a, float b) {
-    float d = std::fmod(a - b, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
-    return d;
-}
 }  // namespace
 
 class GrandOriginTest : public BattleUnitWorld {
@@ -32,11 +24,7 @@ protected:
     // held out of its own engage loop so that only the attacks a test calls run.
     BossAction* HeldBoss(const glm::vec3& at, const glm::vec3& heroAt) {
         hero = MakeHero(heroAt);
-        BossAction* boss = SpawnBoss("grandOrigin", at, 10.0f, 1000.0f, 0.0f);
-        world->RunFrames(3);
-        boss->isEngage = true;
-        boss->target = hero->gameObject;
-        boss->CheckTargetVector();
+        BossAction* boss = EngagedBoss("grandOrigin", at, hero->gameObject);
         ai = boss->gameObject->GetComponent<GrandOriginAI>();
         return boss;
     }
@@ -47,14 +35,7 @@ protected:
     }
 
     // The copies of effect `key` shown and not yet back in their pool (active or not).
-    std::vector<engine::GameObject*> Out(const char* key) const {
-        std::vector<engine::GameObject*> found;
-        const EffectManager::Pool* pool = effectManager->AttackPool(key, Key(key));
-        if (!pool) return found;
-        for (const auto& copy : pool->copies)
-            if (copy && copy->Parent() != pool->group.Get()) found.push_back(copy.Get());
-        return found;
-    }
+    std::vector<engine::GameObject*> Out(const char* key) const { return CopiesOut(key, Key(key)); }
     static bool Hurts(engine::GameObject* effect) {
         auto* sphere = effect->GetComponent<engine::SphereCollider>();
         return effect->ActiveInHierarchy() && sphere && sphere->Enabled();

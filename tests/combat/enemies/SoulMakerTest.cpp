@@ -45,11 +45,7 @@ protected:
     // held out of its own engage loop so that only the attacks a test calls run.
     BossAction* HeldBoss(const glm::vec3& at, const glm::vec3& heroAt) {
         if (!hero) hero = MakeHero(heroAt);
-        BossAction* boss = SpawnBoss("soulMaker", at, 10.0f, 1000.0f, 0.0f);
-        world->RunFrames(3);
-        boss->isEngage = true;
-        boss->target = hero->gameObject;
-        boss->CheckTargetVector();
+        BossAction* boss = EngagedBoss("soulMaker", at, hero->gameObject);
         ai = boss->gameObject->GetComponent<SoulMakerAI>();
         return boss;
     }
@@ -76,20 +72,7 @@ protected:
     }
 
     // The copies of effect `key` shown and not yet back in their pool.
-    std::vector<engine::GameObject*> Out(const char* key) const {
-        std::vector<engine::GameObject*> found;
-        const EffectManager::Pool* pool = effectManager->AttackPool(key, Key(key));
-        if (!pool) return found;
-        for (const auto& copy : pool->copies)
-            if (copy && copy->Parent() != pool->group.Get()) found.push_back(copy.Get());
-        return found;
-    }
-    void ExpectAttacker(engine::GameObject* effect, BossAction* boss, bool isBullet) const {
-        auto* source = effect->GetComponent<EnemyHitSourceColliderScript>();
-        ASSERT_NE(source, nullptr);
-        EXPECT_EQ(source->attacker.Get(), boss->gameObject);
-        EXPECT_EQ(source->isBullet, isBullet);
-    }
+    std::vector<engine::GameObject*> Out(const char* key) const { return CopiesOut(key, Key(key)); }
 
     TestTarget* hero = nullptr;
     SoulMakerAI* ai = nullptr;

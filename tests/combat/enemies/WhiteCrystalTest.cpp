@@ -15,14 +15,6 @@
 
 namespace {
 std::string Key(const char* name) { return BossTemplateKey("whiteCrystal", name); }
-float Yaw(const glm::vec3& v) { return BossAI::AngleOf({v.x, 0.0f, v.z}); }
-// The difference of two yaws in degrees, folded into (-180, 180].
-float YawGap(float a, float b) {
-    float d = std::fmod(a - b, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
-    return d;
-}
 }  // namespace
 
 class WhiteCrystalTest : public BattleUnitWorld {
@@ -31,44 +23,22 @@ protected:
     // held out of its own engage loop so that only the attacks a test calls run.
     BossAction* HeldBoss(const glm::vec3& at, const glm::vec3& heroAt) {
         hero = MakeHero(heroAt);
-        BossAction* boss = SpawnBoss("whiteCrystal", at, 10.0f, 1000.0f, 0.0f);
-        world->RunFrames(3);
-        boss->isEngage = true;
-        boss->target = hero->gameObject;
-        boss->CheckTargetVector();
+        BossAction* boss = EngagedBoss("whiteCrystal", at, hero->gameObject);
         ai = boss->gameObject->GetComponent<whiteCrystalAI>();
         return boss;
     }
 
     // The copies of effect `key` shown and not yet back in their pool (active or not).
-    std::vector<engine::GameObject*> Out(const char* key) const {
-        std::vector<engine::GameObject*> found;
-        const EffectManager::Pool* pool = effectManager->AttackPool(key, Key(key));
-        if (!pool) return found;
-        for (const auto& copy : pool->copies)
-            if (copy && copy->Parent() != pool->group.Get()) found.push_back(copy.Get());
-        return found;
-    }
+    std::vector<engine::GameObject*> Out(const char* key) const { return CopiesOut(key, Key(key)); }
     std::vector<engine::GameObject*> Flying(const char* key) const {
         std::vector<engine::GameObject*> found = Out(key);
         std::erase_if(found, [](engine::GameObject* g) { return !g->ActiveInHierarchy(); });
         return found;
     }
     int SwingsShown() const {
-        const EffectManager::Pool* pool = effectManager->CharacterPool("swing");
-        int shown = 0;
-        if (pool)
-            for (const auto& copy : pool->copies)
-                if (copy && copy->Parent() != pool->group.Get() && copy->ActiveInHierarchy()) ++shown;
-        return shown;
+        return static_cast<int>(CopiesOut(effectManager->CharacterPool("swing"), true).size());
     }
     static engine::GameObject* HitSource(BossAction* boss) { return boss->gameObject->Child(0)->Child(0); }
-    void ExpectAttacker(engine::GameObject* effect, BossAction* boss, bool isBullet) const {
-        auto* source = effect->GetComponent<EnemyHitSourceColliderScript>();
-        ASSERT_NE(source, nullptr);
-        EXPECT_EQ(source->attacker.Get(), boss->gameObject);
-        EXPECT_EQ(source->isBullet, isBullet);
-    }
 
     TestTarget* hero = nullptr;
     whiteCrystalAI* ai = nullptr;

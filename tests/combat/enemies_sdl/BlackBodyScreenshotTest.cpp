@@ -14,11 +14,8 @@ TEST_F(BlackBodyScreenshot, BossWarningFieldAndBallAreDrawn) {
     TestTarget* hero = SetUpScene(heroAt);
     ASSERT_NE(hero, nullptr);
     const glm::vec3 bossAt{-3.0f, 0.0f, -1.0f};
-    BossAction* boss = SpawnBoss("blackBody", bossAt, 10.0f, 1.0e6f, 0.0f);
-    world->RunFrames(3);
-    boss->isEngage = true;  // only the attacks called here
-    boss->target = hero->gameObject;
-    boss->CheckTargetVector();
+    // Engaged already: only the attacks called here run.
+    BossAction* boss = EngagedBoss("blackBody", bossAt, hero->gameObject, 10.0f, 1.0e6f);
     EnemyRigController* rig = Rig(boss);
     ASSERT_TRUE(rig->CallMethod("attack0"));
     ASSERT_TRUE(rig->CallMethod("attack1Set"));

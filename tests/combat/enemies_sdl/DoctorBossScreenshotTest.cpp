@@ -19,11 +19,7 @@ protected:
         return boss;
     }
     engine::GameObject* Bullet() const {
-        const EffectManager::Pool* pool = effectManager->AttackPool("shootBlack", BossTemplateKey("doctorBoss", "shootBlack"));
-        if (pool)
-            for (const auto& copy : pool->copies)
-                if (copy && copy->ActiveInHierarchy() && copy->Parent() != pool->group.Get()) return copy.Get();
-        return nullptr;
+        return FirstInUse("shootBlack", BossTemplateKey("doctorBoss", "shootBlack"));
     }
 };
 

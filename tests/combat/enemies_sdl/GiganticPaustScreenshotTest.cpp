@@ -10,12 +10,7 @@
 
 class GiganticPaustScreenshot : public BossScreenshot {
 protected:
-    engine::GameObject* Shown(const std::string& key) const {
-        if (const EffectManager::Pool* pool = effectManager->AttackPool(key))
-            for (const auto& copy : pool->copies)
-                if (copy && copy->ActiveInHierarchy() && copy->Parent() != pool->group.Get()) return copy.Get();
-        return nullptr;
-    }
+    engine::GameObject* Shown(const std::string& key) const { return FirstInUse(key); }
 };
 
 TEST_F(GiganticPaustScreenshot, BossWarningOrbAndTrapAreDrawn) {
@@ -24,10 +19,7 @@ TEST_F(GiganticPaustScreenshot, BossWarningOrbAndTrapAreDrawn) {
     ASSERT_NE(hero, nullptr);
     const glm::vec3 bossAt{3.0f, 0.0f, 2.0f};
     // Held still with the hero as its target, for the picture.
-    BossAction* boss = SpawnBoss("giganticPaust", bossAt, 10.0f, 1.0e6f, 0.0f);
-    boss->isBind = true;
-    world->RunFrames(2);
-    boss->target = engine::Ref<engine::GameObject>(hero->gameObject);
+    BossAction* boss = BoundBoss("giganticPaust", bossAt, 10.0f, 1.0e6f);
 
     Rig(boss)->AttackAnimation("attack2Bind", false);
     world->RunSeconds(0.5f);

@@ -15,20 +15,15 @@ TEST_F(ShadowRunnerScreenshot, BossWarningShotAndFieldAreDrawn) {
     ASSERT_NE(hero, nullptr);
     const glm::vec3 bossAt{3.0f, 0.0f, 2.0f};
     // Held still with the hero as its target, for the picture.
-    BossAction* boss = SpawnBoss("shadowRunner", bossAt, 10.0f, 1.0e6f, 0.0f);
-    boss->isBind = true;
-    world->RunFrames(2);
-    boss->target = engine::Ref<engine::GameObject>(hero->gameObject);
+    BossAction* boss = BoundBoss("shadowRunner", bossAt, 10.0f, 1.0e6f);
     auto* ai = boss->gameObject->GetComponent<ShadowRunnerAI>();
 
     ai->attack4CautionInRig();
     world->RunSeconds(0.5f);
     Rig(boss)->CallMethod("attack3");
     world->RunSeconds(0.2f);
-    engine::GameObject* bullet = nullptr;
-    if (const EffectManager::Pool* pool = effectManager->AttackPool("shootBlack2"))
-        for (const auto& copy : pool->copies)
-            if (copy && copy->ActiveInHierarchy() && copy->Parent() != pool->group.Get()) bullet = copy.Get();
+    const std::vector<engine::GameObject*> bullets = InUse("shootBlack2");
+    engine::GameObject* bullet = bullets.empty() ? nullptr : bullets.back();
     ASSERT_NE(bullet, nullptr);
     ASSERT_TRUE(ai->nowCautionCircle);
 
