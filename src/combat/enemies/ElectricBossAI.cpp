@@ -11,7 +11,6 @@
 #include "combat/units/AIAction.h"
 #include "combat/units/BattleLayers.h"
 #include "combat/units/EffectSparks.h"
-#include "core/services/SoundController.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -46,10 +45,6 @@ const Color kBallBlue{0.25f, 0.6f, 1.0f, 1.0f};
 const Color kBallCore{0.85f, 0.95f, 1.0f, 1.0f};
 const Color kCautionRed{1.0f, 0.2f, 0.08f, 0.0f};
 const Color kCautionYellow{1.0f, 0.85f, 0.15f, 0.75f};
-
-void PlaySfx(const char* name) {
-    if (SoundController* sound = SoundController::Instance()) sound->PlaySFX(name);
-}
 
 std::string OwnKey(const char* name) { return BossTemplateKey(ElectricBossAI::kUnitKey, name); }
 
@@ -221,7 +216,7 @@ void ElectricBossAI::RegisterTemplates() {
 void ElectricBossAI::attack0() { SetAttackerKnockBack(); }
 
 GameObject* ElectricBossAI::SetAttackerKnockBack() {
-    PlaySfx("thunderKnightKnockBack");
+    PlaySound("thunderKnightKnockBack");
     return ShowBossEffect(kCrater, BossPosition(), 0.0f, kCraterOffset, kCraterSeconds, false);
 }
 
@@ -257,7 +252,7 @@ engine::Routine ElectricBossAI::ThunderAttackProcess(glm::vec3 location) {
         }
     co_await engine::Wait(kStrikeWarning);
     for (int i = 0; i < kBoltsPerStrike; ++i) {
-        PlaySfx("thunderKnightThunder");
+        PlaySound("thunderKnightThunder");
         SetAttacker(ShowOwnAttackEffect(location, kThunder, kBoltRotation, kBoltOffset, kBoltSeconds), false);
         co_await engine::Wait(kBoltInterval);
     }
@@ -268,7 +263,7 @@ void ElectricBossAI::attack3() { StartRoutine(attack3Routine()); }
 engine::Routine ElectricBossAI::attack3Routine() {
     const float base = engine::Random::Game().Range(0, 100) <= 49 ? kCrossTurn : 0.0f;
     for (float offset : {0.0f, 90.0f, 180.0f, 270.0f}) {
-        PlaySfx("thunderKnightElectricBall");
+        PlaySound("thunderKnightElectricBall");
         SetAttackerElectricBall(base + offset);
     }
     co_await engine::Wait(kCrossRest);
@@ -276,7 +271,7 @@ engine::Routine ElectricBossAI::attack3Routine() {
 
 void ElectricBossAI::attack4() {
     const float angle = CalcAngleToTarget();
-    PlaySfx("thunderKnightElectricBall");
+    PlaySound("thunderKnightElectricBall");
     for (float turn : {kFanSpread, 0.0f, -kFanSpread}) SetAttackerElectricBall(angle + turn);
 }
 
