@@ -71,7 +71,9 @@ const engine::Color kRatingButton[] = {{0.22f, 0.23f, 0.26f, 1.0f},
                                        {0.10f, 0.17f, 0.32f, 1.0f},
                                        {0.24f, 0.11f, 0.30f, 1.0f},
                                        {0.34f, 0.25f, 0.07f, 1.0f}};
-constexpr glm::vec2 kItemButton{600.0f, 104.0f};
+constexpr glm::vec2 kItemButton{600.0f, 112.0f};
+// The list shows four entries whole.
+constexpr float kListHeight = 4.0f * (112.0f + 8.0f) - 8.0f;
 constexpr float kItemButtonGap = 8.0f;
 constexpr glm::vec2 kSlotSize{100.0f, 100.0f};
 const char* const kTabCaptions[] = {"장비", "소모품", "스킬", "기타"};
@@ -329,8 +331,8 @@ void InventoryPageController::CreateItemBtnInScrollBox(bool isUpgrade) {
         });
         TutorialHook::AddTutorialListener(button);
         engine::GameObject* object = face->gameObject;
-        engine::Text* name = shellui::Label(object, "textName", "", 26.0f, engine::Colors::white, {0.0f, 1.0f},
-                                            {460.0f, 38.0f}, {350.0f, -26.0f});
+        engine::Text* name = shellui::Label(object, "textName", "", 24.0f, engine::Colors::white, {0.0f, 1.0f},
+                                            {400.0f, 34.0f}, {320.0f, -22.0f});
         name->alignment = engine::Text::Anchor::MiddleLeft;
         name->bold = true;
         engine::Image* frame =
@@ -340,8 +342,8 @@ void InventoryPageController::CreateItemBtnInScrollBox(bool isUpgrade) {
             shellui::Panel(frame->gameObject, "icon", engine::Colors::white, {0.5f, 0.5f}, {70.0f, 70.0f});
         icon->raycastTarget = false;
         icon->showSpriteLabel = true;
-        engine::Text* desc = shellui::Label(object, "textDesc", "", 19.0f, {0.86f, 0.89f, 0.96f, 1.0f},
-                                            {0.0f, 0.0f}, {460.0f, 56.0f}, {350.0f, 32.0f});
+        engine::Text* desc = shellui::Label(object, "textDesc", "", 17.0f, {0.86f, 0.89f, 0.96f, 1.0f},
+                                            {0.0f, 0.0f}, {380.0f, 68.0f}, {310.0f, 38.0f});
         desc->alignment = engine::Text::Anchor::UpperLeft;
         engine::Image* mark = shellui::StretchPanel(object, "selectMark", {1.0f, 0.82f, 0.2f, 0.3f});
         mark->raycastTarget = false;
@@ -361,8 +363,8 @@ void InventoryPageController::CreateItemBtnInScrollBox(bool isUpgrade) {
         newMark->gameObject->SetActive(false);
         // A worn record says so in its entry.
         if (IsWorn(record["GETORDER"].AsInt()))
-            shellui::Label(object, "textWorn", "장착 중", 20.0f, kGold, {1.0f, 0.0f}, {100.0f, 30.0f},
-                           {-58.0f, 22.0f})
+            shellui::Label(object, "textWorn", "장착 중", 20.0f, kGold, {1.0f, 0.5f}, {90.0f, 30.0f},
+                           {-50.0f, -10.0f})
                 ->bold = true;
         SetBtnInformation(record, record["KEY"].AsString(), object);
         y -= kItemButton.y + kItemButtonGap;
@@ -388,7 +390,12 @@ void InventoryPageController::SetBtnInformation(const engine::Json& record, cons
     std::string title = item ? item->viewName : key;
     if (type == "box" || type == "restore" || type == "booster") title += " x " + std::to_string(record["COUNT"].AsInt());
     if (name) name->SetText(title);
-    if (desc) desc->SetText(ItemDescription(catalogueKey, record));
+    if (desc) {
+        // The last line's break shows as nothing: the label leaves it off.
+        std::string lines = ItemDescription(catalogueKey, record);
+        if (!lines.empty() && lines.back() == '\n') lines.pop_back();
+        desc->SetText(lines);
+    }
     engine::GameObject* frame = button->Child(kFrameChild);
     if (engine::Image* image = ImageOf(frame)) image->SetSprite(RatingFrame(rating));
     if (engine::Image* icon = ImageOf(frame ? frame->Child(0) : nullptr)) icon->SetSprite(IconOf(key));
@@ -956,7 +963,7 @@ InventoryPageController* InventoryPageController::Build(LocalMapUIViewController
 
     // The list.
     engine::GameObject* view = engine::GameObject::Create("itemList", root);
-    engine::RectTransform::Of(view)->SetFixed({0.0f, 1.0f}, {620.0f, 506.0f}, {470.0f, -393.0f});
+    engine::RectTransform::Of(view)->SetFixed({0.0f, 1.0f}, {620.0f, kListHeight}, {470.0f, -140.0f - kListHeight * 0.5f});
     view->AddComponent<engine::ScrollView>();
     engine::GameObject* content = engine::GameObject::Create("Content", view);
     auto* contentRect = engine::RectTransform::Of(content);
