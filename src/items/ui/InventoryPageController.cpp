@@ -764,9 +764,9 @@ void InventoryPageController::PaintFigure() {
         const engine::Json worn = equip[slot];
         const bool wearing = worn.IsObject() && !worn["KEY"].AsString().empty();
         if (slot == "accesary1" || slot == "accesary2") {
+            // Gold, so they stand out on any suit.
             part->gameObject->SetActive(wearing);
-            if (wearing) part->color = RatingGlowColor(worn["RATING"].AsInt() >= 2 ? worn["RATING"].AsInt() : 2, false);
-            if (wearing) part->color.a = 1.0f;
+            part->color = kGold;
             continue;
         }
         engine::Color tint = slot == "glove" || slot == "shoes" ? kSkinColor : kBareColor;
@@ -776,6 +776,8 @@ void InventoryPageController::PaintFigure() {
             tint.a = 1.0f;
         }
         part->color = tint;
+        for (const auto& child : part->gameObject->Children())
+            if (engine::Image* pair = child->GetComponent<engine::Image>()) pair->color = tint;
     }
 }
 
@@ -1056,15 +1058,15 @@ InventoryPageController* InventoryPageController::Build(LocalMapUIViewController
         page->fullSetEffectGroup.push_back(band->gameObject);
     }
     engine::Image* passive =
-        shellui::Panel(root, "passiveIconSpr", engine::Colors::white, {1.0f, 1.0f}, {56.0f, 56.0f}, {-310.0f, -512.0f});
+        shellui::Panel(root, "passiveIconSpr", engine::Colors::white, {1.0f, 1.0f}, {48.0f, 48.0f}, {-310.0f, -532.0f});
     passive->raycastTarget = false;
     passive->showSpriteLabel = true;
     passive->gameObject->SetActive(false);
     page->passiveIconSpr = passive;
 
     // The upgrade button and its hint.
-    engine::Text* hint = shellui::Label(root, "upgradeText", "같은 등급의 같은 아이템 3개를 고르세요", 20.0f, kGold,
-                                        {1.0f, 1.0f}, {420.0f, 34.0f}, {-310.0f, -568.0f});
+    engine::Text* hint = shellui::Label(root, "upgradeText", "같은 등급의 같은 아이템 3개를 고르세요", 22.0f, kGold,
+                                        {0.0f, 1.0f}, {600.0f, 34.0f}, {470.0f, -166.0f - kListHeight});
     hint->gameObject->SetActive(false);
     page->upgradeText = hint->gameObject;
     engine::Button* upgrade = shellui::MakeButton(root, "upgradeBtn", "업그레이드", kUpgradeColor, {1.0f, 1.0f},

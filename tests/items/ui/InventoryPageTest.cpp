@@ -10,10 +10,12 @@
 #include "core/shell/PopUpController.h"
 #include "core/tables/SpriteDictionary.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UITap.h"
 #include "items/HeroStats.h"
 #include "items/Inventory.h"
+#include "items/ui/InventoryEdgeEffect.h"
 #include "items/ui/InventoryPageController.h"
 
 namespace {
@@ -380,4 +382,62 @@ TEST_F(InventoryPageTest, ASlotNeverKeepsARecordThatLeftTheBag) {
     page = OpenBag();
     EXPECT_TRUE(Equip()["clothesDown"].IsNull());
     EXPECT_FALSE(page->itemSlot["clothesDown"]->GetComponent<engine::Button>()->interactable);
+}
+
+// An item granted before the visit blinks as new for the whole visit and loses its mark once the
+// player is back on the main HUD, even when a sort moved it meanwhile.
+TEST_F(InventoryPageTest, ANewItemKeepsItsMarkForTheVisit) {
+    for (const char* key : {"redHeroUp", "semiHeroUp"}) Grant(key, 3);
+    for (engine::Json record : gm->inventoryJSON["EQUIPMENT"]["clothesUp"].Elements()) record["ISNEW"] = false;
+    const int fresh = Grant("tacticalUp", 5)["GETORDER"].AsInt();
+    InventoryPageController* page = OpenBag();
+    engine::GameObject* mark = page->ListEntries().at(0)->Child(5);
+    EXPECT_TRUE(mark->ActiveSelf());
+    EXPECT_FALSE(page->ListEntries().at(1)->Child(5)->ActiveSelf());
+    world->RunSeconds(3.0f);
+    EXPECT_NEAR(mark->GetComponent<engine::Image>()->color.a, 0.5f, 0.05f);  // the blink's low point
+    Tap(std::string(kPage) + "/sortingBtn");  // grade: the new record moves to the top of another order
+    const auto isNew = [&] {
+        for (const engine::Json& record : gm->inventoryJSON["EQUIPMENT"]["clothesUp"].Elements())
+            if (record["GETORDER"].AsInt() == fresh) return record["ISNEW"].AsBool();
+        return false;
+    };
+    EXPECT_TRUE(isNew());
+    Tap(std::string(kPage) + "/TouchToMain");
+    world->RunFrames(2);
+    EXPECT_FALSE(isNew());
+    for (const engine::Json& record : gm->inventoryJSON["EQUIPMENT"]["clothesUp"].Elements())
+        EXPECT_FALSE(record["ISNEW"].AsBool());
+}
+
+// Shown again after a reveal the page keeps its tab; the frame's two glints run round it at opposite corners.
+TEST_F(InventoryPageTest, ARevealKeepsTheTabAndTheGlintsRunRoundTheFrame) {
+    InventoryPageController* page = OpenBag();
+    Tap(std::string(kPage) + "/leftBtnGroup/TouchLeftOther");
+    page->afterBoxOpen = true;
+    page->gameObject->SetActive(false);
+    page->gameObject->SetActive(true);
+    EXPECT_EQ(page->m_classKey, "BOX");
+    EXPECT_FALSE(page->afterBoxOpen);
+    page->gameObject->SetActive(false);
+    page->gameObject->SetActive(true);
+    EXPECT_EQ(page->m_classKey, "EQUIPMENT");
+
+    engine::GameObject* frame = world->Find(std::string(kPage) + "/edgeFrame");
+    ASSERT_NE(frame, nullptr);
+    auto* edge = frame->GetComponent<InventoryEdgeEffect>();
+    const auto at = [](const engine::Ref<engine::GameObject>& glint) {
+        return engine::RectTransform::Of(glint.Get())->anchoredPosition;
+    };
+    const glm::vec2 corner = edge->halfSize * edge->maxValue;
+    // Half way through each rest, every two seconds: one leg more, x, then y, then x, then y again.
+    world->RunSeconds(1.5f);
+    const glm::vec2 legs[] = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const glm::vec2& leg : legs) {
+        EXPECT_NEAR(at(edge->effect1).x, corner.x * leg.x, 1.0f);
+        EXPECT_NEAR(at(edge->effect1).y, corner.y * leg.y, 1.0f);
+        EXPECT_NEAR(at(edge->effect2).x, -corner.x * leg.x, 1.0f);
+        EXPECT_NEAR(at(edge->effect2).y, -corner.y * leg.y, 1.0f);
+        world->RunSeconds(2.0f);
+    }
 }
