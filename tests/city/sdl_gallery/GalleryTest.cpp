@@ -20,17 +20,18 @@
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
-#include "core/tables/BuildingCatalogue.h"
 #include "core/state/GameManager.h"
-#include "items/Inventory.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "engine/render/Camera.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
+#include "items/Inventory.h"
 #include "support/BattleHudScenes.h"
 #include "support/BattleScreens.h"
 #include "support/CityScreens.h"
+#include "support/ItemRevealScreens.h"
 #include "support/OffscreenCity.h"
 
 namespace {
@@ -279,6 +280,8 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
              Tap("UICanvas/HeroChallengePage/selectVillainPage/m_content/boss_9");
          }},
         {"page_not_ready", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnStorePage"); }},
+        {"box_reveal", [&] { OpenBoxReveal(*world); }},
+        {"upgrade_reveal", [&] { OpenUpgradeReveal(*world); }},
         {"map_peace",
          [&] {
              Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
@@ -315,6 +318,7 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
             Shoot(renderer, std::string(night ? "night_" : "day_") + screen.name);
             // The pre-battle page's way back also ends the blink and the camera's visit of the location.
             if (std::string(screen.name).rfind("battle_start", 0) == 0) hud->TouchToMainForBattle();
+            CloseItemReveals(*world);
             back();
         }
     }
