@@ -25,7 +25,7 @@ namespace {
 
 // Above the HUD (10), under the popups.
 constexpr int kUpperCanvasOrder = 20;
-const engine::Color kBackdrop{0.04f, 0.05f, 0.09f, 0.95f};
+const engine::Color kBackdrop{0.04f, 0.05f, 0.09f, 0.97f};
 const engine::Color kCardFace{0.13f, 0.15f, 0.24f, 1.0f};
 const engine::Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
 const engine::Color kClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
@@ -106,10 +106,10 @@ engine::GameObject* MakeItemCard(engine::GameObject* parent, const std::string& 
     engine::GameObject* card = engine::GameObject::Create(name, parent);
     engine::RectTransform::Of(card)->SetFixed({0.5f, 0.5f}, kCardSize, {x * kRevealUnit, kCardY * kRevealUnit});
     engine::Image* glow = Picture(card, "glow", kCardSize + glm::vec2(44.0f), {0.0f, 0.0f});
-    glow->SetSprite("Sprite/effect/roundGlow");
+    glow->SetSprite("Sprite/effect/roundShine");
     glow->gameObject->SetActive(false);
     // A second, tighter ring of the same colour: the glow reads from its middle outwards.
-    Picture(glow->gameObject, "glowCore", kCardSize + glm::vec2(20.0f), {0.0f, 0.0f})->SetSprite("Sprite/effect/roundGlow");
+    Picture(glow->gameObject, "glowCore", kCardSize + glm::vec2(20.0f), {0.0f, 0.0f})->SetSprite("Sprite/effect/roundShine");
     shellui::Panel(card, "face", kCardFace, {0.5f, 0.5f}, kCardSize)->raycastTarget = false;
     Picture(card, "ratingBox", {130.0f, 130.0f}, {0.0f, 8.0f});
     engine::Image* icon = Picture(card, "icon", {100.0f, 100.0f}, {0.0f, 8.0f});
@@ -403,6 +403,7 @@ engine::Routine UpgradeAnimation::UpgradeAnimationProcess() {
 void UpgradeAnimation::SetUpgradedItem() {
     if (engine::Image* flare = flareObj.Get()) {
         engine::TweenSystem::Kill(flare->gameObject);
+        engine::TweenSystem::Kill(flare);
         flare->SetAlpha(0.0f);
         flare->gameObject->transform.localScale = glm::vec3(2.0f);
     }
@@ -442,6 +443,14 @@ void UpgradeAnimation::BtnOK() {
 void UpgradeAnimation::ResetSetting() {
     for (const engine::Ref<engine::GameObject>* object : {&itemUpgradeIcon, &blackObj, &btnOKObj, &auraEffect})
         if (engine::GameObject* o = object->Get()) o->SetActive(false);
+    // The aura's breathing and a flare cut short end here rather than pile up over upgrades.
+    if (engine::GameObject* aura = auraEffect.Get()) engine::TweenSystem::Kill(aura);
+    if (engine::Image* flare = flareObj.Get()) {
+        engine::TweenSystem::Kill(flare->gameObject);
+        engine::TweenSystem::Kill(flare);
+        flare->SetAlpha(0.0f);
+        flare->gameObject->transform.localScale = glm::vec3(2.0f);
+    }
     if (engine::GameObject* ok = btnOKObj.Get())
         if (auto* group = ok->GetComponent<engine::CanvasGroup>()) group->alpha = 0.0f;
     SetAlpha(whiteObj.Get(), 0.0f);
@@ -477,7 +486,9 @@ UpgradeAnimation* UpgradeAnimation::Build(engine::GameObject* canvas, LocalMapUI
     engine::Image* card = shellui::Panel(root, "itemUpgradeIcon", engine::Colors::white, {0.5f, 0.5f}, kResultCardSize,
                                          {0.0f, 20.0f});
     card->raycastTarget = false;
-    engine::Image* inner = shellui::StretchPanel(card->gameObject, "face", kCardFace, {10.0f, 10.0f, 10.0f, 10.0f});
+    // The face follows the rounded background inside its rim.
+    engine::Image* inner = shellui::StretchPanel(card->gameObject, "face", engine::Colors::white, {12.0f, 12.0f, 12.0f, 12.0f});
+    inner->SetSprite("Sprite/ui/cardPanel");
     inner->raycastTarget = false;
     engine::Text* name = shellui::Label(card->gameObject, "textName", "", 32.0f, engine::Colors::white, {0.5f, 1.0f},
                                         {kResultCardSize.x - 40.0f, 56.0f}, {0.0f, -46.0f});

@@ -81,8 +81,15 @@ TEST_F(ItemRevealScreenshot, ThreeBoxCardsFaceUpOverTheCity) {
     EXPECT_EQ(CountNear(faceUp, y, 640, 660, face, 12), 0);
     // The stars: gold on the upper part of each card, face down and face up alike.
     const engine::Color32 gold{255, 230, 51, 255};
+    const int stars[] = {2, 4, 5};
     for (SDL_Surface* image : {faceDown, faceUp})
-        for (int x : {500, 800, 1100}) EXPECT_GT(CountNear(image, 330 - 90, x - 90, x + 90, gold, 60), 4) << x;
+        for (int card = 0; card < 3; ++card) {
+            const int x = 500 + 300 * card;
+            int goldPixels = 0;
+            for (int row = 330 - 90 - 12; row <= 330 - 90 + 12; ++row) goldPixels += CountNear(image, row, x - 90, x + 90, gold, 60);
+            EXPECT_GT(goldPixels, 60 * stars[card]) << x;  // about 110 a star
+            EXPECT_LT(goldPixels, 160 * stars[card]) << x;
+        }
     SDL_FreeSurface(faceDown);
     SDL_FreeSurface(faceUp);
 }
@@ -103,8 +110,8 @@ TEST_F(ItemRevealScreenshot, AnUpgradesResultCard) {
     SDL_Surface* result = Shoot(renderer, "reveal_upgrade");
     ASSERT_NE(result, nullptr);
     // The result card's face fills the middle of the screen.
-    const engine::Color32 face{33, 38, 61, 255};
-    EXPECT_GT(CountNear(result, 340 + 205, 600, 1000, face, 12), 300);
+    const engine::Color32 panel{51, 56, 71, 255};
+    EXPECT_GT(CountNear(result, 340 + 190, 600, 1000, panel, 12), 300);
     SDL_FreeSurface(merging);
     SDL_FreeSurface(result);
 }
