@@ -15,6 +15,7 @@
 #include "city/ui/SelectVillainPage.h"
 #include "city/ui/SettingPage.h"
 #include "items/ui/InventoryPageController.h"
+#include "items/ui/ItemReveals.h"
 
 void BuildCityPages(LocalMapUIViewController& hud) {
     // One line a page: each page's own Build function sets the HUD's field for it.
@@ -34,4 +35,5 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     InformationViewer::Build(hud);
     HeroChallengePage::Build(hud);
     InventoryPageController::Build(hud);
+    BuildItemReveals(hud);
 }

@@ -32,6 +32,7 @@
 #include "support/BattleHudScenes.h"
 #include "support/BattleScreens.h"
 #include "support/CityScreens.h"
+#include "support/ItemRevealScreens.h"
 #include "support/OffscreenCity.h"
 
 namespace {
@@ -303,6 +304,8 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         {"page_not_ready", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnStorePage"); }},
         {"inventory_equipped", [&] { openInventory(false); }},
         {"inventory_upgrade", [&] { openInventory(true); }},
+        {"box_reveal", [&] { OpenBoxReveal(*world); }},
+        {"upgrade_reveal", [&] { OpenUpgradeReveal(*world); }},
         {"map_peace",
          [&] {
              Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
@@ -339,6 +342,7 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
             Shoot(renderer, std::string(night ? "night_" : "day_") + screen.name);
             // The pre-battle page's way back also ends the blink and the camera's visit of the location.
             if (std::string(screen.name).rfind("battle_start", 0) == 0) hud->TouchToMainForBattle();
+            CloseItemReveals(*world);
             back();
         }
     }

@@ -13,10 +13,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UITap.h"
+#include "items/GetItemScript.h"
 #include "items/HeroStats.h"
 #include "items/Inventory.h"
 #include "items/ui/InventoryEdgeEffect.h"
 #include "items/ui/InventoryPageController.h"
+#include "items/ui/ItemReveals.h"
 
 namespace {
 
@@ -440,4 +442,78 @@ TEST_F(InventoryPageTest, ARevealKeepsTheTabAndTheGlintsRunRoundTheFrame) {
         EXPECT_NEAR(at(edge->effect2).y, -corner.y * leg.y, 1.0f);
         world->RunSeconds(2.0f);
     }
+}
+
+// A stack of four boxes opened from the page: the record goes, four new pieces come at once and reach
+// the next save before the reveal is even turned over; the reveal's OK brings the page back on its tab.
+TEST_F(InventoryPageTest, AStackOfBoxesOpensAtOnceAndItsContentsAreSaved) {
+    for (int i = 0; i < 4; ++i) Inventory::AddInventoryItem("normalEquipBox", 1, std::nullopt, true);
+    ASSERT_EQ(gm->inventoryJSON["BOX"]["box"].Count(), 1u);
+    const int total = gm->inventoryJSON["TOTAL"].AsInt();
+    InventoryPageController* page = OpenBag();
+    Tap(std::string(kPage) + "/leftBtnGroup/TouchLeftOther");
+    TapEntry(0);
+    ASSERT_EQ(TopPopup(), kAskOpenBox);
+    Yes();
+    EXPECT_EQ(gm->inventoryJSON["BOX"]["box"].Count(), 0u);
+    EXPECT_EQ(gm->inventoryJSON["TOTAL"].AsInt(), total + 4);
+    EXPECT_EQ(GetItemScript::Instance()->newItemJSON.Count(), 4u);
+    EXPECT_FALSE(GetItemScript::Instance()->isStore);
+    EXPECT_FALSE(page->gameObject->ActiveSelf());  // the reveal covers it
+    // Still face down: the next save holds the four new pieces and not the boxes.
+    const engine::Json saved = SavedBag();
+    EXPECT_EQ(saved["BOX"]["box"].Count(), 0u);
+    EXPECT_EQ(saved["TOTAL"].AsInt(), total + 4);
+    size_t pieces = 0;
+    for (const auto& [category, list] : saved["EQUIPMENT"].Items()) pieces += list.Count();
+    EXPECT_EQ(pieces, 4u);
+
+    auto* box = dynamic_cast<RandomBoxAnimation*>(GetItemScript::Instance()->randomBoxAnimation);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(world->RunUntil([&] { return box->touchSceenBtn && box->touchSceenBtn->ActiveSelf(); }, 10.0f));
+    Tap("UpperUICanvas/RandomBoxAnimation/touchSceenBtn");
+    ASSERT_TRUE(world->RunUntil([&] { return box->btnOKObj && box->btnOKObj->ActiveSelf(); }, 10.0f));
+    Tap("UpperUICanvas/RandomBoxAnimation/btnOK");
+    EXPECT_TRUE(page->gameObject->ActiveSelf());
+    EXPECT_EQ(page->m_classKey, "BOX");
+}
+
+// Three equal rating-4 pieces become one rating-5 piece of the same key with freshly rolled stats: the
+// three leave the bag, "TOTAL" counts the one new grant, the save holds it, and the page comes back on
+// its tab after the reveal. A slot holding another piece keeps it.
+TEST_F(InventoryPageTest, ThreeEqualPiecesMergeIntoOneOfTheNextRating) {
+    std::vector<int> merged;
+    for (int i = 0; i < 3; ++i) merged.push_back(Grant("redHeroUp", 4, {{"DEF", 1}})["GETORDER"].AsInt());
+    const engine::Json worn = Grant("semiHeroUp", 4).Clone();
+    InventoryPageController* page = OpenBag();
+    page->EquipWithSound(worn);
+    const int total = gm->inventoryJSON["TOTAL"].AsInt();
+    Tap(std::string(kPage) + "/upgradeBtn");
+    ASSERT_EQ(page->ListEntries().size(), 3u);
+    for (int order : {0, 1, 2}) TapEntry(order);
+    Tap(std::string(kPage) + "/upgradeBtn");
+
+    const engine::Json list = gm->inventoryJSON["EQUIPMENT"]["clothesUp"];
+    EXPECT_EQ(gm->inventoryJSON["TOTAL"].AsInt(), total + 1);
+    ASSERT_EQ(list.Count(), 2u);  // the new piece and the worn one
+    engine::Json result;
+    for (const engine::Json& record : list.Elements()) {
+        EXPECT_EQ(std::count(merged.begin(), merged.end(), record["GETORDER"].AsInt()), 0);
+        if (record["GETORDER"].AsInt() == total + 1) result = record.Clone();
+    }
+    EXPECT_EQ(result["KEY"].AsString(), "redHeroUp");
+    EXPECT_EQ(result["RATING"].AsInt(), 5);
+    EXPECT_EQ(result["STAT"].Count(), 3u);
+    EXPECT_EQ(Equip()["clothesUp"]["GETORDER"].AsInt(), worn["GETORDER"].AsInt());
+    EXPECT_FALSE(page->upgradeMode);
+    const engine::Json saved = SavedBag()["EQUIPMENT"]["clothesUp"];
+    EXPECT_EQ(Orders(saved), Orders(list));
+
+    auto* reveal = dynamic_cast<UpgradeAnimation*>(GetItemScript::Instance()->upgradeAnimation);
+    ASSERT_NE(reveal, nullptr);
+    ASSERT_TRUE(world->RunUntil([&] { return reveal->btnOKObj && reveal->btnOKObj->ActiveSelf(); }, 10.0f));
+    Tap("UpperUICanvas/UpgradeAnimation/btnOK");
+    EXPECT_TRUE(page->gameObject->ActiveSelf());
+    EXPECT_EQ(page->m_classKey, "EQUIPMENT");
+    EXPECT_EQ(page->ListEntries().size(), 2u);
 }

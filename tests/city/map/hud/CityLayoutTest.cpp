@@ -5,6 +5,7 @@
 #include "support/BattleScreens.h"
 #include "support/CityMapFixture.h"
 #include "support/CityScreens.h"
+#include "support/ItemRevealScreens.h"
 
 #include <cmath>
 #include <functional>
@@ -305,10 +306,14 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
     };
     cases.push_back({"inventory with equipment worn", [&] { return openInventory(false); }});
     cases.push_back({"inventory upgrade choice", [&] { return openInventory(true); }});
+    // The reveals of new items over the city: five box cards face up, and an upgrade's result.
+    cases.push_back({"box reveal", [&] { return OpenBoxReveal(*world); }});
+    cases.push_back({"upgrade reveal", [&] { return OpenUpgradeReveal(*world); }});
     for (size_t i = 0; i < cases.size(); ++i) {
         engine::GameObject* page = cases[i].open();
         CheckScreen(std::string(cases[i].name) + " " + std::to_string(i), page);
         if (page == hud->missionBoxObj.Get()) hud->TouchToMainForBattle();
+        CloseItemReveals(*world);
         back();
     }
 }
