@@ -506,7 +506,8 @@ void InventoryPageController::TouchItemBtn(int order) {
             const float healthNow = stats ? stats->finalStat.Get("healthNow") : 0.0f;
             const float health = stats ? stats->finalStat.Get("health") : 0.0f;
             const float ratio = GameManager::Instance()->dataJSON["ID"]["HPRATIO"].AsFloat();
-            const bool hurt = healthNow < health && std::isfinite(ratio) && static_cast<int>(ratio) <= 0;
+            // The saved ratio read as a whole number must be 0 or less: below 1 (a broken ratio is not hurt).
+            const bool hurt = healthNow < health && std::isfinite(ratio) && ratio < 1.0f;
             if (hurt) {
                 Ask(kAskRestore, [self, record] {
                     if (self) self->UseRestoreItem(record);
@@ -625,6 +626,12 @@ void InventoryPageController::EquipItem(const engine::Json& _itemInfo) {
     const std::string slot = SlotForItem(key, equip);
     if (slot.empty()) {
         engine::Log::Errorf("{} 은(는) 장착할 수 있는 아이템이 아닙니다.", key);
+        return;
+    }
+    // Only a record of the bag goes into a slot.
+    if (!HeldRecord(Inventory::CheckItemCategory(CatalogueKey(key)), ItemTypeOf(key), _itemInfo["GETORDER"].AsInt())
+             .Exists()) {
+        engine::Log::Errorf("{} 은(는) 가방에 없어 장착할 수 없습니다.", key);
         return;
     }
     equip[slot] = _itemInfo.Clone();

@@ -384,6 +384,11 @@ TEST_F(InventoryPageTest, ASlotNeverKeepsARecordThatLeftTheBag) {
     page = OpenBag();
     EXPECT_TRUE(Equip()["clothesDown"].IsNull());
     EXPECT_FALSE(page->itemSlot["clothesDown"]->GetComponent<engine::Button>()->interactable);
+    // Nor can a record that is no longer held be worn.
+    engine::Log::Clear();
+    page->EquipWithSound(piece);
+    EXPECT_TRUE(Equip()["clothesDown"].IsNull());
+    EXPECT_TRUE(engine::Log::Contains("가방에 없어 장착할 수 없습니다"));
 }
 
 // An item granted before the visit blinks as new for the whole visit and loses its mark once the
