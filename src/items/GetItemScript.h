@@ -26,6 +26,11 @@ public:
     virtual void UpgradeAnimationAction(const engine::Json& record, const std::string& key, int rating) = 0;
 };
 
+// Rating odds of a box in percent, D to S; S is what the other four leave to 100.
+struct RatingOdds {
+    float d, c, b, a, s;
+};
+
 // Lives on the city scene's interface.
 class GetItemScript : public engine::Component, public engine::Singleton<GetItemScript> {
 public:
@@ -46,6 +51,15 @@ public:
     int SetRating(const std::string& boxType);
     // One rating draw on the odds of D, C, B and A; S takes what they leave to 100.
     static int RandomRating(float dProb, float cProb, float bProb, float aProb, float sProb);
+    // The rating a draw `r` of 0..100 gives: strict comparisons in single precision, so a draw equal
+    // to a threshold falls into the next rating.
+    static int RatingFromDraw(float r, float dProb, float cProb, float bProb, float aProb, float sProb);
+    // The odds of "entryEquipBox", "normalEquipBox" or "specialEquipBox"; any other type is logged
+    // and takes the entry box's odds.
+    static RatingOdds BoxOddsOf(const std::string& boxType);
+    // A value of the stat's row between its rank `rank` bounds, both included; a missing row gives 0
+    // and a row whose bounds are reversed rolls between them (both logged).
+    static int RollStat(const std::string& statKey, int rank);
     // Rolls the stats of one item of rating `itemRating` into `stat`.
     void SetStat(const std::string& itemKey, int itemRating);
     // The result of a three-into-one upgrade: a new record of `itemRating` and its reveal.
@@ -57,4 +71,8 @@ public:
     static bool IsMoney(const std::string& itemKey);
     // True when the item gets a stat roll: not a box, not a skill.
     static bool CheckNoneStatItem(const std::string& itemClass, const std::string& key);
+
+private:
+    // The third stat of an S item: a row of the stat table other than the first and not yet in `stat`.
+    void AddExtraStat();
 };

@@ -14,6 +14,8 @@
 #include "city/ui/ResearchPage.h"
 #include "city/ui/SelectVillainPage.h"
 #include "city/ui/SettingPage.h"
+#include "items/ui/InventoryPageController.h"
+#include "items/ui/ItemReveals.h"
 
 void BuildCityPages(LocalMapUIViewController& hud) {
     // One line a page: each page's own Build function sets the HUD's field for it.
@@ -32,4 +34,6 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     hud.AddCoveredBox(reader->messageObj.Get());
     InformationViewer::Build(hud);
     HeroChallengePage::Build(hud);
+    InventoryPageController::Build(hud);
+    BuildItemReveals(hud);
 }

@@ -20,17 +20,19 @@
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
-#include "core/tables/BuildingCatalogue.h"
 #include "core/state/GameManager.h"
-#include "items/Inventory.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "engine/render/Camera.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
+#include "items/Inventory.h"
+#include "items/ui/InventoryPageController.h"
 #include "support/BattleHudScenes.h"
 #include "support/BattleScreens.h"
 #include "support/CityScreens.h"
+#include "support/ItemRevealScreens.h"
 #include "support/OffscreenCity.h"
 
 namespace {
@@ -205,6 +207,27 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
                std::to_string(boosters[index]["GETORDER"].AsInt());
     };
 
+    // The bag: a whole set, two accessories and a skill to wear, three equal pieces for an upgrade.
+    std::vector<engine::Json> wearing;
+    for (const char* key : {"semiHeroUp", "semiHeroDown", "semiHeroGlove", "semiHeroShoes", "muffler", "goggle"})
+        wearing.push_back(Inventory::AddInventoryItem(key, 4, ItemStatMap{{"POW", 12}, {"health", 40}}, false).Clone());
+    wearing.push_back(Inventory::AddInventoryItem("explosionBall", 3, std::nullopt, false).Clone());
+    for (int i = 0; i < 3; ++i) Inventory::AddInventoryItem("redHeroUp", 3, ItemStatMap{{"DEF", 8}}, false);
+    Inventory::AddInventoryItem("redHeroUp", 5, ItemStatMap{{"DEF", 20}, {"health", 90}, {"POW", 15}}, false);
+    const auto openInventory = [&](bool choosing) {
+        Tap("UICanvas/uIBtnGroup/TouchBtnInventoryPage");
+        InventoryPageController* bag = InventoryPageController::Instance();
+        ASSERT_NE(bag, nullptr);
+        for (const engine::Json& record : wearing) bag->EquipItem(record);
+        // The accessories: both worn, so their entries say so.
+        if (!choosing) Tap("UICanvas/InventoryPage/boxBtnGroupParent/EQUIPMENT/accesary");
+        if (choosing) {
+            Tap("UICanvas/InventoryPage/upgradeBtn");
+            Tap("UICanvas/InventoryPage/itemList/Content/item0");
+            Tap("UICanvas/InventoryPage/itemList/Content/item1");
+        }
+    };
+
     const std::vector<Screen> screens{
         {"city", [] {}},
         {"information", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnInformation"); }},
@@ -279,6 +302,10 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
              Tap("UICanvas/HeroChallengePage/selectVillainPage/m_content/boss_9");
          }},
         {"page_not_ready", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnStorePage"); }},
+        {"inventory_equipped", [&] { openInventory(false); }},
+        {"inventory_upgrade", [&] { openInventory(true); }},
+        {"box_reveal", [&] { OpenBoxReveal(*world); }},
+        {"upgrade_reveal", [&] { OpenUpgradeReveal(*world); }},
         {"map_peace",
          [&] {
              Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
@@ -315,6 +342,7 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
             Shoot(renderer, std::string(night ? "night_" : "day_") + screen.name);
             // The pre-battle page's way back also ends the blink and the camera's visit of the location.
             if (std::string(screen.name).rfind("battle_start", 0) == 0) hud->TouchToMainForBattle();
+            CloseItemReveals(*world);
             back();
         }
     }

@@ -5,6 +5,7 @@
 #include "support/BattleScreens.h"
 #include "support/CityMapFixture.h"
 #include "support/CityScreens.h"
+#include "support/ItemRevealScreens.h"
 
 #include <cmath>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
 #include "items/Inventory.h"
+#include "items/ui/InventoryPageController.h"
 
 namespace {
 
@@ -171,7 +173,7 @@ protected:
                  {&hud->informationObj, &hud->constPageObj, &hud->researchPageObj, &hud->settingPageObj,
                   &hud->mayorBonusObj, &hud->investPageObj, &hud->buildingInfo, &hud->selectBattleLocation,
                   &hud->missionBoxObj, &hud->noticePageObj, &hud->warningGroup, &hud->villainPageObj,
-                  &hud->heroChallengeObj})
+                  &hud->heroChallengeObj, &hud->inventoryPageObj})
                 if (page->Get() == o) return true;
             return o->name == "btnCancelConst" || o->name == "boxConstPop";
         }
@@ -285,10 +287,33 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
                          Tap("UICanvas/HeroChallengePage/selectVillainPage/m_content/boss_9");
                          return page;
                      }});
+    // The bag with a whole set, two accessories and a skill worn, and its upgrade choice with two chosen.
+    std::vector<engine::Json> wearing;
+    for (const char* key : {"semiHeroUp", "semiHeroDown", "semiHeroGlove", "semiHeroShoes", "muffler", "goggle"})
+        wearing.push_back(Inventory::AddInventoryItem(key, 4, ItemStatMap{{"POW", 12}, {"health", 40}}, false).Clone());
+    wearing.push_back(Inventory::AddInventoryItem("explosionBall", 3, std::nullopt, false).Clone());
+    for (int i = 0; i < 3; ++i) Inventory::AddInventoryItem("redHeroUp", 3, ItemStatMap{{"DEF", 8}}, false);
+    const auto openInventory = [&](bool choosing) {
+        Tap("UICanvas/uIBtnGroup/TouchBtnInventoryPage");
+        InventoryPageController* bag = InventoryPageController::Instance();
+        for (const engine::Json& record : wearing) bag->EquipItem(record);
+        if (choosing) {
+            Tap("UICanvas/InventoryPage/upgradeBtn");
+            Tap("UICanvas/InventoryPage/itemList/Content/item0");
+            Tap("UICanvas/InventoryPage/itemList/Content/item1");
+        }
+        return hud->inventoryPageObj.Get();
+    };
+    cases.push_back({"inventory with equipment worn", [&] { return openInventory(false); }});
+    cases.push_back({"inventory upgrade choice", [&] { return openInventory(true); }});
+    // The reveals of new items over the city: five box cards face up, and an upgrade's result.
+    cases.push_back({"box reveal", [&] { return OpenBoxReveal(*world); }});
+    cases.push_back({"upgrade reveal", [&] { return OpenUpgradeReveal(*world); }});
     for (size_t i = 0; i < cases.size(); ++i) {
         engine::GameObject* page = cases[i].open();
         CheckScreen(std::string(cases[i].name) + " " + std::to_string(i), page);
         if (page == hud->missionBoxObj.Get()) hud->TouchToMainForBattle();
+        CloseItemReveals(*world);
         back();
     }
 }
