@@ -424,8 +424,8 @@ void UpgradeAnimation::SetUpgradedItem() {
         if (engine::Image* image = ImageOf(aura)) image->color = color;
         if (engine::Image* particles = ChildImage(aura, "particles")) particles->color = color;
         aura->SetActive(true);
-        aura->transform.localScale = glm::vec3(0.9f);
-        engine::DOScale(aura, 1.08f, 1.2f).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
+        aura->transform.localScale = glm::vec3(0.94f);
+        engine::DOScale(aura, 1.04f, 1.2f).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
     }
     if (!card) return;
     if (engine::Image* face = ImageOf(card)) face->SetSprite(ItemButtonSprite(itemRating));
@@ -473,7 +473,7 @@ UpgradeAnimation* UpgradeAnimation::Build(engine::GameObject* canvas, LocalMapUI
     backdrop->gameObject->SetActive(false);
     reveal->blackObj = backdrop->gameObject;
     shellui::Label(backdrop->gameObject, "textTitle", "강화 결과", 36.0f, kGold, {0.5f, 1.0f}, {400.0f, 60.0f},
-                   {0.0f, -60.0f})
+                   {0.0f, -44.0f})
         ->bold = true;
     engine::GameObject* group = engine::GameObject::Create("beforeItemsGroup", root);
     engine::RectTransform::Of(group)->SetFixed({0.5f, 0.5f}, {1000.0f, 240.0f}, {0.0f, 20.0f});
@@ -484,7 +484,7 @@ UpgradeAnimation* UpgradeAnimation::Build(engine::GameObject* canvas, LocalMapUI
     flare->gameObject->transform.localScale = glm::vec3(2.0f);
     reveal->flareObj = flare;
 
-    engine::Image* aura = Picture(root, "auraEffect", kResultCardSize + glm::vec2(90.0f), {0.0f, 20.0f});
+    engine::Image* aura = Picture(root, "auraEffect", kResultCardSize + glm::vec2(70.0f), {0.0f, 20.0f});
     aura->SetSprite("Sprite/effect/roundAura");
     Picture(aura->gameObject, "particles", kResultCardSize + glm::vec2(40.0f), {0.0f, 0.0f})
         ->SetSprite("Sprite/effect/roundAura");
