@@ -52,7 +52,8 @@ bool HasStat(const ItemStatMap& stat, const std::string& key) {
 // An equipment grant's rating, held to 1..5 (logged when it was outside).
 int HeldRating(int rating, const std::string& itemKey) {
     const int held = std::clamp(rating, 1, 5);
-    if (held != rating) engine::Log::Errorf("{} 의 등급 {} 이(가) 1~5 밖이라 {} 등급으로 지급합니다.", itemKey, rating, held);
+    if (held != rating)
+        engine::Log::Errorf("{} 의 등급 {} 이(가) 1~5 밖이라 {} 등급으로 지급합니다.", itemKey, rating, held);
     return held;
 }
 

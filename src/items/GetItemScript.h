@@ -34,9 +34,9 @@ struct RatingOdds {
 // Lives on the city scene's interface.
 class GetItemScript : public engine::Component, public engine::Singleton<GetItemScript> {
 public:
-    bool isStore = false;                          // set by the caller before a box is opened
-    ItemStatMap stat;                              // the last roll
-    UpgradeReveal* upgradeAnimation = nullptr;     // set by the interface that owns the reveals
+    bool isStore = false;                       // set by the caller before a box is opened
+    ItemStatMap stat;                           // the last roll
+    UpgradeReveal* upgradeAnimation = nullptr;  // set by the interface that owns the reveals
     RandomBoxReveal* randomBoxAnimation = nullptr;
     engine::Json newItemJSON = engine::Json::Array();  // the records of the last box opening, in draw order
 

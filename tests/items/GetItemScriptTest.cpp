@@ -106,16 +106,14 @@ TEST(ItemRatingDraw, ThresholdsOfTheThreeBoxesFallIntoTheNextRating) {
         float draw;
         int rating;
     };
-    for (const Case& c : std::vector<Case>{{"entryEquipBox", 0.0f, 1},       {"entryEquipBox", 74.79f, 1},
-                                           {"entryEquipBox", 74.8f, 2},      {"entryEquipBox", 94.79f, 2},
-                                           {"entryEquipBox", 94.8f, 3},      {"entryEquipBox", 98.8f, 4},
-                                           {"entryEquipBox", 99.79f, 4},     {"entryEquipBox", 99.8f, 5},
-                                           {"entryEquipBox", 100.0f, 5},     {"normalEquipBox", 0.0f, 2},
-                                           {"normalEquipBox", 75.99f, 2},    {"normalEquipBox", 76.0f, 3},
-                                           {"normalEquipBox", 96.0f, 4},     {"normalEquipBox", 99.0f, 5},
-                                           {"normalEquipBox", 100.0f, 5},    {"specialEquipBox", 0.0f, 3},
-                                           {"specialEquipBox", 79.99f, 3},   {"specialEquipBox", 80.0f, 4},
-                                           {"specialEquipBox", 95.0f, 5},    {"specialEquipBox", 100.0f, 5}}) {
+    for (const Case& c :
+         std::vector<Case>{{"entryEquipBox", 0.0f, 1},    {"entryEquipBox", 74.79f, 1},   {"entryEquipBox", 74.8f, 2},
+                           {"entryEquipBox", 94.79f, 2},  {"entryEquipBox", 94.8f, 3},    {"entryEquipBox", 98.8f, 4},
+                           {"entryEquipBox", 99.79f, 4},  {"entryEquipBox", 99.8f, 5},    {"entryEquipBox", 100.0f, 5},
+                           {"normalEquipBox", 0.0f, 2},   {"normalEquipBox", 75.99f, 2},  {"normalEquipBox", 76.0f, 3},
+                           {"normalEquipBox", 96.0f, 4},  {"normalEquipBox", 99.0f, 5},   {"normalEquipBox", 100.0f, 5},
+                           {"specialEquipBox", 0.0f, 3},  {"specialEquipBox", 79.99f, 3}, {"specialEquipBox", 80.0f, 4},
+                           {"specialEquipBox", 95.0f, 5}, {"specialEquipBox", 100.0f, 5}}) {
         const RatingOdds odds = GetItemScript::BoxOddsOf(c.box);
         EXPECT_EQ(GetItemScript::RatingFromDraw(c.draw, odds.d, odds.c, odds.b, odds.a, odds.s), c.rating)
             << c.box << " " << c.draw;
@@ -132,9 +130,10 @@ TEST(ItemRatingDraw, BoxesNeverYieldBelowTheirFloorAndAnUnknownBoxTakesTheEntryO
         int lowest;
         bool logged;
     };
-    for (const Case& c : std::vector<Case>{
-             {"specialEquipBox", 3, false}, {"normalEquipBox", 2, false}, {"entryEquipBox", 1, false},
-             {"goldenEquipBox", 1, true}}) {
+    for (const Case& c : std::vector<Case>{{"specialEquipBox", 3, false},
+                                           {"normalEquipBox", 2, false},
+                                           {"entryEquipBox", 1, false},
+                                           {"goldenEquipBox", 1, true}}) {
         engine::Log::Clear();
         std::map<int, int> seen;
         for (int i = 0; i < 3000; ++i) ++seen[script.SetRating(c.box)];
@@ -244,9 +243,9 @@ TEST_F(ItemGrants, ThreeBoxesMakeThreeSeparateRecordsSavedBeforeTheRevealStarts)
         EXPECT_EQ(shown["COUNT"].AsInt(), 1);
         EXPECT_GE(shown["RATING"].AsInt(), 2);
         EXPECT_TRUE(shown["STAT"].IsObject());
-        EXPECT_NE(std::find(catalogue.equipItemKeyList.begin(), catalogue.equipItemKeyList.end(),
-                            shown["KEY"].AsString()),
-                  catalogue.equipItemKeyList.end());
+        EXPECT_NE(
+            std::find(catalogue.equipItemKeyList.begin(), catalogue.equipItemKeyList.end(), shown["KEY"].AsString()),
+            catalogue.equipItemKeyList.end());
     }
     // The whole grant was in the inventory and its data file when the reveal began.
     EXPECT_EQ(boxReveal.inventoryAtShow, game.inventoryJSON.Dump());

@@ -56,6 +56,7 @@ inline engine::GameObject* OpenUpgradeReveal(engine::World& world) {
 // Taps the OK button of whichever reveal is open.
 inline void CloseItemReveals(engine::World& world) {
     if (RandomBoxAnimation* box = BoxRevealOnScreen(); box && box->gameObject->ActiveSelf()) box->BtnOK();
-    if (UpgradeAnimation* upgrade = UpgradeRevealOnScreen(); upgrade && upgrade->gameObject->ActiveSelf()) upgrade->BtnOK();
+    if (UpgradeAnimation* upgrade = UpgradeRevealOnScreen(); upgrade && upgrade->gameObject->ActiveSelf())
+        upgrade->BtnOK();
     world.RunFrames(2);
 }

@@ -1,13 +1,14 @@
 // The box reveal, the upgrade reveal and the odds box, drawn on "UpperUICanvas" above the city HUD.
 #include "items/ui/ItemReveals.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/services/SoundController.h"
 #include "core/shell/Widgets.h"
 #include "core/tables/SpriteDictionary.h"
-#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
@@ -31,8 +32,8 @@ const engine::Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
 const engine::Color kClearWhite{1.0f, 1.0f, 1.0f, 0.0f};
 const glm::vec2 kCardSize{230.0f, 310.0f};
 const glm::vec2 kResultCardSize{420.0f, 440.0f};
-constexpr float kCardY = 0.3f;   // the card row, in layout units
-constexpr float kStarY = 0.9f;   // the stars on a card, in layout units
+constexpr float kCardY = 0.3f;  // the card row, in layout units
+constexpr float kStarY = 0.9f;  // the stars on a card, in layout units
 constexpr float kStarStep = 0.3f;
 const glm::vec2 kStarSize{28.0f, 28.0f};
 constexpr float kCopyStep = 4.0f;  // the upgrade's old copies, in layout units
@@ -85,7 +86,8 @@ std::string ItemType(const std::string& key) {
 std::string RatingFrame(int rating) {
     const SpriteDictionary* sprites = SpriteDictionary::Instance();
     const int index = std::clamp(rating, 1, 5) - 1;
-    if (sprites && index < static_cast<int>(sprites->ratingBox.size())) return sprites->ratingBox[static_cast<size_t>(index)];
+    if (sprites && index < static_cast<int>(sprites->ratingBox.size()))
+        return sprites->ratingBox[static_cast<size_t>(index)];
     return "Sprite/ratingBox/ratingFrame" + std::to_string(index + 1);
 }
 
@@ -109,12 +111,14 @@ engine::GameObject* MakeItemCard(engine::GameObject* parent, const std::string& 
     glow->SetSprite("Sprite/effect/roundShine");
     glow->gameObject->SetActive(false);
     // A second, tighter ring of the same colour: the glow reads from its middle outwards.
-    Picture(glow->gameObject, "glowCore", kCardSize + glm::vec2(20.0f), {0.0f, 0.0f})->SetSprite("Sprite/effect/roundShine");
+    Picture(glow->gameObject, "glowCore", kCardSize + glm::vec2(20.0f), {0.0f, 0.0f})
+        ->SetSprite("Sprite/effect/roundShine");
     shellui::Panel(card, "face", kCardFace, {0.5f, 0.5f}, kCardSize)->raycastTarget = false;
     Picture(card, "ratingBox", {130.0f, 130.0f}, {0.0f, 8.0f});
     engine::Image* icon = Picture(card, "icon", {100.0f, 100.0f}, {0.0f, 8.0f});
     icon->gameObject->SetActive(false);
-    engine::Image* appear = Picture(card, "appear", kCardSize + glm::vec2(24.0f), {0.0f, 0.0f}, {1.0f, 0.9f, 0.5f, 0.0f});
+    engine::Image* appear =
+        Picture(card, "appear", kCardSize + glm::vec2(24.0f), {0.0f, 0.0f}, {1.0f, 0.9f, 0.5f, 0.0f});
     appear->SetSprite("Sprite/effect/roundAppear");
     Picture(card, "flash", kCardSize, {0.0f, 0.0f}, kClearWhite);
     engine::Text* text = shellui::Label(card, "textName", "", 24.0f, engine::Colors::white, {0.5f, 0.5f},
@@ -195,7 +199,9 @@ engine::Routine RandomBoxAnimation::ShowItemCardBack() {
                 if (engine::Image* core = ChildImage(glow->gameObject, "glowCore")) core->color = color;
                 glow->gameObject->SetActive(true);
                 // The glow breathes while the card lies there.
-                engine::DOScale(glow->gameObject, 1.06f, 0.8f).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
+                engine::DOScale(glow->gameObject, 1.06f, 0.8f)
+                    .SetLoops(-1, engine::LoopType::Yoyo)
+                    .SetEase(engine::Ease::InOutSine);
             }
         }
         Fade(flash, 0.0f, 0.5f);
@@ -321,7 +327,8 @@ RandomBoxAnimation* RandomBoxAnimation::Build(engine::GameObject* canvas, LocalM
     white->raycastTarget = false;
     reveal->whiteObj = white;
     engine::Image* catcher = shellui::StretchPanel(root, "touchSceenBtn", {0.0f, 0.0f, 0.0f, 0.0f});
-    catcher->gameObject->AddComponent<engine::Button>()->OnClick().AddListener(reveal, [reveal] { reveal->TouchScreen(); });
+    catcher->gameObject->AddComponent<engine::Button>()->OnClick().AddListener(reveal,
+                                                                               [reveal] { reveal->TouchScreen(); });
     catcher->gameObject->SetActive(false);
     reveal->touchSceenBtn = catcher->gameObject;
     engine::Button* ok = OkButton(root);
@@ -352,7 +359,8 @@ engine::Routine UpgradeAnimation::ShowBeforeItems() {
         if (engine::GameObject* object = copy.Get()) engine::Destroy(object);
     itemBeforeObjs.clear();
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject* copy = engine::GameObject::Create("itemSingleIcon" + std::to_string(i), beforeItemsGroup.Get());
+        engine::GameObject* copy =
+            engine::GameObject::Create("itemSingleIcon" + std::to_string(i), beforeItemsGroup.Get());
         const float x = kCopyStep * static_cast<float>(i) - kCopyStep;
         engine::RectTransform::Of(copy)->SetFixed({0.5f, 0.5f}, {190.0f, 190.0f}, {x * kRevealUnit, 0.0f});
         engine::Image* frame = Picture(copy, "ratingBox", {170.0f, 170.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f});
@@ -416,8 +424,8 @@ void UpgradeAnimation::SetUpgradedItem() {
         if (engine::Image* image = ImageOf(aura)) image->color = color;
         if (engine::Image* particles = ChildImage(aura, "particles")) particles->color = color;
         aura->SetActive(true);
-        aura->transform.localScale = glm::vec3(0.9f);
-        engine::DOScale(aura, 1.08f, 1.2f).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
+        aura->transform.localScale = glm::vec3(0.94f);
+        engine::DOScale(aura, 1.04f, 1.2f).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
     }
     if (!card) return;
     if (engine::Image* face = ImageOf(card)) face->SetSprite(ItemButtonSprite(itemRating));
@@ -465,7 +473,7 @@ UpgradeAnimation* UpgradeAnimation::Build(engine::GameObject* canvas, LocalMapUI
     backdrop->gameObject->SetActive(false);
     reveal->blackObj = backdrop->gameObject;
     shellui::Label(backdrop->gameObject, "textTitle", "강화 결과", 36.0f, kGold, {0.5f, 1.0f}, {400.0f, 60.0f},
-                   {0.0f, -60.0f})
+                   {0.0f, -44.0f})
         ->bold = true;
     engine::GameObject* group = engine::GameObject::Create("beforeItemsGroup", root);
     engine::RectTransform::Of(group)->SetFixed({0.5f, 0.5f}, {1000.0f, 240.0f}, {0.0f, 20.0f});
@@ -476,18 +484,19 @@ UpgradeAnimation* UpgradeAnimation::Build(engine::GameObject* canvas, LocalMapUI
     flare->gameObject->transform.localScale = glm::vec3(2.0f);
     reveal->flareObj = flare;
 
-    engine::Image* aura = Picture(root, "auraEffect", kResultCardSize + glm::vec2(90.0f), {0.0f, 20.0f});
+    engine::Image* aura = Picture(root, "auraEffect", kResultCardSize + glm::vec2(70.0f), {0.0f, 20.0f});
     aura->SetSprite("Sprite/effect/roundAura");
     Picture(aura->gameObject, "particles", kResultCardSize + glm::vec2(40.0f), {0.0f, 0.0f})
         ->SetSprite("Sprite/effect/roundAura");
     aura->gameObject->SetActive(false);
     reveal->auraEffect = aura->gameObject;
 
-    engine::Image* card = shellui::Panel(root, "itemUpgradeIcon", engine::Colors::white, {0.5f, 0.5f}, kResultCardSize,
-                                         {0.0f, 20.0f});
+    engine::Image* card =
+        shellui::Panel(root, "itemUpgradeIcon", engine::Colors::white, {0.5f, 0.5f}, kResultCardSize, {0.0f, 20.0f});
     card->raycastTarget = false;
     // The face follows the rounded background inside its rim.
-    engine::Image* inner = shellui::StretchPanel(card->gameObject, "face", engine::Colors::white, {12.0f, 12.0f, 12.0f, 12.0f});
+    engine::Image* inner =
+        shellui::StretchPanel(card->gameObject, "face", engine::Colors::white, {12.0f, 12.0f, 12.0f, 12.0f});
     inner->SetSprite("Sprite/ui/cardPanel");
     inner->raycastTarget = false;
     engine::Text* name = shellui::Label(card->gameObject, "textName", "", 32.0f, engine::Colors::white, {0.5f, 1.0f},
@@ -522,8 +531,8 @@ engine::GameObject* ProbabilityShower::Make(engine::GameObject* parent) {
     engine::GameObject* canvas = shellui::MakeCanvas("ProbabilityShower", kUpperCanvasOrder + 1);
     if (parent) canvas->SetParent(parent);
     engine::Image* shade = shellui::StretchPanel(canvas, "shade", {0.0f, 0.0f, 0.0f, 0.6f});
-    engine::Image* box = shellui::Panel(shade->gameObject, "box", {0.1f, 0.12f, 0.18f, 1.0f}, {0.5f, 0.5f},
-                                        {760.0f, 420.0f});
+    engine::Image* box =
+        shellui::Panel(shade->gameObject, "box", {0.1f, 0.12f, 0.18f, 1.0f}, {0.5f, 0.5f}, {760.0f, 420.0f});
     auto* shower = canvas->AddComponent<ProbabilityShower>();
     shower->canvas = canvas;
     shower->box = box->gameObject;
@@ -538,8 +547,8 @@ engine::GameObject* ProbabilityShower::Make(engine::GameObject* parent) {
     for (const Row& row : {Row{"입문 장비 상자", "entryEquipBox"}, Row{"일반 장비 상자", "normalEquipBox"},
                            Row{"특별 장비 상자", "specialEquipBox"}}) {
         const RatingOdds odds = GetItemScript::BoxOddsOf(row.boxType);
-        const std::string line = fmt::format("{}  D {}%  C {}%  B {}%  A {}%  S {}%", row.name, odds.d, odds.c, odds.b,
-                                             odds.a, odds.s);
+        const std::string line =
+            fmt::format("{}  D {}%  C {}%  B {}%  A {}%  S {}%", row.name, odds.d, odds.c, odds.b, odds.a, odds.s);
         shellui::Label(box->gameObject, std::string("text_") + row.boxType, line, 24.0f, engine::Colors::white,
                        {0.5f, 1.0f}, {700.0f, 44.0f}, {0.0f, y});
         y -= 60.0f;
@@ -559,7 +568,6 @@ void BuildItemReveals(LocalMapUIViewController& hud) {
     auto* grants = canvas->AddComponent<GetItemScript>();
     grants->randomBoxAnimation = box;
     grants->upgradeAnimation = upgrade;
-    engine::Prefabs::Register(kProbabilityShowerTemplate, [](engine::GameObject* parent) {
-        return ProbabilityShower::Make(parent);
-    });
+    engine::Prefabs::Register(kProbabilityShowerTemplate,
+                              [](engine::GameObject* parent) { return ProbabilityShower::Make(parent); });
 }

@@ -24,9 +24,9 @@ inline constexpr const char* kProbabilityShowerTemplate = "ProbabilityShower";
 // once the player touches the screen; its OK button returns to the page that opened the boxes.
 class RandomBoxAnimation : public engine::Component, public RandomBoxReveal {
 public:
-    engine::Json newItemJSONArr = engine::Json::Array();  // the records shown
+    engine::Json newItemJSONArr = engine::Json::Array();             // the records shown
     engine::Ref<engine::GameObject> storePageObj, inventoryPageObj;  // taken from the HUD at each start
-    engine::Ref<engine::GameObject> itemGroup;  // parent of the cards
+    engine::Ref<engine::GameObject> itemGroup;                       // parent of the cards
     engine::Ref<engine::Image> whiteObj;
     engine::Ref<engine::GameObject> btnOKObj;
     engine::Ref<engine::GameObject> touchSceenBtn;  // the full-screen touch catcher
@@ -68,7 +68,7 @@ public:
     engine::Ref<engine::GameObject> btnOKObj;
     engine::Ref<LocalMapUIViewController> hud;
     std::string itemKey, itemType;
-    int itemRating = 0;                   // the new rating
+    int itemRating = 0;                     // the new rating
     engine::Json jsonObj = engine::Json();  // the new record
 
     void UpgradeAnimationAction(const engine::Json& record, const std::string& key, int rating) override;

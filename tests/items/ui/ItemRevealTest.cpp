@@ -75,7 +75,8 @@ protected:
                 engine::GameObject* star = card->FindChild("star" + std::to_string(j));
                 ASSERT_EQ(star != nullptr, j < rating) << "star " << j;
                 if (!star) continue;
-                EXPECT_NEAR(Position(star).x, 0.3f * static_cast<float>(j) - 0.15f * static_cast<float>(rating - 1), 1e-5f);
+                EXPECT_NEAR(Position(star).x, 0.3f * static_cast<float>(j) - 0.15f * static_cast<float>(rating - 1),
+                            1e-5f);
                 EXPECT_FLOAT_EQ(Position(star).y, 0.9f);
                 EXPECT_FLOAT_EQ(star->GetComponent<engine::Image>()->Alpha(), 1.0f);
             }

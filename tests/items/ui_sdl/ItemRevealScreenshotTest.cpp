@@ -86,7 +86,8 @@ TEST_F(ItemRevealScreenshot, ThreeBoxCardsFaceUpOverTheCity) {
         for (int card = 0; card < 3; ++card) {
             const int x = 500 + 300 * card;
             int goldPixels = 0;
-            for (int row = 330 - 90 - 12; row <= 330 - 90 + 12; ++row) goldPixels += CountNear(image, row, x - 90, x + 90, gold, 60);
+            for (int row = 330 - 90 - 12; row <= 330 - 90 + 12; ++row)
+                goldPixels += CountNear(image, row, x - 90, x + 90, gold, 60);
             EXPECT_GT(goldPixels, 60 * stars[card]) << x;  // about 110 a star
             EXPECT_LT(goldPixels, 160 * stars[card]) << x;
         }
