@@ -14,6 +14,7 @@
 #include "city/ui/ResearchPage.h"
 #include "city/ui/SelectVillainPage.h"
 #include "city/ui/SettingPage.h"
+#include "items/ui/AskUseHealpack.h"
 
 void BuildCityPages(LocalMapUIViewController& hud) {
     // One line a page: each page's own Build function sets the HUD's field for it.
@@ -32,4 +33,5 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     hud.AddCoveredBox(reader->messageObj.Get());
     InformationViewer::Build(hud);
     HeroChallengePage::Build(hud);
+    AskUseHealpack::Build(hud);
 }

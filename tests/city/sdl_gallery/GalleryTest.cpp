@@ -20,14 +20,15 @@
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
-#include "core/tables/BuildingCatalogue.h"
 #include "core/state/GameManager.h"
-#include "items/Inventory.h"
+#include "core/tables/BuildingCatalogue.h"
 #include "engine/render/Camera.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
+#include "items/Inventory.h"
+#include "items/ui/AskUseHealpack.h"
 #include "support/BattleHudScenes.h"
 #include "support/BattleScreens.h"
 #include "support/CityScreens.h"
@@ -294,6 +295,17 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
              Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
              Tap("UICanvas/InformationPage/TouchExpMap");
          }},
+        // The healing items offered after a battle lost, over the HUD's recovery hint.
+        {"healing_items",
+         [&] {
+             GameManager::Instance()->inventoryJSON["CONSUMABLE"]["restore"] = engine::Json::Array();
+             for (int i = 0; i < 3; ++i) Inventory::AddInventoryItem("restoreHPSmall", 1, std::nullopt, true);
+             Inventory::AddInventoryItem("restoreHPMedium", 2, std::nullopt, true);
+             Inventory::AddInventoryItem("restoreHPLarge", 3, std::nullopt, true);
+             GameManager::Instance()->dataJSON["ID"]["HPRATIO"] = 0.4f;
+             world->RunSeconds(1.5f);
+             hud->gameObject->GetComponent<AskUseHealpack>()->ShowPage();
+         }},
         // Last, as the mark stays: villains in the houses by the crossing.
         {"invaded",
          [&] {
@@ -315,6 +327,10 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
             Shoot(renderer, std::string(night ? "night_" : "day_") + screen.name);
             // The pre-battle page's way back also ends the blink and the camera's visit of the location.
             if (std::string(screen.name).rfind("battle_start", 0) == 0) hud->TouchToMainForBattle();
+            if (std::string(screen.name) == "healing_items") {
+                hud->gameObject->GetComponent<AskUseHealpack>()->ClosePage();
+                GameManager::Instance()->dataJSON["ID"]["HPRATIO"] = 1.0f;
+            }
             back();
         }
     }

@@ -18,6 +18,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
 #include "items/Inventory.h"
+#include "items/ui/AskUseHealpack.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ protected:
                  {&hud->informationObj, &hud->constPageObj, &hud->researchPageObj, &hud->settingPageObj,
                   &hud->mayorBonusObj, &hud->investPageObj, &hud->buildingInfo, &hud->selectBattleLocation,
                   &hud->missionBoxObj, &hud->noticePageObj, &hud->warningGroup, &hud->villainPageObj,
-                  &hud->heroChallengeObj})
+                  &hud->heroChallengeObj, &hud->boxRecoveryPage})
                 if (page->Get() == o) return true;
             return o->name == "btnCancelConst" || o->name == "boxConstPop";
         }
@@ -285,10 +286,26 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
                          Tap("UICanvas/HeroChallengePage/selectVillainPage/m_content/boss_9");
                          return page;
                      }});
+    // The healing items after a battle lost, over a HUD whose recovery hint shows.
+    AskUseHealpack* healpack = hud->gameObject->GetComponent<AskUseHealpack>();
+    ASSERT_NE(healpack, nullptr);
+    cases.push_back({"healing items", [&] {
+                         // One of each, as many as the page shows without scrolling.
+                         GameManager::Instance()->inventoryJSON["CONSUMABLE"]["restore"] = engine::Json::Array();
+                         Inventory::AddInventoryItem("restoreHPSmall", 1, std::nullopt, true);
+                         Inventory::AddInventoryItem("restoreHPMedium", 2, std::nullopt, true);
+                         Inventory::AddInventoryItem("restoreHPLarge", 3, std::nullopt, true);
+                         GameManager::Instance()->dataJSON["ID"]["HPRATIO"] = 0.5f;
+                         world->RunSeconds(1.5f);
+                         healpack->ShowPage();
+                         world->RunFrames(2);
+                         return healpack->boxRecoveryPage.Get();
+                     }});
     for (size_t i = 0; i < cases.size(); ++i) {
         engine::GameObject* page = cases[i].open();
         CheckScreen(std::string(cases[i].name) + " " + std::to_string(i), page);
         if (page == hud->missionBoxObj.Get()) hud->TouchToMainForBattle();
+        if (page == healpack->boxRecoveryPage.Get()) healpack->ClosePage();
         back();
     }
 }
