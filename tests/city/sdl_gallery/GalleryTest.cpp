@@ -19,6 +19,7 @@
 #include "city/map/BuildingTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "combat/units/HPRecover.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/tables/BuildingCatalogue.h"
@@ -295,7 +296,16 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
              Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
              Tap("UICanvas/InformationPage/TouchExpMap");
          }},
-        // The healing items offered after a battle lost, over the HUD's recovery hint.
+        // The hero on part of its HP: the HUD's recovery hint.
+        {"hp_recovering",
+         [&] {
+             GameManager::Instance()->dataJSON["ID"]["HPRATIO"] = 0.6f;
+             // No heal is due in the picture: the gallery's clock jumps count as time away.
+             HPRecover::Instance()->minuteTime = 0.0f;
+             hud->SetRemainHP();
+             world->RunSeconds(1.5f);
+         }},
+        // The healing items offered after a battle lost.
         {"healing_items",
          [&] {
              GameManager::Instance()->inventoryJSON["CONSUMABLE"]["restore"] = engine::Json::Array();
@@ -327,9 +337,11 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
             Shoot(renderer, std::string(night ? "night_" : "day_") + screen.name);
             // The pre-battle page's way back also ends the blink and the camera's visit of the location.
             if (std::string(screen.name).rfind("battle_start", 0) == 0) hud->TouchToMainForBattle();
-            if (std::string(screen.name) == "healing_items") {
-                hud->gameObject->GetComponent<AskUseHealpack>()->ClosePage();
+            if (std::string(screen.name) == "healing_items") hud->gameObject->GetComponent<AskUseHealpack>()->ClosePage();
+            if (std::string(screen.name) == "hp_recovering" || std::string(screen.name) == "healing_items") {
                 GameManager::Instance()->dataJSON["ID"]["HPRATIO"] = 1.0f;
+                hud->SetRemainHP();
+                world->RunSeconds(1.5f);
             }
             back();
         }

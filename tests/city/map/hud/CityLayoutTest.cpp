@@ -286,7 +286,7 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
                          Tap("UICanvas/HeroChallengePage/selectVillainPage/m_content/boss_9");
                          return page;
                      }});
-    // The healing items after a battle lost, over a HUD whose recovery hint shows.
+    // The healing items after a battle lost, the hero recovering under the page.
     AskUseHealpack* healpack = hud->gameObject->GetComponent<AskUseHealpack>();
     ASSERT_NE(healpack, nullptr);
     cases.push_back({"healing items", [&] {
