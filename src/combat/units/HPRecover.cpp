@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/clock/TimeController.h"
 #include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
@@ -78,6 +79,19 @@ void HPRecover::CalcReconnectTime() {
     pastSecond = exitTime == 0 ? 0 : std::max<int64_t>(0, now - exitTime);
 }
 
+namespace {
+
+// The game clock's first frame is still to come and will take the time away off the recovery itself
+// (it does while a research runs), so the recovery must not take it off a second time.
+bool ClockCreditsTimeAway() {
+    const TimeController* clock = TimeController::Instance();
+    if (!clock || clock->FirstFrameDone()) return false;
+    const engine::Json research = PlayerRecord()["RESEARCH"];
+    return !research["NOW_RESEARCH"].IsNull() && !research["NOW_RESEARCH"].AsString().empty();
+}
+
+}  // namespace
+
 void HPRecover::EnterFullRecover() {
     if (HeroRecoveryView* view = View()) view->EnterFullRecover(true);
     isFullRecover = true;
@@ -87,6 +101,7 @@ void HPRecover::EnterFullRecover() {
         engine::Log::Warning("회복 남은 시간이 기록에 없어 처음부터 회복합니다");
         recoverTime = kFullRecoverSeconds;
     }
+    if (ClockCreditsTimeAway()) return;
     recoverTime = static_cast<int>(std::max<int64_t>(0, recoverTime.AsLong() - pastSecond));
 }
 

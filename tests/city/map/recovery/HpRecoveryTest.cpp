@@ -157,6 +157,27 @@ TEST_F(HpRecoveryTest, ExitTimesCreditOnlyRealTimeAway) {
     }
 }
 
+TEST_F(HpRecoveryTest, TimeAwayComesOffTheFullRecoveryOnceWhileAResearchRuns) {
+    // The first city of a run with a research running: the game clock credits the time away at its
+    // first frame too, and the recovery still loses those ten minutes only once.
+    StartGame("");
+    engine::Json record = Record();
+    record["HPRATIO"] = 0.0f;
+    record["EXIT_TIME"] = engine::Clock::Current().EpochSeconds() - 600;
+    record["CHARACTER"]["MainCharacter"]["RECOVER_TIME"] = kFullRecoverSeconds;
+    record["RESEARCH"]["NOW_RESEARCH"] = 1;
+    record["RESEARCH"]["NOW_RESEARCH_NAME"] = GameManager::Instance()->researchData[2][1];
+    record["RESEARCH"]["REMAIN_TIME"] = 5000;
+    ASSERT_EQ(TimeController::Instance(), nullptr);
+    world->LoadSceneNow("LocalMap");
+    world->RunSeconds(0.2f);
+    ASSERT_NE(TimeController::Instance(), nullptr);
+    EXPECT_TRUE(HPRecover::Instance()->isFullRecover);
+    EXPECT_LE(Record()["RESEARCH"]["REMAIN_TIME"].AsInt(), 4400);
+    EXPECT_GE(RecoverTime(), kFullRecoverSeconds - 601);
+    EXPECT_LE(RecoverTime(), kFullRecoverSeconds - 600);
+}
+
 TEST_F(HpRecoveryTest, MarkerShowsWhileHpIsNotFullAndHintFollowsTheResearch) {
     HPRecover* recover = EnterWith(1.0f, 0, 0);
     ASSERT_NE(recover, nullptr);
