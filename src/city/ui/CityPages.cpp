@@ -14,6 +14,7 @@
 #include "city/ui/ResearchPage.h"
 #include "city/ui/SelectVillainPage.h"
 #include "city/ui/SettingPage.h"
+#include "items/ui/AskUseHealpack.h"
 #include "items/ui/InventoryPageController.h"
 #include "items/ui/ItemReveals.h"
 
@@ -36,4 +37,5 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     HeroChallengePage::Build(hud);
     InventoryPageController::Build(hud);
     BuildItemReveals(hud);
+    AskUseHealpack::Build(hud);
 }

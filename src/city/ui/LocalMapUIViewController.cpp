@@ -129,6 +129,7 @@ GameModes::CityMode LocalMapUIViewController::CurrentMode() const {
          {&informationObj, &storePageObj, &inventoryPageObj, &constPageObj, &boxConstPage, &researchPageObj,
           &settingPageObj, &mayorBonusObj, &investPageObj, &heroChallengeObj, &villainPageObj, &noticePageObj})
         if (Open(*page)) return Mode::Page;
+    if (Open(boxRecoveryPage)) return Mode::Page;
     return Mode::Map;
 }
 
@@ -210,6 +211,8 @@ void LocalMapUIViewController::EnterFullRecover(bool isEnterRecover) {
     if (btnBattleStart) btnBattleStart->SetActive(!isEnterRecover);
     if (btnFullRecover) btnFullRecover->SetActive(isEnterRecover);
     if (heroChallengeBtnObj) heroChallengeBtnObj->SetActive(false);
+    // The countdown is over: no time left stays on the HUD.
+    if (!isEnterRecover && textRemainRecoverTime) textRemainRecoverTime->SetText("");
 }
 
 void LocalMapUIViewController::ChangeRemainRecoverTime(int remainTime) {
@@ -532,6 +535,8 @@ LocalMapUIViewController* BuildCityHudAndPages(engine::GameObject* cameraObject)
     } else {
         engine::Log::Error("ConstPageController가 없어 건설 페이지를 만들지 못했습니다");
     }
+    // The hero's recovery with its hint, which a page or a popup covers like the other boxes.
+    hud->AddCoveredBox(HPRecover::Build(hud->gameObject)->nowRecoveryObj.Get());
     BuildCityPages(*hud);
     if (cameraObject && !cameraObject->GetComponent<LocalMapCameraController>())
         cameraObject->AddComponent<LocalMapCameraController>();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/units/HPRecover.h"
 #include "combat/units/StatCalculator.h"
 #include "core/state/GameModes.h"
 #include "engine/json/Json.h"
@@ -37,7 +38,8 @@ float HpGaugeScale(float hpRatio, float health);
 
 class LocalMapUIViewController : public engine::Component,
                                  public engine::Singleton<LocalMapUIViewController>,
-                                 public HeroHpView {
+                                 public HeroHpView,
+                                 public HeroRecoveryView {
 public:
     // Labels and the currency buttons (each shows its amount in the text of its first child).
     engine::Ref<engine::Text> textTime, textAMPM, textPopulation, textCityLevel, textHp, textRemainRecoverTime;
@@ -51,6 +53,7 @@ public:
     engine::Ref<engine::GameObject> informationObj, storePageObj, inventoryPageObj, constPageObj, boxConstPage,
         researchPageObj, settingPageObj, mayorBonusObj, investPageObj, heroChallengeObj, villainPageObj, noticePageObj, missionBoxObj,
         selectBattleLocation, buildingInfo;
+    engine::Ref<engine::GameObject> boxRecoveryPage;  // the healing items offered after a battle lost
 
     bool returnMain = false;  // back on the map through TouchToMain; false while the inventory is open
 
@@ -120,10 +123,12 @@ public:
     void SetPopulation();
     void SetCityLevel();
     void SetRemainHP() override;
-    void UpdateHP() { SetRemainHP(); }
-    void EnterFullRecover(bool isEnterRecover);
-    void ChangeRemainRecoverTime(int remainTime);
-    void CheckShowHeroChallenge(bool nowRecover);
+    void UpdateHP() override { SetRemainHP(); }
+    // The full-recovery display: the "즉시 회복" button in place of the battle button, the time left
+    // shown while it lasts.
+    void EnterFullRecover(bool isEnterRecover) override;
+    void ChangeRemainRecoverTime(int remainTime) override;
+    void CheckShowHeroChallenge(bool nowRecover) override;
     void CheckShowIlsangStoryBtn();
     void SetBattleStartBtn() {}
 

@@ -10,6 +10,7 @@
 #include "city/growth/BuildingUnlockOffers.h"
 #include "city/ui/ConstPageController.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "combat/units/HPRecover.h"
 #include "core/clock/TimeController.h"
 #include "core/events/EventManager.h"
 #include "core/save/SaveDataController.h"
@@ -279,7 +280,8 @@ void ResearchPage::ResearchComplete() {
             }
             case kPopulationButton: CityEconomy::Instance()->BuildingStatApply(); break;
             case kRecoveryButton:
-                // The hero's recovery reads this level each minute; its hint is refreshed where it is shown.
+                // The hero's recovery reads this level at each heal; its hint shows the new share.
+                if (HPRecover* recover = HPRecover::Instance()) recover->SetRecoveryText();
                 break;
             case kCrystalButton:
                 gm->nowCrystal += kResearchCrystalReward;

@@ -96,6 +96,8 @@ public:
     static void ShownClock(float t, int& hour, int& minute, bool& am);
     // The day position for local epoch milliseconds.
     static float DayPosition(int64_t localEpochMillis);
+    // The first frame has credited the time away (CalcPastTime); false until it runs.
+    bool FirstFrameDone() const { return firstFrameDone; }
 
 private:
     bool firstFrameDone = false;

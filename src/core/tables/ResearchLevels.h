@@ -11,10 +11,11 @@ inline constexpr int kResearchLineCount = 10;
 inline constexpr int kResearchMaxWithLevelPrices = 5;
 
 // Positions in the research record: the buildings' hit points in battle (line 1), the build time
-// (line 2), and the people a battle-map building loses (line 7).
+// (line 2), the people a battle-map building loses (line 7) and the hero's HP recovery (line 8).
 inline constexpr int kBuildingHpResearchPosition = 0;
 inline constexpr int kBuildTimeResearchPosition = 1;
 inline constexpr int kPeopleResearchPosition = 6;
+inline constexpr int kHpRecoveryResearchPosition = 7;
 // Build-time factors by the level (0..5) of the build-time research.
 inline constexpr std::array<float, 6> kReduceAffi{1.0f, 0.96f, 0.92f, 0.88f, 0.84f, 0.8f};
 

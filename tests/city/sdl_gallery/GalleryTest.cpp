@@ -19,6 +19,7 @@
 #include "city/map/BuildingTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "combat/units/HPRecover.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/tables/BuildingCatalogue.h"
@@ -28,6 +29,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
 #include "items/Inventory.h"
+#include "items/ui/AskUseHealpack.h"
 #include "items/ui/InventoryPageController.h"
 #include "support/BattleHudScenes.h"
 #include "support/BattleScreens.h"
@@ -321,6 +323,26 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
              Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
              Tap("UICanvas/InformationPage/TouchExpMap");
          }},
+        // The hero on part of its HP: the HUD's recovery hint.
+        {"hp_recovering",
+         [&] {
+             GameManager::Instance()->dataJSON["ID"]["HPRATIO"] = 0.6f;
+             // No heal is due in the picture: the gallery's clock jumps count as time away.
+             HPRecover::Instance()->minuteTime = 0.0f;
+             hud->SetRemainHP();
+             world->RunSeconds(1.5f);
+         }},
+        // The healing items offered after a battle lost.
+        {"healing_items",
+         [&] {
+             GameManager::Instance()->inventoryJSON["CONSUMABLE"]["restore"] = engine::Json::Array();
+             for (int i = 0; i < 3; ++i) Inventory::AddInventoryItem("restoreHPSmall", 1, std::nullopt, true);
+             Inventory::AddInventoryItem("restoreHPMedium", 2, std::nullopt, true);
+             Inventory::AddInventoryItem("restoreHPLarge", 3, std::nullopt, true);
+             GameManager::Instance()->dataJSON["ID"]["HPRATIO"] = 0.4f;
+             world->RunSeconds(1.5f);
+             hud->gameObject->GetComponent<AskUseHealpack>()->ShowPage();
+         }},
         // Last, as the mark stays: villains in the houses by the crossing.
         {"invaded",
          [&] {
@@ -343,6 +365,12 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
             // The pre-battle page's way back also ends the blink and the camera's visit of the location.
             if (std::string(screen.name).rfind("battle_start", 0) == 0) hud->TouchToMainForBattle();
             CloseItemReveals(*world);
+            if (std::string(screen.name) == "healing_items") hud->gameObject->GetComponent<AskUseHealpack>()->ClosePage();
+            if (std::string(screen.name) == "hp_recovering" || std::string(screen.name) == "healing_items") {
+                GameManager::Instance()->dataJSON["ID"]["HPRATIO"] = 1.0f;
+                hud->SetRemainHP();
+                world->RunSeconds(1.5f);
+            }
             back();
         }
     }

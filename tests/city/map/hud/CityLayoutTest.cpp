@@ -19,6 +19,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
 #include "items/Inventory.h"
+#include "items/ui/AskUseHealpack.h"
 #include "items/ui/InventoryPageController.h"
 
 namespace {
@@ -173,7 +174,7 @@ protected:
                  {&hud->informationObj, &hud->constPageObj, &hud->researchPageObj, &hud->settingPageObj,
                   &hud->mayorBonusObj, &hud->investPageObj, &hud->buildingInfo, &hud->selectBattleLocation,
                   &hud->missionBoxObj, &hud->noticePageObj, &hud->warningGroup, &hud->villainPageObj,
-                  &hud->heroChallengeObj, &hud->inventoryPageObj})
+                  &hud->heroChallengeObj, &hud->inventoryPageObj, &hud->boxRecoveryPage})
                 if (page->Get() == o) return true;
             return o->name == "btnCancelConst" || o->name == "boxConstPop";
         }
@@ -309,11 +310,27 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
     // The reveals of new items over the city: five box cards face up, and an upgrade's result.
     cases.push_back({"box reveal", [&] { return OpenBoxReveal(*world); }});
     cases.push_back({"upgrade reveal", [&] { return OpenUpgradeReveal(*world); }});
+    // The healing items after a battle lost, the hero recovering under the page.
+    AskUseHealpack* healpack = hud->gameObject->GetComponent<AskUseHealpack>();
+    ASSERT_NE(healpack, nullptr);
+    cases.push_back({"healing items", [&] {
+                         // One of each, as many as the page shows without scrolling.
+                         GameManager::Instance()->inventoryJSON["CONSUMABLE"]["restore"] = engine::Json::Array();
+                         Inventory::AddInventoryItem("restoreHPSmall", 1, std::nullopt, true);
+                         Inventory::AddInventoryItem("restoreHPMedium", 2, std::nullopt, true);
+                         Inventory::AddInventoryItem("restoreHPLarge", 3, std::nullopt, true);
+                         GameManager::Instance()->dataJSON["ID"]["HPRATIO"] = 0.5f;
+                         world->RunSeconds(1.5f);
+                         healpack->ShowPage();
+                         world->RunFrames(2);
+                         return healpack->boxRecoveryPage.Get();
+                     }});
     for (size_t i = 0; i < cases.size(); ++i) {
         engine::GameObject* page = cases[i].open();
         CheckScreen(std::string(cases[i].name) + " " + std::to_string(i), page);
         if (page == hud->missionBoxObj.Get()) hud->TouchToMainForBattle();
         CloseItemReveals(*world);
+        if (page == healpack->boxRecoveryPage.Get()) healpack->ClosePage();
         back();
     }
 }
