@@ -2,6 +2,8 @@
 // use confirmation and the use of one piece.
 #include "items/ui/AskUseHealpack.h"
 
+#include "core/shell/LoadingPageScript.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -111,6 +113,15 @@ std::string AskUseHealpack::HealDescription(int rating) {
 void AskUseHealpack::Start() {
     const MainBattleManager* battle = MainBattleManager::Instance();
     afterBattle = battle && battle->isAfterBattle;
+    if (afterBattle) StartRoutine(CheckOnceTheCityShows());
+}
+
+engine::Routine AskUseHealpack::CheckOnceTheCityShows() {
+    // Over the loading page the question would come before the player sees the city it is about.
+    co_await engine::WaitUntil([] {
+        const LoadingPageScript* loading = LoadingPageScript::Instance();
+        return !loading || !loading->nowLoading;
+    });
     Check();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/json/Json.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 
 class HPRecover;
@@ -26,7 +27,8 @@ public:
     engine::Json itemJSONArray;
 
     // The check, once per city visit: only after a battle that left "HPRATIO" at exactly 0, with
-    // healing items at hand. The battle flag is read here, before the city's late step clears it.
+    // healing items at hand. The battle flag is read here, before the city's late step clears it;
+    // the question waits until the loading page has let the city show.
     void Start() override;
 
     // Scrolling of the city blocked, the page shown, the list rebuilt.
@@ -54,6 +56,7 @@ public:
 
 private:
     void Check();
+    engine::Routine CheckOnceTheCityShows();
     void SetBtnInformation(engine::GameObject* button, const engine::Json& record);
     bool afterBattle = false;
 };

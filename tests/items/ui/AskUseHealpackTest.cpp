@@ -4,6 +4,7 @@
 
 #include "city/ui/LocalMapUIViewController.h"
 #include "combat/units/HPRecover.h"
+#include "core/shell/LoadingPageScript.h"
 #include "core/shell/PopUpController.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITap.h"
@@ -100,6 +101,20 @@ TEST_F(AskUseHealpackTest, AsksOnlyAfterABattleEndedOnZeroHpWithHealingItems) {
         NewRun();
         RegisterCityScenes();
     }
+}
+
+// Back from the battle the loading page still covers the city: the question waits until it has let
+// the city show.
+TEST_F(AskUseHealpackTest, TheQuestionWaitsForTheLoadingPage) {
+    LoadingPageScript* loading = LoadingPageScript::Create();
+    loading->nowLoading = true;
+    EnterCityWith(0.0f, true, {{"restoreHPSmall", 1, 1}});
+    world->RunSeconds(1.0f);
+    EXPECT_EQ(Top(), nullptr) << "asked over the loading page";
+    loading->nowLoading = false;
+    world->RunFrames(2);
+    ASSERT_NE(Top(), nullptr);
+    EXPECT_EQ(Top()->message, kAskText);
 }
 
 TEST_F(AskUseHealpackTest, ListConfirmationAndOneUseOfAStack) {
