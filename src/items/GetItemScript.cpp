@@ -33,13 +33,6 @@ bool IsBoxKey(const std::string& key) {
     return key == "entryEquipBox" || key == "normalEquipBox" || key == "specialEquipBox";
 }
 
-const ItemData* CatalogueItem(const std::string& key) {
-    const ItemCatalogue* catalogue = ItemCatalogue::Instance();
-    if (!catalogue) return nullptr;
-    const auto found = catalogue->allItem.find(key);
-    return found != catalogue->allItem.end() ? &found->second : nullptr;
-}
-
 engine::Json StatCodes() {
     if (ItemCatalogue* catalogue = ItemCatalogue::Instance()) return catalogue->itemStatCodeJSON["ItemStatCode"];
     return engine::Json();
@@ -139,7 +132,7 @@ void GetItemScript::SetStat(const std::string& itemKey, int itemRating) {
     stat.clear();
     if (itemRating <= 0) return;
     if (itemRating > 5) itemRating = HeldRating(itemRating, itemKey);
-    const ItemData* item = CatalogueItem(itemKey);
+    const ItemData* item = ItemCatalogue::Find(itemKey);
     if (!item) {
         engine::Log::Errorf("{} 은(는) 아이템 목록에 없어 능력치를 정할 수 없습니다.", itemKey);
         return;
@@ -212,7 +205,7 @@ void GetItemScript::GetStaticItem(const std::string& itemClass, const std::strin
         return;
     }
     if (CheckNoneStatItem(itemClass, itemKey)) {
-        const ItemData* item = CatalogueItem(itemKey);
+        const ItemData* item = ItemCatalogue::Find(itemKey);
         if (item && IsEquipmentType(item->itemType)) itemRating = HeldRating(itemRating, itemKey);
         SetStat(itemKey, itemRating);
         Inventory::AddInventoryItem(itemKey, itemRating, stat, false);

@@ -13,10 +13,7 @@
 
 std::string Inventory::CheckItemCategory(const std::string& itemKey) {
     std::string_view itemClass;
-    if (ItemCatalogue::Instance()) {
-        const auto found = ItemCatalogue::Instance()->allItem.find(itemKey);
-        if (found != ItemCatalogue::Instance()->allItem.end()) itemClass = ItemClassOfType(found->second.itemType);
-    }
+    if (const ItemData* item = ItemCatalogue::Find(itemKey)) itemClass = ItemClassOfType(item->itemType);
     if (itemClass.empty()) engine::Log::Errorf("{} 에 해당하는 class를 설정할 수 없음!", itemKey);
     return std::string(itemClass);
 }
@@ -29,11 +26,7 @@ engine::Json Inventory::AddInventoryItem(const std::string& itemKey, int rating,
         return engine::Json();
     }
     SaveDataController::SaveSoon();  // a grant is progress
-    const ItemData* item = nullptr;
-    if (const ItemCatalogue* catalogue = ItemCatalogue::Instance()) {
-        const auto found = catalogue->allItem.find(itemKey);
-        if (found != catalogue->allItem.end()) item = &found->second;
-    }
+    const ItemData* item = ItemCatalogue::Find(itemKey);
     if (!item) {
         engine::Log::Errorf("{} 은(는) 아이템 목록에 없는 아이템이라 지급할 수 없습니다.", itemKey);
         return engine::Json();

@@ -26,6 +26,13 @@ void ItemCatalogue::Awake() { ClaimInstance(this); }
 
 void ItemCatalogue::OnDestroy() { ReleaseInstance(this); }
 
+const ItemData* ItemCatalogue::Find(const std::string& key) {
+    const ItemCatalogue* catalogue = Instance();
+    if (!catalogue) return nullptr;
+    const auto found = catalogue->allItem.find(key);
+    return found != catalogue->allItem.end() ? &found->second : nullptr;
+}
+
 void ItemCatalogue::LoadItemStatCodes() {
     itemStatCode = SaveDataController::LoadCsvData(kItemStatCodeTable);
     CsvToDictionary();

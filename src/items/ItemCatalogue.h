@@ -25,6 +25,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // The catalogue row of `key`; null without a catalogue or for a key outside it.
+    static const ItemData* Find(const std::string& key);
+
     // Loads "dataCSV/itemStatCode", "dataCSV/itemList" and "dataCSV/skillData" into the tables
     // above; false when one of them is missing or broken (logged with table and line).
     bool LoadItemTables();

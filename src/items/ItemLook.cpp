@@ -70,10 +70,8 @@ std::string StatDescription(const engine::Json& stat) {
 }
 
 std::string ItemDescription(const std::string& key, const engine::Json& record) {
-    bool skill = false;
-    if (const ItemCatalogue* catalogue = ItemCatalogue::Instance())
-        if (auto item = catalogue->allItem.find(key); item != catalogue->allItem.end())
-            skill = item->second.itemType == "normal" || item->second.itemType == "ex";
+    const ItemData* item = ItemCatalogue::Find(key);
+    const bool skill = item && (item->itemType == "normal" || item->itemType == "ex");
     return skill ? SkillDescription(key, record["RATING"].AsInt()) : StatDescription(record["STAT"]);
 }
 

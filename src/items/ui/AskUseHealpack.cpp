@@ -53,15 +53,8 @@ constexpr float kItemButtonGap = 10.0f;
 
 std::string LineBreaks(const std::string& text) { return ReplaceAll(text, "{0}", "\n"); }
 
-const ItemData* CatalogueItem(const std::string& recordKey) {
-    const ItemCatalogue* catalogue = ItemCatalogue::Instance();
-    if (!catalogue) return nullptr;
-    const auto found = catalogue->allItem.find(CatalogueKey(recordKey));
-    return found != catalogue->allItem.end() ? &found->second : nullptr;
-}
-
 std::string ViewName(const std::string& recordKey) {
-    const ItemData* item = CatalogueItem(recordKey);
+    const ItemData* item = ItemCatalogue::Find(CatalogueKey(recordKey));
     return item ? item->viewName : recordKey;
 }
 
@@ -215,7 +208,7 @@ void AskUseHealpack::SetBtnInformation(engine::GameObject* button, const engine:
                              : "Sprite/ratingBox/ratingFrame" + std::to_string(index + 1));
     }
     if (engine::Image* icon = ImageOf(frame ? frame->Child(0) : nullptr)) {
-        const ItemData* item = CatalogueItem(key);
+        const ItemData* item = ItemCatalogue::Find(CatalogueKey(key));
         const std::string type = item ? item->itemType : std::string(kHealType);
         icon->SetSprite(sprites ? sprites->ItemIcon(type, CatalogueKey(key)) : "Sprite/itemIcon/" + CatalogueKey(key));
     }
@@ -255,7 +248,7 @@ void AskUseHealpack::UseRestoreItem(int /*_itemOrder*/, const engine::Json& _ite
         const float ratio = std::clamp(gm->dataJSON["ID"]["HPRATIO"].AsFloat(), 0.0f, 1.0f);
         hero->finalStat.Set("healthNow", static_cast<float>(RoundHalfEven(health * ratio)));
     }
-    const ItemData* item = CatalogueItem(_itemInfo["KEY"].AsString());
+    const ItemData* item = ItemCatalogue::Find(CatalogueKey(_itemInfo["KEY"].AsString()));
     const std::string stat = item && !item->mainStat.empty() ? item->mainStat : std::string(kRestoreStat);
     if (StatCalculator* calculator = StatCalculator::Instance())
         calculator->ItemStatApply(stat, _itemInfo["RATING"].AsInt());

@@ -91,15 +91,8 @@ int RatingIndex(int rating) { return rating >= 1 && rating <= kTopRating ? ratin
 engine::Text* TextOf(engine::GameObject* object) { return object ? object->GetComponent<engine::Text>() : nullptr; }
 engine::Image* ImageOf(engine::GameObject* object) { return object ? object->GetComponent<engine::Image>() : nullptr; }
 
-const ItemData* CatalogueItem(const std::string& recordKey) {
-    const ItemCatalogue* catalogue = ItemCatalogue::Instance();
-    if (!catalogue) return nullptr;
-    const auto found = catalogue->allItem.find(CatalogueKey(recordKey));
-    return found == catalogue->allItem.end() ? nullptr : &found->second;
-}
-
 std::string ItemTypeOf(const std::string& recordKey) {
-    const ItemData* item = CatalogueItem(recordKey);
+    const ItemData* item = ItemCatalogue::Find(CatalogueKey(recordKey));
     return item ? item->itemType : std::string();
 }
 
@@ -385,7 +378,7 @@ void InventoryPageController::SetBtnInformation(const engine::Json& record, cons
     for (engine::Text* text : {name, desc})
         if (text) text->SetOutline(RatingOutlineColor(rating));
     const std::string catalogueKey = CatalogueKey(key);
-    const ItemData* item = CatalogueItem(key);
+    const ItemData* item = ItemCatalogue::Find(CatalogueKey(key));
     const std::string type = item ? item->itemType : std::string();
     std::string title = item ? item->viewName : key;
     if (type == "box" || type == "restore" || type == "booster") title += " x " + std::to_string(record["COUNT"].AsInt());
@@ -539,7 +532,7 @@ void InventoryPageController::UseRestoreItem(const engine::Json& record) {
         engine::Log::Error("사용하려는 회복 아이템이 가방에 없습니다.");
         return;
     }
-    const ItemData* item = CatalogueItem(record["KEY"].AsString());
+    const ItemData* item = ItemCatalogue::Find(CatalogueKey(record["KEY"].AsString()));
     if (!item || !StatCalculator::Instance()) {
         engine::Log::Errorf("{} 은(는) 회복 아이템으로 쓸 수 없습니다.", record["KEY"].AsString());
         return;

@@ -66,20 +66,13 @@ engine::Image* Picture(engine::GameObject* parent, const std::string& name, glm:
     return image;
 }
 
-const ItemData* CatalogueItem(const std::string& key) {
-    const ItemCatalogue* catalogue = ItemCatalogue::Instance();
-    if (!catalogue) return nullptr;
-    const auto found = catalogue->allItem.find(key);
-    return found != catalogue->allItem.end() ? &found->second : nullptr;
-}
-
 std::string ViewName(const std::string& key) {
-    const ItemData* item = CatalogueItem(key);
+    const ItemData* item = ItemCatalogue::Find(key);
     return item ? item->viewName : key;
 }
 
 std::string ItemType(const std::string& key) {
-    const ItemData* item = CatalogueItem(key);
+    const ItemData* item = ItemCatalogue::Find(key);
     return item ? item->itemType : std::string();
 }
 
