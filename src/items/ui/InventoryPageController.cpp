@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -20,6 +22,7 @@
 #include "core/state/TutorialHook.h"
 #include "core/tables/ItemTypes.h"
 #include "core/tables/SpriteDictionary.h"
+#include "engine/anim/SkeletonData.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Graphic.h"
@@ -65,6 +68,7 @@ const engine::Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
 const engine::Color kSlotColor{0.2f, 0.23f, 0.3f, 1.0f};
 const engine::Color kSkinColor{0.96f, 0.8f, 0.66f, 1.0f};
 const engine::Color kBareColor{0.32f, 0.34f, 0.4f, 1.0f};
+constexpr const char* kHeroFigure = "hero";  // the battle's hero figure, whose skins dress the drawn one
 // The item button's background by rating (index rating - 1), drawn behind its sprite.
 const engine::Color kRatingButton[] = {{0.22f, 0.23f, 0.26f, 1.0f},
                                        {0.13f, 0.26f, 0.12f, 1.0f},
@@ -757,24 +761,31 @@ void InventoryPageController::ChangeDetailBoxStat() {
 }
 
 void InventoryPageController::PaintFigure() {
-    // The drawn figure wears the colour of each worn piece's rating; a bare part shows the plain suit.
+    // The drawn figure wears the colours the battle's hero figure gives each worn piece (its skin
+    // "<slot type>/<key>"); a bare part shows the plain suit, bare hands and feet the skin.
+    const std::shared_ptr<const engine::SkeletonData> heroFigure = engine::SkeletonData::Load(kHeroFigure);
+    const auto skinColour = [&](const std::string& skinName, const std::string& slot) -> std::optional<engine::Color> {
+        const engine::Skin* skin = heroFigure ? heroFigure->FindSkin(skinName) : nullptr;
+        if (!skin || skin->Attachments().empty()) return std::nullopt;
+        const glm::vec4* colour = skin->Attachment(slot);
+        return colour ? *colour : skin->Attachments().begin()->second;
+    };
     const engine::Json equip = Equip();
     for (const auto& [slot, part] : figureParts) {
         if (!part) continue;
         const engine::Json worn = equip[slot];
-        const bool wearing = worn.IsObject() && !worn["KEY"].AsString().empty();
-        if (slot == "accesary1" || slot == "accesary2") {
-            // Gold, so they stand out on any suit.
-            part->gameObject->SetActive(wearing);
-            part->color = kGold;
-            continue;
-        }
-        engine::Color tint = slot == "glove" || slot == "shoes" ? kSkinColor : kBareColor;
-        if (wearing) {
-            const int rating = worn["RATING"].AsInt();
-            tint = rating >= 2 && rating <= kTopRating ? RatingGlowColor(rating, false) : engine::Color{0.6f, 0.6f, 0.62f, 1.0f};
-            tint.a = 1.0f;
-        }
+        const std::string key = worn.IsObject() ? CatalogueKey(worn["KEY"].AsString()) : "";
+        const bool accessory = slot == "accesary1" || slot == "accesary2";
+        const std::string type = accessory ? "accesary" : slot;
+        if (accessory) part->gameObject->SetActive(!key.empty());
+        // What shows when nothing is worn: the plain suit the figure always has, bare hands and feet.
+        std::string skinName;
+        if (!key.empty()) skinName = type + "/" + key;
+        else if (slot == "clothesUp") skinName = "clothesUp/defaultUp";
+        else if (slot == "clothesDown") skinName = "clothesDown/defaultDown";
+        engine::Color tint = accessory ? kGold : (slot == "glove" || slot == "shoes" ? kSkinColor : kBareColor);
+        if (const std::optional<engine::Color> colour = skinColour(skinName, slot)) tint = *colour;
+        tint.a = 1.0f;
         part->color = tint;
         for (const auto& child : part->gameObject->Children())
             if (engine::Image* pair = child->GetComponent<engine::Image>()) pair->color = tint;

@@ -325,6 +325,21 @@ TEST_F(InventoryPageTest, AWornSetShowsItsSkillAndTakingAPieceOffEndsIt) {
 // The choice of an upgrade: only three or more unworn records of one key and a rating up to 4 are
 // offered; a worn record never is; a tap chooses and a second tap un-chooses; a fourth is refused;
 // the button is tappable only with three chosen.
+// The drawn figure wears what the battle's hero figure wears: the red suit's top in its red, and the
+// plain blue top again once it comes off; bare hands show the skin.
+TEST_F(InventoryPageTest, TheFigureWearsTheColoursOfTheHerosSkins) {
+    const engine::Json top = Grant("redHeroUp", 2).Clone();
+    InventoryPageController* page = OpenBag();
+    const auto colour = [&](const char* slot) { return page->figureParts.at(slot)->color; };
+    const engine::Color plainTop = colour("clothesUp");
+    EXPECT_EQ(plainTop, engine::Color(0x3a / 255.0f, 0x64 / 255.0f, 0xc8 / 255.0f, 1.0f));
+    page->EquipWithSound(top);
+    EXPECT_EQ(colour("clothesUp"), engine::Color(0xc8 / 255.0f, 0x32 / 255.0f, 0x32 / 255.0f, 1.0f));
+    page->DetachEquipAction("clothesUp");
+    EXPECT_EQ(colour("clothesUp"), plainTop);
+    EXPECT_NE(colour("glove"), colour("clothesUp"));
+}
+
 TEST_F(InventoryPageTest, TheUpgradeOffersOnlyThreeEqualUnwornItems) {
     for (int i = 0; i < 4; ++i) Grant("redHeroUp", 4);
     for (int i = 0; i < 3; ++i) Grant("redHeroUp", 5);  // the top rating is never offered
