@@ -7,6 +7,7 @@
 #include "core/tables/DataCheck.h"
 #include "core/tables/DataCheckEnemies.h"
 #include "core/tables/DataCheckResearch.h"
+#include "core/tables/DataCheckVipMarket.h"
 #include "engine/core/Log.h"
 #include "engine/resource/Resources.h"
 #include "support/TempDirTest.h"
@@ -217,4 +218,56 @@ TEST_F(DataCheckOfFixtures, EveryTableFileIsReadAsATable) {
     EXPECT_TRUE(AnyContains(problems, "brokenThirdLine.csv 의 3번째 줄")) << Joined(problems);
     EXPECT_TRUE(AnyContains(problems, "noFinalLineFeed.csv: 마지막 줄바꿈")) << Joined(problems);
     EXPECT_EQ(problems.size(), 2u) << Joined(problems);
+}
+
+// The VIP offer table's faults, each named with its line: wrong cell counts, keys the market does
+// not know, prices that are no whole number above 0, an offer twice, a granted item the item
+// table lost.
+TEST(DataCheck, CatchesBrokenVipOfferRows) {
+    const CsvTable shippedItems = SaveDataController::LoadCsvData("dataCSV/itemList");
+    const CsvTable header{{"KEY", "NAME", "DESC", "PRICE"}};
+    struct Case {
+        std::vector<std::string> row;
+        std::string expected;  // part of the problem line, "" for a sound row
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"moneyPack", "시정 운영 자금", "설명", "500"}, ""},
+             {{"moneyPack", "시정 운영 자금", "500"}, "칸이 3개입니다"},
+             {{"moneyPack", "시정 운영 자금", "설명", "500", "x"}, "칸이 5개입니다"},
+             {{"goldenCity", "황금 도시", "설명", "500"}, "\"goldenCity\" 은(는) VIP 상점이 모르는 상품"},
+             {{"lotteryPack", "", "설명", "40"}, "이름이 비어 있습니다"},
+             {{"lotteryPack", "복권 묶음", "설명", "0"}, "가격 \"0\" 은(는) 1 이상의 정수가 아닙니다"},
+             {{"lotteryPack", "복권 묶음", "설명", "-40"}, "가격 \"-40\""},
+             {{"lotteryPack", "복권 묶음", "설명", "40.5"}, "가격 \"40.5\""},
+             {{"lotteryPack", "복권 묶음", "설명", "사십"}, "가격 \"사십\""}}) {
+        CsvTable rows = header;
+        rows.push_back(c.row);
+        std::vector<std::string> problems;
+        CheckVipMarketRows(rows, shippedItems, problems);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(problems.empty()) << Joined(problems);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.expected << "\n" << Joined(problems);
+        EXPECT_NE(problems[0].find("dataCSV/vipMarketData.csv 2번째 줄"), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find(c.expected), std::string::npos) << problems[0];
+    }
+
+    CsvTable twice = header;
+    twice.push_back({"lotteryPack", "복권 묶음", "설명", "40"});
+    twice.push_back({"lotteryPack", "복권 묶음", "설명", "40"});
+    std::vector<std::string> problems;
+    CheckVipMarketRows(twice, shippedItems, problems);
+    EXPECT_TRUE(AnyContains(problems, "3번째 줄: 상품 lotteryPack 이(가) 두 번 나옵니다")) << Joined(problems);
+
+    CsvTable items = shippedItems;
+    items[RowOf(items, "specialEquipBox", 1)][1] = "rareEquipBox";
+    problems.clear();
+    CheckVipMarketRows(header, items, problems);
+    EXPECT_TRUE(AnyContains(problems, "상품이 하나도 없습니다")) << Joined(problems);
+    CsvTable one = header;
+    one.push_back({"lotteryPack", "복권 묶음", "설명", "40"});
+    problems.clear();
+    CheckVipMarketRows(one, items, problems);
+    EXPECT_TRUE(AnyContains(problems, "아이템 specialEquipBox 이(가) dataCSV/itemList.csv 에 없습니다")) << Joined(problems);
 }
