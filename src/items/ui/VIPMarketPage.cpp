@@ -61,7 +61,7 @@ constexpr float kKnobOnSaleX = -20.0f;
 // The market's look.
 const engine::Color kPanelColor{0.08f, 0.07f, 0.13f, 1.0f};
 const engine::Color kEntryColor{0.16f, 0.13f, 0.26f, 1.0f};
-const engine::Color kDetailColor{0.11f, 0.1f, 0.18f, 0.98f};
+const engine::Color kDetailColor{0.11f, 0.1f, 0.18f, 1.0f};
 const engine::Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
 const engine::Color kCrystalText{0.8f, 0.7f, 1.0f, 1.0f};
 const engine::Color kBuyColor{0.55f, 0.3f, 0.85f, 1.0f};
@@ -555,8 +555,8 @@ VIPMarketPage* VIPMarketPage::Build(engine::GameObject& vipMarketObj, LocalMapUI
     view->GetComponent<engine::ScrollView>()->content = contentRect;
     page->m_content = content;
 
-    // The detail page over the list.
-    engine::GameObject* detail = shellui::StretchPanel(root, "detailPage", kDetailColor, {60.0f, 30.0f, 60.0f, 30.0f})->gameObject;
+    // The detail page over the list, the title and the switch left in view.
+    engine::GameObject* detail = shellui::StretchPanel(root, "detailPage", kDetailColor, {20.0f, 16.0f, 20.0f, 70.0f})->gameObject;
     page->detailPageObj = detail;
     engine::Image* image = shellui::Panel(detail, "itemImage", engine::Colors::white, {0.0f, 0.5f}, {220.0f, 220.0f}, {180.0f, 30.0f});
     image->raycastTarget = false;

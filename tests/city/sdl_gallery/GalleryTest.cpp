@@ -36,6 +36,7 @@
 #include "support/CityScreens.h"
 #include "support/ItemRevealScreens.h"
 #include "support/OffscreenCity.h"
+#include "support/VipMarketShow.h"
 
 namespace {
 
@@ -343,6 +344,10 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
              world->RunSeconds(1.5f);
              hud->gameObject->GetComponent<AskUseHealpack>()->ShowPage();
          }},
+        // --- The VIP market, the store's fifth tab: offers sold out and locked, and an offer's detail.
+        {"vip_market", [&] { ShowVipMarketScene(*world, *hud); }},
+        {"vip_market_detail", [&] { ShowVipMarketScene(*world, *hud, "battleBoxPack"); }},
+        // --- end of the VIP market
         // Last, as the mark stays: villains in the houses by the crossing.
         {"invaded",
          [&] {
@@ -366,6 +371,7 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
             if (std::string(screen.name).rfind("battle_start", 0) == 0) hud->TouchToMainForBattle();
             CloseItemReveals(*world);
             if (std::string(screen.name) == "healing_items") hud->gameObject->GetComponent<AskUseHealpack>()->ClosePage();
+            if (std::string(screen.name).rfind("vip_market", 0) == 0) HideVipMarket(*hud);
             if (std::string(screen.name) == "hp_recovering" || std::string(screen.name) == "healing_items") {
                 GameManager::Instance()->dataJSON["ID"]["HPRATIO"] = 1.0f;
                 hud->SetRemainHP();

@@ -21,6 +21,7 @@
 #include "items/Inventory.h"
 #include "items/ui/AskUseHealpack.h"
 #include "items/ui/InventoryPageController.h"
+#include "support/VipMarketShow.h"
 
 namespace {
 
@@ -325,12 +326,17 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
                          world->RunFrames(2);
                          return healpack->boxRecoveryPage.Get();
                      }});
+    // --- The VIP market, the store's fifth tab: its list with offers sold out and locked, and a detail.
+    cases.push_back({"vip market list", [&] { return ShowVipMarketScene(*world, *hud); }});
+    cases.push_back({"vip market detail", [&] { return ShowVipMarketScene(*world, *hud, "battleBoxPack"); }});
+    // --- end of the VIP market
     for (size_t i = 0; i < cases.size(); ++i) {
         engine::GameObject* page = cases[i].open();
         CheckScreen(std::string(cases[i].name) + " " + std::to_string(i), page);
         if (page == hud->missionBoxObj.Get()) hud->TouchToMainForBattle();
         CloseItemReveals(*world);
         if (page == healpack->boxRecoveryPage.Get()) healpack->ClosePage();
+        if (page && page->name == "StorePage") HideVipMarket(*hud);
         back();
     }
 }
