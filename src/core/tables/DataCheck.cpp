@@ -14,6 +14,7 @@
 #include "core/tables/DataCheckCells.h"
 #include "core/tables/DataCheckEnemies.h"
 #include "core/tables/DataCheckResearch.h"
+#include "core/tables/DataCheckStore.h"
 #include "core/tables/ItemTypes.h"
 #include "engine/json/Json.h"
 #include "engine/resource/Resources.h"
@@ -408,5 +409,6 @@ bool RunDataCheck(std::vector<std::string>& problems) {
     CheckEnemyData(problems);
     for (DataCheckStep step : InstalledSteps()) step(problems);
     CheckResearchData(problems);
+    CheckStoreData(problems);
     return problems.size() == before;
 }

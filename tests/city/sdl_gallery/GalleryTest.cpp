@@ -303,7 +303,25 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
              Tap("UICanvas/sideUI/TouchHeroChallengePage");
              Tap("UICanvas/HeroChallengePage/selectVillainPage/m_content/boss_9");
          }},
-        {"page_not_ready", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnStorePage"); }},
+        {"page_not_ready", [&] { PopUpController::Instance()->ShowSinglePop(kPageNotReadyNotice); }},
+        // The store: a box entry with both prices, a skill entry, a crystal price the wallet cannot pay.
+        {"store_box",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+             Tap("UICanvas/StorePage/normalStore/itemList/Content/item3");
+         }},
+        {"store_skill",
+         [&] {
+             Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+             Tap("UICanvas/StorePage/leftBtnGroup/SKILL");
+             Tap("UICanvas/StorePage/normalStore/itemList/Content/item2");
+         }},
+        {"store_greyed",
+         [&] {
+             GameManager::Instance()->nowCrystal = 1;
+             Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+             Tap("UICanvas/StorePage/normalStore/itemList/Content/item2");
+         }},
         {"inventory_equipped", [&] { openInventory(false); }},
         {"inventory_upgrade", [&] { openInventory(true); }},
         {"box_reveal", [&] { OpenBoxReveal(*world); }},

@@ -174,7 +174,7 @@ protected:
                  {&hud->informationObj, &hud->constPageObj, &hud->researchPageObj, &hud->settingPageObj,
                   &hud->mayorBonusObj, &hud->investPageObj, &hud->buildingInfo, &hud->selectBattleLocation,
                   &hud->missionBoxObj, &hud->noticePageObj, &hud->warningGroup, &hud->villainPageObj,
-                  &hud->heroChallengeObj, &hud->inventoryPageObj, &hud->boxRecoveryPage})
+                  &hud->heroChallengeObj, &hud->inventoryPageObj, &hud->boxRecoveryPage, &hud->storePageObj})
                 if (page->Get() == o) return true;
             return o->name == "btnCancelConst" || o->name == "boxConstPop";
         }
@@ -325,6 +325,18 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
                          world->RunFrames(2);
                          return healpack->boxRecoveryPage.Get();
                      }});
+    // The store: a box entry, a skill entry, and a price the wallet cannot pay.
+    const auto openStore = [&](const char* tab, const char* category, int crystals) {
+        GameManager::Instance()->nowCrystal = crystals;
+        Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+        Tap(std::string("UICanvas/StorePage/leftBtnGroup/") + tab);
+        Tap(std::string("UICanvas/StorePage/normalStore/boxBtnGroup/") + tab + "/" + category);
+        Tap("UICanvas/StorePage/normalStore/itemList/Content/item2");
+        return hud->storePageObj.Get();
+    };
+    cases.push_back({"store box entry", [&] { return openStore("EQUIP", "BOX", 200); }});
+    cases.push_back({"store skill entry", [&] { return openStore("SKILL", "normal", 200); }});
+    cases.push_back({"store greyed price", [&] { return openStore("EQUIP", "BOX", 1); }});
     for (size_t i = 0; i < cases.size(); ++i) {
         engine::GameObject* page = cases[i].open();
         CheckScreen(std::string(cases[i].name) + " " + std::to_string(i), page);
