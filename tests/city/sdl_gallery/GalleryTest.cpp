@@ -303,15 +303,24 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
              Tap("UICanvas/sideUI/TouchHeroChallengePage");
              Tap("UICanvas/HeroChallengePage/selectVillainPage/m_content/boss_9");
          }},
-        {"page_not_ready", [&] { PopUpController::Instance()->ShowSinglePop(kPageNotReadyNotice); }},
+        {"page_not_ready",
+         [&] {
+             // The store's button with its page taken away for the moment.
+             const engine::Ref<engine::GameObject> store = hud->storePageObj;
+             hud->storePageObj = nullptr;
+             Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+             hud->storePageObj = store;
+         }},
         // The store: a box entry with both prices, a skill entry, a crystal price the wallet cannot pay.
         {"store_box",
          [&] {
+             GameManager::Instance()->nowCrystal = 200;
              Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
              Tap("UICanvas/StorePage/normalStore/itemList/Content/item3");
          }},
         {"store_skill",
          [&] {
+             GameManager::Instance()->nowCrystal = 200;
              Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
              Tap("UICanvas/StorePage/leftBtnGroup/SKILL");
              Tap("UICanvas/StorePage/normalStore/itemList/Content/item2");

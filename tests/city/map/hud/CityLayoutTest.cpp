@@ -107,7 +107,8 @@ protected:
         std::vector<size_t> hudItems, pageItems;
         for (size_t i = 0; i < elements.size(); ++i) {
             const engine::UISystem::Element& e = elements[i];
-            if (!Meaningful(e) || hidden(i)) continue;
+            // A list entry scrolled wholly out of its list's window is not drawn.
+            if (!Meaningful(e) || hidden(i) || (e.clip && !Overlap(*e.clip, e.rect))) continue;
             if (Under(e.object, page)) pageItems.push_back(i);
             else if (Under(e.object, hud->gameObject) && !IsModeObject(e.object)) hudItems.push_back(i);
         }
@@ -258,7 +259,11 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
          }},
         {"page not ready",
          [&] {
+             // The store's button with its page taken away for the moment.
+             const engine::Ref<engine::GameObject> store = hud->storePageObj;
+             hud->storePageObj = nullptr;
              Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+             hud->storePageObj = store;
              return popups->Top() ? popups->Top()->canvas.Get() : nullptr;
          }},
     };
