@@ -1,61 +1,24 @@
-// The VIP market shown as the store's fifth tab shows it, for the tests and the pictures: in the
-// store page's own holder "UICanvas/StorePage/VIPMarketPage" when the city has one, else in a plain
-// stand-in of it (the store's tab column left empty).
+// The VIP market as the store's fifth tab shows it, for the tests and the pictures.
 #pragma once
 
 #include <string>
 
 #include "city/ui/LocalMapUIViewController.h"
-#include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UITap.h"
 #include "items/ui/VIPMarketPage.h"
 
-// True while the stand-in serves as the HUD's store page.
-inline bool& VipMarketStandIn() {
-    static bool standIn = false;
-    return standIn;
-}
-
+// Opens the store from the HUD and taps its VIP tab, as a player does.
 inline VIPMarketPage* ShowVipMarket(LocalMapUIViewController& hud) {
-    engine::GameObject* store = hud.gameObject->FindChild("StorePage");
-    if (!store) {
-        store = shellui::StretchPanel(hud.gameObject, "StorePage", {0.06f, 0.06f, 0.1f, 0.97f},
-                                      {40.0f, 20.0f, 40.0f, 20.0f})
-                    ->gameObject;
-        store->SetActive(false);
-    }
-    engine::GameObject* holder = store->FindChild("VIPMarketPage");
-    if (!holder) {
-        holder = engine::GameObject::Create("VIPMarketPage", store);
-        engine::RectTransform::Of(holder)->SetStretch(190.0f, 0.0f, 0.0f, 0.0f);
-        holder->SetActive(false);
-    }
-    VIPMarketPage* page = holder->GetComponent<VIPMarketPage>();
-    if (!page) page = VIPMarketPage::Build(*holder, hud);
-    // The stand-in opens as the store page would, through the HUD's store button.
-    if (!hud.storePageObj) {
-        hud.storePageObj = store;
-        VipMarketStandIn() = true;
-    }
     hud.TouchBtnStorePage();
-    holder->SetActive(true);
-    return page;
+    engine::TapUI("UICanvas/StorePage/leftBtnGroup/VIP");
+    engine::GameObject* holder = hud.storePageObj ? hud.storePageObj->FindChild("VIPMarketPage") : nullptr;
+    return holder ? holder->GetComponent<VIPMarketPage>() : nullptr;
 }
 
-// Back to the map; the stand-in stops serving as the store page, so the HUD's button is as before.
-inline void HideVipMarket(LocalMapUIViewController& hud) {
-    if (engine::GameObject* store = hud.gameObject->FindChild("StorePage"))
-        if (engine::GameObject* holder = store->FindChild("VIPMarketPage")) holder->SetActive(false);
-    hud.TouchToMain();
-    if (VipMarketStandIn()) {
-        hud.storePageObj = nullptr;
-        VipMarketStandIn() = false;
-    }
-}
+// Back to the map.
+inline void HideVipMarket(LocalMapUIViewController& hud) { hud.TouchToMain(); }
 
 // The market as the pictures and the layout test show it: every offer listed, the second grade
 // and the starter pack bought (sold out, the first grade locked), and with `detailOf` that offer's

@@ -17,6 +17,7 @@
 #include "items/ui/AskUseHealpack.h"
 #include "items/ui/InventoryPageController.h"
 #include "items/ui/ItemReveals.h"
+#include "items/ui/StoreController.h"
 
 void BuildCityPages(LocalMapUIViewController& hud) {
     // One line a page: each page's own Build function sets the HUD's field for it.
@@ -36,6 +37,7 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     InformationViewer::Build(hud);
     HeroChallengePage::Build(hud);
     InventoryPageController::Build(hud);
+    StoreController::Build(hud);
     BuildItemReveals(hud);
     AskUseHealpack::Build(hud);
 }

@@ -14,6 +14,7 @@
 #include "core/tables/DataCheckCells.h"
 #include "core/tables/DataCheckEnemies.h"
 #include "core/tables/DataCheckResearch.h"
+#include "core/tables/DataCheckStore.h"
 #include "core/tables/DataCheckVipMarket.h"
 #include "core/tables/ItemTypes.h"
 #include "engine/json/Json.h"
@@ -410,5 +411,6 @@ bool RunDataCheck(std::vector<std::string>& problems) {
     for (DataCheckStep step : InstalledSteps()) step(problems);
     CheckResearchData(problems);
     CheckVipMarketData(problems);
+    CheckStoreData(problems);
     return problems.size() == before;
 }

@@ -304,7 +304,34 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
              Tap("UICanvas/sideUI/TouchHeroChallengePage");
              Tap("UICanvas/HeroChallengePage/selectVillainPage/m_content/boss_9");
          }},
-        {"page_not_ready", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnStorePage"); }},
+        {"page_not_ready",
+         [&] {
+             // The store's button with its page taken away for the moment.
+             const engine::Ref<engine::GameObject> store = hud->storePageObj;
+             hud->storePageObj = nullptr;
+             Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+             hud->storePageObj = store;
+         }},
+        // The store: a box entry with both prices, a skill entry, a crystal price the wallet cannot pay.
+        {"store_box",
+         [&] {
+             GameManager::Instance()->nowCrystal = 200;
+             Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+             Tap("UICanvas/StorePage/normalStore/itemList/Content/item3");
+         }},
+        {"store_skill",
+         [&] {
+             GameManager::Instance()->nowCrystal = 200;
+             Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+             Tap("UICanvas/StorePage/leftBtnGroup/SKILL");
+             Tap("UICanvas/StorePage/normalStore/itemList/Content/item2");
+         }},
+        {"store_greyed",
+         [&] {
+             GameManager::Instance()->nowCrystal = 1;
+             Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+             Tap("UICanvas/StorePage/normalStore/itemList/Content/item2");
+         }},
         {"inventory_equipped", [&] { openInventory(false); }},
         {"inventory_upgrade", [&] { openInventory(true); }},
         {"box_reveal", [&] { OpenBoxReveal(*world); }},

@@ -62,9 +62,19 @@ TEST_F(CityHudScene, PagesOpenWithTheStandardStepsAndTheWayBackUndoesThem) {
     hud->TouchToMain();
     EXPECT_FALSE(hud->settingPageObj->ActiveSelf());
 
-    // A button without a page: it says so and nothing else changes.
-    ASSERT_FALSE(hud->storePageObj);
+    // The store button opens the store page.
+    ASSERT_TRUE(hud->storePageObj);
     hud->TouchBtnStorePage();
+    EXPECT_TRUE(hud->storePageObj->ActiveSelf());
+    EXPECT_EQ(PopUpController::Instance()->Top(), nullptr);
+    hud->TouchToMain();
+    EXPECT_FALSE(hud->storePageObj->ActiveSelf());
+
+    // A button without a page: it says so and nothing else changes.
+    const engine::Ref<engine::GameObject> store = hud->storePageObj;
+    hud->storePageObj = nullptr;
+    hud->TouchBtnStorePage();
+    hud->storePageObj = store;
     ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
     EXPECT_EQ(PopUpController::Instance()->Top()->message, "준비 중입니다.");
     EXPECT_TRUE(NewsQueue::Instance()->canShowMessage);

@@ -108,7 +108,8 @@ protected:
         std::vector<size_t> hudItems, pageItems;
         for (size_t i = 0; i < elements.size(); ++i) {
             const engine::UISystem::Element& e = elements[i];
-            if (!Meaningful(e) || hidden(i)) continue;
+            // A list entry scrolled wholly out of its list's window is not drawn.
+            if (!Meaningful(e) || hidden(i) || (e.clip && !Overlap(*e.clip, e.rect))) continue;
             if (Under(e.object, page)) pageItems.push_back(i);
             else if (Under(e.object, hud->gameObject) && !IsModeObject(e.object)) hudItems.push_back(i);
         }
@@ -175,7 +176,7 @@ protected:
                  {&hud->informationObj, &hud->constPageObj, &hud->researchPageObj, &hud->settingPageObj,
                   &hud->mayorBonusObj, &hud->investPageObj, &hud->buildingInfo, &hud->selectBattleLocation,
                   &hud->missionBoxObj, &hud->noticePageObj, &hud->warningGroup, &hud->villainPageObj,
-                  &hud->heroChallengeObj, &hud->inventoryPageObj, &hud->boxRecoveryPage})
+                  &hud->heroChallengeObj, &hud->inventoryPageObj, &hud->boxRecoveryPage, &hud->storePageObj})
                 if (page->Get() == o) return true;
             return o->name == "btnCancelConst" || o->name == "boxConstPop";
         }
@@ -259,7 +260,11 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
          }},
         {"page not ready",
          [&] {
+             // The store's button with its page taken away for the moment.
+             const engine::Ref<engine::GameObject> store = hud->storePageObj;
+             hud->storePageObj = nullptr;
              Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+             hud->storePageObj = store;
              return popups->Top() ? popups->Top()->canvas.Get() : nullptr;
          }},
     };
@@ -326,6 +331,18 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
                          world->RunFrames(2);
                          return healpack->boxRecoveryPage.Get();
                      }});
+    // The store: a box entry, a skill entry, and a price the wallet cannot pay.
+    const auto openStore = [&](const char* tab, const char* category, int crystals) {
+        GameManager::Instance()->nowCrystal = crystals;
+        Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+        Tap(std::string("UICanvas/StorePage/leftBtnGroup/") + tab);
+        Tap(std::string("UICanvas/StorePage/normalStore/boxBtnGroup/") + tab + "/" + category);
+        Tap("UICanvas/StorePage/normalStore/itemList/Content/item2");
+        return hud->storePageObj.Get();
+    };
+    cases.push_back({"store box entry", [&] { return openStore("EQUIP", "BOX", 200); }});
+    cases.push_back({"store skill entry", [&] { return openStore("SKILL", "normal", 200); }});
+    cases.push_back({"store greyed price", [&] { return openStore("EQUIP", "BOX", 1); }});
     // --- The VIP market, the store's fifth tab: its list with offers sold out and locked, and a detail.
     cases.push_back({"vip market list", [&] { return ShowVipMarketScene(*world, *hud); }});
     cases.push_back({"vip market detail", [&] { return ShowVipMarketScene(*world, *hud, "battleBoxPack"); }});
