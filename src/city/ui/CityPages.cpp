@@ -17,6 +17,7 @@
 #include "items/ui/AskUseHealpack.h"
 #include "items/ui/InventoryPageController.h"
 #include "items/ui/ItemReveals.h"
+#include "items/ui/LotteryScript.h"
 
 void BuildCityPages(LocalMapUIViewController& hud) {
     // One line a page: each page's own Build function sets the HUD's field for it.
@@ -38,4 +39,5 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     InventoryPageController::Build(hud);
     BuildItemReveals(hud);
     AskUseHealpack::Build(hud);
+    LotteryScript::Register(hud);
 }

@@ -35,6 +35,7 @@
 #include "support/BattleScreens.h"
 #include "support/CityScreens.h"
 #include "support/ItemRevealScreens.h"
+#include "support/LotteryScreens.h"
 #include "support/OffscreenCity.h"
 
 namespace {
@@ -308,6 +309,9 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         {"inventory_upgrade", [&] { openInventory(true); }},
         {"box_reveal", [&] { OpenBoxReveal(*world); }},
         {"upgrade_reveal", [&] { OpenUpgradeReveal(*world); }},
+        // The scratch lottery: a fresh card, and one scratched with its result and buttons.
+        {"lottery_card", [&] { OpenFreshLotteryCard(*world); }},
+        {"lottery_scratched", [&] { OpenScratchedLotteryCard(*world); }},
         {"map_peace",
          [&] {
              Tap("UICanvas/uIBtnGroup/TouchBtnInformation");

@@ -6,6 +6,7 @@
 #include "support/CityMapFixture.h"
 #include "support/CityScreens.h"
 #include "support/ItemRevealScreens.h"
+#include "support/LotteryScreens.h"
 
 #include <cmath>
 #include <functional>
@@ -174,7 +175,7 @@ protected:
                  {&hud->informationObj, &hud->constPageObj, &hud->researchPageObj, &hud->settingPageObj,
                   &hud->mayorBonusObj, &hud->investPageObj, &hud->buildingInfo, &hud->selectBattleLocation,
                   &hud->missionBoxObj, &hud->noticePageObj, &hud->warningGroup, &hud->villainPageObj,
-                  &hud->heroChallengeObj, &hud->inventoryPageObj, &hud->boxRecoveryPage})
+                  &hud->heroChallengeObj, &hud->inventoryPageObj, &hud->boxRecoveryPage, &hud->lotteryObj})
                 if (page->Get() == o) return true;
             return o->name == "btnCancelConst" || o->name == "boxConstPop";
         }
@@ -310,6 +311,9 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
     // The reveals of new items over the city: five box cards face up, and an upgrade's result.
     cases.push_back({"box reveal", [&] { return OpenBoxReveal(*world); }});
     cases.push_back({"upgrade reveal", [&] { return OpenUpgradeReveal(*world); }});
+    // The scratch lottery: a card fresh from its ticket, and one scratched with its result and buttons.
+    cases.push_back({"lottery card", [&] { return OpenFreshLotteryCard(*world); }});
+    cases.push_back({"lottery card scratched", [&] { return OpenScratchedLotteryCard(*world); }});
     // The healing items after a battle lost, the hero recovering under the page.
     AskUseHealpack* healpack = hud->gameObject->GetComponent<AskUseHealpack>();
     ASSERT_NE(healpack, nullptr);
