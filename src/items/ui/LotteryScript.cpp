@@ -46,9 +46,9 @@ constexpr int kCoverColumns = 13, kCoverRows = 17;
 const engine::Color kShade{0.03f, 0.04f, 0.08f, 0.92f};
 const engine::Color kCardPaper{0.96f, 0.93f, 0.84f, 1.0f};
 const engine::Color kCardFrame{0.75f, 0.18f, 0.22f, 1.0f};
-// The scratch layer: silver, all but opaque.
-const engine::Color kCover{0.66f, 0.68f, 0.72f, 0.88f};
-const engine::Color kCoverDark{0.58f, 0.6f, 0.65f, 0.88f};
+// The scratch layer: silver squares.
+const engine::Color kCover{0.66f, 0.68f, 0.72f, 1.0f};
+const engine::Color kCoverDark{0.58f, 0.6f, 0.65f, 1.0f};
 const engine::Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
 const engine::Color kInk{0.18f, 0.14f, 0.12f, 1.0f};
 // The side columns (title and odds on the left, the result and the buttons on the right), from the
@@ -423,6 +423,7 @@ void LotteryScript::ShowLotteryResult() {
 
 engine::Routine LotteryScript::ShowLotteryResultRoutine() {
     if (resultSpr) FadeGraphics(resultSpr->gameObject, 1.0f, 0.5f);
+    if (resultText) engine::DOFade(resultText.Get(), 1.0f, 0.5f);
     if (LocalMapUIViewController* hud = lmuivc.Get()) hud->SetCashMaterialCrystal();
     co_await engine::Wait(0.5);
     if (remainLottery > 0 && btnNext) {
@@ -485,7 +486,8 @@ void LotteryScript::ShowProbability() {
 namespace {
 
 engine::GameObject* MakeScratchMark(engine::GameObject* parent) {
-    engine::Image* mark = shellui::Panel(parent, "LotteryMask", {1.0f, 1.0f, 1.0f, 0.12f}, {0.5f, 0.5f},
+    // The mark itself is clear: what it shows is the cover gone under it.
+    engine::Image* mark = shellui::Panel(parent, "LotteryMask", engine::Colors::clear, {0.5f, 0.5f},
                                          Canvas(glm::vec2(kScratchMarkRadius * 2.0f)));
     mark->SetSprite("Sprite/lottery/scratchRound");
     mark->raycastTarget = false;
@@ -612,6 +614,7 @@ engine::GameObject* LotteryScript::Make(engine::GameObject* parent) {
     card->resultSpr = result;
     card->resultText = resultText;
     SetGraphicsAlpha(result->gameObject, 0.0f);
+    resultText->SetAlpha(0.0f);
     engine::Button* next = CardButton(board, "TouchBtnNewLottery", "다음 복권", {0.2f, 0.55f, 0.3f, 1.0f}, {-kColumnInset, -120.0f}, {1.0f, 0.5f});
     next->OnClick().AddListener(card, [card] { card->TouchBtnNewLottery(); });
     engine::Button* close = CardButton(board, "TouchBtnCloseLottery", "닫기", {0.6f, 0.2f, 0.2f, 1.0f}, {-kColumnInset, -210.0f}, {1.0f, 0.5f});

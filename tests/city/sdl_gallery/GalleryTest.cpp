@@ -312,6 +312,7 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         // The scratch lottery: a fresh card, and one scratched with its result and buttons.
         {"lottery_card", [&] { OpenFreshLotteryCard(*world); }},
         {"lottery_scratched", [&] { OpenScratchedLotteryCard(*world); }},
+        {"lottery_odds", [&] { OpenLotteryOdds(*world); }},
         {"map_peace",
          [&] {
              Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
@@ -369,6 +370,7 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
             // The pre-battle page's way back also ends the blink and the camera's visit of the location.
             if (std::string(screen.name).rfind("battle_start", 0) == 0) hud->TouchToMainForBattle();
             CloseItemReveals(*world);
+            CloseLotteryOdds(*world);
             if (std::string(screen.name) == "healing_items") hud->gameObject->GetComponent<AskUseHealpack>()->ClosePage();
             if (std::string(screen.name) == "hp_recovering" || std::string(screen.name) == "healing_items") {
                 GameManager::Instance()->dataJSON["ID"]["HPRATIO"] = 1.0f;

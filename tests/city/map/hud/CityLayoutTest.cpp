@@ -126,6 +126,8 @@ protected:
             for (size_t j = p + 1; j < elements.size(); ++j) {
                 const auto* image = dynamic_cast<engine::Image*>(elements[j].component);
                 if (!image || image->color.a * elements[j].alpha < 0.9f || !Under(elements[j].object, page)) continue;
+                // A lottery card's scratch cover lies over its pictures by design.
+                if (elements[j].object->Parent() && elements[j].object->Parent()->name == "scratchCover") continue;
                 if (Under(e.object, elements[j].object) || Under(elements[j].object, e.object) ||
                     Contains(elements[j].rect, e.rect))
                     continue;
@@ -314,6 +316,7 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
     // The scratch lottery: a card fresh from its ticket, and one scratched with its result and buttons.
     cases.push_back({"lottery card", [&] { return OpenFreshLotteryCard(*world); }});
     cases.push_back({"lottery card scratched", [&] { return OpenScratchedLotteryCard(*world); }});
+    cases.push_back({"lottery odds", [&] { return OpenLotteryOdds(*world); }});
     // The healing items after a battle lost, the hero recovering under the page.
     AskUseHealpack* healpack = hud->gameObject->GetComponent<AskUseHealpack>();
     ASSERT_NE(healpack, nullptr);
@@ -334,6 +337,7 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
         CheckScreen(std::string(cases[i].name) + " " + std::to_string(i), page);
         if (page == hud->missionBoxObj.Get()) hud->TouchToMainForBattle();
         CloseItemReveals(*world);
+        CloseLotteryOdds(*world);
         if (page == healpack->boxRecoveryPage.Get()) healpack->ClosePage();
         back();
     }
