@@ -397,6 +397,11 @@ void LotteryScript::Scratch(glm::vec2 point) {
 void LotteryScript::Update() {
     if (stopped) return;
     engine::Input& input = engine::Input::Get();
+    // The odds box over the card takes the touches; nothing under it is scratched.
+    if (oddsBox) {
+        pressTime = 0.0f;
+        return;
+    }
     if (input.PointerHeld()) {
         pressTime += engine::Time::deltaTime;
         const glm::vec2 p = ScreenToCardPoint(input.PointerPosition());
@@ -449,6 +454,7 @@ void LotteryScript::TouchBtnCloseLottery() {
 
 void LotteryScript::ShowProbability() {
     engine::GameObject* made = engine::Prefabs::Instantiate(probabilityTemplate, nullptr);
+    oddsBox = made;
     ProbabilityShower* shower = made ? made->GetComponent<ProbabilityShower>() : nullptr;
     engine::GameObject* box = shower ? shower->box.Get() : nullptr;
     if (!box) return;

@@ -85,6 +85,7 @@ public:
     engine::Ref<engine::Camera> uiCamera;
     engine::Ref<LocalMapUIViewController> lmuivc;
     std::string probabilityTemplate;
+    engine::Ref<engine::GameObject> oddsBox;  // the odds box while it is open
     engine::Ref<engine::GameObject> board;  // the drawing, in canvas units under the 0.01 card
 
     void Start() override;

@@ -218,6 +218,14 @@ TEST_F(LotteryTest, TheSixthHitPointRevealsTheResult) {
     Rub(card, {kScratchMaxX + 0.3f, 0.0f}, 6.0f);  // outside the ticket
     EXPECT_EQ(card->maskGroup->ChildCount(), 0u);
 
+    // While the odds box is open the card under it is not scratched.
+    Tap(std::string(kCard) + "/ShowProbability");
+    ASSERT_NE(card->oddsBox.Get(), nullptr);
+    Rub(card, first, 6.0f);
+    EXPECT_EQ(card->giveawayColliderCounter, 0);
+    Tap("ProbabilityShower/shade/box/DisableBox");
+    EXPECT_EQ(card->oddsBox.Get(), nullptr);
+
     for (int k = 0; k < 5; ++k) Rub(card, card->hitPoints[static_cast<size_t>(k)]->cardPoint, 6.0f);
     Rub(card, card->hitPoints[0]->cardPoint, 6.0f);  // once uncovered, a hit point counts no more
     EXPECT_EQ(card->giveawayColliderCounter, 5);
