@@ -17,6 +17,7 @@
 #include "items/ui/AskUseHealpack.h"
 #include "items/ui/InventoryPageController.h"
 #include "items/ui/ItemReveals.h"
+#include "items/ui/LotteryScript.h"
 #include "items/ui/StoreController.h"
 
 void BuildCityPages(LocalMapUIViewController& hud) {
@@ -40,4 +41,5 @@ void BuildCityPages(LocalMapUIViewController& hud) {
     StoreController::Build(hud);
     BuildItemReveals(hud);
     AskUseHealpack::Build(hud);
+    LotteryScript::Register(hud);
 }

@@ -28,6 +28,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Platform.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TransformTweens.h"
@@ -129,7 +130,7 @@ GameModes::CityMode LocalMapUIViewController::CurrentMode() const {
          {&informationObj, &storePageObj, &inventoryPageObj, &constPageObj, &boxConstPage, &researchPageObj,
           &settingPageObj, &mayorBonusObj, &investPageObj, &heroChallengeObj, &villainPageObj, &noticePageObj})
         if (Open(*page)) return Mode::Page;
-    if (Open(boxRecoveryPage)) return Mode::Page;
+    if (Open(boxRecoveryPage) || Open(lotteryObj)) return Mode::Page;
     return Mode::Map;
 }
 
@@ -317,7 +318,40 @@ void LocalMapUIViewController::TouchToMain() {
           villainPageObj.Get(), buildingInfo.Get(), selectBattleLocation.Get(), researchPageObj.Get(),
           settingPageObj.Get(), mayorBonusObj.Get(), investPageObj.Get(), heroChallengeObj.Get(), noticePageObj.Get()})
         ShowPage(page, false);
+    // A lottery card still open goes with the page; its prize is already held.
+    if (engine::GameObject* card = lotteryObj.Get()) engine::Destroy(card);
+    lotteryObj = nullptr;
     if (MainBattleManager::Instance()) MainBattleManager::Instance()->isChallengeBattle = false;
+}
+
+void LocalMapUIViewController::ShowLottery() {
+    engine::GameObject* card = engine::Prefabs::Instantiate(lotteryTemplate, gameObject);
+    if (!card) {
+        engine::Log::Error("복권 화면을 만들 수 없습니다: " + lotteryTemplate);
+        return;
+    }
+    card->name = "Lottery";
+    card->transform.localScale = glm::vec3(0.01f);
+    lotteryObj = card;
+    ShowPage(uIBtnGroup.Get(), false);
+    ShowPage(inventoryPageObj.Get(), false);
+    if (GameManager* gm = GameManager::Instance()) {
+        NewsQueue::Instance()->canShowMessage = false;
+        gm->blockCityScroll = true;
+    }
+}
+
+void LocalMapUIViewController::CloseLottery() {
+    lotteryObj = nullptr;
+    if (showAdballoon) {
+        ShowPage(uIBtnGroup.Get(), true);
+        if (GameManager* gm = GameManager::Instance()) {
+            NewsQueue::Instance()->canShowMessage = true;
+            gm->blockCityScroll = false;
+        }
+    } else {
+        ShowPage(inventoryPageObj.Get(), true);
+    }
 }
 
 void LocalMapUIViewController::TouchBackBtnInformation() {

@@ -57,6 +57,12 @@ public:
 
     bool returnMain = false;  // back on the map through TouchToMain; false while the inventory is open
 
+    // The scratch lottery: the card's template key (its builder is registered by the item pages), the
+    // card now open, and whether closing a card brings the HUD back (else the inventory page).
+    std::string lotteryTemplate = "LotteryCard";
+    engine::Ref<engine::GameObject> lotteryObj;
+    bool showAdballoon = false;
+
     // --- The battle flow from the map ---
     engine::Ref<BattleLocationCalculator> battleLocationCalculator;
     engine::Ref<EventLoader> eventLoader;
@@ -117,6 +123,11 @@ public:
     void TouchToMain();
     void TouchBackBtnInformation();
     void DisableBlur();
+    // Opens a lottery card "Lottery" over the HUD (buttons and inventory page hidden, messages off,
+    // scrolling blocked).
+    void ShowLottery();
+    // After a card: the HUD back with showAdballoon, else the inventory page again.
+    void CloseLottery();
 
     // --- Displays ---
     void SetCashMaterialCrystal();

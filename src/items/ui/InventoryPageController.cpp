@@ -578,9 +578,13 @@ void InventoryPageController::OpenRandomBox(const engine::Json& record) {
     SaveDataController::SaveSoon();
 }
 
-void InventoryPageController::UseLottery(const engine::Json&) {
-    // The lottery screen comes later: the ticket stays in the bag.
-    Notice(kPageNotReadyNotice);
+void InventoryPageController::UseLottery(const engine::Json& record) {
+    // The card takes the ticket it plays, so a card closed early never costs the next one.
+    if (!HeldRecord("BOX", "box", record["GETORDER"].AsInt()).Exists()) {
+        engine::Log::Error("사용하려는 복권이 가방에 없습니다.");
+        return;
+    }
+    if (LocalMapUIViewController* hud = localMapUIViewController.Get()) hud->ShowLottery();
 }
 
 // --- Equipment ---

@@ -35,6 +35,7 @@
 #include "support/BattleScreens.h"
 #include "support/CityScreens.h"
 #include "support/ItemRevealScreens.h"
+#include "support/LotteryScreens.h"
 #include "support/OffscreenCity.h"
 #include "support/VipMarketShow.h"
 
@@ -336,6 +337,10 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
         {"inventory_upgrade", [&] { openInventory(true); }},
         {"box_reveal", [&] { OpenBoxReveal(*world); }},
         {"upgrade_reveal", [&] { OpenUpgradeReveal(*world); }},
+        // The scratch lottery: a fresh card, and one scratched with its result and buttons.
+        {"lottery_card", [&] { OpenFreshLotteryCard(*world); }},
+        {"lottery_scratched", [&] { OpenScratchedLotteryCard(*world); }},
+        {"lottery_odds", [&] { OpenLotteryOdds(*world); }},
         {"map_peace",
          [&] {
              Tap("UICanvas/uIBtnGroup/TouchBtnInformation");
@@ -397,6 +402,7 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
             // The pre-battle page's way back also ends the blink and the camera's visit of the location.
             if (std::string(screen.name).rfind("battle_start", 0) == 0) hud->TouchToMainForBattle();
             CloseItemReveals(*world);
+            CloseLotteryOdds(*world);
             if (std::string(screen.name) == "healing_items") hud->gameObject->GetComponent<AskUseHealpack>()->ClosePage();
             if (std::string(screen.name).rfind("vip_market", 0) == 0) HideVipMarket(*hud);
             if (std::string(screen.name) == "hp_recovering" || std::string(screen.name) == "healing_items") {

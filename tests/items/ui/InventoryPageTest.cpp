@@ -225,19 +225,26 @@ TEST_F(InventoryPageTest, HealingItemsOnlyForAHurtHero) {
     EXPECT_EQ(TopPopup(), kBoosterNotice);
 }
 
-// A box stack asks before it opens; the lottery ticket has no screen yet and stays in the bag.
-TEST_F(InventoryPageTest, BoxesAskAndTheTicketStaysUntilItsScreenExists) {
+// A box stack asks before it opens; a ticket asks, and yes opens its lottery card (the card takes the
+// ticket it plays).
+TEST_F(InventoryPageTest, BoxesAndTicketsAskFirst) {
     Inventory::AddInventoryItem("lottery", 1, std::nullopt, true);
     Inventory::AddInventoryItem("lottery", 1, std::nullopt, true);
     OpenBag();
     Tap(std::string(kPage) + "/leftBtnGroup/TouchLeftOther");
     TapEntry(0);
     EXPECT_EQ(TopPopup(), kAskLottery);
-    Yes();
-    EXPECT_EQ(TopPopup(), kPageNotReadyNotice);
-    EXPECT_EQ(gm->inventoryJSON["BOX"]["box"][0]["COUNT"].AsInt(), 2);
     No();
+    EXPECT_EQ(gm->inventoryJSON["BOX"]["box"][0]["COUNT"].AsInt(), 2);
+    TapEntry(0);
+    Yes();
+    EXPECT_EQ(TopPopup(), "");
+    EXPECT_NE(engine::World::Get().Find("UICanvas/Lottery"), nullptr);
+    EXPECT_EQ(gm->inventoryJSON["BOX"]["box"][0]["COUNT"].AsInt(), 1);
+    LocalMapUIViewController::Instance()->TouchToMain();
+    world->RunFrames(2);
     Grant("normalEquipBox", 1);
+    OpenBag();
     Tap(std::string(kPage) + "/leftBtnGroup/TouchLeftOther");
     TapEntry(1);
     EXPECT_EQ(TopPopup(), kAskOpenBox);

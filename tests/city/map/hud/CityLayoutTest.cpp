@@ -6,6 +6,7 @@
 #include "support/CityMapFixture.h"
 #include "support/CityScreens.h"
 #include "support/ItemRevealScreens.h"
+#include "support/LotteryScreens.h"
 
 #include <cmath>
 #include <functional>
@@ -127,6 +128,8 @@ protected:
             for (size_t j = p + 1; j < elements.size(); ++j) {
                 const auto* image = dynamic_cast<engine::Image*>(elements[j].component);
                 if (!image || image->color.a * elements[j].alpha < 0.9f || !Under(elements[j].object, page)) continue;
+                // A lottery card's scratch cover lies over its pictures by design.
+                if (elements[j].object->Parent() && elements[j].object->Parent()->name == "scratchCover") continue;
                 if (Under(e.object, elements[j].object) || Under(elements[j].object, e.object) ||
                     Contains(elements[j].rect, e.rect))
                     continue;
@@ -176,7 +179,8 @@ protected:
                  {&hud->informationObj, &hud->constPageObj, &hud->researchPageObj, &hud->settingPageObj,
                   &hud->mayorBonusObj, &hud->investPageObj, &hud->buildingInfo, &hud->selectBattleLocation,
                   &hud->missionBoxObj, &hud->noticePageObj, &hud->warningGroup, &hud->villainPageObj,
-                  &hud->heroChallengeObj, &hud->inventoryPageObj, &hud->boxRecoveryPage, &hud->storePageObj})
+                  &hud->heroChallengeObj, &hud->inventoryPageObj, &hud->boxRecoveryPage, &hud->storePageObj,
+                  &hud->lotteryObj})
                 if (page->Get() == o) return true;
             return o->name == "btnCancelConst" || o->name == "boxConstPop";
         }
@@ -316,6 +320,10 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
     // The reveals of new items over the city: five box cards face up, and an upgrade's result.
     cases.push_back({"box reveal", [&] { return OpenBoxReveal(*world); }});
     cases.push_back({"upgrade reveal", [&] { return OpenUpgradeReveal(*world); }});
+    // The scratch lottery: a card fresh from its ticket, and one scratched with its result and buttons.
+    cases.push_back({"lottery card", [&] { return OpenFreshLotteryCard(*world); }});
+    cases.push_back({"lottery card scratched", [&] { return OpenScratchedLotteryCard(*world); }});
+    cases.push_back({"lottery odds", [&] { return OpenLotteryOdds(*world); }});
     // The healing items after a battle lost, the hero recovering under the page.
     AskUseHealpack* healpack = hud->gameObject->GetComponent<AskUseHealpack>();
     ASSERT_NE(healpack, nullptr);
@@ -352,6 +360,7 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
         CheckScreen(std::string(cases[i].name) + " " + std::to_string(i), page);
         if (page == hud->missionBoxObj.Get()) hud->TouchToMainForBattle();
         CloseItemReveals(*world);
+        CloseLotteryOdds(*world);
         if (page == healpack->boxRecoveryPage.Get()) healpack->ClosePage();
         if (page && page->name == "StorePage") HideVipMarket(*hud);
         back();
