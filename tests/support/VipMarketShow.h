@@ -17,9 +17,6 @@ inline VIPMarketPage* ShowVipMarket(LocalMapUIViewController& hud) {
     return holder ? holder->GetComponent<VIPMarketPage>() : nullptr;
 }
 
-// Back to the map.
-inline void HideVipMarket(LocalMapUIViewController& hud) { hud.TouchToMain(); }
-
 // The market as the pictures and the layout test show it: every offer listed, the second grade
 // and the starter pack bought (sold out, the first grade locked), and with `detailOf` that offer's
 // detail opened. Returns the store page holding it.

@@ -404,7 +404,6 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
             CloseItemReveals(*world);
             CloseLotteryOdds(*world);
             if (std::string(screen.name) == "healing_items") hud->gameObject->GetComponent<AskUseHealpack>()->ClosePage();
-            if (std::string(screen.name).rfind("vip_market", 0) == 0) HideVipMarket(*hud);
             if (std::string(screen.name) == "hp_recovering" || std::string(screen.name) == "healing_items") {
                 GameManager::Instance()->dataJSON["ID"]["HPRATIO"] = 1.0f;
                 hud->SetRemainHP();

@@ -362,7 +362,6 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
         CloseItemReveals(*world);
         CloseLotteryOdds(*world);
         if (page == healpack->boxRecoveryPage.Get()) healpack->ClosePage();
-        if (page && page->name == "StorePage") HideVipMarket(*hud);
         back();
     }
 }
