@@ -162,14 +162,18 @@ void StoreController::BuildCatalogue() {
     if (const ItemCatalogue* catalogue = ItemCatalogue::Instance())
         for (const auto& [key, item] : catalogue->allItem) itemKeys.insert(key);
     std::vector<std::string> problems;
-    const CsvTable rows = SaveDataController::LoadCsvData(kStoreTable);
+    CsvTable rows = SaveDataController::LoadCsvData(kStoreTable);
+    // The city's pages are made before the game state has read the item table: the shelves stand
+    // empty then, and the goods go on them when the page first shows.
+    catalogueWaitsForItems = itemKeys.empty();
+    if (catalogueWaitsForItems && rows.size() > 1) rows.resize(1);
     const engine::Json format = SaveDataController::LoadJSONFromResources(kStoreTemplate);
     storeItemJSON.Rebind(PourStoreTable(rows, format, itemKeys, problems));
     for (const std::string& problem : problems) engine::Log::Error(problem);
 }
 
 void StoreController::OnEnable() {
-    if (!storeItemJSON["STORE"].IsObject()) BuildCatalogue();
+    if (!storeItemJSON["STORE"].IsObject() || catalogueWaitsForItems) BuildCatalogue();
     ShowBody(true);
     if (GameManager* gm = GameManager::Instance()) gm->blockCityScroll = true;
     initPage = true;

@@ -59,6 +59,7 @@ public:
 
     // Pours the shipped table into its template; the rows that cannot be sold are logged and left out.
     void BuildCatalogue();
+    bool catalogueWaitsForItems = false;  // poured before the item table was read: pour again on show
 
     // --- Tabs, categories and the list ---
     // The class tab `tab` (0 while the page opens).

@@ -19,6 +19,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UITap.h"
 #include "items/GetItemScript.h"
+#include "items/ItemCatalogue.h"
 #include "items/ui/ItemReveals.h"
 #include "items/ui/StoreController.h"
 
@@ -160,6 +161,27 @@ TEST_F(StoreTest, OpeningShowsTheFirstTabWithTheFirstBoxInTheDetail) {
     EXPECT_EQ(store->m_classKey, "EQUIP");
     EXPECT_EQ(store->m_categoryKey, "BOX");
     EXPECT_EQ(store->selectedItemJSON["KEY"].AsString(), first["KEY"].AsString());
+}
+
+// As the app starts a city, its pages are made before the game state has read the item table: the
+// store then pours its table without complaint and puts the goods on its shelves when it first shows.
+TEST_F(StoreTest, AStoreMadeBeforeTheItemTableFillsItsShelvesWhenShown) {
+    StoreController* store = LocalMapUIViewController::Instance()->storePageObj->GetComponent<StoreController>();
+    ASSERT_NE(store, nullptr);
+    ItemCatalogue* catalogue = ItemCatalogue::Instance();
+    std::map<std::string, ItemData> items;
+    items.swap(catalogue->allItem);
+    const size_t errorsBefore = engine::Log::Lines().size();
+    store->BuildCatalogue();
+    items.swap(catalogue->allItem);
+    for (size_t i = errorsBefore; i < engine::Log::Lines().size(); ++i)
+        EXPECT_EQ(engine::Log::Lines()[i].text.find("storeData"), std::string::npos) << engine::Log::Lines()[i].text;
+    EXPECT_EQ(store->storeItemJSON["STORE"]["EQUIP"]["BOX"].Count(), 0u);
+
+    OpenStore();
+    EXPECT_GT(store->storeItemJSON["STORE"]["EQUIP"]["BOX"].Count(), 0u);
+    EXPECT_FALSE(store->ListEntries().empty());
+    EXPECT_EQ(store->selectedItemJSON["KEY"].AsString(), store->storeItemJSON["STORE"]["EQUIP"]["BOX"][0]["KEY"].AsString());
 }
 
 // The VIP tab shows the VIP market in the body's place and hides the body; a class tab brings it back.
