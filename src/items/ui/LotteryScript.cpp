@@ -387,11 +387,24 @@ void LotteryScript::Scratch(glm::vec2 point) {
             if (glm::distance(centre, point) < reach) piece->SetActive(false);
         }
     }
-    // The hit points the mark reaches count, each once.
+    // The hit points the mark reaches count, each once: those under the mark, and those whose piece of
+    // the cover is gone, so a line the player sees uncovered always counts as uncovered.
     for (const engine::Ref<LotteryColliderScript>& ref : hitPoints)
         if (LotteryColliderScript* hit = ref.Get())
-            if (hit->gameObject->ActiveInHierarchy() && glm::distance(hit->cardPoint, point) < kScratchMarkRadius)
+            if (hit->gameObject->ActiveInHierarchy() &&
+                (glm::distance(hit->cardPoint, point) < kScratchMarkRadius || Uncovered(hit->cardPoint)))
                 hit->OnMarkEnter();
+}
+
+bool LotteryScript::Uncovered(glm::vec2 cardPoint) const {
+    if (!scratchCover) return false;
+    const glm::vec2 cell = kScratchSize / glm::vec2(kCoverColumns, kCoverRows);
+    const int column = static_cast<int>(std::floor((cardPoint.x - kScratchMinX) / cell.x));
+    const int row = static_cast<int>(std::floor((kScratchMaxY - cardPoint.y) / cell.y));
+    if (column < 0 || column >= kCoverColumns || row < 0 || row >= kCoverRows) return false;
+    const size_t index = static_cast<size_t>(row * kCoverColumns + column);
+    engine::GameObject* piece = index < scratchCover->ChildCount() ? scratchCover->Child(index) : nullptr;
+    return piece && !piece->ActiveSelf();
 }
 
 void LotteryScript::Update() {

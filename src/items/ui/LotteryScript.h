@@ -115,6 +115,8 @@ public:
     glm::vec2 ScreenToCardPoint(glm::vec2 screen) const;
     // Lays a scratch mark at `point` (card units): the cover there goes and the hit points it reaches count.
     void Scratch(glm::vec2 point);
+    // True when the piece of the cover over `cardPoint` has been scratched away.
+    bool Uncovered(glm::vec2 cardPoint) const;
 
     // The kind a draw r (0.01 to 100) gives: the first kind with r > 100 - running sum of weights.
     static std::string KindForDraw(float r);

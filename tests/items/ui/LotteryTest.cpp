@@ -3,6 +3,8 @@
 // free until the sixth hit point reveals the result, and each card takes exactly the ticket it plays.
 #include "support/CityMapFixture.h"
 
+#include <algorithm>
+
 #include "city/ui/LocalMapUIViewController.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/NewsQueue.h"
@@ -226,18 +228,28 @@ TEST_F(LotteryTest, TheSixthHitPointRevealsTheResult) {
     Tap("ProbabilityShower/shade/box/DisableBox");
     EXPECT_EQ(card->oddsBox.Get(), nullptr);
 
-    for (int k = 0; k < 5; ++k) Rub(card, card->hitPoints[static_cast<size_t>(k)]->cardPoint, 6.0f);
-    Rub(card, card->hitPoints[0]->cardPoint, 6.0f);  // once uncovered, a hit point counts no more
-    EXPECT_EQ(card->giveawayColliderCounter, 5);
+    // The hit points rubbed one after another: each counts once (a neighbour whose cover went with the
+    // rub counts too), and the result stays hidden until six have counted.
+    const auto counted = [card] {
+        return static_cast<int>(std::count_if(card->hitPoints.begin(), card->hitPoints.end(),
+                                              [](const auto& hit) { return !hit->gameObject->ActiveSelf(); }));
+    };
+    bool sawHidden = false;
+    for (size_t k = 0; k < card->hitPoints.size() && !card->isShowResult; ++k) {
+        Rub(card, card->hitPoints[k]->cardPoint, 6.0f);
+        if (!card->isShowResult) Rub(card, card->hitPoints[k]->cardPoint, 6.0f);  // it counts no more
+        EXPECT_EQ(card->giveawayColliderCounter, counted());
+        EXPECT_EQ(card->isShowResult, card->giveawayColliderCounter >= 6) << card->giveawayColliderCounter;
+        if (!card->isShowResult && card->giveawayColliderCounter >= 4) {
+            sawHidden = true;
+            world->RunSeconds(1.2f);
+            EXPECT_FLOAT_EQ(card->resultSpr->Alpha(), 0.0f);
+            EXPECT_FALSE(card->btnClose->ActiveSelf());
+        }
+    }
+    EXPECT_TRUE(sawHidden);
     EXPECT_GE(card->maskGroup->ChildCount(), 6u);
-    EXPECT_FALSE(card->isShowResult);
-    world->RunSeconds(1.2f);
-    EXPECT_FLOAT_EQ(card->resultSpr->Alpha(), 0.0f);
-    EXPECT_FALSE(card->btnClose->ActiveSelf());
-
-    Rub(card, card->hitPoints[5]->cardPoint, 6.0f);
-    EXPECT_EQ(card->giveawayColliderCounter, 6);
-    EXPECT_TRUE(card->isShowResult);
+    ASSERT_TRUE(card->isShowResult);
     world->RunSeconds(0.3f);
     EXPECT_FALSE(card->btnClose->ActiveSelf());  // the result fades first
     world->RunSeconds(1.0f);
@@ -250,6 +262,35 @@ TEST_F(LotteryTest, TheSixthHitPointRevealsTheResult) {
     Tap(std::string(kCard) + "/TouchBtnCloseLottery");
     EXPECT_EQ(Card(), nullptr);
     EXPECT_TRUE(LocalMapUIViewController::Instance()->inventoryPageObj->ActiveSelf());
+}
+
+// A finger dragged to and fro over the whole card at a brisk pace, as players scratch: once every hit
+// point of the winning line shows through the cover, the result is revealed (the player is never left
+// looking at an uncovered prize with no way on).
+TEST_F(LotteryTest, ACardScratchedAllOverRevealsItsResult) {
+    GiveTickets(1);
+    LotteryScript* card = PlayTicketFromBag();
+    ASSERT_NE(card, nullptr);
+    engine::Input& input = engine::Input::Get();
+    glm::vec2 at = Screen(card, {kScratchMinX + 0.05f, kScratchMaxY - 0.1f});
+    input.InjectPointerDown(at.x, at.y);
+    world->RunFrames(1);
+    bool leftToRight = true;
+    for (float y = kScratchMaxY - 0.1f; y > kScratchMinY; y -= 0.4f, leftToRight = !leftToRight)
+        for (float t = 0.0f; t <= 1.0f; t += 0.125f / (kScratchMaxX - kScratchMinX)) {
+            const float x = leftToRight ? kScratchMinX + 0.05f + t * (kScratchMaxX - kScratchMinX - 0.1f)
+                                        : kScratchMaxX - 0.05f - t * (kScratchMaxX - kScratchMinX - 0.1f);
+            at = Screen(card, {x, y});
+            input.InjectPointerMove(at.x, at.y);
+            world->RunFrames(1);
+        }
+    input.InjectPointerUp();
+    world->RunFrames(1);
+    bool lineUncovered = true;
+    for (const auto& hit : card->hitPoints) lineUncovered = lineUncovered && card->Uncovered(hit->cardPoint);
+    ASSERT_TRUE(lineUncovered);
+    EXPECT_TRUE(card->isShowResult);
+    ASSERT_TRUE(world->RunUntil([card] { return card->btnClose->ActiveSelf(); }, 3.0f));
 }
 
 // Three tickets played through with next give three cards and leave none; every card takes its own.
