@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/shell/LoadingPageScript.h"
 #include "core/shell/PopUpController.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
@@ -44,8 +45,10 @@ inline bool TapThrough(engine::World& world, float seconds = 120.0f) {
         seconds);
 }
 
-// Taps the skip button and answers yes to "시나리오를 스킵하시겠습니까?".
+// Taps the skip button and answers yes to "시나리오를 스킵하시겠습니까?" (once the loading page
+// that brought the scene in has gone).
 inline bool Skip(engine::World& world) {
+    world.RunUntil([] { return !LoadingPageScript::Instance() || !LoadingPageScript::Instance()->IsBusy(); }, 10.0f);
     std::string error;
     if (!engine::TapUI("DialogueCanvas/DialogueSystem/btnSkip", &error)) {
         ADD_FAILURE() << error;
@@ -60,6 +63,17 @@ inline bool Skip(engine::World& world) {
     popups->SelectYes();
     world.RunFrames(2);
     return Leaving();
+}
+
+// After a battle: waits for the story scene (or the city, when none comes) and skips the scene.
+inline bool SkipStorySceneIfShown(engine::World& world, float seconds = 30.0f) {
+    const auto scene = [] { return engine::World::Get().ActiveSceneName(); };
+    world.RunUntil(
+        [&] {
+            return scene() == "LocalMap" || (scene() == "DialogueScene" && Reader() && !Reader()->fileName.empty());
+        },
+        seconds);
+    return scene() != "DialogueScene" || Skip(world);
 }
 
 }  // namespace dialogue
