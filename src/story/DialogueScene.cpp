@@ -1,5 +1,5 @@
 // The story scenes built by code. The dialogue scene, from the back: the background, the scene
-// picture, the portraits and the text box (shown when a dialogue starts), the pop picture, the fades,
+// picture over the portraits and the text box (shown when a dialogue starts), the pop picture, the fades,
 // the ending title, the black cover and the skip button.
 #include "story/DialogueScene.h"
 
@@ -22,10 +22,19 @@ namespace {
 
 constexpr glm::vec2 kPortraitSize{300.0f, 420.0f};
 constexpr glm::vec2 kTextBoxSize{1200.0f, 210.0f};
-constexpr glm::vec2 kSceneImageSize{760.0f, 380.0f};
 constexpr glm::vec2 kPopImageSize{300.0f, 300.0f};
 constexpr engine::Color kTextBoxColor{0.06f, 0.07f, 0.12f, 0.88f};
 constexpr engine::Color kNameBoxColor{0.85f, 0.35f, 0.55f, 1.0f};
+
+// The name box shows only while it holds a name (narration empties it).
+class NameTag : public engine::Component {
+public:
+    void LateUpdate() override {
+        auto* box = gameObject->GetComponent<engine::Image>();
+        auto* label = gameObject->ChildCount() ? gameObject->Child(0)->GetComponent<engine::Text>() : nullptr;
+        if (box && label) box->SetEnabled(!label->GetText().empty());
+    }
+};
 
 void MakeCameras() {
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
@@ -65,10 +74,6 @@ void BuildDialogueScene() {
     engine::GameObject* canvas = shellui::MakeCanvas("DialogueCanvas", 0);
     engine::Image* bgNow = FullScreen(canvas, "bgNow", engine::Colors::white);
     StoryPictures::Show(bgNow, StoryPictures::kBackgroundFolder, "cityNight");
-    engine::Image* sceneImage = shellui::Panel(canvas, "sceneImage", engine::Colors::white, {0.5f, 0.5f},
-                                               kSceneImageSize, {0.0f, 130.0f});
-    sceneImage->raycastTarget = false;
-    sceneImage->SetAlpha(0.0f);
 
     engine::GameObject* system = engine::GameObject::Create("DialogueSystem", canvas);
     engine::RectTransform::Of(system)->SetStretch();
@@ -81,6 +86,9 @@ void BuildDialogueScene() {
     engine::RectTransform::Of(dialogueSet)->SetStretch();
     engine::Image* userScg = Portrait(dialogueSet, "userScg", {-4.8f, -1.0f});
     engine::Image* enemyScg = Portrait(dialogueSet, "enemyScg", {4.8f, -1.0f});
+    // The scene picture covers the portraits while it shows; the text box stays over it.
+    engine::Image* sceneImage = FullScreen(dialogueSet, "sceneImage", engine::Colors::white);
+    sceneImage->SetAlpha(0.0f);
     engine::Image* textBox = shellui::Panel(dialogueSet, "textBoxObj", kTextBoxColor, {0.5f, 0.0f}, kTextBoxSize,
                                             {0.0f, 20.0f + kTextBoxSize.y * 0.5f});
     textBox->SetAlpha(0.0f);
@@ -95,6 +103,7 @@ void BuildDialogueScene() {
     engine::Image* nameBox = shellui::Panel(textBox->gameObject, "NameBox", kNameBoxColor, {0.0f, 1.0f},
                                             {260.0f, 56.0f}, {40.0f + 130.0f, 0.0f});
     nameBox->raycastTarget = false;
+    nameBox->gameObject->AddComponent<NameTag>();
     engine::Text* name = shellui::Label(nameBox->gameObject, "nameBoxText", "", 30.0f, engine::Colors::white,
                                         {0.5f, 0.5f}, {240.0f, 50.0f});
     name->bold = true;

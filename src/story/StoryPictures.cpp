@@ -169,7 +169,7 @@ const BackgroundLook kBackgrounds[] = {
     {"cityNight", {0.04f, 0.05f, 0.15f, 1.0f}, {0.15f, 0.15f, 0.35f, 1.0f}, {0.08f, 0.08f, 0.14f, 1.0f}, {0.1f, 0.12f, 0.12f, 1.0f}, SkyMark::Moon, {0.95f, 0.95f, 0.8f, 1.0f}, false},
     {"cityRuin", {0.35f, 0.15f, 0.1f, 1.0f}, {0.85f, 0.45f, 0.2f, 1.0f}, {0.2f, 0.12f, 0.1f, 1.0f}, {0.25f, 0.2f, 0.18f, 1.0f}, SkyMark::Fire, {1.0f, 0.5f, 0.15f, 1.0f}, false},
     {"mayorOffice", {0.55f, 0.42f, 0.3f, 1.0f}, {0.45f, 0.33f, 0.22f, 1.0f}, {0.6f, 0.8f, 0.95f, 1.0f}, {0.3f, 0.2f, 0.12f, 1.0f}, SkyMark::None, {0.0f, 0.0f, 0.0f, 1.0f}, true},
-    {"laboratory", {0.2f, 0.3f, 0.3f, 1.0f}, {0.12f, 0.2f, 0.2f, 1.0f}, {0.4f, 1.0f, 0.6f, 1.0f}, {0.15f, 0.18f, 0.18f, 1.0f}, SkyMark::None, {0.0f, 0.0f, 0.0f, 1.0f}, true},
+    {"laboratory", {0.2f, 0.3f, 0.3f, 1.0f}, {0.12f, 0.2f, 0.2f, 1.0f}, {0.25f, 0.55f, 0.4f, 1.0f}, {0.15f, 0.18f, 0.18f, 1.0f}, SkyMark::None, {0.0f, 0.0f, 0.0f, 1.0f}, true},
     {"powerPlant", {0.1f, 0.12f, 0.25f, 1.0f}, {0.3f, 0.3f, 0.45f, 1.0f}, {0.25f, 0.25f, 0.3f, 1.0f}, {0.2f, 0.2f, 0.22f, 1.0f}, SkyMark::Bolt, {1.0f, 0.95f, 0.3f, 1.0f}, false},
     {"backAlley", {0.12f, 0.08f, 0.16f, 1.0f}, {0.25f, 0.18f, 0.3f, 1.0f}, {0.1f, 0.07f, 0.12f, 1.0f}, {0.14f, 0.12f, 0.15f, 1.0f}, SkyMark::Moon, {0.75f, 0.55f, 0.95f, 1.0f}, false},
     {"crystalCave", {0.1f, 0.2f, 0.35f, 1.0f}, {0.3f, 0.5f, 0.7f, 1.0f}, {0.2f, 0.35f, 0.55f, 1.0f}, {0.15f, 0.25f, 0.4f, 1.0f}, SkyMark::Crystals, {0.75f, 0.95f, 1.0f, 1.0f}, false},

@@ -95,7 +95,7 @@ TEST_F(DialogueReader, MissingSoundsAndPicturesNeverLeaveTheReaderPaused) {
 }
 
 TEST_F(DialogueReader, ImageWithoutTheSceneImageReleasesTheReader) {
-    engine::Destroy(world->Find("DialogueCanvas/sceneImage"));
+    engine::Destroy(world->Find("DialogueCanvas/DialogueSystem/dialogueSet/sceneImage", true));
     world->RunFrames(1);
     Play("Image(cityDay)\n\"레아:그림 없이\"\nEndDialogue()");
     EXPECT_TRUE(RunUntilShown("그림 없이", 1.0f));
