@@ -1,6 +1,7 @@
 // The story around the first story boss, played as a player plays it: the full villain gauge sends
 // the hero to the boss, "boss1_battle" is tapped through, the battle is fought, "boss1_afterBattle"
-// is tapped through, and the player is back in the city with the boss beaten.
+// is tapped through, and the player is back in the city with the boss beaten; and the side story
+// asked for in the city.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "combat/state/MainBattleManager.h"
 #include "core/services/AnalyticsManager.h"
 #include "core/shell/LoadingPageScript.h"
+#include "core/shell/PopUpController.h"
 #include "items/HeroStats.h"
 #include "story/DialogueScene.h"
 #include "support/BattleBot.h"
@@ -92,6 +94,23 @@ TEST_F(StoryScenes, TheFirstBossStoryPlaysBeforeAndAfterItsBattle) {
     ASSERT_TRUE(BackInCity(30.0f)) << engine::World::Get().ActiveSceneName();
     EXPECT_EQ(GameManager::Instance()->dataJSON["ID"]["CLEAR_BOSS"].AsInt(), 1);
     EXPECT_NE(AnalyticsLines().find("boss_1_clear"), std::string::npos);
+}
+
+// The side story from the city: asked for, "boss1_ilsang" read by taps, back in the city with its reward.
+TEST_F(StoryScenes, TheSideStoryPlaysFromTheCityAndLeadsBackToIt) {
+    RegisterStoryScenes();
+    LoadingPageScript::Create();
+    EnterCity();
+    const int crystals = GameManager::Instance()->nowCrystal;
+    LocalMapUIViewController::Instance()->TouchSubStory();
+    ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
+    PopUpController::Instance()->SelectYes();
+    ASSERT_EQ(ScriptStarted(), "boss1_ilsang");
+    ASSERT_TRUE(dialogue::TapThrough(*world));
+    ASSERT_TRUE(BackInCity(30.0f)) << engine::World::Get().ActiveSceneName();
+    // The city's late step hands out the side story's reward.
+    EXPECT_TRUE(world->RunUntil([] { return !GameManager::Instance()->isIlsangStory; }, 10.0f));
+    EXPECT_EQ(GameManager::Instance()->nowCrystal, crystals + 30);
 }
 
 }  // namespace
