@@ -2,6 +2,8 @@
 // tapping the skip button and answering yes.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "core/shell/LoadingPageScript.h"
