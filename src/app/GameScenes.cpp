@@ -43,6 +43,8 @@
 #include "items/Inventory.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemStatScript.h"
+#include "story/DataCheckScenario.h"
+#include "story/DialogueScene.h"
 
 namespace {
 
@@ -65,21 +67,6 @@ public:
     }
 };
 
-// The story scene "DialogueScene": it closes the loading page and carries the player on to the city.
-class DialogueSceneLeadOn : public engine::Component {
-public:
-    void Start() override {
-        EndSceneLoading();
-        StartRoutine(LeadOn());
-    }
-
-private:
-    engine::Routine LeadOn() {
-        co_await engine::Wait(kStorySeconds);
-        StartSceneLoading("LocalMap", "도 시 운 영", "CITY MANAGEMENT");
-    }
-    static constexpr float kStorySeconds = 3.0f;  // the loading page stays up this long after it closes
-};
 // The start-up steps of the floors above core, in the order the game state has always run them.
 class FloorStartSteps final : public GameStartSteps {
 public:
@@ -176,16 +163,15 @@ void InstallGameDataChecks() {
     InstallDataCheckStep(CheckEnemyFigures);
     // The enemy stat table's types against the attack AIs the enemy templates carry.
     InstallDataCheckStep(CheckShippedEnemyStatTypes);
+    // The scenario scripts against the dialogue scene's grammar, commands, pictures and sounds.
+    InstallDataCheckStep(CheckScenarioScripts);
 }
 
 void RegisterGameScenes() {
     InstallGameDataChecks();
     engine::SceneRegistry::Register("Splash", BuildSplashScene);
     engine::SceneRegistry::Register("Title", BuildTitleScene);
-    engine::SceneRegistry::Register("DialogueScene", [] {
-        EnsureAppServices(false);
-        engine::GameObject::Create("DialogueScene")->AddComponent<DialogueSceneLeadOn>();
-    });
+    RegisterStoryScenes();
     RegisterCityScenes();
 }
 

@@ -1,6 +1,6 @@
 // The story battles of the bosses from the city to their end, with only the player's input: a full
-// villain gauge turns the battle button into the boss's warning, the scenario is declined, and the bot
-// fights the boss. A strong hero beats each boss (the clear reaches the analytics and the next save);
+// villain gauge turns the battle button into the boss's warning, the scenario is declined, the bot
+// fights the boss, and the story scene after the battle is skipped. A strong hero beats each boss (the clear reaches the analytics and the next save);
 // the new game's hero loses to the first.
 #include <algorithm>
 #include <ostream>
@@ -18,8 +18,10 @@
 #include "engine/time/Time.h"
 #include "engine/ui/UITap.h"
 #include "items/HeroStats.h"
+#include "story/DialogueScene.h"
 #include "support/BattleBot.h"
 #include "support/BattleFlowWorld.h"
+#include "support/DialogueScenes.h"
 
 using namespace battleflow;
 
@@ -43,23 +45,6 @@ void Tap(engine::World& world, const std::string& path) {
     world.RunFrames(3);
 }
 
-// The story scene after a boss's defeat, as the game shows it until its dialogue is written: it
-// closes the loading page and carries the player on to the city.
-class StorySceneLeadOn : public engine::Component {
-public:
-    void Start() override {
-        if (LoadingPageScript* loading = LoadingPageScript::Instance()) loading->EndLoading();
-        StartRoutine(LeadOn());
-    }
-
-private:
-    engine::Routine LeadOn() {
-        co_await engine::Wait(1.0f);
-        if (LoadingPageScript* loading = LoadingPageScript::Instance())
-            loading->StartLoading("LocalMap", "도 시 운 영", "CITY MANAGEMENT");
-    }
-};
-
 // The boss of the battle, once it has come.
 BossAction* TheBoss() {
     engine::GameObject* group = Find("MainBattleScript/EnemyGroup");
@@ -75,8 +60,7 @@ protected:
     // A save that has beaten the bosses before `boss`, with the villain gauge full; the city entered,
     // the battle button tapped, the warning and the location passed, the scenario declined.
     void EnterStoryBattle(int boss) {
-        engine::SceneRegistry::Register("DialogueScene",
-                                        [] { engine::GameObject::Create("DialogueScene")->AddComponent<StorySceneLeadOn>(); });
+        RegisterStoryScenes();
         GameManager* gm = StartGame("");
         engine::Json record = gm->dataJSON["ID"];
         record["CLEAR_BOSS"] = boss - 1;
@@ -114,6 +98,13 @@ protected:
     }
 
     bool bossFought = false;  // the boss engaged the hero at least once
+
+    // Back in the city after the battle, through the story scene that follows a won boss battle (skipped
+    // as a player would: the skip button and yes).
+    bool BackInCity(float seconds) {
+        EXPECT_TRUE(dialogue::SkipStorySceneIfShown(*world, seconds));
+        return BattleFlow::BackInCity(seconds);
+    }
 
     // The bot fights until the battle is over; false when it still fights after `seconds`.
     bool Fight(float seconds) {

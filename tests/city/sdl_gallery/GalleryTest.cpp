@@ -31,9 +31,13 @@
 #include "items/Inventory.h"
 #include "items/ui/AskUseHealpack.h"
 #include "items/ui/InventoryPageController.h"
+#include "story/DialogueController.h"
+#include "story/DialogueScene.h"
+#include "story/GeneralDialogueReader.h"
 #include "support/BattleHudScenes.h"
 #include "support/BattleScreens.h"
 #include "support/CityScreens.h"
+#include "support/DialogueScenes.h"
 #include "support/ItemRevealScreens.h"
 #include "support/LotteryScreens.h"
 #include "support/OffscreenCity.h"
@@ -456,6 +460,40 @@ TEST_F(CityGallery, TheBattleOfABlockAtItsStartAndWithItsFirstWaveWalking) {
     world->RunSeconds(1.5f);
     Shoot(renderer, "battle_result");
     WriteIndex("battle_index.png");
+}
+
+// The story's dialogue scene: a villain speaking with both portraits up, the guide's narration over
+// a scene picture, and the ending title.
+TEST_F(CityGallery, TheDialogueSceneWithASpeakerNarrationAndTheEndingTitle) {
+    OpenFolder();
+    OpenWindow();
+    engine::Renderer* renderer = AttachOffscreenRenderer(*world);
+    ASSERT_NE(renderer, nullptr);
+    RegisterStoryScenes();
+    StartGame("");
+    world->LoadSceneNow("DialogueScene");
+    world->Find("DialogueController")->GetComponent<DialogueController>()->SetEnabled(false);
+    world->RunFrames(1);
+    GeneralDialogueReader* reader = GeneralDialogueReader::Instance();
+    ASSERT_NE(reader, nullptr);
+    const auto shown = [reader](const char* text) {
+        return [reader, text] { return reader->textBoxText->GetText() == std::string(text) + " "; };
+    };
+    reader->StartDialogueText("gallery",
+                              "// 갤러리\nhero.SetSCG(lea)\nenemy.SetSCG(doctorBoss)\nSetBg(laboratory)\n"
+                              "StartDialogue()\nDelay(3)\nhero.Show()\nenemy.Show()\n"
+                              "\"닥터 매드:흐흐흐... 새 시장이라고? 내 실험 무대로 딱 좋겠군.%이 도시는 오늘부터 모라토리엄이다!\"\n"
+                              "Image(cityRuin)\n\"도시 외곽에서 검은 연기가 피어올랐다.%레아는 서둘러 영웅을 불렀다.\"\n"
+                              "FadeOut()\nShowEndingTitle()\n");
+    ASSERT_TRUE(world->RunUntil(shown("흐흐흐... 새 시장이라고? 내 실험 무대로 딱 좋겠군.\n이 도시는 오늘부터 모라토리엄이다!"), 10.0f));
+    Shoot(renderer, "dialogue_speaker");
+    dialogue::TapText(*world);
+    ASSERT_TRUE(world->RunUntil(shown(" 도시 외곽에서 검은 연기가 피어올랐다.\n레아는 서둘러 영웅을 불렀다."), 10.0f));
+    Shoot(renderer, "dialogue_narration");
+    dialogue::TapText(*world);
+    world->RunSeconds(7.5f);
+    Shoot(renderer, "dialogue_ending");
+    WriteIndex("dialogue_index.png");
 }
 
 // Every building of the catalogue up close, six at a time, by day and by night.

@@ -1,6 +1,7 @@
 // The tap on the title: ignored before sign-in and before the terms are accepted; then the city, the
 // story scene or a new game, by the cloud's "clearTutorial" and the answer to the tutorial question.
 #include "app/GameScenes.h"
+#include "support/DialogueScenes.h"
 #include "support/TitleTestKit.h"
 
 #include "combat/state/MainBattleManager.h"
@@ -115,12 +116,19 @@ TEST_F(TitleTap, OnlyTheFirstTapLeadsOn) {
     EXPECT_EQ(PopUpController::Instance()->OpenPopups().size(), 1u);
 }
 
-// The story scene closes the loading page and goes on to the city.
-TEST_F(TitleTap, StoryPlaceholderLeadsOnToTheCity) {
+// The story scene of a new player's tutorial, skipped as a player skips it, goes on to the city.
+TEST_F(TitleTap, TheStorySceneSkippedLeadsOnToTheCity) {
     engine::Harness& h = NewRun();
     RegisterGameScenes();  // the real story scene, not the recording one
     engine::SceneRegistry::Register("LocalMap", [] { engine::GameObject::Create("ReachedLocalMap"); });
+    engine::Platform::Get().cloud.Initialize();
+    engine::Platform::Get().cloud.SetString("clearTutorial", "");
     h.world().LoadSceneNow("DialogueScene");
+    MainManager::Instance()->isTutorial = true;
+    h.RunUntil([] { return dialogue::Reader() && !dialogue::Reader()->fileName.empty(); }, 8.0f);
+    ASSERT_NE(dialogue::Reader(), nullptr);
+    EXPECT_EQ(dialogue::Reader()->fileName, "tutorial_0");
+    ASSERT_TRUE(dialogue::Skip(h.world()));
     EXPECT_EQ(ReachedScene(12.0f), "LocalMap");
 }
 

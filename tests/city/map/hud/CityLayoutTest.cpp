@@ -1,7 +1,8 @@
 // The city's screen order over the real UI tree: with each page and popup of the city open in turn,
 // no visible text or control of the HUD lies under or over the page's visible texts and controls, no
 // text of the page is clipped by its rect, its list or the panel it sits on or drawn in a colour that
-// does not stand out from that panel, and the page fits the 1600 x 720 screen.
+// does not stand out from that panel, and the page fits the 1600 x 720 screen; and the story's dialogue
+// scene keeps its portraits, text box and skip button apart and every shipped line in its box.
 #include "support/BattleScreens.h"
 #include "support/CityMapFixture.h"
 #include "support/CityScreens.h"
@@ -15,13 +16,21 @@
 #include "core/shell/PopUpController.h"
 #include "engine/core/Screen.h"
 #include "engine/render/SpriteShapes.h"
+#include "engine/resource/Resources.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
 #include "items/Inventory.h"
 #include "items/ui/AskUseHealpack.h"
 #include "items/ui/InventoryPageController.h"
+#include "story/DataCheckScenario.h"
+#include "story/DialogueController.h"
+#include "story/DialogueScene.h"
+#include "story/GeneralDialogueReader.h"
+#include "story/ImageController.h"
+#include "story/ScenarioScript.h"
 #include "support/VipMarketShow.h"
 
 namespace {
@@ -363,5 +372,64 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
         CloseLotteryOdds(*world);
         if (page == healpack->boxRecoveryPage.Get()) healpack->ClosePage();
         back();
+    }
+}
+
+// The story's dialogue scene: the portraits stand clear of the text box, its name box and the skip
+// button, all inside the screen; every spoken line and speaker of the shipped scripts fits its box,
+// and so do the ending title's texts.
+TEST_F(CityLayout, TheDialogueSceneKeepsEveryShippedLineInItsBoxAndClearOfThePortraits) {
+    RegisterStoryScenes();
+    StartGame("");
+    world->LoadSceneNow("DialogueScene");
+    world->Find("DialogueController")->GetComponent<DialogueController>()->SetEnabled(false);
+    world->RunFrames(1);
+    GeneralDialogueReader* reader = GeneralDialogueReader::Instance();
+    ASSERT_NE(reader, nullptr);
+    reader->StartDialogueText("layout", "// 배치\nStartDialogue()\nDelay(3)\nhero.Show()\nenemy.Show()\n\"닥터 매드:흐흐흐\"\n");
+    ASSERT_TRUE(world->RunUntil([reader] { return reader->textBoxText->GetText() == "흐흐흐 "; }, 10.0f));
+    world->RunSeconds(0.5f);
+
+    const engine::Rect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::width),
+                              static_cast<float>(engine::Screen::height)};
+    const auto rectOf = [](engine::GameObject* object) { return engine::RectTransform::FrameOf(object).ScreenRect(); };
+    engine::GameObject* nameBox = reader->nameBoxText->gameObject->Parent();
+    engine::GameObject* skip = reader->btnSkip->gameObject;
+    for (engine::GameObject* portrait : {reader->userScg->gameObject, reader->enemyScg->gameObject}) {
+        EXPECT_TRUE(Contains(screen, rectOf(portrait))) << portrait->Path() << " is cut by the screen";
+        for (engine::GameObject* other : {reader->textBoxObj->gameObject, nameBox, skip})
+            EXPECT_FALSE(Overlap(rectOf(portrait), rectOf(other))) << portrait->Path() << " meets " << other->Path();
+    }
+    for (engine::GameObject* object : {reader->textBoxObj->gameObject, nameBox, skip})
+        EXPECT_TRUE(Contains(screen, rectOf(object))) << object->Path() << " leaves the screen";
+    EXPECT_FALSE(Overlap(rectOf(skip), rectOf(reader->textBoxObj->gameObject)));
+
+    // Every spoken line of every script, typed out whole in the box.
+    engine::Text* text = reader->textBoxText.Get();
+    engine::Text* name = reader->nameBoxText.Get();
+    const glm::vec2 textSize = engine::RectTransform::FrameOf(text->gameObject).rectSize;
+    const glm::vec2 nameSize = engine::RectTransform::FrameOf(name->gameObject).rectSize;
+    int lines = 0;
+    for (const std::string& script : StoryScriptNames()) {
+        const std::optional<std::string> source = engine::Resources::LoadText("Scenario/" + script);
+        ASSERT_TRUE(source) << script;
+        for (const std::string& line : SplitScenarioLines(*source)) {
+            const ScenarioLine parsed = ParseScenarioLine(line);
+            if (parsed.kind != ScenarioLineKind::Spoken) continue;
+            ++lines;
+            text->SetText(parsed.text);
+            EXPECT_LE(text->PreferredHeight(), textSize.y + 0.5f) << script << ": \"" << parsed.text << "\" is cut";
+            name->SetText(parsed.speaker);
+            EXPECT_LE(name->PreferredWidth(), nameSize.x + 0.5f) << script << ": " << parsed.speaker << " is cut";
+        }
+    }
+    EXPECT_GT(lines, 100);
+    for (const engine::Ref<engine::Graphic>* ending :
+         {&reader->imageController->endingTitleSpr, &reader->imageController->endingTextSpr}) {
+        auto* label = dynamic_cast<engine::Text*>(ending->Get());
+        ASSERT_NE(label, nullptr);
+        const glm::vec2 size = engine::RectTransform::FrameOf(label->gameObject).rectSize;
+        EXPECT_LE(label->PreferredWidth(), size.x + 0.5f) << label->GetText();
+        EXPECT_LE(label->PreferredHeight(), size.y + 0.5f) << label->GetText();
     }
 }
