@@ -24,6 +24,15 @@ engine::Color RatingOutlineColor(int rating) {
     return rating >= 1 && rating <= 5 ? kOutline[static_cast<size_t>(rating - 1)] : kOutline[0];
 }
 
+engine::Color RatingButtonColor(int rating) {
+    static const engine::Color kColors[] = {{0.22f, 0.23f, 0.26f, 1.0f},
+                                            {0.13f, 0.26f, 0.12f, 1.0f},
+                                            {0.10f, 0.17f, 0.32f, 1.0f},
+                                            {0.24f, 0.11f, 0.30f, 1.0f},
+                                            {0.34f, 0.25f, 0.07f, 1.0f}};
+    return kColors[rating >= 1 && rating <= 5 ? rating - 1 : 0];
+}
+
 std::string ItemButtonSprite(int rating) {
     return "Sprite/itemBtn/itemBtnRating" + std::to_string(rating >= 1 && rating <= 5 ? rating : 1);
 }

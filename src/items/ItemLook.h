@@ -9,6 +9,8 @@
 
 // Outline colour of an item's name and description by rating 1 to 5; any other rating reads as 1.
 engine::Color RatingOutlineColor(int rating);
+// An item button's background colour by rating (1 to 5; other ratings take 1's), drawn behind its sprite.
+engine::Color RatingButtonColor(int rating);
 
 // Background sprite of an item's list button and card by rating 1 to 5 (1 for any other).
 std::string ItemButtonSprite(int rating);

@@ -24,6 +24,7 @@
 #include "items/HeroStats.h"
 #include "items/Inventory.h"
 #include "items/ItemCatalogue.h"
+#include "items/ItemLook.h"
 
 namespace {
 
@@ -59,14 +60,7 @@ constexpr float kEnemyCardGap = 10.0f;
 constexpr glm::vec2 kSlotSize{110.0f, 110.0f};
 constexpr glm::vec2 kItemButton{540.0f, 112.0f};
 constexpr float kItemButtonGap = 10.0f;
-// The item button's background by rating (index rating - 1).
-const engine::Color kRatingButton[] = {{0.22f, 0.23f, 0.26f, 1.0f},
-                                       {0.13f, 0.26f, 0.12f, 1.0f},
-                                       {0.10f, 0.17f, 0.32f, 1.0f},
-                                       {0.24f, 0.11f, 0.30f, 1.0f},
-                                       {0.34f, 0.25f, 0.07f, 1.0f}};
 
-int RatingIndex(int rating) { return rating >= 1 && rating <= 5 ? rating - 1 : 0; }
 
 bool ParseInt(const std::string& cell, int& value) {
     try {
@@ -80,9 +74,6 @@ bool ParseInt(const std::string& cell, int& value) {
         return false;
     }
 }
-
-// The catalogue key of an inventory key: the part before the first "_".
-std::string CatalogueKey(const std::string& key) { return key.substr(0, key.find('_')); }
 
 std::string ItemTypeOf(const std::string& key) {
     const ItemCatalogue* catalogue = ItemCatalogue::Instance();
@@ -114,15 +105,6 @@ engine::Json Slots() {
 }
 
 }  // namespace
-
-engine::Color RatingOutline(int rating) {
-    static const engine::Color outlines[] = {{0.36f, 0.36f, 0.36f, 0.5f},
-                                             {0.16f, 0.36f, 0.0f, 0.5f},
-                                             {0.0f, 0.15f, 0.36f, 0.5f},
-                                             {0.3f, 0.0f, 0.36f, 0.5f},
-                                             {0.5f, 0.36f, 0.0f, 0.5f}};
-    return outlines[RatingIndex(rating)];
-}
 
 // --- Shown and hidden ---
 
@@ -332,11 +314,11 @@ void BattleStartPage::SetBtnInformation(const engine::Json& record, const std::s
                                         engine::GameObject* button) {
     if (!button) return;
     const int rating = record["RATING"].AsInt();
-    if (engine::Image* face = ImageOf(button)) face->color = kRatingButton[RatingIndex(rating)];
+    if (engine::Image* face = ImageOf(button)) face->color = RatingButtonColor(rating);
     engine::Text* name = TextOf(button->Child(0));
     engine::Text* desc = TextOf(button->Child(2));
     for (engine::Text* text : {name, desc})
-        if (text) text->SetOutline(RatingOutline(rating));
+        if (text) text->SetOutline(RatingOutlineColor(rating));
     const std::string catalogueKey = CatalogueKey(key);
     const ItemCatalogue* catalogue = ItemCatalogue::Instance();
     const auto item = catalogue ? catalogue->allItem.find(catalogueKey) : std::map<std::string, ItemData>::const_iterator{};
@@ -357,12 +339,7 @@ void BattleStartPage::SetBtnInformation(const engine::Json& record, const std::s
     }
     if (desc) desc->SetText(lines);
     engine::GameObject* frame = button->Child(1);
-    if (engine::Image* image = ImageOf(frame)) {
-        const SpriteDictionary* sprites = SpriteDictionary::Instance();
-        image->SetSprite(sprites && RatingIndex(rating) < static_cast<int>(sprites->ratingBox.size())
-                             ? sprites->ratingBox[RatingIndex(rating)]
-                             : "Sprite/ratingBox/ratingFrame" + std::to_string(RatingIndex(rating) + 1));
-    }
+    if (engine::Image* image = ImageOf(frame)) image->SetSprite(SpriteDictionary::RatingFrame(rating));
     if (engine::Image* icon = ImageOf(frame ? frame->Child(0) : nullptr))
         icon->SetSprite(ItemIconOf(known ? item->second.itemType : kBoosterType, catalogueKey));
     // A record already in a slot is covered and cannot go into a second one.

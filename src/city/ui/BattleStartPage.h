@@ -21,8 +21,6 @@ inline constexpr int kBoosterSlots = 3;
 // The names of bosses in the enemy list, and their outline.
 inline constexpr engine::Color kBossNameColor{0.73f, 0.6f, 1.0f, 1.0f};
 inline constexpr engine::Color kBossNameOutline{0.16f, 0.0f, 0.5f, 1.0f};
-// The outline of an item button's name and description by rating (index rating - 1; others as 1).
-engine::Color RatingOutline(int rating);
 
 class BattleStartPage : public engine::Component {
 public:

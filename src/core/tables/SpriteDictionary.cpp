@@ -68,6 +68,13 @@ const SpriteKey& SpriteDictionary::AddIcon(LargeSpriteDicComponent& table, const
     return *table.Find(key);
 }
 
+std::string SpriteDictionary::RatingFrame(int rating) {
+    const size_t index = static_cast<size_t>(rating >= 1 && rating <= 5 ? rating - 1 : 0);
+    const SpriteDictionary* sprites = Instance();
+    if (sprites && index < sprites->ratingBox.size()) return sprites->ratingBox[index];
+    return "Sprite/ratingBox/ratingFrame" + std::to_string(index + 1);
+}
+
 const SpriteKey& SpriteDictionary::ItemIcon(const std::string& itemType, const std::string& key) {
     if (!itemSpr.ContainsKey(itemType)) itemSpr.Add(itemType, {});
     const bool skill = itemType == "normal" || itemType == "ex";

@@ -48,6 +48,9 @@ public:
     static const SpriteKey& AddIcon(LargeSpriteDicComponent& table, const std::string& folder, const std::string& key);
     // The icon of an item ("Sprite/itemIcon/" + key, "Sprite/skillIcon/" + key for "normal" and "ex").
     const SpriteKey& ItemIcon(const std::string& itemType, const std::string& key);
+    // The frame of an item by rating 1 to 5 (any other rating takes 1's), from the dictionary when one
+    // exists, else its sprite key.
+    static std::string RatingFrame(int rating);
 
 private:
     void FillPictures();

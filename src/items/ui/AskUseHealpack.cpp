@@ -201,12 +201,7 @@ void AskUseHealpack::SetBtnInformation(engine::GameObject* button, const engine:
     if (desc) desc->SetText(HealDescription(rating));
     engine::GameObject* frame = button->Child(1);
     SpriteDictionary* sprites = SpriteDictionary::Instance();
-    if (engine::Image* image = ImageOf(frame)) {
-        const int index = rating >= 1 && rating <= 5 ? rating - 1 : 0;
-        image->SetSprite(sprites && index < static_cast<int>(sprites->ratingBox.size())
-                             ? sprites->ratingBox[static_cast<size_t>(index)]
-                             : "Sprite/ratingBox/ratingFrame" + std::to_string(index + 1));
-    }
+    if (engine::Image* image = ImageOf(frame)) image->SetSprite(SpriteDictionary::RatingFrame(rating));
     if (engine::Image* icon = ImageOf(frame ? frame->Child(0) : nullptr)) {
         const ItemData* item = ItemCatalogue::Find(CatalogueKey(key));
         const std::string type = item ? item->itemType : std::string(kHealType);

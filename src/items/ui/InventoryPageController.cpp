@@ -36,8 +36,11 @@
 #include "items/ItemCatalogue.h"
 #include "items/ItemLook.h"
 #include "items/ui/InventoryEdgeEffect.h"
+#include "items/ui/ItemPageLook.h"
 
 namespace {
+
+using namespace itempage;
 
 // Children of a list entry, in the order the page reads them.
 constexpr size_t kNameChild = 0;
@@ -55,26 +58,13 @@ constexpr float kNewMarkDimAlpha = 0.5f;
 constexpr float kNewMarkBlinkSeconds = 3.0f;
 
 // The page's look.
-const engine::Color kPanelColor{0.07f, 0.09f, 0.14f, 0.96f};
-const engine::Color kBoxColor{0.12f, 0.15f, 0.22f, 1.0f};
-const engine::Color kTabActive{0.85f, 0.62f, 0.15f, 1.0f};
-const engine::Color kTabInactive{0.18f, 0.24f, 0.36f, 1.0f};
-const engine::Color kCategoryPlain{0.16f, 0.2f, 0.3f, 1.0f};
-const engine::Color kCategorySelected{0.2f, 0.45f, 0.75f, 1.0f};
 const engine::Color kButtonColor{0.16f, 0.36f, 0.62f, 1.0f};
 const engine::Color kUpgradeColor{0.55f, 0.3f, 0.7f, 1.0f};
 const engine::Color kUpgradeChoosing{0.3f, 0.25f, 0.35f, 1.0f};
-const engine::Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
 const engine::Color kSlotColor{0.2f, 0.23f, 0.3f, 1.0f};
 const engine::Color kSkinColor{0.96f, 0.8f, 0.66f, 1.0f};
 const engine::Color kBareColor{0.32f, 0.34f, 0.4f, 1.0f};
 constexpr const char* kHeroFigure = "hero";  // the battle's hero figure, whose skins dress the drawn one
-// The item button's background by rating (index rating - 1), drawn behind its sprite.
-const engine::Color kRatingButton[] = {{0.22f, 0.23f, 0.26f, 1.0f},
-                                       {0.13f, 0.26f, 0.12f, 1.0f},
-                                       {0.10f, 0.17f, 0.32f, 1.0f},
-                                       {0.24f, 0.11f, 0.30f, 1.0f},
-                                       {0.34f, 0.25f, 0.07f, 1.0f}};
 constexpr glm::vec2 kItemButton{600.0f, 112.0f};
 // The list shows four entries whole.
 constexpr float kListHeight = 4.0f * (112.0f + 8.0f) - 8.0f;
@@ -90,7 +80,6 @@ const std::map<std::string, std::string> kSlotCaptions{
     {"accesary1", "장신구 1"}, {"accesary2", "장신구 2"},   {"normal", "일반 스킬"}, {"ex", "특수 스킬"}};
 const char* const kStatCaptions[] = {"힘", "민첩", "정신", "체력", "방어"};
 
-int RatingIndex(int rating) { return rating >= 1 && rating <= kTopRating ? rating - 1 : 0; }
 
 engine::Text* TextOf(engine::GameObject* object) { return object ? object->GetComponent<engine::Text>() : nullptr; }
 engine::Image* ImageOf(engine::GameObject* object) { return object ? object->GetComponent<engine::Image>() : nullptr; }
@@ -104,13 +93,6 @@ std::string IconOf(const std::string& recordKey) {
     const std::string key = CatalogueKey(recordKey);
     if (SpriteDictionary* sprites = SpriteDictionary::Instance()) return sprites->ItemIcon(ItemTypeOf(recordKey), key);
     return "Sprite/itemIcon/" + key;
-}
-
-std::string RatingFrame(int rating) {
-    const SpriteDictionary* sprites = SpriteDictionary::Instance();
-    const size_t index = static_cast<size_t>(RatingIndex(rating));
-    if (sprites && index < sprites->ratingBox.size()) return sprites->ratingBox[index];
-    return "Sprite/ratingBox/ratingFrame" + std::to_string(index + 1);
 }
 
 // The position of each catalogue key in the item table.
@@ -375,7 +357,7 @@ void InventoryPageController::SetBtnInformation(const engine::Json& record, cons
     const int rating = record["RATING"].AsInt();
     if (engine::Image* face = ImageOf(button)) {
         face->SetSprite(ItemButtonSprite(rating));
-        face->color = kRatingButton[RatingIndex(rating)];
+        face->color = RatingButtonColor(rating);
     }
     engine::Text* name = TextOf(button->Child(kNameChild));
     engine::Text* desc = TextOf(button->Child(kDescChild));
@@ -394,7 +376,7 @@ void InventoryPageController::SetBtnInformation(const engine::Json& record, cons
         desc->SetText(lines);
     }
     engine::GameObject* frame = button->Child(kFrameChild);
-    if (engine::Image* image = ImageOf(frame)) image->SetSprite(RatingFrame(rating));
+    if (engine::Image* image = ImageOf(frame)) image->SetSprite(SpriteDictionary::RatingFrame(rating));
     if (engine::Image* icon = ImageOf(frame ? frame->Child(0) : nullptr)) icon->SetSprite(IconOf(key));
     if (record["ISNEW"].AsBool() && gameObject->ActiveInHierarchy()) {
         if (engine::GameObject* mark = button->Child(kNewMarkChild)) {
@@ -687,8 +669,8 @@ void InventoryPageController::SetEquipPage(const engine::Json& _itemInfo, const 
     if (!slot) return;
     const std::string key = _itemInfo["KEY"].AsString();
     if (engine::Image* frame = ImageOf(slot)) {
-        frame->SetSprite(RatingFrame(_itemInfo["RATING"].AsInt()));
-        frame->color = kRatingButton[RatingIndex(_itemInfo["RATING"].AsInt())];
+        frame->SetSprite(SpriteDictionary::RatingFrame(_itemInfo["RATING"].AsInt()));
+        frame->color = RatingButtonColor(_itemInfo["RATING"].AsInt());
     }
     if (engine::Image* icon = ImageOf(slot->Child(0))) {
         icon->SetSprite(IconOf(key));

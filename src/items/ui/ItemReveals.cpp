@@ -76,14 +76,6 @@ std::string ItemType(const std::string& key) {
     return item ? item->itemType : std::string();
 }
 
-std::string RatingFrame(int rating) {
-    const SpriteDictionary* sprites = SpriteDictionary::Instance();
-    const int index = std::clamp(rating, 1, 5) - 1;
-    if (sprites && index < static_cast<int>(sprites->ratingBox.size()))
-        return sprites->ratingBox[static_cast<size_t>(index)];
-    return "Sprite/ratingBox/ratingFrame" + std::to_string(index + 1);
-}
-
 std::string ItemIcon(const std::string& itemType, const std::string& key) {
     if (SpriteDictionary* sprites = SpriteDictionary::Instance()) return sprites->ItemIcon(itemType, key);
     return "Sprite/itemIcon/" + key;
@@ -245,7 +237,7 @@ engine::Routine RandomBoxAnimation::ShowItemCardBack() {
             name->SetAlpha(0.0f);
             Fade(name, 1.0f, 0.5f);
         }
-        if (engine::Image* frame = ChildImage(card, "ratingBox")) frame->SetSprite(RatingFrame(rating));
+        if (engine::Image* frame = ChildImage(card, "ratingBox")) frame->SetSprite(SpriteDictionary::RatingFrame(rating));
         if (engine::Image* icon = ChildImage(card, "icon")) {
             icon->SetSprite(ItemIcon(ItemType(key), key));
             icon->gameObject->SetActive(true);
@@ -357,7 +349,7 @@ engine::Routine UpgradeAnimation::ShowBeforeItems() {
         const float x = kCopyStep * static_cast<float>(i) - kCopyStep;
         engine::RectTransform::Of(copy)->SetFixed({0.5f, 0.5f}, {190.0f, 190.0f}, {x * kRevealUnit, 0.0f});
         engine::Image* frame = Picture(copy, "ratingBox", {170.0f, 170.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f});
-        frame->SetSprite(RatingFrame(itemRating - 1));
+        frame->SetSprite(SpriteDictionary::RatingFrame(itemRating - 1));
         engine::Image* icon = Picture(copy, "icon", {130.0f, 130.0f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 0.0f});
         icon->SetSprite(ItemIcon(itemType, itemKey));
         engine::Image* appear = Picture(copy, "appear", {230.0f, 230.0f}, {0.0f, 0.0f}, {1.0f, 0.9f, 0.5f, 0.0f});
@@ -429,7 +421,7 @@ void UpgradeAnimation::SetUpgradedItem() {
     for (engine::Text* text : {name, desc})
         if (text) text->SetOutline(RatingOutlineColor(itemRating));
     engine::GameObject* frame = card->FindChild("ratingBox");
-    if (engine::Image* image = ImageOf(frame)) image->SetSprite(RatingFrame(itemRating));
+    if (engine::Image* image = ImageOf(frame)) image->SetSprite(SpriteDictionary::RatingFrame(itemRating));
     if (engine::Image* icon = ImageOf(frame ? frame->Child(0) : nullptr)) icon->SetSprite(ItemIcon(itemType, itemKey));
 }
 

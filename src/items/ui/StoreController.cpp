@@ -25,10 +25,13 @@
 #include "items/GetItemScript.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemLook.h"
+#include "items/ui/ItemPageLook.h"
 #include "items/ui/ItemReveals.h"
 #include "items/ui/VIPMarketPage.h"
 
 namespace {
+
+using namespace itempage;
 
 // Children of a list entry, in the order the page reads them.
 constexpr size_t kNameChild = 0;
@@ -42,20 +45,8 @@ constexpr size_t kPriceIconChild = 1;
 constexpr int kTopRating = 5;
 
 // The page's look, in the house colours of the item pages.
-const engine::Color kPanelColor{0.07f, 0.09f, 0.14f, 0.96f};
-const engine::Color kBoxColor{0.12f, 0.15f, 0.22f, 1.0f};
-const engine::Color kTabActive{0.85f, 0.62f, 0.15f, 1.0f};
-const engine::Color kTabInactive{0.18f, 0.24f, 0.36f, 1.0f};
-const engine::Color kCategoryPlain{0.16f, 0.2f, 0.3f, 1.0f};
-const engine::Color kCategorySelected{0.2f, 0.45f, 0.75f, 1.0f};
-const engine::Color kGold{1.0f, 0.82f, 0.2f, 1.0f};
 const engine::Color kCashButton{0.62f, 0.46f, 0.12f, 1.0f};
 const engine::Color kCrystalButton{0.2f, 0.42f, 0.7f, 1.0f};
-const engine::Color kRatingButton[] = {{0.22f, 0.23f, 0.26f, 1.0f},
-                                       {0.13f, 0.26f, 0.12f, 1.0f},
-                                       {0.10f, 0.17f, 0.32f, 1.0f},
-                                       {0.24f, 0.11f, 0.30f, 1.0f},
-                                       {0.34f, 0.25f, 0.07f, 1.0f}};
 const char* const kTabCaptions[] = {"장비", "소모품", "스킬", "재화", "VIP"};
 const char* const kTabNames[] = {"EQUIP", "CONSUMABLE", "SKILL", "MONEY", "VIP"};
 const std::map<std::string, std::string> kCategoryCaptions{
@@ -73,7 +64,6 @@ constexpr glm::vec2 kPriceButton{300.0f, 64.0f};
 constexpr glm::vec2 kFirstPricePlace{0.0f, 170.0f};
 constexpr glm::vec2 kSecondPricePlace{0.0f, 96.0f};
 
-int RatingIndex(int rating) { return rating >= 1 && rating <= kTopRating ? rating - 1 : 0; }
 
 engine::Text* TextOf(engine::GameObject* object) { return object ? object->GetComponent<engine::Text>() : nullptr; }
 engine::Image* ImageOf(engine::GameObject* object) { return object ? object->GetComponent<engine::Image>() : nullptr; }
@@ -104,13 +94,6 @@ std::string IconOf(const std::string& itemKey) {
     const std::string type = item ? item->itemType : std::string();
     if (SpriteDictionary* sprites = SpriteDictionary::Instance()) return sprites->ItemIcon(type, itemKey);
     return "Sprite/itemIcon/" + itemKey;
-}
-
-std::string RatingFrame(int rating) {
-    const SpriteDictionary* sprites = SpriteDictionary::Instance();
-    const size_t index = static_cast<size_t>(RatingIndex(rating));
-    if (sprites && index < sprites->ratingBox.size()) return sprites->ratingBox[index];
-    return "Sprite/ratingBox/ratingFrame" + std::to_string(index + 1);
 }
 
 // The price icons: 0 gold, 1 crystal.
@@ -285,7 +268,7 @@ void StoreController::SetBtnInformation(const engine::Json& entry, engine::GameO
     const int rating = entry["RATING"].AsInt();
     if (engine::Image* face = ImageOf(button)) {
         face->SetSprite(ItemButtonSprite(rating));
-        face->color = kRatingButton[RatingIndex(rating)];
+        face->color = RatingButtonColor(rating);
     }
     engine::Text* name = TextOf(button->Child(kNameChild));
     engine::Text* price = TextOf(button->Child(kPriceChild));
@@ -293,7 +276,7 @@ void StoreController::SetBtnInformation(const engine::Json& entry, engine::GameO
         if (text) text->SetOutline(RatingOutlineColor(rating));
     if (name) name->SetText(entry["NAME"].AsString());
     engine::GameObject* frame = button->Child(kFrameChild);
-    if (engine::Image* image = ImageOf(frame)) image->SetSprite(RatingFrame(rating));
+    if (engine::Image* image = ImageOf(frame)) image->SetSprite(SpriteDictionary::RatingFrame(rating));
     if (engine::Image* icon = ImageOf(frame ? frame->Child(0) : nullptr))
         icon->SetSprite(IconOf(IconItemKey(entry["KEY"].AsString(), m_categoryKey)));
     const int cash = entry["CASH_PRICE"].AsInt();
@@ -331,7 +314,7 @@ void StoreController::BtnCheck(int index) {
     selectedItemJSON.Rebind(entry);
     const int rating = entry["RATING"].AsInt();
     engine::GameObject* frame = itemIconObj.Get();
-    if (engine::Image* image = ImageOf(frame)) image->SetSprite(RatingFrame(rating));
+    if (engine::Image* image = ImageOf(frame)) image->SetSprite(SpriteDictionary::RatingFrame(rating));
     if (engine::Image* icon = ImageOf(frame ? frame->Child(0) : nullptr))
         icon->SetSprite(IconOf(IconItemKey(entry["KEY"].AsString(), m_categoryKey)));
     if (engine::Text* name = textItemName.Get()) {

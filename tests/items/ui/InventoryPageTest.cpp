@@ -1,7 +1,7 @@
 // The inventory page in the city scene: opened from the HUD's bag button, its tabs, counts and both
 // sorts written back into the bag, the healing items, wearing and taking off with the accessory and
 // full-set rules, and the choice of three equal items for an upgrade.
-#include "support/CityMapFixture.h"
+#include "support/ItemPageTest.h"
 
 #include <algorithm>
 #include <set>
@@ -24,20 +24,8 @@ namespace {
 
 constexpr const char* kPage = "UICanvas/InventoryPage";
 
-class InventoryPageTest : public CityMapTest {
+class InventoryPageTest : public ItemPageTest {
 protected:
-    void SetUp() override {
-        CityMapTest::SetUp();
-        EnterCity();
-        gm = GameManager::Instance();
-        ASSERT_NE(gm, nullptr);
-    }
-
-    void Tap(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(engine::TapUI(path, &error)) << path << ": " << error;
-        world->RunFrames(2);
-    }
     InventoryPageController* OpenBag() {
         Tap("UICanvas/uIBtnGroup/TouchBtnInventoryPage");
         InventoryPageController* page = InventoryPageController::Instance();
@@ -49,11 +37,6 @@ protected:
         Tap(std::string(kPage) + "/boxBtnGroupParent/" + classKey + "/" + category);
     }
     void TapEntry(int order) { Tap(std::string(kPage) + "/itemList/Content/item" + std::to_string(order)); }
-    // The message of the popup on top, "" without one.
-    static std::string TopPopup() {
-        const PopUpController::Popup* top = PopUpController::Instance()->Top();
-        return top ? top->message : "";
-    }
     void Yes() {
         PopUpController::Instance()->SelectYes();
         world->RunFrames(2);
@@ -77,12 +60,7 @@ protected:
         return page->ListEntries().at(order)->Child(0)->GetComponent<engine::Text>()->GetText();
     }
     // The bag of the next local save, written by the page's save request.
-    engine::Json SavedBag() {
-        world->RunSeconds(1.5f);
-        engine::Platform::Get().Flush();
-        return engine::Json::Parse(LocalCopy()).value_or(engine::Json::Object())["InventoryData"];
-    }
-    GameManager* gm = nullptr;
+    engine::Json SavedBag() { return SavedDocument()["InventoryData"]; }
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The scratch lottery in the city scene: a ticket from the bag plays a card, the prize is drawn on the
 // card's tables and held (and saved) before any scratching, the pointer scratches the winning line
 // free until the sixth hit point reveals the result, and each card takes exactly the ticket it plays.
-#include "support/CityMapFixture.h"
+#include "support/ItemPageTest.h"
 
 #include <algorithm>
 
@@ -65,20 +65,8 @@ TEST(LotteryDraw, EveryPrizeKeyHasAPicture) {
     EXPECT_EQ(LotteryScript::PrizeCaption("boxB3"), "특별 장비 상자 x3");
 }
 
-class LotteryTest : public CityMapTest {
+class LotteryTest : public ItemPageTest {
 protected:
-    void SetUp() override {
-        CityMapTest::SetUp();
-        EnterCity();
-        gm = GameManager::Instance();
-        ASSERT_NE(gm, nullptr);
-    }
-
-    void Tap(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(engine::TapUI(path, &error)) << path << ": " << error;
-        world->RunFrames(2);
-    }
     void GiveTickets(int count) {
         for (int i = 0; i < count; ++i) Inventory::AddInventoryItem("lottery", 1, std::nullopt, true);
     }
@@ -145,7 +133,6 @@ protected:
         engine::Platform::Get().Flush();
         return engine::Json::Parse(LocalCopy()).value_or(engine::Json::Object());
     }
-    GameManager* gm = nullptr;
 };
 
 }  // namespace

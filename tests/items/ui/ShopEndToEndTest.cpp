@@ -2,7 +2,7 @@
 // untouched, a box bought in the store and opened through its reveal, a ticket pack bought in the VIP
 // market, and one ticket scratched with the finger through to its prize. Each step is in the next save,
 // and a new run of the game from that save holds all of it.
-#include "support/CityMapFixture.h"
+#include "support/ItemPageTest.h"
 
 #include <algorithm>
 
@@ -28,24 +28,8 @@ constexpr const char* kStoreBody = "UICanvas/StorePage/normalStore";
 constexpr const char* kBag = "UICanvas/InventoryPage";
 constexpr const char* kCard = "UICanvas/Lottery/board";
 
-class ShopEndToEnd : public CityMapTest {
+class ShopEndToEnd : public ItemPageTest {
 protected:
-    void SetUp() override {
-        CityMapTest::SetUp();
-        EnterCity();
-        gm = GameManager::Instance();
-        ASSERT_NE(gm, nullptr);
-    }
-
-    void Tap(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(engine::TapUI(path, &error)) << path << ": " << error;
-        world->RunFrames(2);
-    }
-    static std::string TopPopup() {
-        const PopUpController::Popup* top = PopUpController::Instance()->Top();
-        return top ? top->message : "";
-    }
     // The store's entry with this key in the category shown, scrolled to and tapped.
     void ChooseStoreEntry(const std::string& key) {
         StoreController* store = StoreController::Instance();
@@ -60,21 +44,6 @@ protected:
         world->RunFrames(1);
         Tap(std::string(kStoreBody) + "/itemList/Content/item" + std::to_string(it - entries.begin()));
         ASSERT_EQ(store->selectedItemJSON["KEY"].AsString(), key);
-    }
-    // The save as the app leaves it on disk: the local copy and the cloud's text.
-    std::pair<std::string, std::string> SaveFiles() {
-        world->RunSeconds(1.5f);
-        engine::Platform::Get().Flush();
-        const CloudDataSynchronizer* sync = CloudDataSynchronizer::Instance();
-        return {LocalCopy(), sync ? engine::Platform::Get().cloud.GetString(sync->keyForDB) : std::string()};
-    }
-    engine::Json NextSave() { return engine::Json::Parse(SaveFiles().first).value_or(engine::Json::Object()); }
-    static int Held(const engine::Json& bag, const std::string& classKey, const std::string& category,
-                    const std::string& key) {
-        int count = 0;
-        for (const engine::Json& record : bag[classKey][category].Elements())
-            if (record["KEY"].AsString() == key) count += std::max(record["COUNT"].AsInt(), 1);
-        return count;
     }
     static bool HoldsRecord(const engine::Json& bag, const engine::Json& record) {
         for (const std::string& classKey : bag.Keys())
@@ -101,7 +70,6 @@ protected:
         world->RunFrames(1);
     }
 
-    GameManager* gm = nullptr;
 };
 
 }  // namespace
@@ -147,7 +115,7 @@ TEST_F(ShopEndToEnd, ABoxATicketPackAndAScratchedTicketAreEachInTheNextSave) {
     EXPECT_TRUE(store->gameObject->ActiveSelf());
     EXPECT_EQ(gm->nowGold, 5000 - boxPrice);
     {
-        const engine::Json save = NextSave();
+        const engine::Json save = SavedDocument();
         EXPECT_EQ(save["CharacterData"]["ID"]["CASH"].AsInt(), 5000 - boxPrice);
         EXPECT_TRUE(HoldsRecord(save["InventoryData"], piece)) << "the box's piece is saved with its payment";
     }
@@ -165,7 +133,7 @@ TEST_F(ShopEndToEnd, ABoxATicketPackAndAScratchedTicketAreEachInTheNextSave) {
     EXPECT_GT(packPrice, 0);
     EXPECT_EQ(Held(gm->inventoryJSON, "BOX", "box", "lottery"), 10);
     {
-        const engine::Json save = NextSave();
+        const engine::Json save = SavedDocument();
         EXPECT_EQ(save["CharacterData"]["ID"]["CRYSTAL"].AsInt(), crystals - packPrice);
         EXPECT_NE(save["CharacterData"]["ID"]["VIP_ITEMS"].AsString().find(":lotteryPack_"), std::string::npos);
         EXPECT_EQ(Held(save["InventoryData"], "BOX", "box", "lottery"), 10);
@@ -206,7 +174,7 @@ TEST_F(ShopEndToEnd, ABoxATicketPackAndAScratchedTicketAreEachInTheNextSave) {
     EXPECT_EQ(gm->nowGold, gold);
     EXPECT_EQ(gm->nowMaterial, material);
     EXPECT_EQ(gm->nowCrystal, crystal);
-    const engine::Json save = NextSave();
+    const engine::Json save = SavedDocument();
     const engine::Json id = save["CharacterData"]["ID"];
     EXPECT_EQ(id["CASH"].AsInt(), gold) << kind << " " << amount;
     EXPECT_EQ(id["MATERIAL"].AsInt(), material) << kind << " " << amount;

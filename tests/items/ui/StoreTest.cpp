@@ -2,7 +2,7 @@
 // categories, an entry's price buttons by what the wallet holds, and the purchases: a box pack through
 // its reveal back to the store, money, a consumable, payment and items in one full save, and the
 // refused purchases that leave wallet and save as they were.
-#include "support/CityMapFixture.h"
+#include "support/ItemPageTest.h"
 
 #include <algorithm>
 #include <set>
@@ -28,20 +28,8 @@ namespace {
 constexpr const char* kPage = "UICanvas/StorePage";
 constexpr const char* kBody = "UICanvas/StorePage/normalStore";
 
-class StoreTest : public CityMapTest {
+class StoreTest : public ItemPageTest {
 protected:
-    void SetUp() override {
-        CityMapTest::SetUp();
-        EnterCity();
-        gm = GameManager::Instance();
-        ASSERT_NE(gm, nullptr);
-    }
-
-    void Tap(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(engine::TapUI(path, &error)) << path << ": " << error;
-        world->RunFrames(2);
-    }
     StoreController* OpenStore() {
         Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
         StoreController* store = StoreController::Instance();
@@ -78,40 +66,15 @@ protected:
         PopUpController::Instance()->SelectYes();
         world->RunFrames(2);
     }
-    static std::string TopPopup() {
-        const PopUpController::Popup* top = PopUpController::Instance()->Top();
-        return top ? top->message : "";
-    }
-    static void CloseAllPopups() {
-        while (PopUpController::Instance()->Top()) PopUpController::Instance()->SelectNo();
-    }
     static int CloudSaves() {
         const std::vector<engine::LogLine>& lines = engine::Log::Lines();
         return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const engine::LogLine& line) {
             return line.text.find("클라우드 저장-") != std::string::npos;
         }));
     }
-    // Both copies of the save as written out: the local file and the cloud's text.
-    std::pair<std::string, std::string> SaveFiles() {
-        world->RunSeconds(1.5f);
-        engine::Platform::Get().Flush();
-        const CloudDataSynchronizer* sync = CloudDataSynchronizer::Instance();
-        return {LocalCopy(), sync ? engine::Platform::Get().cloud.GetString(sync->keyForDB) : std::string()};
-    }
-    engine::Json SavedDocument() {
-        return engine::Json::Parse(SaveFiles().first).value_or(engine::Json::Object());
-    }
-    static int Held(const engine::Json& bag, const std::string& classKey, const std::string& category,
-                    const std::string& key) {
-        int count = 0;
-        for (const engine::Json& record : bag[classKey][category].Elements())
-            if (record["KEY"].AsString() == key) count += std::max(record["COUNT"].AsInt(), 1);
-        return count;
-    }
     static engine::Text* PriceText(engine::GameObject* button) {
         return button->Child(0)->GetComponent<engine::Text>();
     }
-    GameManager* gm = nullptr;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The VIP market in the city scene, as the store's fifth tab shows it: the offers and their
 // effects, the record of what was bought with its time, the sale rules and the filter, and the
 // purchases it refuses without paying, recording or saving anything.
-#include "support/CityMapFixture.h"
+#include "support/ItemPageTest.h"
 #include "support/VipMarketShow.h"
 
 #include <algorithm>
@@ -27,13 +27,11 @@ namespace {
 
 constexpr const char* kMarket = "UICanvas/StorePage/VIPMarketPage";
 
-class VIPMarketTest : public CityMapTest {
+class VIPMarketTest : public ItemPageTest {
 public:
     void SetUp() override {
-        CityMapTest::SetUp();
-        EnterCity();
-        gm = GameManager::Instance();
-        ASSERT_NE(gm, nullptr);
+        ItemPageTest::SetUp();
+        if (HasFatalFailure()) return;
         // The clock stands still from here, so a purchase's time is known.
         buyTime = engine::Clock::Current().EpochSeconds();
         UseFakeClock(buyTime, false);
@@ -44,11 +42,6 @@ public:
         world->RunFrames(2);
     }
 
-    void Tap(const std::string& path) {
-        std::string error;
-        ASSERT_TRUE(engine::TapUI(path, &error)) << path << ": " << error;
-        world->RunFrames(2);
-    }
     static bool Tappable(const std::string& path) {
         std::string error;
         engine::GameObject* object = engine::World::Get().Find(path, false);
@@ -57,10 +50,6 @@ public:
         return button && button->interactable && engine::UITapPoint(object, &error).has_value();
     }
     static std::string Entry(const std::string& key) { return std::string(kMarket) + "/itemList/Content/" + key; }
-    static std::string TopPopup() {
-        const PopUpController::Popup* top = PopUpController::Instance()->Top();
-        return top ? top->message : "";
-    }
     void ClosePopups() {
         while (PopUpController::Instance()->Top()) {
             PopUpController::Instance()->SelectYes();
@@ -117,7 +106,6 @@ public:
     }
 
     int64_t buyTime = 0;
-    GameManager* gm = nullptr;
     engine::GameObject* holder = nullptr;
     VIPMarketPage* page = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/UITap.h"
 #include "items/HeroStats.h"
 #include "items/Inventory.h"
+#include "items/ItemLook.h"
 
 // One enemy's power for the cases that matter: the health share is a fifth for bosses and a tenth for
 // the others; bosses ignore the city level and the gauge; the gauge counts up to 1.495 below full.
@@ -144,7 +145,7 @@ TEST_F(BattleStartPageScene, BoosterSlotsFillFromTheChooserAndARecordGoesIntoOne
     ASSERT_NE(attackButton, nullptr);
     EXPECT_EQ(attackButton->Child(0)->GetComponent<engine::Text>()->GetText(), "공격 부스터 x 3");
     EXPECT_EQ(attackButton->Child(0)->GetComponent<engine::Text>()->outlineColor,
-              std::optional<engine::Color>(RatingOutline(2)));
+              std::optional<engine::Color>(RatingOutlineColor(2)));
     EXPECT_EQ(attackButton->Child(1)->Child(0)->GetComponent<engine::Image>()->sprite, "Sprite/itemIcon/atkBooster");
     Tap(ItemButton(attack));
     EXPECT_FALSE(Chooser()->ActiveSelf());
