@@ -1,18 +1,132 @@
-// The tutorial engine of the current scene: whether it runs, and the step it is at.
+// The tutorial engine of the current scene: picks the tutorial the chain is at, lays each step of its
+// table over the scene (the dark veil with its hole, the arrow, the guide's face and text box), and
+// moves on by a tap, by a call from the game or when the step's condition holds.
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include <glm/glm.hpp>
+
+#include "engine/core/MethodTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Singleton.h"
+#include "story/TutorialSteps.h"
+
+namespace engine {
+class Button;
+class Camera;
+class Image;
+class Text;
+}  // namespace engine
+
+class BattleMapLoader;
+class BattleMapTutorialChecker;
+class GetItemScript;
+class NextLevelChecker;
+class SelectBattleLocation;
+class SelectConstructionTile;
+class TutorialMethodControl;
 
 class TutorialScript : public engine::Component, public engine::Singleton<TutorialScript> {
 public:
     std::string tutorialName;
-    int step = 0;  // the step the player is on
+    std::vector<TutorialStep> tutorialData;  // step n is tutorialData[n - 1]
+    int currentStep = 1;
+    bool isDebug = false;      // keep the scene's currentStep (and its tutorialName and tutorialData, when set)
+    bool battleScene = false;  // the scene is the battle (the city otherwise)
+
+    bool isClear = false;         // the current step's condition holds
+    bool nowActionCheck = false;  // a wait for isClear is pending
+    bool pressCheck = false;      // a press began while the step was ready
+    bool nowDelay = false;        // a step delay runs
+    bool isEnd = false;           // the tutorial has ended
+    std::string fullMask;         // the current step's mask
+
+    // The scene's parts the steps reach.
+    engine::Ref<TutorialMethodControl> tutorialMethodControl;
+    engine::Ref<BattleMapTutorialChecker> bmtc;
+    engine::Ref<SelectConstructionTile> sct;
+    engine::Ref<SelectBattleLocation> sbl;
+    engine::Ref<BattleMapLoader> bml;
+    engine::Ref<NextLevelChecker> nextLevelChecker;
+    engine::Ref<GetItemScript> getItemScript;
+    engine::Ref<engine::GameObject> constPageObj;
+    engine::Ref<engine::GameObject> equipPageObj;
+    engine::Ref<engine::GameObject> enemyGroup;
+    engine::Ref<engine::Button> btnUpgradeOk;
+    std::vector<engine::Ref<engine::Button>> battleStartPageBtns;
+    engine::Ref<engine::Camera> uiCamera;
+    engine::Ref<engine::Camera> mainCamera;
+
+    // The overlay, in units of the guide's layout (10 to the screen's height, (0, 0) its centre).
+    engine::Ref<engine::GameObject> tutorialCanvasObj;  // the whole overlay
+    engine::Ref<engine::GameObject> blackSpr;           // the veil round the hole
+    engine::Ref<engine::GameObject> maskGroup;          // the hole
+    engine::Ref<engine::GameObject> maskArrowGroup;
+    engine::Ref<engine::GameObject> arrowParent;
+    engine::Ref<engine::GameObject> arrowObj;
+    engine::Ref<engine::GameObject> arrowObjBounce;
+    engine::Ref<engine::GameObject> noMaskColliderObj;  // full screen, tagged "tutorialOK"
+    engine::Ref<engine::Button> btnTarget;              // the button in the hole
+    engine::Ref<engine::GameObject> characterIcon;
+    engine::Ref<engine::GameObject> textBox;
+    engine::Ref<engine::Text> tutorialText;
+
+    static constexpr float kPixelsPerUnit = 72.0f;  // canvas pixels per unit of the overlay
+    static constexpr float kVeilAlpha = 0.6f;
+    static constexpr float kScrollBlockDelay = 0.1f;
+    static constexpr float kAllowRayDelay = 0.01f;
 
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
-    // While a tutorial runs, moves on by one step.
+
+    // While a tutorial runs, moves on by one step at once.
     void SetOKNextTrue();
+    // Replaces the text of the text box.
+    void SetMessage(const std::string& text);
+
+    // The step's row, or null past the table.
+    const TutorialStep* Step(int step) const;
+    // Writes "clearTutorial" = `cleared` when that is further along the chain than the key now;
+    // returns whether it wrote.
+    static bool MarkCleared(const std::string& cleared);
+
+    // Builds the object "Tutorial" (the overlay canvas and the engine) for a scene.
+    static TutorialScript* Create(bool battleScene);
+
+    // Called by name after their delays.
+    static const engine::MethodTable<TutorialScript>& Methods();
+    bool CallMethod(std::string_view name) override;
+    void BlockConstPageScroll();
+    void BlockEquipPageScroll();
+    void BlockStorePageScroll();
+    void AllowRay();
+
+private:
+    void NextStep();
+    void EndTutorial();
+    void EndPastTable(const char* how);
+    void BindButtons();
+    int CheckDelay();
+    void SetTutorial();
+    void ShowTutorial(glm::vec2 centre, glm::vec2 scale, const std::string& arrow, const std::string& corner,
+                      const std::string& text);
+    void StepSetting();
+    void SpecialAction();
+    bool StepRestrict(bool permitted, glm::vec2 screen);
+    void CheckState();
+    void CheckAction();
+    void DelayAllowRay();
+    bool MapRayHits(glm::vec2 screen, bool groundToo) const;
+    void LayOutVeil();
+    void StartWait();
+
+    engine::Routine DelaySetTutorialRoutine(float seconds);
+    engine::Routine WaitTutorialCheckRoutine();
+    engine::Routine ArrowAnimationRoutine();
 };
