@@ -25,6 +25,7 @@
 #include "core/state/TutorialHook.h"
 #include "core/tables/GameLayers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -46,12 +47,12 @@
 namespace {
 
 constexpr int kOverlayOrder = 800;            // over the pages and the HUD, under the loading page and popups
-constexpr float kVeilReach = 40.0f;           // the veil reaches this far from the centre, past any screen
+constexpr float kVeilReach = 5.0f;            // half the screen's height, in units
 constexpr float kArrowBounce = -0.5f;         // the arrow's bounce, in units
 constexpr float kArrowBounceSeconds = 0.5f;
 constexpr const char* kGuideName = "lea";  // the guide Lea's portrait
 constexpr glm::vec2 kIconSize{150.0f, 150.0f};     // pixels
-constexpr glm::vec2 kTextBoxSize{640.0f, 170.0f};  // pixels
+constexpr glm::vec2 kTextBoxSize{600.0f, 170.0f};  // pixels
 
 // What each tutorial's end sends and where it goes.
 struct TutorialEnd {
@@ -130,7 +131,7 @@ TutorialScript* TutorialScript::Create(bool battleScene) {
     script->btnTarget = target->AddComponent<engine::Button>();
 
     engine::Image* full = UnitPanel(overlay, "noMaskColliderObj", {0.0f, 0.0f, 0.0f, 0.0f});
-    engine::RectTransform::Of(full->gameObject)->sizeDelta = {2.0f * kVeilReach, 2.0f * kVeilReach};
+    // The full-screen target, sized to the screen with the veil each frame.
     full->gameObject->tag = "tutorialOK";
     script->noMaskColliderObj = full->gameObject;
 
@@ -176,14 +177,17 @@ void TutorialScript::LayOutVeil() {
     const glm::vec2 c{maskGroup->transform.localPosition.x, maskGroup->transform.localPosition.y};
     const glm::vec2 half{std::abs(maskGroup->transform.localScale.x) * 0.5f,
                          std::abs(maskGroup->transform.localScale.y) * 0.5f};
-    const float R = kVeilReach;
+    // The veil ends just past the screen's edges (the drawing does not take rects far off the screen).
+    const float X = kVeilReach * static_cast<float>(engine::Screen::width) / std::max(1, engine::Screen::height);
+    const float Y = kVeilReach;
     // top, bottom, left, right of the hole: (centre, size) in units
     const glm::vec2 rects[4][2] = {
-        {{0.0f, (c.y + half.y + R) * 0.5f}, {2.0f * R, R - (c.y + half.y)}},
-        {{0.0f, (c.y - half.y - R) * 0.5f}, {2.0f * R, R + (c.y - half.y)}},
-        {{(c.x - half.x - R) * 0.5f, c.y}, {R + (c.x - half.x), 2.0f * half.y}},
-        {{(c.x + half.x + R) * 0.5f, c.y}, {R - (c.x + half.x), 2.0f * half.y}},
+        {{0.0f, (c.y + half.y + Y) * 0.5f}, {2.0f * X, Y - (c.y + half.y)}},
+        {{0.0f, (c.y - half.y - Y) * 0.5f}, {2.0f * X, Y + (c.y - half.y)}},
+        {{(c.x - half.x - X) * 0.5f, c.y}, {X + (c.x - half.x), 2.0f * half.y}},
+        {{(c.x + half.x + X) * 0.5f, c.y}, {X - (c.x + half.x), 2.0f * half.y}},
     };
+    if (noMaskColliderObj) engine::RectTransform::Of(noMaskColliderObj.Get())->sizeDelta = {2.0f * X, 2.0f * Y};
     for (size_t i = 0; i < 4 && i < blackSpr->ChildCount(); ++i) {
         auto* rect = engine::RectTransform::Of(blackSpr->Child(i));
         rect->anchoredPosition = rects[i][0];

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -23,9 +24,11 @@
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/tables/BuildingCatalogue.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
 #include "items/Inventory.h"
@@ -34,6 +37,7 @@
 #include "story/DialogueController.h"
 #include "story/DialogueScene.h"
 #include "story/GeneralDialogueReader.h"
+#include "story/TutorialScript.h"
 #include "support/BattleHudScenes.h"
 #include "support/BattleScreens.h"
 #include "support/CityScreens.h"
@@ -494,6 +498,48 @@ TEST_F(CityGallery, TheDialogueSceneWithASpeakerNarrationAndTheEndingTitle) {
     world->RunSeconds(7.5f);
     Shoot(renderer, "dialogue_ending");
     WriteIndex("dialogue_index.png");
+}
+
+// The tutorial's overlay over the city: a step with the veil's hole and its arrow on the
+// construction button, and a step of the guide's words over the whole screen.
+TEST_F(CityGallery, TheTutorialOverlayWithItsHoleAndArrowOverTheCity) {
+    OpenFolder();
+    engine::Renderer* renderer = StartNoonCity();
+    ASSERT_NE(renderer, nullptr);
+    OpenWindow();
+    world->RunSeconds(0.5f);
+    engine::GameObject* button = world->Find("UICanvas/uIBtnGroup/TouchBtnConstPage", true);
+    ASSERT_NE(button, nullptr);
+    // The button's rect in the overlay's units: 10 to the screen's height, (0, 0) its centre, y up.
+    const engine::Rect rect = engine::RectTransform::Of(button)->ScreenRect();
+    const glm::vec2 screen{static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)};
+    const float unit = screen.y / 10.0f;
+    const auto pair = [](float a, float b) {
+        char cell[32];
+        std::snprintf(cell, sizeof cell, "%.2f_%.2f", a, b);
+        return std::string(cell);
+    };
+    TutorialStep hole;
+    hole.holeCentre = pair((rect.x + rect.width * 0.5f - screen.x * 0.5f) / unit, (screen.y * 0.5f - rect.y - rect.height * 0.5f) / unit);
+    hole.holeScale = pair(rect.width / unit + 0.2f, rect.height / unit + 0.2f);
+    hole.arrow = "down";
+    hole.corner = "leftUp";
+    hole.text = "건설 버튼을 눌러 새 건물을 지어 보세요!";
+    TutorialStep words;
+    words.arrow = "none";
+    words.corner = "leftDown";
+    words.text = "시장님, 도시가 커질수록 영웅도 강해져요.\n화면 아무 곳이나 눌러 주세요.";
+    words.mask = "true";
+    MainManager::Instance()->isTutorial = true;
+    TutorialScript* tutorial = TutorialScript::Create(false);
+    tutorial->isDebug = true;
+    tutorial->tutorialName = "tutorial_gallery";
+    tutorial->tutorialData = {hole, words};
+    world->RunSeconds(0.5f);
+    Shoot(renderer, "tutorial_hole");
+    tutorial->SetOKNextTrue();
+    Shoot(renderer, "tutorial_words");
+    WriteIndex("tutorial_index.png");
 }
 
 // Every building of the catalogue up close, six at a time, by day and by night.
