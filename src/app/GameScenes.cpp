@@ -45,6 +45,7 @@
 #include "items/ItemStatScript.h"
 #include "story/DataCheckScenario.h"
 #include "story/DialogueScene.h"
+#include "story/TutorialSetup.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ void RegisterCityScenes() {
     engine::SceneRegistry::Register("LocalMap", [] {
         EnsureGameManagers();
         BuildLocalMapScene();
+        AttachCityTutorial();
     });
     // The battle the city sends its hero to, built of the city's tile models, and the enemies its
     // spawner makes.
@@ -157,6 +159,11 @@ void RegisterCityScenes() {
     BattleCityLink::current = &cityLink;
     RegisterEnemyTemplates();
     RegisterBattleScenes();
+    // The battle with its tutorial object, shown while a tutorial battle runs.
+    engine::SceneRegistry::Register("MainBattle", [] {
+        BuildMainBattleScene();
+        AttachBattleTutorial();
+    });
 }
 
 void InstallGameDataChecks() {

@@ -154,6 +154,8 @@ ShowBattleResult* BuildBattleUI() {
     return resultPage;
 }
 
+}  // namespace
+
 void BuildMainBattleScene() {
     // The camera rig follows the hero; the camera looks at it from the south, as the city's camera
     // looks at the city, so the block reads the same way.
@@ -221,8 +223,6 @@ void BuildMainBattleScene() {
     loader->mapTiles = engine::Ref<engine::GameObject>(mapTiles);
     loader->enemyGroup = engine::Ref<engine::GameObject>(enemyGroup);
 }
-
-}  // namespace
 
 void RegisterBattleScenes() {
     engine::Prefabs::Register("battle/standInEnemy", StandInEnemy::Build);

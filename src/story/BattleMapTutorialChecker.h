@@ -5,8 +5,11 @@
 
 #include "engine/scene/Component.h"
 
+class TutorialScript;
+
 class BattleMapTutorialChecker : public engine::Component {
 public:
+    engine::Ref<TutorialScript> tutorialScript;
     float pressTime = 0.0f;  // how long the checked control has been held
     int lastStep = 0;        // the step last laid out
 

@@ -19,6 +19,7 @@
 #include "core/save/SaveDataController.h"
 #include "core/services/AnalyticsManager.h"
 #include "core/shell/LoadingPageScript.h"
+#include "core/shell/PopUpController.h"
 #include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
@@ -46,7 +47,7 @@
 
 namespace {
 
-constexpr int kOverlayOrder = 800;            // over the pages and the HUD, under the loading page and popups
+constexpr int kOverlayOrder = 800;  // over the pages and the HUD, under the loading page; raised over open popups
 constexpr float kVeilReach = 5.0f;            // half the screen's height, in units
 constexpr float kArrowBounce = -0.5f;         // the arrow's bounce, in units
 constexpr float kArrowBounceSeconds = 0.5f;
@@ -196,6 +197,8 @@ void TutorialScript::LayOutVeil() {
 }
 
 void TutorialScript::LateUpdate() {
+    HandlePointer();
+    KeepOverPopups();
     LayOutVeil();
     // Our canvases do not turn their children, so the arrow's offset and bounce are turned here by
     // the arrow's rotation (the arrow itself is drawn pointing its way).
@@ -205,6 +208,20 @@ void TutorialScript::LateUpdate() {
         const glm::vec2 along{-std::sin(turn) * bounce, std::cos(turn) * bounce};
         arrowObjBounce->Child(0)->transform.localPosition = {along.x, along.y - bounce, 0.0f};
     }
+}
+
+// The veil covers the popups a step is about, so only the hole's OK can be tapped.
+void TutorialScript::KeepOverPopups() {
+    auto* canvas = gameObject->GetComponent<engine::Canvas>();
+    if (!canvas) return;
+    int order = kOverlayOrder;
+    if (const PopUpController* popups = PopUpController::Instance())
+        for (const PopUpController::Popup& popup : popups->OpenPopups())
+            if (engine::GameObject* object = popup.canvas.Get())
+                if (auto* popupCanvas = object->GetComponent<engine::Canvas>();
+                    popupCanvas && popupCanvas->sortingOrder < PopUpController::kSystemUIOrder)
+                    order = std::max(order, popupCanvas->sortingOrder + 1);
+    canvas->sortingOrder = order;
 }
 
 // --- start and frame ---
@@ -253,8 +270,12 @@ void TutorialScript::Start() {
     BindButtons();
 }
 
-void TutorialScript::Update() {
-    CheckState();
+void TutorialScript::Update() { CheckState(); }
+
+// Taps are looked at after every Update and every button of the frame: a step already moved on by a
+// button or by the tile picker this frame (SetTutorial clears pressCheck) is not moved on again by
+// the same tap.
+void TutorialScript::HandlePointer() {
     engine::Input& input = engine::Input::Get();
     const MainManager* main = MainManager::Instance();
     if (input.PointerDown() && !isEnd && !nowDelay && !(main && main->nowEscapeBtn)) {
@@ -301,6 +322,8 @@ void TutorialScript::EndTutorial() {
         if (tutorialName != end.name) continue;
         AnalyticsManager::SendSingle(end.event);
         if (end.scene) {
+            // The loading page takes over; the veil does not stay over it.
+            if (tutorialCanvasObj) tutorialCanvasObj->SetActive(false);
             if (LoadingPageScript* loading = LoadingPageScript::Instance())
                 loading->StartLoading(end.scene, end.korean, "NOW MOVING");
             else engine::Log::Error(std::string("로딩 페이지 없음: ") + end.scene + " 으로 가지 못함");
@@ -420,7 +443,10 @@ void TutorialScript::SetTutorial() {
     fullMask = step->mask;
     const bool whole = fullMask == "true" || fullMask == "white";
     if (noMaskColliderObj) noMaskColliderObj->SetActive(whole);
-    if (btnTarget) btnTarget->gameObject->SetActive(!whole);
+    if (btnTarget) {
+        btnTarget->gameObject->SetActive(!whole);
+        if (auto* image = btnTarget->gameObject->GetComponent<engine::Image>()) image->raycastTarget = !MapStep();
+    }
     const float alpha = fullMask == "white" ? 0.0f : kVeilAlpha;
     if (blackSpr)
         for (size_t i = 0; i < blackSpr->ChildCount(); ++i)
@@ -537,6 +563,13 @@ void TutorialScript::SpecialAction() {
 }
 
 // --- taps, conditions and page locks ---
+
+bool TutorialScript::MapStep() const {
+    const int s = currentStep;
+    if (tutorialName == "tutorial_cityManagement") return s == 15 || s == 27 || s == 41 || s == 53;
+    if (tutorialName == "tutorial_equipment") return s == 52;
+    return false;
+}
 
 bool TutorialScript::MapRayHits(glm::vec2 screen, bool groundToo) const {
     engine::Camera* camera = mainCamera ? mainCamera.Get() : engine::Camera::main();

@@ -12,6 +12,7 @@
 #include "engine/core/MethodTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Singleton.h"
+#include "combat/units/BattleHudView.h"
 #include "story/TutorialSteps.h"
 
 namespace engine {
@@ -29,7 +30,9 @@ class SelectBattleLocation;
 class SelectConstructionTile;
 class TutorialMethodControl;
 
-class TutorialScript : public engine::Component, public engine::Singleton<TutorialScript> {
+class TutorialScript : public engine::Component,
+                       public engine::Singleton<TutorialScript>,
+                       public TutorialMessageView {
 public:
     std::string tutorialName;
     std::vector<TutorialStep> tutorialData;  // step n is tutorialData[n - 1]
@@ -89,6 +92,9 @@ public:
     void SetOKNextTrue();
     // Replaces the text of the text box.
     void SetMessage(const std::string& text);
+    void SetMessage(const char* text) override { SetMessage(std::string(text ? text : "")); }
+    // Whether the step's hole is over the map (the tap goes through it to the city's tile pickers).
+    bool MapStep() const;
 
     // The step's row, or null past the table.
     const TutorialStep* Step(int step) const;
@@ -124,6 +130,8 @@ private:
     void DelayAllowRay();
     bool MapRayHits(glm::vec2 screen, bool groundToo) const;
     void LayOutVeil();
+    void HandlePointer();
+    void KeepOverPopups();
     void StartWait();
 
     engine::Routine DelaySetTutorialRoutine(float seconds);

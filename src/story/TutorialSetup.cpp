@@ -1,0 +1,80 @@
+// Puts the tutorial into the city and battle scenes.
+#include "story/TutorialSetup.h"
+
+#include "battle/BattleMapLoader.h"
+#include "battle/MainBattleController.h"
+#include "city/growth/NextLevelChecker.h"
+#include "city/map/LocalMapLoader.h"
+#include "city/ui/BattleStartPage.h"
+#include "city/ui/ConstructionTileSelect.h"
+#include "city/ui/LocalMapUIViewController.h"
+#include "city/ui/SelectBattleLocation.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Selectable.h"
+#include "items/GetItemScript.h"
+#include "story/BattleMapTutorialChecker.h"
+#include "story/TutorialMethodControl.h"
+#include "story/TutorialScript.h"
+
+namespace {
+
+engine::Camera* CameraTagged(const char* tag) {
+    for (engine::GameObject* root : engine::World::Get().Roots()) {
+        if (root->tag == tag)
+            if (auto* camera = root->GetComponentInChildren<engine::Camera>(true)) return camera;
+        for (size_t i = 0; i < root->ChildCount(); ++i)
+            if (root->Child(i)->tag == tag)
+                if (auto* camera = root->Child(i)->GetComponent<engine::Camera>()) return camera;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TutorialScript* AttachCityTutorial() {
+    TutorialScript* script = TutorialScript::Create(false);
+    engine::GameObject* root = script->gameObject;
+    root->SetActive(false);  // the map loader shows it while a tutorial runs
+    if (auto* loader = FindInScene<LocalMapLoader>()) {
+        if (engine::GameObject* old = loader->tutorialObj.Get(); old && old != root) engine::Destroy(old, 0.0f);
+        loader->tutorialObj = root;
+    }
+    script->sct = FindInScene<SelectConstructionTile>();
+    script->sbl = FindInScene<SelectBattleLocation>();
+    script->nextLevelChecker = FindInScene<NextLevelChecker>();
+    script->getItemScript = FindInScene<GetItemScript>();
+    script->mainCamera = CameraTagged("MainCamera");
+
+    auto* control = root->AddComponent<TutorialMethodControl>();
+    control->tutorialScript = script;
+    control->btnTarget = script->btnTarget;
+    control->uiCanvas = engine::World::Get().Find("UICanvas", true);
+    if (LocalMapUIViewController* hud = FindInScene<LocalMapUIViewController>()) {
+        control->btnUIGroup = hud->uIBtnGroup;
+        control->informationPage = hud->informationObj;
+        control->constructionPage = hud->constPageObj;
+        control->storePage = hud->storePageObj;
+        control->inventoryPage = hud->inventoryPageObj;
+        script->constPageObj = hud->constPageObj;
+        script->equipPageObj = hud->inventoryPageObj;
+    }
+    if (BattleStartPage* page = FindInScene<BattleStartPage>()) control->battleStartPage = page->gameObject;
+    script->tutorialMethodControl = control;
+    return script;
+}
+
+TutorialScript* AttachBattleTutorial() {
+    TutorialScript* script = TutorialScript::Create(true);
+    engine::GameObject* root = script->gameObject;
+    root->SetActive(false);  // the battle controller shows it while a tutorial runs
+    if (auto* controller = FindInScene<MainBattleController>()) controller->tutorialObj = root;
+    script->bml = FindInScene<BattleMapLoader>();
+    if (BattleMapLoader* loader = script->bml.Get()) script->enemyGroup = loader->enemyGroup;
+    script->mainCamera = CameraTagged("MainCamera");
+    auto* checker = root->AddComponent<BattleMapTutorialChecker>();
+    checker->tutorialScript = script;
+    script->bmtc = checker;
+    return script;
+}
