@@ -33,6 +33,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -289,7 +290,8 @@ void TutorialScript::HandlePointer() {
         const TutorialStep* step = Step(currentStep);
         if (step && step->wait) {
             StartWait();
-        } else if (permitted && pressCheck) {
+        } else if (permitted && pressCheck && laidOutFrame != engine::Time::frameCount) {
+            // (A step laid out this very frame was not what the finger was on.)
             NextStep();
         }
         pressCheck = false;
@@ -434,6 +436,7 @@ engine::Routine TutorialScript::ArrowAnimationRoutine() {
 void TutorialScript::SetTutorial() {
     pressCheck = false;
     nowDelay = false;
+    laidOutFrame = engine::Time::frameCount;
     const TutorialStep* step = Step(currentStep);
     if (!step) {
         EndPastTable("배치");

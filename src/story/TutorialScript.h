@@ -46,6 +46,7 @@ public:
     bool nowDelay = false;        // a step delay runs
     bool isEnd = false;           // the tutorial has ended
     std::string fullMask;         // the current step's mask
+    int laidOutFrame = -1;        // the frame the current step was laid out
 
     // The scene's parts the steps reach.
     engine::Ref<TutorialMethodControl> tutorialMethodControl;

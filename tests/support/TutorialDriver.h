@@ -1,0 +1,67 @@
+// Plays a tutorial as a player who follows it would: at each step, taps only what the step shows
+// (anywhere for a whole-screen step, the middle of the hole otherwise) and waits out delays.
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/automation/Harness.h"
+#include "engine/core/Screen.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "story/TutorialScript.h"
+
+// The running tutorial of the scene, or null when none shows.
+inline TutorialScript* RunningTutorial() {
+    TutorialScript* tutorial = TutorialScript::Instance();
+    if (!tutorial || tutorial->isEnd || !tutorial->gameObject->ActiveInHierarchy()) return nullptr;
+    return tutorial;
+}
+
+// Whether the step asks for a tap on the whole screen (its mask "true" or "white").
+inline bool WholeScreenStep(const TutorialScript& tutorial) {
+    return tutorial.fullMask == "true" || tutorial.fullMask == "white";
+}
+
+// The hole of the current step on the screen (pixels, origin top left).
+inline engine::Rect TutorialHoleRect(const TutorialScript& tutorial) {
+    const engine::GameObject* hole = tutorial.btnTarget ? tutorial.btnTarget->gameObject : nullptr;
+    const engine::RectTransform* rect = hole ? engine::RectTransform::Of(hole) : nullptr;
+    return rect ? rect->ScreenRect() : engine::Rect{};
+}
+
+// Where the player taps at the current step: the screen's middle for a whole-screen step, the
+// middle of the hole otherwise.
+inline glm::vec2 TutorialTapPoint(const TutorialScript& tutorial) {
+    if (WholeScreenStep(tutorial))
+        return {static_cast<float>(engine::Screen::width) * 0.5f, static_cast<float>(engine::Screen::height) * 0.5f};
+    return TutorialHoleRect(tutorial).Center();
+}
+
+// Waits out the step's delay, then taps what the step shows and lets the tap play out for
+// `settleSeconds`. False when no tutorial shows (ended, off, or the scene has none).
+inline bool TapTheTutorialStep(engine::Harness& harness, float settleSeconds = 0.4f) {
+    TutorialScript* tutorial = RunningTutorial();
+    if (!tutorial) return false;
+    harness.RunUntil([] { return !RunningTutorial() || !RunningTutorial()->nowDelay; }, 15.0f);
+    tutorial = RunningTutorial();
+    if (!tutorial) return false;
+    const glm::vec2 point = TutorialTapPoint(*tutorial);
+    harness.TapXY(point.x, point.y);
+    harness.RunSeconds(settleSeconds);
+    return true;
+}
+
+// A short account of the current step, for a failing test's message.
+inline std::string DescribeTutorialStep() {
+    const TutorialScript* tutorial = TutorialScript::Instance();
+    if (!tutorial) return "튜토리얼 없음";
+    const engine::Rect hole = TutorialHoleRect(*tutorial);
+    return tutorial->tutorialName + " " + std::to_string(tutorial->currentStep) + "단계, 마스크 '" +
+           tutorial->fullMask + "', 구멍 (" + std::to_string(hole.x) + ", " + std::to_string(hole.y) + ", " +
+           std::to_string(hole.width) + " x " + std::to_string(hole.height) + ")" +
+           (tutorial->isEnd ? ", 끝남" : "") + (tutorial->nowDelay ? ", 대기 중" : "");
+}
