@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/save/SaveDataController.h"
+#include "story/DataCheckTutorial.h"
 #include "story/TutorialSteps.h"
 
 namespace {
@@ -125,3 +126,41 @@ TEST(TutorialSteps, TheChainFollowsTheLastTutorialCleared) {
 }
 
 }  // namespace
+
+// The data check of the shipped tables: short tables, commas in a text and a wait that can never end.
+TEST(TutorialSteps, TheDataCheckNamesEachFaultOfATable) {
+    auto table = [](int rows, int commaRow, int waitRow) {
+        std::string text = "step,pos,scale,arrow,corner,text,mask,wait,delay\n";
+        for (int n = 1; n <= rows; ++n)
+            text += std::to_string(n) + ",,,none,leftUp," + (n == commaRow ? "글,쉼표" : "글") + ",true," +
+                    (n == waitRow ? "wait" : "") + ",\n";
+        return text;
+    };
+    struct Case {
+        const char* what;
+        TutorialTableNeed need;
+        std::string text;
+        const char* problem;  // null: no problem
+    };
+    const std::vector<Case> cases{
+        {"full", {"tutorial_moratorium", 4}, table(4, 0, 0), nullptr},
+        {"longer than bound", {"tutorial_moratorium", 4}, table(6, 0, 0), nullptr},
+        {"short", {"tutorial_moratorium", 4}, table(3, 0, 0), "3단계까지 읽힘, 게임은 4단계까지 씀"},
+        {"comma", {"tutorial_moratorium", 4}, table(4, 2, 0), "3행에 쉼표가 1개 더 있음"},
+        {"wait on a map step", {"tutorial_cityManagement", 64}, table(64, 0, 27), "27단계에 대기 표시"},
+        {"wait elsewhere", {"tutorial_cityManagement", 64}, table(64, 0, 26), nullptr},
+        {"broken row", {"tutorial_moratorium", 4}, "step,pos,scale,arrow,corner,text,mask,wait,delay\n1,1.5,,up,,글,,,\n",
+         "게임은 4단계까지 씀"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> problems;
+        CheckTutorialTableText(c.need, c.text, problems);
+        if (!c.problem) {
+            EXPECT_TRUE(problems.empty()) << c.what << ": " << (problems.empty() ? "" : problems.front());
+            continue;
+        }
+        bool found = false;
+        for (const std::string& p : problems) found = found || p.find(c.problem) != std::string::npos;
+        EXPECT_TRUE(found) << c.what << ": " << (problems.empty() ? "(none)" : problems.front());
+    }
+}
