@@ -12,11 +12,22 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UITap.h"
+#include "story/DialogueController.h"
 #include "story/GeneralDialogueReader.h"
 
 namespace dialogue {
 
 inline GeneralDialogueReader* Reader() { return GeneralDialogueReader::Instance(); }
+
+// Loads the dialogue scene with its controller stopped before it chooses a script, for a test that
+// hands the reader a script of its own; the reader, or null.
+inline GeneralDialogueReader* OpenSceneForOwnScript(engine::World& world) {
+    world.LoadSceneNow("DialogueScene");
+    if (engine::GameObject* controller = world.Find("DialogueController"))
+        if (auto* component = controller->GetComponent<DialogueController>()) component->SetEnabled(false);
+    world.RunFrames(1);
+    return Reader();
+}
 
 // The scene has begun to leave (its skip button latched).
 inline bool Leaving() {

@@ -475,10 +475,7 @@ TEST_F(CityGallery, TheDialogueSceneWithASpeakerNarrationAndTheEndingTitle) {
     ASSERT_NE(renderer, nullptr);
     RegisterStoryScenes();
     StartGame("");
-    world->LoadSceneNow("DialogueScene");
-    world->Find("DialogueController")->GetComponent<DialogueController>()->SetEnabled(false);
-    world->RunFrames(1);
-    GeneralDialogueReader* reader = GeneralDialogueReader::Instance();
+    GeneralDialogueReader* reader = dialogue::OpenSceneForOwnScript(*world);
     ASSERT_NE(reader, nullptr);
     const auto shown = [reader](const char* text) {
         return [reader, text] { return reader->textBoxText->GetText() == std::string(text) + " "; };

@@ -6,6 +6,7 @@
 #include "support/BattleScreens.h"
 #include "support/CityMapFixture.h"
 #include "support/CityScreens.h"
+#include "support/DialogueScenes.h"
 #include "support/ItemRevealScreens.h"
 #include "support/LotteryScreens.h"
 
@@ -381,10 +382,7 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
 TEST_F(CityLayout, TheDialogueSceneKeepsEveryShippedLineInItsBoxAndClearOfThePortraits) {
     RegisterStoryScenes();
     StartGame("");
-    world->LoadSceneNow("DialogueScene");
-    world->Find("DialogueController")->GetComponent<DialogueController>()->SetEnabled(false);
-    world->RunFrames(1);
-    GeneralDialogueReader* reader = GeneralDialogueReader::Instance();
+    GeneralDialogueReader* reader = dialogue::OpenSceneForOwnScript(*world);
     ASSERT_NE(reader, nullptr);
     reader->StartDialogueText("layout", "// 배치\nStartDialogue()\nDelay(3)\nhero.Show()\nenemy.Show()\n\"닥터 매드:흐흐흐\"\n");
     ASSERT_TRUE(world->RunUntil([reader] { return reader->textBoxText->GetText() == "흐흐흐 "; }, 10.0f));
