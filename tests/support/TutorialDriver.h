@@ -28,7 +28,7 @@ inline bool WholeScreenStep(const TutorialScript& tutorial) {
 
 // The hole of the current step on the screen (pixels, origin top left).
 inline engine::Rect TutorialHoleRect(const TutorialScript& tutorial) {
-    const engine::GameObject* hole = tutorial.btnTarget ? tutorial.btnTarget->gameObject : nullptr;
+    engine::GameObject* hole = tutorial.btnTarget ? tutorial.btnTarget->gameObject : nullptr;
     const engine::RectTransform* rect = hole ? engine::RectTransform::Of(hole) : nullptr;
     return rect ? rect->ScreenRect() : engine::Rect{};
 }
