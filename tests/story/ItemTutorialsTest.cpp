@@ -225,6 +225,11 @@ TEST_F(ItemTutorials, TheGameGoalTutorialFillsTheGaugeKeepsThePageOffUntilItsSte
                 EXPECT_EQ(Tappable(pageButton(slot)), s >= 17) << slot << " " << s;
             EXPECT_EQ(Tappable(pageButton("TouchBtnBattleStart")), s >= 19) << s;
         }
+        if (s == 19) {
+            // The last step shows the start under its hole; its tap anywhere is the tutorial's end.
+            const engine::Rect start = RectOf(pageButton("TouchBtnBattleStart")->gameObject);
+            EXPECT_TRUE(Inside(TutorialHoleRect(t), start.Center())) << Units(start.Center());
+        }
         if (s == 13 && !triedStart) {
             // A tap on the start or a booster slot itself while the veil is away (as in step 12's
             // wait) starts nothing and opens nothing.

@@ -463,13 +463,26 @@ TEST_F(CityLayout, TheItemTutorialsGuideStaysOnTheScreenAndOffEveryHole) {
             const engine::Rect hole = rectOf(tutorial->btnTarget->gameObject);
             for (engine::GameObject* object : {box, face}) {
                 EXPECT_TRUE(Contains(screen, rectOf(object))) << where << ": " << object->Path() << " leaves the screen";
-                if (!steps[s - 1].holeCentre.empty() && hole.width > 0.0f)
+                if (!steps[s - 1].holeCentre.empty() && hole.width > 0.0f) {
                     EXPECT_FALSE(Overlap(rectOf(object), hole)) << where << ": " << object->Path() << " covers the hole";
+                }
+            }
+            // The arrow, all through its bounce: on the screen, beside the hole, not on it.
+            if (steps[s - 1].arrow != "none" && tutorial->arrowObjBounce->ChildCount()) {
+                engine::Text* mark = tutorial->arrowObjBounce->Child(0)->GetComponentInChildren<engine::Text>(true);
+                ASSERT_NE(mark, nullptr);
+                for (int quarter = 0; quarter < 4; ++quarter) {
+                    world->RunSeconds(0.25f);
+                    EXPECT_TRUE(Contains(screen, rectOf(mark->gameObject))) << where << ": the arrow leaves the screen";
+                    EXPECT_FALSE(Overlap(rectOf(mark->gameObject), hole)) << where << ": the arrow covers the hole";
+                }
             }
             engine::Text* text = tutorial->tutorialText.Get();
             const glm::vec2 size = engine::RectTransform::FrameOf(text->gameObject).rectSize;
             // The text wraps at the box's width; wrapped, it must fit the box's height.
-            if (!text->wrap) EXPECT_LE(text->PreferredWidth(), size.x + 0.5f) << where << ": " << text->GetText();
+            if (!text->wrap) {
+                EXPECT_LE(text->PreferredWidth(), size.x + 0.5f) << where << ": " << text->GetText();
+            }
             EXPECT_LE(text->PreferredHeight(), size.y + 0.5f) << where << ": " << text->GetText();
             if (s < steps.size()) tutorial->SetOKNextTrue();
         }
