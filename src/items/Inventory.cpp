@@ -101,6 +101,9 @@ void Inventory::DefaultItemSetting() {
         for (int i = 0; i < 10; ++i) AddInventoryItem("restoreHPLarge", 3, std::nullopt, true);
         AddInventoryItem("heroCharge", 1, std::nullopt, false);
         AddInventoryItem("powerBuff", 1, std::nullopt, false);
+        // Two shoes of the first set the store sells: with the set's own pair they are the three equal
+        // pieces the equipment tutorial merges.
+        for (int i = 0; i < 2; ++i) AddInventoryItem("semiHeroShoes", 2, std::nullopt, false);
         PlayerMarks::SetBool("initSkill", true);
     }
     GiveInitSkill();

@@ -233,6 +233,11 @@ void TutorialScript::Awake() {
     EventManager::Instance().Listen(
         TutorialHook::kNextStepEvent, this,
         [this](const std::string&, engine::Object*, const EventParam&) { SetOKNextTrue(); });
+    // The OK of every popup shown while the tutorial runs moves it on too.
+    if (PopUpController* popups = PopUpController::Instance())
+        popups->tutorialOkNext = [] {
+            if (TutorialScript* tutorial = TutorialScript::Instance()) tutorial->SetOKNextTrue();
+        };
 }
 
 void TutorialScript::OnDestroy() { ReleaseInstance(this); }
@@ -320,12 +325,13 @@ void TutorialScript::NextStep() {
 void TutorialScript::EndTutorial() {
     isEnd = true;
     MarkCleared(tutorialName);
+    // The tutorial is over: its veil does not stay over the scene (nor over the loading page). The
+    // equipment tutorial ends on the pre-battle page, whose start the player then taps.
+    if (tutorialCanvasObj) tutorialCanvasObj->SetActive(false);
     for (const TutorialEnd& end : kEnds) {
         if (tutorialName != end.name) continue;
         AnalyticsManager::SendSingle(end.event);
         if (end.scene) {
-            // The loading page takes over; the veil does not stay over it.
-            if (tutorialCanvasObj) tutorialCanvasObj->SetActive(false);
             if (LoadingPageScript* loading = LoadingPageScript::Instance())
                 loading->StartLoading(end.scene, end.korean, "NOW MOVING");
             else engine::Log::Error(std::string("로딩 페이지 없음: ") + end.scene + " 으로 가지 못함");
@@ -372,6 +378,7 @@ void TutorialScript::SetMessage(const std::string& text) {
 bool TutorialScript::MarkCleared(const std::string& cleared) {
     const int now = TutorialChainRank(PlayerMarks::GetString("clearTutorial"));
     const int next = TutorialChainRank(cleared);
+    if (next > 0 && next == now) return false;  // already written (a step that starts a battle writes it first)
     if (next <= 0 || (now >= 0 && next <= now)) {
         engine::Log::Warning("clearTutorial 은 앞으로만 감: " + PlayerMarks::GetString("clearTutorial") + " -> " + cleared +
                              " 쓰지 않음");
@@ -405,11 +412,28 @@ engine::Routine TutorialScript::WaitTutorialCheckRoutine() {
 }
 
 engine::Routine TutorialScript::DelaySetTutorialRoutine(float seconds) {
+    const int turn = ++delayTurn;
     if (tutorialCanvasObj) tutorialCanvasObj->SetActive(false);
     nowDelay = true;
     co_await engine::Wait(seconds);
-    if (tutorialCanvasObj) tutorialCanvasObj->SetActive(true);
+    if (turn != delayTurn) co_return;
+    if (tutorialCanvasObj && !holdHidden) tutorialCanvasObj->SetActive(true);
     SetTutorial();
+}
+
+void TutorialScript::ShowDelayedStepNow() {
+    if (!nowDelay || isEnd) return;
+    ++delayTurn;
+    if (tutorialCanvasObj && !holdHidden) tutorialCanvasObj->SetActive(true);
+    SetTutorial();
+}
+
+engine::Routine TutorialScript::DelayAction(float seconds) {
+    holdHidden = true;
+    if (tutorialCanvasObj) tutorialCanvasObj->SetActive(false);
+    co_await engine::Wait(seconds);
+    holdHidden = false;
+    if (tutorialCanvasObj && !isEnd) tutorialCanvasObj->SetActive(true);
 }
 
 int TutorialScript::CheckDelay() {
@@ -594,7 +618,13 @@ bool TutorialScript::StepRestrict(bool permitted, glm::vec2 screen) {
         if (s == 35 && btnUpgradeOk) btnUpgradeOk->interactable = false;
         if (s == 36 && btnUpgradeOk) btnUpgradeOk->interactable = true;
         if (s == 39) return !(equipPageObj && equipPageObj->ActiveInHierarchy());
-        if (s == 52) return MapRayHits(screen, true);
+        // The tap on the map ends the tutorial only when it picked the battle's location (the picker
+        // ran before this look at the tap, and its pick is a ray that met a road), so the player is
+        // never left on the map without one.
+        if (s == 52) {
+            const GameManager* gm = GameManager::Instance();
+            return gm && gm->tutorialAction == "ready";
+        }
     } else if (n == "tutorial_gameTarget") {
         if (s == 11 || s == 12)
             for (const engine::Ref<engine::Button>& button : battleStartPageBtns)

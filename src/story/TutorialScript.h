@@ -9,10 +9,10 @@
 
 #include <glm/glm.hpp>
 
+#include "combat/units/BattleHudView.h"
 #include "engine/core/MethodTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Singleton.h"
-#include "combat/units/BattleHudView.h"
 #include "story/TutorialSteps.h"
 
 namespace engine {
@@ -47,6 +47,7 @@ public:
     bool isEnd = false;           // the tutorial has ended
     std::string fullMask;         // the current step's mask
     int laidOutFrame = -1;        // the frame the current step was laid out
+    bool holdHidden = false;      // DelayAction keeps the overlay hidden
 
     // The scene's parts the steps reach.
     engine::Ref<TutorialMethodControl> tutorialMethodControl;
@@ -96,6 +97,10 @@ public:
     void SetMessage(const char* text) override { SetMessage(std::string(text ? text : "")); }
     // Whether the step's hole is over the map (the tap goes through it to the city's tile pickers).
     bool MapStep() const;
+    // Ends a running step delay at once: the overlay shows and the step is laid out now.
+    void ShowDelayedStepNow();
+    // Hides the overlay for `seconds` (a step delay that ends meanwhile does not show it), then shows it.
+    engine::Routine DelayAction(float seconds);
 
     // The step's row, or null past the table.
     const TutorialStep* Step(int step) const;
@@ -138,4 +143,6 @@ private:
     engine::Routine DelaySetTutorialRoutine(float seconds);
     engine::Routine WaitTutorialCheckRoutine();
     engine::Routine ArrowAnimationRoutine();
+
+    int delayTurn = 0;  // the step delay running; one ended early does not lay out again
 };

@@ -31,6 +31,18 @@ engine::Camera* CameraTagged(const char* tag) {
     return nullptr;
 }
 
+// What the equipment and game-goal tutorials reach beyond the bindings: the upgrade result's OK and
+// the pre-battle page's buttons the bindings leave alone (its way back and its emptying).
+void AttachItemTutorialParts(TutorialScript& script) {
+    if (engine::GameObject* ok = engine::World::Get().Find("UpperUICanvas/UpgradeAnimation/btnOK", true))
+        script.btnUpgradeOk = ok->GetComponent<engine::Button>();
+    script.battleStartPageBtns.clear();
+    if (BattleStartPage* page = FindInScene<BattleStartPage>())
+        for (const char* name : {"TouchToMainForBattle", "DetachConsumables"})
+            if (engine::GameObject* object = page->gameObject->FindChild(name))
+                if (auto* button = object->GetComponent<engine::Button>()) script.battleStartPageBtns.emplace_back(button);
+}
+
 }  // namespace
 
 TutorialScript* AttachCityTutorial() {
@@ -61,6 +73,7 @@ TutorialScript* AttachCityTutorial() {
         script->equipPageObj = hud->inventoryPageObj;
     }
     if (BattleStartPage* page = FindInScene<BattleStartPage>()) control->battleStartPage = page->gameObject;
+    AttachItemTutorialParts(*script);
     script->tutorialMethodControl = control;
     return script;
 }

@@ -2,6 +2,7 @@
 // (anywhere for a whole-screen step, the middle of the hole otherwise) and waits out delays.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -64,4 +65,64 @@ inline std::string DescribeTutorialStep() {
            tutorial->fullMask + "', 구멍 (" + std::to_string(hole.x) + ", " + std::to_string(hole.y) + ", " +
            std::to_string(hole.width) + " x " + std::to_string(hole.height) + ")" +
            (tutorial->isEnd ? ", 끝남" : "") + (tutorial->nowDelay ? ", 대기 중" : "");
+}
+
+// --- Playing the city's item tutorials through ---
+
+// Waits until the current step shows: its delay over and the overlay up (a step may keep the overlay
+// hidden a while after its delay). False when no tutorial shows by then.
+inline bool WaitForTutorialStepShown(engine::Harness& harness, float seconds = 15.0f) {
+    harness.RunUntil(
+        [] {
+            const TutorialScript* tutorial = RunningTutorial();
+            return !tutorial || (!tutorial->nowDelay && tutorial->tutorialCanvasObj &&
+                                 tutorial->tutorialCanvasObj->ActiveInHierarchy());
+        },
+        seconds);
+    const TutorialScript* tutorial = RunningTutorial();
+    return tutorial && !tutorial->nowDelay && tutorial->tutorialCanvasObj &&
+           tutorial->tutorialCanvasObj->ActiveInHierarchy();
+}
+
+// Plays the tutorial `name` from its current step to its end with a tap per step on what the step
+// shows. Before each tap `look` sees the shown step (its binding made). False, with the step in
+// `stuck`, when a step does not move on after its tap.
+inline bool PlayTutorialByTaps(engine::Harness& harness, const std::string& name,
+                               const std::function<void(TutorialScript&)>& look = {}, std::string* stuck = nullptr) {
+    for (int taps = 0; taps < 200; ++taps) {
+        TutorialScript* tutorial = RunningTutorial();
+        if (!tutorial || tutorial->tutorialName != name) return true;
+        if (!WaitForTutorialStepShown(harness)) {
+            if (!RunningTutorial()) return true;
+            if (stuck) *stuck = "보이지 않는 단계: " + DescribeTutorialStep();
+            return false;
+        }
+        harness.RunFrames(3);  // the step's binding, a frame after the step
+        tutorial = RunningTutorial();
+        if (!tutorial) return true;
+        const int step = tutorial->currentStep;
+        if (look) look(*tutorial);
+        TapTheTutorialStep(harness);
+        const auto movedOn = [&] {
+            const TutorialScript* now = RunningTutorial();
+            return !now || now->tutorialName != name || now->currentStep != step;
+        };
+        if (!movedOn() && !harness.RunUntil(movedOn, 2.0f)) {
+            if (stuck) *stuck = "탭해도 넘어가지 않는 단계: " + DescribeTutorialStep();
+            return false;
+        }
+    }
+    if (stuck) *stuck = "끝나지 않음: " + DescribeTutorialStep();
+    return false;
+}
+
+// The equipment tutorial (from the city, ends on the pre-battle page) and the game-goal tutorial
+// (from the city, ends with the way to the dialogue scene), played by taps.
+inline bool PlayEquipmentTutorial(engine::Harness& harness, const std::function<void(TutorialScript&)>& look = {},
+                                  std::string* stuck = nullptr) {
+    return PlayTutorialByTaps(harness, "tutorial_equipment", look, stuck);
+}
+inline bool PlayGameTargetTutorial(engine::Harness& harness, const std::function<void(TutorialScript&)>& look = {},
+                                   std::string* stuck = nullptr) {
+    return PlayTutorialByTaps(harness, "tutorial_gameTarget", look, stuck);
 }

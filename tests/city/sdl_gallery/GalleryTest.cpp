@@ -539,6 +539,59 @@ TEST_F(CityGallery, TheTutorialOverlayWithItsHoleAndArrowOverTheCity) {
     WriteIndex("tutorial_index.png");
 }
 
+// The equipment tutorial over the open store, with the shipped steps: the sets category, the first
+// set and its crystal price, each under the veil's hole with its arrow and the guide's words.
+TEST_F(CityGallery, TheEquipmentTutorialOverTheOpenStore) {
+    OpenFolder();
+    engine::Renderer* renderer = StartNoonCity();
+    ASSERT_NE(renderer, nullptr);
+    OpenWindow();
+    world->RunSeconds(0.5f);
+    Tap("UICanvas/uIBtnGroup/TouchBtnStorePage");
+    const std::vector<TutorialStep> steps = ParseTutorialSteps(
+        SaveDataController::LoadCsvData("dataCSV/tutorial/tutorial_equipment"), "tutorial_equipment");
+    ASSERT_GE(steps.size(), 12u);
+    MainManager::Instance()->isTutorial = true;
+    TutorialScript* tutorial = TutorialScript::Create(false);
+    tutorial->isDebug = true;
+    tutorial->tutorialName = "tutorial_gallery";
+    tutorial->tutorialData = {steps[9], steps[10], steps[11]};
+    world->RunSeconds(0.5f);
+    Shoot(renderer, "tutorial_store_category");
+    // The player's taps land on the hole's button, which acts as the step's control: here the
+    // controls are pressed themselves.
+    const auto press = [&](const char* path) {
+        engine::GameObject* object = world->Find(path, true);
+        ASSERT_NE(object, nullptr) << path;
+        object->GetComponent<engine::Button>()->OnClick().Invoke();
+        world->RunFrames(3);
+    };
+    press("UICanvas/StorePage/normalStore/boxBtnGroup/EQUIP/PACKAGE");
+    tutorial->SetOKNextTrue();
+    Shoot(renderer, "tutorial_store_entry");
+    press("UICanvas/StorePage/normalStore/itemList/Content/item0");
+    tutorial->SetOKNextTrue();
+    Shoot(renderer, "tutorial_store_price");
+
+    // The bag's upgrade: three equal shoes listed, the first and then the second under the hole.
+    engine::Destroy(tutorial->gameObject);
+    press("UICanvas/StorePage/TouchToMain");
+    Inventory::AddInventoryItem("semiHeroShoes", 2, std::nullopt, false);
+    press("UICanvas/uIBtnGroup/TouchBtnInventoryPage");
+    press("UICanvas/InventoryPage/boxBtnGroupParent/EQUIPMENT/shoes");
+    press("UICanvas/InventoryPage/upgradeBtn");
+    tutorial = TutorialScript::Create(false);
+    tutorial->isDebug = true;
+    tutorial->tutorialName = "tutorial_gallery";
+    tutorial->tutorialData = {steps[31], steps[32]};
+    world->RunSeconds(0.5f);
+    Shoot(renderer, "tutorial_bag_upgrade_first");
+    press("UICanvas/InventoryPage/itemList/Content/item0");
+    tutorial->SetOKNextTrue();
+    Shoot(renderer, "tutorial_bag_upgrade_second");
+    WriteIndex("tutorial_store_index.png");
+}
+
 // Every building of the catalogue up close, six at a time, by day and by night.
 TEST_F(CityGallery, EveryBuildingOfTheCatalogueByDayAndByNight) {
     OpenFolder();

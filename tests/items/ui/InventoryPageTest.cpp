@@ -455,6 +455,8 @@ TEST_F(InventoryPageTest, AStackOfBoxesOpensAtOnceAndItsContentsAreSaved) {
     for (int i = 0; i < 4; ++i) Inventory::AddInventoryItem("normalEquipBox", 1, std::nullopt, true);
     ASSERT_EQ(gm->inventoryJSON["BOX"]["box"].Count(), 1u);
     const int total = gm->inventoryJSON["TOTAL"].AsInt();
+    size_t piecesBefore = 0;  // a new game's own
+    for (const auto& [category, list] : gm->inventoryJSON["EQUIPMENT"].Items()) piecesBefore += list.Count();
     InventoryPageController* page = OpenBag();
     Tap(std::string(kPage) + "/leftBtnGroup/TouchLeftOther");
     TapEntry(0);
@@ -471,7 +473,7 @@ TEST_F(InventoryPageTest, AStackOfBoxesOpensAtOnceAndItsContentsAreSaved) {
     EXPECT_EQ(saved["TOTAL"].AsInt(), total + 4);
     size_t pieces = 0;
     for (const auto& [category, list] : saved["EQUIPMENT"].Items()) pieces += list.Count();
-    EXPECT_EQ(pieces, 4u);
+    EXPECT_EQ(pieces, piecesBefore + 4);
 
     auto* box = dynamic_cast<RandomBoxAnimation*>(GetItemScript::Instance()->randomBoxAnimation);
     ASSERT_NE(box, nullptr);

@@ -243,6 +243,8 @@ TEST_F(StoreTest, EachClassGrantsItsItemsAndTakesOnlyThePricePaid) {
     TapTab("EQUIP");
     TapCategory("EQUIP", "PACKAGE");
     ASSERT_TRUE(ChooseEntry(store, "semiHero"));
+    // A new game holds two of the set's shoes already.
+    const int shoesBefore = Held(gm->inventoryJSON, "EQUIPMENT", "shoes", "semiHeroShoes");
     Buy("cash");
     CloseAllPopups();
     const engine::Json saved = SavedDocument();
@@ -252,7 +254,7 @@ TEST_F(StoreTest, EachClassGrantsItsItemsAndTakesOnlyThePricePaid) {
                                                             : piece == std::string("semiHeroGlove") ? "glove"
                                                                                                     : "shoes",
                        piece),
-                  1)
+                  1 + (piece == std::string("semiHeroShoes") ? shoesBefore : 0))
             << piece;
     EXPECT_EQ(saved["CharacterData"]["ID"]["CASH"].AsInt(), gm->nowGold);
     EXPECT_EQ(saved["CharacterData"]["ID"]["CASH"].AsInt(), 10000 - store->selectedItemJSON["CASH_PRICE"].AsInt());

@@ -32,6 +32,8 @@
 #include "story/GeneralDialogueReader.h"
 #include "story/ImageController.h"
 #include "story/ScenarioScript.h"
+#include "story/TutorialScript.h"
+#include "story/TutorialSteps.h"
 #include "support/VipMarketShow.h"
 
 namespace {
@@ -429,5 +431,60 @@ TEST_F(CityLayout, TheDialogueSceneKeepsEveryShippedLineInItsBoxAndClearOfThePor
         const glm::vec2 size = engine::RectTransform::FrameOf(label->gameObject).rectSize;
         EXPECT_LE(label->PreferredWidth(), size.x + 0.5f) << label->GetText();
         EXPECT_LE(label->PreferredHeight(), size.y + 0.5f) << label->GetText();
+    }
+}
+
+// Every step of the equipment and game-goal tables: the guide's face and text box stay on the screen
+// and off the step's hole, and the text fits its box.
+TEST_F(CityLayout, TheItemTutorialsGuideStaysOnTheScreenAndOffEveryHole) {
+    StartGame("");
+    MainManager::Instance()->isTutorial = true;
+    const engine::Rect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::width),
+                              static_cast<float>(engine::Screen::height)};
+    const auto rectOf = [](engine::GameObject* object) { return engine::RectTransform::FrameOf(object).ScreenRect(); };
+    for (const char* name : {"tutorial_equipment", "tutorial_gameTarget"}) {
+        const std::vector<TutorialStep> steps =
+            ParseTutorialSteps(SaveDataController::LoadCsvData(std::string("dataCSV/tutorial/") + name), name);
+        ASSERT_FALSE(steps.empty()) << name;
+        // Laid out as a table of its own, so the steps' effects on the city stay out of it.
+        TutorialScript* tutorial = TutorialScript::Create(false);
+        tutorial->isDebug = true;
+        tutorial->tutorialName = "tutorial_layout";
+        tutorial->tutorialData = steps;
+        world->RunFrames(2);
+        for (size_t s = 1; s <= steps.size(); ++s) {
+            ASSERT_EQ(tutorial->currentStep, static_cast<int>(s));
+            world->RunFrames(1);
+            const std::string where = std::string(name) + " " + std::to_string(s) + "단계";
+            engine::GameObject* box = tutorial->textBox->Child(0)->Child(0);
+            engine::GameObject* face = tutorial->characterIcon->Child(0)->Child(0);
+            const engine::Rect hole = rectOf(tutorial->btnTarget->gameObject);
+            for (engine::GameObject* object : {box, face}) {
+                EXPECT_TRUE(Contains(screen, rectOf(object))) << where << ": " << object->Path() << " leaves the screen";
+                if (!steps[s - 1].holeCentre.empty() && hole.width > 0.0f) {
+                    EXPECT_FALSE(Overlap(rectOf(object), hole)) << where << ": " << object->Path() << " covers the hole";
+                }
+            }
+            // The arrow, all through its bounce: on the screen, beside the hole, not on it.
+            if (steps[s - 1].arrow != "none" && tutorial->arrowObjBounce->ChildCount()) {
+                engine::Text* mark = tutorial->arrowObjBounce->Child(0)->GetComponentInChildren<engine::Text>(true);
+                ASSERT_NE(mark, nullptr);
+                for (int quarter = 0; quarter < 4; ++quarter) {
+                    world->RunSeconds(0.25f);
+                    EXPECT_TRUE(Contains(screen, rectOf(mark->gameObject))) << where << ": the arrow leaves the screen";
+                    EXPECT_FALSE(Overlap(rectOf(mark->gameObject), hole)) << where << ": the arrow covers the hole";
+                }
+            }
+            engine::Text* text = tutorial->tutorialText.Get();
+            const glm::vec2 size = engine::RectTransform::FrameOf(text->gameObject).rectSize;
+            // The text wraps at the box's width; wrapped, it must fit the box's height.
+            if (!text->wrap) {
+                EXPECT_LE(text->PreferredWidth(), size.x + 0.5f) << where << ": " << text->GetText();
+            }
+            EXPECT_LE(text->PreferredHeight(), size.y + 0.5f) << where << ": " << text->GetText();
+            if (s < steps.size()) tutorial->SetOKNextTrue();
+        }
+        engine::Destroy(tutorial->gameObject);
+        world->RunFrames(1);
     }
 }
