@@ -229,13 +229,37 @@ void TutorialScript::KeepOverPopups() {
 
 void TutorialScript::Awake() {
     if (!ClaimFirst(this)) return;
+    HookPopups(true);
     // The tutorial buttons of the pages below (TutorialHook) reach the tutorial through the bus.
     EventManager::Instance().Listen(
         TutorialHook::kNextStepEvent, this,
         [this](const std::string&, engine::Object*, const EventParam&) { SetOKNextTrue(); });
 }
 
-void TutorialScript::OnDestroy() { ReleaseInstance(this); }
+void TutorialScript::OnDestroy() {
+    if (Instance() == this) HookPopups(false);
+    ReleaseInstance(this);
+}
+
+// While this tutorial lives, the OK of every popup shown also moves it on (after the popup's own work).
+void TutorialScript::HookPopups(bool on) {
+    PopUpController* popups = PopUpController::Instance();
+    if (!popups) return;
+    if (!on) {
+        popups->tutorialOkNext = nullptr;
+        return;
+    }
+    engine::Ref<TutorialScript> self(this);
+    popups->tutorialOkNext = [self] {
+        if (self) self->SetOKNextTrue();
+    };
+}
+
+void TutorialScript::TapHole() {
+    // The last row's hole ends the tutorial as a tap on the last step does.
+    if (!isEnd && !tutorialName.empty() && currentStep == static_cast<int>(tutorialData.size())) NextStep();
+    else SetOKNextTrue();
+}
 
 void TutorialScript::Start() {
     // A debug start with a table of the scene's own plays that; otherwise the chain picks.
@@ -623,8 +647,8 @@ void TutorialScript::AllowRay() {
 }
 
 void TutorialScript::BlockConstPageScroll() {
-    LockScroll({"UICanvas/ConstructionPage/Canvas/Scroll View", "UICanvas/ConstPage/Canvas/Scroll View"});
-    LockScroll({"UICanvas/ConstructionPage/CanvasConstSlot/Scroll View", "UICanvas/ConstPage/CanvasConstSlot/Scroll View"});
+    LockScroll({"UICanvas/ConstructionPage/Canvas/Scroll View", "UICanvas/ConstPage/BuildingScroll"});
+    LockScroll({"UICanvas/ConstructionPage/CanvasConstSlot/Scroll View", "UICanvas/ConstPage/QueueBox/QueueScroll"});
 }
 // Equipment step 2, with the store open: its list.
 void TutorialScript::BlockEquipPageScroll() {

@@ -9,10 +9,10 @@
 
 #include <glm/glm.hpp>
 
+#include "combat/units/BattleHudView.h"
 #include "engine/core/MethodTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Singleton.h"
-#include "combat/units/BattleHudView.h"
 #include "story/TutorialSteps.h"
 
 namespace engine {
@@ -91,6 +91,9 @@ public:
 
     // While a tutorial runs, moves on by one step at once.
     void SetOKNextTrue();
+    // The player tapped the hole of a step whose button does not move the tutorial on itself: one step
+    // on, and past the last row the tutorial's end.
+    void TapHole();
     // Replaces the text of the text box.
     void SetMessage(const std::string& text);
     void SetMessage(const char* text) override { SetMessage(std::string(text ? text : "")); }
@@ -134,6 +137,7 @@ private:
     void HandlePointer();
     void KeepOverPopups();
     void StartWait();
+    void HookPopups(bool on);
 
     engine::Routine DelaySetTutorialRoutine(float seconds);
     engine::Routine WaitTutorialCheckRoutine();

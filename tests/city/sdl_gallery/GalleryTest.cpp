@@ -268,13 +268,13 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
          [&] {
              Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
              Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
-             Tap("UICanvas/ConstPage/BuildingList/r1_0");
+             Tap("UICanvas/ConstPage/BuildingScroll/BuildingList/r1_0");
          }},
         {"construction_pick",
          [&] {
              Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
              Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
-             Tap("UICanvas/ConstPage/BuildingList/r1_0");
+             Tap("UICanvas/ConstPage/BuildingScroll/BuildingList/r1_0");
              popups->SelectYes();
          }},
         {"research", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnResearchPage"); }},
