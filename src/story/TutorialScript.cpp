@@ -176,9 +176,14 @@ TutorialScript* TutorialScript::Create(bool battleScene) {
 
 void TutorialScript::LayOutVeil() {
     if (!blackSpr || !maskGroup) return;
-    const glm::vec2 c{maskGroup->transform.localPosition.x, maskGroup->transform.localPosition.y};
-    const glm::vec2 half{std::abs(maskGroup->transform.localScale.x) * 0.5f,
-                         std::abs(maskGroup->transform.localScale.y) * 0.5f};
+    glm::vec2 c{maskGroup->transform.localPosition.x, maskGroup->transform.localPosition.y};
+    glm::vec2 half{std::abs(maskGroup->transform.localScale.x) * 0.5f,
+                   std::abs(maskGroup->transform.localScale.y) * 0.5f};
+    // The hole's edges on whole pixels, so the four panels meet without a seam of light between them.
+    const auto pixel = [](float units) { return std::round(units * kPixelsPerUnit) / kPixelsPerUnit; };
+    const glm::vec2 low{pixel(c.x - half.x), pixel(c.y - half.y)}, high{pixel(c.x + half.x), pixel(c.y + half.y)};
+    c = (low + high) * 0.5f;
+    half = (high - low) * 0.5f;
     // The veil ends just past the screen's edges (the drawing does not take rects far off the screen).
     const float X = kVeilReach * static_cast<float>(engine::Screen::width) / std::max(1, engine::Screen::height);
     const float Y = kVeilReach;
