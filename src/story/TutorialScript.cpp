@@ -616,8 +616,10 @@ bool TutorialScript::StepRestrict(bool permitted, glm::vec2 screen) {
     const std::string& n = tutorialName;
     const int s = currentStep;
     if (n == "tutorial_cityManagement") {
-        if (s == 15 || s == 27 || s == 41) return MapRayHits(screen, true);
-        if (s == 53) return MapRayHits(screen, false);
+        // The map steps move on when the tile picker takes the tap and shows its OK box (which the
+        // next step points at); a release it did not take (a drag, a tile it does not offer) leaves
+        // the step where it is rather than moving on to a box that never showed.
+        if (s == 15 || s == 27 || s == 41 || s == 53) return false;
         if (s == 58) return !(constPageObj && constPageObj->ActiveInHierarchy());
     } else if (n == "tutorial_equipment") {
         if (s == 35 && btnUpgradeOk) btnUpgradeOk->interactable = false;

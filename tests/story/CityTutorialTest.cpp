@@ -159,4 +159,20 @@ TEST_F(CityTutorial, TheConstructionPageListsHoldStillFromStep13) {
                  world.Find("UICanvas/InventoryPage", true)->GetComponentInChildren<engine::ScrollView>(true)->IsLocked());
 }
 
+// Under the veil the map holds still: a drag across it at a map step (the city may scroll then) moves
+// neither the camera nor the step, so the hole stays over its tile; a release the tile picker did not
+// take does not move on to the OK box that never showed.
+TEST_F(CityTutorial, TheMapHoldsStillUnderTheVeil) {
+    engine::Harness& h = StartNewPlayer();
+    ASSERT_TRUE(PlayUntil(h, 15)) << DescribeTutorialStep();
+    ASSERT_FALSE(GameManager::Instance()->blockCityScroll);
+    engine::GameObject* pivot = engine::World::Get().Find("CameraPivot", true);
+    ASSERT_NE(pivot, nullptr);
+    const glm::vec3 before = pivot->transform.Position();
+    h.Drag({500.0f, 300.0f}, {1000.0f, 500.0f}, 1.0f);
+    h.RunSeconds(0.3f);
+    EXPECT_EQ(pivot->transform.Position(), before);
+    EXPECT_EQ(RunningTutorial()->currentStep, 15);
+}
+
 }  // namespace
