@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "battle/BattleMapLoader.h"
 #include "battle/BattleUIController.h"
@@ -261,8 +262,16 @@ void TutorialScript::HookPopups(bool on) {
 }
 
 void TutorialScript::TapHole() {
-    // The last row's hole ends the tutorial as a tap on the last step does.
-    if (!isEnd && !tutorialName.empty() && currentStep == static_cast<int>(tutorialData.size())) NextStep();
+    // The last step a tutorial binds a button at, where its table ends (the city's: the research
+    // page's way back).
+    static constexpr std::pair<const char*, int> kLastBound[] = {{"tutorial_cityManagement", 64}};
+    int lastBound = 0;
+    for (const auto& [name, step] : kLastBound)
+        if (tutorialName == name) lastBound = step;
+    // The hole of a whole table's last row ends the tutorial as a tap on the last step does; a table
+    // cut short of its bound steps ends without moving the chain on (SetOKNextTrue past the table).
+    const int rows = static_cast<int>(tutorialData.size());
+    if (!isEnd && currentStep == rows && rows >= lastBound && lastBound > 0) NextStep();
     else SetOKNextTrue();
 }
 

@@ -175,4 +175,24 @@ TEST_F(CityTutorial, TheMapHoldsStillUnderTheVeil) {
     EXPECT_EQ(RunningTutorial()->currentStep, 15);
 }
 
+// A table cut short of the steps the tutorial binds ends the tutorial at its last row without reading
+// past it: the veil goes, the chain key stays, no clear event is sent and the city stays.
+TEST_F(CityTutorial, ATableCutShortEndsTheTutorialWhereItStops) {
+    engine::Harness& h = StartNewPlayer();
+    ASSERT_TRUE(PlayUntil(h, 10)) << DescribeTutorialStep();
+    TutorialScript* tutorial = RunningTutorial();
+    tutorial->tutorialData.resize(11);  // its last row takes the construction button
+    TapTheTutorialStep(h);
+    ASSERT_EQ(tutorial->currentStep, 11);
+    TapTheTutorialStep(h);
+    EXPECT_TRUE(tutorial->isEnd);
+    EXPECT_EQ(RunningTutorial(), nullptr);
+    EXPECT_FALSE(tutorial->tutorialCanvasObj->ActiveInHierarchy());
+    EXPECT_TRUE(engine::World::Get().Find("UICanvas/ConstPage", true)->ActiveInHierarchy());  // the tap itself did its work
+    h.RunSeconds(3.0f);
+    EXPECT_EQ(PlayerMarks::GetString("clearTutorial"), "");
+    EXPECT_EQ(AnalyticsLines().find("Tutorial_Clear_CityManagement"), std::string::npos);
+    EXPECT_EQ(engine::World::Get().ActiveSceneName(), "LocalMap");
+}
+
 }  // namespace
