@@ -38,7 +38,7 @@ void TutorialMethodControl::OnHoleTapped() {
     button->OnClick().Invoke();
     // A button without the tutorial's own listener (the HUD's, the pages' fixed buttons) moves the
     // tutorial on here; one that has it already moved it.
-    if (tutorial && !ended && !tutorial->isEnd && tutorial->currentStep == step) tutorial->SetOKNextTrue();
+    if (tutorial && !ended && !tutorial->isEnd && tutorial->currentStep == step) tutorial->TapHole();
 }
 
 engine::Button* TutorialMethodControl::ButtonAt(engine::GameObject* root, std::string_view path) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "battle/BattleMapLoader.h"
 #include "battle/BattleUIController.h"
@@ -24,13 +25,10 @@
 #include "core/state/GameManager.h"
 #include "core/state/MainManager.h"
 #include "core/state/TutorialHook.h"
-#include "core/tables/GameLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/LayerMask.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -176,9 +174,14 @@ TutorialScript* TutorialScript::Create(bool battleScene) {
 
 void TutorialScript::LayOutVeil() {
     if (!blackSpr || !maskGroup) return;
-    const glm::vec2 c{maskGroup->transform.localPosition.x, maskGroup->transform.localPosition.y};
-    const glm::vec2 half{std::abs(maskGroup->transform.localScale.x) * 0.5f,
-                         std::abs(maskGroup->transform.localScale.y) * 0.5f};
+    glm::vec2 c{maskGroup->transform.localPosition.x, maskGroup->transform.localPosition.y};
+    glm::vec2 half{std::abs(maskGroup->transform.localScale.x) * 0.5f,
+                   std::abs(maskGroup->transform.localScale.y) * 0.5f};
+    // The hole's edges on whole pixels, so the four panels meet without a seam of light between them.
+    const auto pixel = [](float units) { return std::round(units * kPixelsPerUnit) / kPixelsPerUnit; };
+    const glm::vec2 low{pixel(c.x - half.x), pixel(c.y - half.y)}, high{pixel(c.x + half.x), pixel(c.y + half.y)};
+    c = (low + high) * 0.5f;
+    half = (high - low) * 0.5f;
     // The veil ends just past the screen's edges (the drawing does not take rects far off the screen).
     const float X = kVeilReach * static_cast<float>(engine::Screen::width) / std::max(1, engine::Screen::height);
     const float Y = kVeilReach;
@@ -229,18 +232,45 @@ void TutorialScript::KeepOverPopups() {
 
 void TutorialScript::Awake() {
     if (!ClaimFirst(this)) return;
+    HookPopups(true);
     // The tutorial buttons of the pages below (TutorialHook) reach the tutorial through the bus.
     EventManager::Instance().Listen(
         TutorialHook::kNextStepEvent, this,
         [this](const std::string&, engine::Object*, const EventParam&) { SetOKNextTrue(); });
-    // The OK of every popup shown while the tutorial runs moves it on too.
-    if (PopUpController* popups = PopUpController::Instance())
-        popups->tutorialOkNext = [] {
-            if (TutorialScript* tutorial = TutorialScript::Instance()) tutorial->SetOKNextTrue();
-        };
 }
 
-void TutorialScript::OnDestroy() { ReleaseInstance(this); }
+void TutorialScript::OnDestroy() {
+    if (Instance() == this) HookPopups(false);
+    ReleaseInstance(this);
+}
+
+// While this tutorial lives, the OK of every popup shown also moves it on (after the popup's own work).
+void TutorialScript::HookPopups(bool on) {
+    PopUpController* popups = PopUpController::Instance();
+    if (!popups) return;
+    if (!on) {
+        popups->tutorialOkNext = nullptr;
+        return;
+    }
+    engine::Ref<TutorialScript> self(this);
+    popups->tutorialOkNext = [self] {
+        if (self) self->SetOKNextTrue();
+    };
+}
+
+void TutorialScript::TapHole() {
+    // The last step a tutorial binds a button at, where its table ends (the city's: the research
+    // page's way back).
+    static constexpr std::pair<const char*, int> kLastBound[] = {{"tutorial_cityManagement", 64}};
+    int lastBound = 0;
+    for (const auto& [name, step] : kLastBound)
+        if (tutorialName == name) lastBound = step;
+    // The hole of a whole table's last row ends the tutorial as a tap on the last step does; a table
+    // cut short of its bound steps ends without moving the chain on (SetOKNextTrue past the table).
+    const int rows = static_cast<int>(tutorialData.size());
+    if (!isEnd && currentStep == rows && rows >= lastBound && lastBound > 0) NextStep();
+    else SetOKNextTrue();
+}
 
 void TutorialScript::Start() {
     // A debug start with a table of the scene's own plays that; otherwise the chain picks.
@@ -291,7 +321,7 @@ void TutorialScript::HandlePointer() {
     if (input.PointerUp() && !isEnd && !nowDelay) {
         const glm::vec2 point = input.PointerPosition();
         bool permitted = TaggedOK(engine::UISystem::Get().Raycast(point)) && !fullMask.empty();
-        permitted = StepRestrict(permitted, point);
+        permitted = StepRestrict(permitted);
         const TutorialStep* step = Step(currentStep);
         if (step && step->wait) {
             StartWait();
@@ -598,21 +628,14 @@ bool TutorialScript::MapStep() const {
     return false;
 }
 
-bool TutorialScript::MapRayHits(glm::vec2 screen, bool groundToo) const {
-    engine::Camera* camera = mainCamera ? mainCamera.Get() : engine::Camera::main();
-    if (!camera) return false;
-    uint32_t mask = engine::LayerMask::Of(kBuildingLayer);
-    if (groundToo) mask |= engine::LayerMask::Of(kGroundLayer);
-    engine::RaycastHit hit;
-    return engine::Physics().Raycast(camera->ScreenPointToRay(screen), INFINITY, mask, hit) && hit.collider;
-}
-
-bool TutorialScript::StepRestrict(bool permitted, glm::vec2 screen) {
+bool TutorialScript::StepRestrict(bool permitted) {
     const std::string& n = tutorialName;
     const int s = currentStep;
     if (n == "tutorial_cityManagement") {
-        if (s == 15 || s == 27 || s == 41) return MapRayHits(screen, true);
-        if (s == 53) return MapRayHits(screen, false);
+        // The map steps move on when the tile picker takes the tap and shows its OK box (which the
+        // next step points at); a release it did not take (a drag, a tile it does not offer) leaves
+        // the step where it is rather than moving on to a box that never showed.
+        if (s == 15 || s == 27 || s == 41 || s == 53) return false;
         if (s == 58) return !(constPageObj && constPageObj->ActiveInHierarchy());
     } else if (n == "tutorial_equipment") {
         if (s == 35 && btnUpgradeOk) btnUpgradeOk->interactable = false;
@@ -653,8 +676,8 @@ void TutorialScript::AllowRay() {
 }
 
 void TutorialScript::BlockConstPageScroll() {
-    LockScroll({"UICanvas/ConstructionPage/Canvas/Scroll View", "UICanvas/ConstPage/Canvas/Scroll View"});
-    LockScroll({"UICanvas/ConstructionPage/CanvasConstSlot/Scroll View", "UICanvas/ConstPage/CanvasConstSlot/Scroll View"});
+    LockScroll({"UICanvas/ConstructionPage/Canvas/Scroll View", "UICanvas/ConstPage/BuildingScroll"});
+    LockScroll({"UICanvas/ConstructionPage/CanvasConstSlot/Scroll View", "UICanvas/ConstPage/QueueBox/QueueScroll"});
 }
 // Equipment step 2, with the store open: its list.
 void TutorialScript::BlockEquipPageScroll() {

@@ -92,6 +92,9 @@ public:
 
     // While a tutorial runs, moves on by one step at once.
     void SetOKNextTrue();
+    // The player tapped the hole of a step whose button does not move the tutorial on itself: one step
+    // on, and past the last row the tutorial's end.
+    void TapHole();
     // Replaces the text of the text box.
     void SetMessage(const std::string& text);
     void SetMessage(const char* text) override { SetMessage(std::string(text ? text : "")); }
@@ -130,15 +133,15 @@ private:
                       const std::string& text);
     void StepSetting();
     void SpecialAction();
-    bool StepRestrict(bool permitted, glm::vec2 screen);
+    bool StepRestrict(bool permitted);
     void CheckState();
     void CheckAction();
     void DelayAllowRay();
-    bool MapRayHits(glm::vec2 screen, bool groundToo) const;
     void LayOutVeil();
     void HandlePointer();
     void KeepOverPopups();
     void StartWait();
+    void HookPopups(bool on);
 
     engine::Routine DelaySetTutorialRoutine(float seconds);
     engine::Routine WaitTutorialCheckRoutine();

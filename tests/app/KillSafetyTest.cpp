@@ -175,7 +175,7 @@ TEST_F(KillSafety, EveryRestartFindsASaveWithAllButTheLastSecondsOfPlay) {
             step = "build-started";
             for (const char* l : {"tap UICanvas/uIBtnGroup/TouchBtnConstPage", "wait 0.5",
                                   "tap UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1", "wait 0.5",
-                                  "tap UICanvas/ConstPage/BuildingList/r1_0", "wait 0.5", "tap btnOK", "wait 0.5",
+                                  "tap UICanvas/ConstPage/BuildingScroll/BuildingList/r1_0", "wait 0.5", "tap btnOK", "wait 0.5",
                                   "tap (25, -13, 0)", "wait 0.5", "tap UICanvas/boxConstPop/BoxBtnOK", "wait 0.5",
                                   "tap UICanvas/ConstPage/TouchToMain", "wait 0.5"})
                 lines.emplace_back(l);

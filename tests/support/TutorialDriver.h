@@ -7,13 +7,18 @@
 
 #include <glm/glm.hpp>
 
+#include "core/shell/LoadingPageScript.h"
+#include "core/shell/PopUpController.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "story/TutorialScript.h"
+#include "support/DialogueScenes.h"
 
 // The running tutorial of the scene, or null when none shows.
 inline TutorialScript* RunningTutorial() {
@@ -125,4 +130,64 @@ inline bool PlayEquipmentTutorial(engine::Harness& harness, const std::function<
 inline bool PlayGameTargetTutorial(engine::Harness& harness, const std::function<void(TutorialScript&)>& look = {},
                                    std::string* stuck = nullptr) {
     return PlayTutorialByTaps(harness, "tutorial_gameTarget", look, stuck);
+}
+
+// --- The city-management tutorial, played from a new player's yes at the title ---
+
+// Whether the city shows the tutorial `name` (its first step laid out, its delay over).
+inline bool CityShowsTutorial(const char* name) {
+    const TutorialScript* tutorial = RunningTutorial();
+    const LoadingPageScript* loading = LoadingPageScript::Instance();
+    return engine::World::Get().ActiveSceneName() == "LocalMap" && tutorial && tutorial->tutorialName == name &&
+           !tutorial->nowDelay && !tutorial->fullMask.empty() && !(loading && loading->IsBusy());
+}
+
+// A new player at the title (signed in, terms accepted, no save) says yes to the tutorial, skips the
+// opening story scene and arrives in the city with the city-management tutorial showing. False when
+// any of it does not come.
+inline bool StartNewPlayerTutorial(engine::Harness& harness) {
+    auto& platform = engine::Platform::Get();
+    platform.cloud.Initialize();
+    platform.gameService.SignIn();
+    platform.cloud.SetBool("policy", true);
+    platform.cloud.SetString("clearTutorial", "");
+    harness.world().LoadSceneNow("Title");
+    harness.RunFrames(3);
+    harness.TapXY(800.0f, 650.0f);
+    PopUpController* popups = PopUpController::Instance();
+    if (!popups || !popups->Top()) return false;
+    popups->SelectYes();
+    if (!harness.RunUntil([] { return dialogue::Reader() && !dialogue::Reader()->fileName.empty(); }, 15.0f))
+        return false;
+    if (!dialogue::Skip(harness.world())) return false;
+    return harness.RunUntil([] { return CityShowsTutorial("tutorial_cityManagement"); }, 30.0f);
+}
+
+// Plays the city-management tutorial to its end by tapping only what each step shows; `beforeTap`
+// sees every step as it is shown, before its tap. True when the tutorial ended (the city leaves for
+// the story scene); false when a step would not move on.
+template <typename BeforeTap>
+bool PlayCityManagementTutorial(engine::Harness& harness, BeforeTap&& beforeTap) {
+    int lastStep = 0, sameStepTaps = 0;
+    bool ended = false;  // the last row was passed (not a table that ran out)
+    const auto endedNow = [] {
+        const TutorialScript* t = TutorialScript::Instance();
+        return t && t->isEnd && t->currentStep == static_cast<int>(t->tutorialData.size()) + 1;
+    };
+    while (TutorialScript* tutorial = RunningTutorial()) {
+        if (tutorial->tutorialName != "tutorial_cityManagement") return false;
+        harness.RunUntil([] { return !RunningTutorial() || !RunningTutorial()->nowDelay; }, 15.0f);
+        if (!(tutorial = RunningTutorial())) break;
+        sameStepTaps = tutorial->currentStep == lastStep ? sameStepTaps + 1 : 0;
+        if (sameStepTaps > 3) return false;
+        lastStep = tutorial->currentStep;
+        beforeTap(*tutorial);
+        TapTheTutorialStep(harness);
+        ended = ended || endedNow();
+    }
+    return ended || endedNow();
+}
+
+inline bool PlayCityManagementTutorial(engine::Harness& harness) {
+    return PlayCityManagementTutorial(harness, [](const TutorialScript&) {});
 }

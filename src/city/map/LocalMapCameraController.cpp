@@ -80,6 +80,8 @@ void LocalMapCameraController::SetPostProcessing() {
 void LocalMapCameraController::Update() {
     GameManager* gm = GameManager::Instance();
     if (gm && gm->blockCityScroll) return;
+    // Under the tutorial's veil the map holds still: its holes point at tiles where they lie.
+    if (MainManager::Instance() && MainManager::Instance()->isTutorial) return;
     if (PopUpController::Instance() && PopUpController::Instance()->nowPopupShowing) return;
     if (!thisCamera || !Pivot()) return;
     DragStep();

@@ -10,7 +10,6 @@
 
 #include "city/economy/CityEconomy.h"
 #include "city/growth/BuildingUnlockOffers.h"
-#include "core/state/ResearchLevel.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/CityTileLists.h"
 #include "city/map/ConstructionTileScript.h"
@@ -25,6 +24,8 @@
 #include "core/shell/Widgets.h"
 #include "core/state/GameManager.h"
 #include "core/state/GameMath.h"
+#include "core/state/ResearchLevel.h"
+#include "core/state/TutorialHook.h"
 #include "core/tables/BuildingCatalogue.h"
 #include "core/tables/GameText.h"
 #include "engine/core/Log.h"
@@ -34,6 +35,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UISystem.h"
 
@@ -210,8 +212,13 @@ void ConstPageController::SetBoxBtn(const std::string& classKey, const std::stri
         auto* button = face->gameObject->AddComponent<engine::Button>();
         button->OnClick().AddListener(this, [this, position] { TouchBuildingBtn(position); });
         FillBuildingButton(face->gameObject, item);
+        // While the tutorial runs, a building's button also moves it on.
+        TutorialHook::AddTutorialListener(button);
         buildingButtons.emplace_back(face->gameObject);
     }
+    // The list is as tall as its rows of three, so its window scrolls over all of them.
+    const size_t rows = (buildingButtons.size() + 2) / 3;
+    engine::RectTransform::Of(m_boxScrollContent.Get())->sizeDelta.y = 160.0f * static_cast<float>(rows);
 }
 
 void ConstPageController::FillBuildingButton(engine::GameObject* button, const engine::Json& item) {
@@ -370,6 +377,7 @@ void ConstPageController::SetSingleBuildQueue(int order) {
             if (queueEntries[i].Get() == entryRef.Get()) TouchImmediComplete(static_cast<int>(i));
     });
     queueEntries.emplace_back(object);
+    FitQueueList();
     buildPowerUsage += record ? row["BUILDPOWER"].AsInt() : 0;
     SetBuildPowerTextAndGauge();
 }
@@ -467,7 +475,13 @@ void ConstPageController::RemoveCompleteBuildingQueue(int order) {
             if (engine::GameObject* entry = queueEntries[i].Get())
                 entry->transform.localPosition.y = 0.0f,
                 engine::RectTransform::Of(entry)->anchoredPosition.y = -34.0f - 66.0f * static_cast<float>(i);
+        FitQueueList();
     }
+}
+
+void ConstPageController::FitQueueList() {
+    if (m_queueContent)
+        engine::RectTransform::Of(m_queueContent.Get())->sizeDelta.y = 66.0f * static_cast<float>(queueEntries.size());
 }
 
 // --- What the build queue tells the page ---
@@ -524,14 +538,19 @@ engine::GameObject* ConstPageController::BuildPage(engine::GameObject* uiCanvas)
                                 {140.0f, 50.0f}, {270.0f + 150.0f * static_cast<float>(i), -34.0f}, nullptr);
         button->OnClick().AddListener(this, [this, i] { TouchBoxBtn(i); });
     }
-    // The building list.
-    engine::GameObject* list = engine::GameObject::Create("BuildingList", root);
+    // The building list, in a window that scrolls it up and down.
+    engine::GameObject* listView = engine::GameObject::Create("BuildingScroll", root);
+    engine::RectTransform* viewRect = engine::RectTransform::Of(listView);
+    viewRect->anchorMin = {0.0f, 0.0f};
+    viewRect->anchorMax = {0.0f, 1.0f};
+    viewRect->pivot = {0.0f, 1.0f};
+    viewRect->sizeDelta = {940.0f, -80.0f};
+    viewRect->anchoredPosition = {180.0f, -70.0f};
+    engine::GameObject* list = engine::GameObject::Create("BuildingList", listView);
     engine::RectTransform* listRect = engine::RectTransform::Of(list);
-    listRect->anchorMin = {0.0f, 0.0f};
-    listRect->anchorMax = {0.0f, 1.0f};
-    listRect->pivot = {0.0f, 1.0f};
-    listRect->sizeDelta = {940.0f, -80.0f};
-    listRect->anchoredPosition = {180.0f, -70.0f};
+    listRect->anchorMin = listRect->anchorMax = listRect->pivot = {0.0f, 1.0f};
+    listRect->sizeDelta = {940.0f, 0.0f};
+    listView->AddComponent<engine::ScrollView>()->content = listRect;
     m_boxScrollContent = list;
 
     // The queue with its build power.
@@ -555,9 +574,15 @@ engine::GameObject* ConstPageController::BuildPage(engine::GameObject* uiCanvas)
     engine::RectTransform::Of(bar->gameObject)->pivot = {0.0f, 0.5f};
     bar->gameObject->transform.localScale.x = 0.0f;
     gauge = bar->gameObject;
-    engine::GameObject* queue = engine::GameObject::Create("QueueList", queueBox->gameObject);
+    engine::GameObject* queueView = engine::GameObject::Create("QueueScroll", queueBox->gameObject);
+    engine::RectTransform::Of(queueView)->SetStretch(0.0f, 70.0f, 0.0f, 80.0f);
+    engine::GameObject* queue = engine::GameObject::Create("QueueList", queueView);
     engine::RectTransform* queueRect = engine::RectTransform::Of(queue);
-    queueRect->SetStretch(0.0f, 70.0f, 0.0f, 80.0f);
+    queueRect->anchorMin = {0.0f, 1.0f};
+    queueRect->anchorMax = {1.0f, 1.0f};
+    queueRect->pivot = {0.5f, 1.0f};
+    queueRect->sizeDelta = {0.0f, 0.0f};
+    queueView->AddComponent<engine::ScrollView>()->content = queueRect;
     m_queueContent = queue;
     engine::Button* all =
         shellui::MakeButton(queueBox->gameObject, "TouchImmediCompleteAll", "모두 즉시 완료",

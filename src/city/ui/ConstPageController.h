@@ -96,6 +96,8 @@ public:
 private:
     void FillBuildingButton(engine::GameObject* button, const engine::Json& item);
     void AskInstantCompletion(int price, std::function<void()> onYes);
+    // The queue list's height follows its entries, for its scrolling window.
+    void FitQueueList();
     std::vector<engine::Ref<engine::GameObject>> queueEntries;
     std::vector<engine::Ref<engine::GameObject>> buildingButtons;
 };

@@ -18,6 +18,7 @@
 #include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
 #include "core/state/ModelTint.h"
+#include "core/state/TutorialHook.h"
 #include "core/tables/GameLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -159,6 +160,8 @@ void SelectConstructionTile::ShowPopConst() {
         page->nowTryConst = true;
         page->SetGlowConstrucableTile(false, m_buildingKey.substr(0, 1));
     }
+    // A tile picked while the tutorial runs is the step it asked for.
+    TutorialHook::NextStep();
     engine::GameObject* picked = selectedTile.Get();
     if (!picked) return;
 

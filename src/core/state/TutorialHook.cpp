@@ -10,3 +10,8 @@ void TutorialHook::AddTutorialListener(engine::Component* button) {
     if (!b || !MainManager::Instance() || !MainManager::Instance()->isTutorial) return;
     b->OnClick().AddListener([] { EventManager::Instance().Broadcast(kNextStepEvent); });
 }
+
+void TutorialHook::NextStep() {
+    if (!MainManager::Instance() || !MainManager::Instance()->isTutorial) return;
+    EventManager::Instance().Broadcast(kNextStepEvent);
+}

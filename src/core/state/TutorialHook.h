@@ -14,4 +14,8 @@ inline constexpr const char* kNextStepEvent = "tutorialNextStep";
 // While the tutorial runs, a click of `button` also moves the tutorial on by one step.
 void AddTutorialListener(engine::Component* button);
 
+// While the tutorial runs, moves it on by one step (for the pages that finish a step themselves, such
+// as the tile picker when its confirmation box shows); otherwise nothing.
+void NextStep();
+
 }  // namespace TutorialHook

@@ -20,7 +20,9 @@
 #include "city/map/BuildingTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/LocalMapUIViewController.h"
+#include "city/ui/MessageReader.h"
 #include "combat/units/HPRecover.h"
+#include "core/save/SaveDataController.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "core/tables/BuildingCatalogue.h"
@@ -38,6 +40,7 @@
 #include "story/DialogueScene.h"
 #include "story/GeneralDialogueReader.h"
 #include "story/TutorialScript.h"
+#include "story/TutorialSteps.h"
 #include "support/BattleHudScenes.h"
 #include "support/BattleScreens.h"
 #include "support/CityScreens.h"
@@ -268,13 +271,13 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
          [&] {
              Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
              Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
-             Tap("UICanvas/ConstPage/BuildingList/r1_0");
+             Tap("UICanvas/ConstPage/BuildingScroll/BuildingList/r1_0");
          }},
         {"construction_pick",
          [&] {
              Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
              Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
-             Tap("UICanvas/ConstPage/BuildingList/r1_0");
+             Tap("UICanvas/ConstPage/BuildingScroll/BuildingList/r1_0");
              popups->SelectYes();
          }},
         {"research", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnResearchPage"); }},
@@ -497,45 +500,31 @@ TEST_F(CityGallery, TheDialogueSceneWithASpeakerNarrationAndTheEndingTitle) {
     WriteIndex("dialogue_index.png");
 }
 
-// The tutorial's overlay over the city: a step with the veil's hole and its arrow on the
-// construction button, and a step of the guide's words over the whole screen.
+// The tutorial's overlay over the city, steps of the city-management tutorial's own table: the guide's
+// first words over the whole screen, the hole with its arrow on the construction button (step 11), and
+// the hole over the tile the first road goes on (step 15).
 TEST_F(CityGallery, TheTutorialOverlayWithItsHoleAndArrowOverTheCity) {
     OpenFolder();
     engine::Renderer* renderer = StartNoonCity();
     ASSERT_NE(renderer, nullptr);
     OpenWindow();
     world->RunSeconds(0.5f);
-    engine::GameObject* button = world->Find("UICanvas/uIBtnGroup/TouchBtnConstPage", true);
-    ASSERT_NE(button, nullptr);
-    // The button's rect in the overlay's units: 10 to the screen's height, (0, 0) its centre, y up.
-    const engine::Rect rect = engine::RectTransform::Of(button)->ScreenRect();
-    const glm::vec2 screen{static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)};
-    const float unit = screen.y / 10.0f;
-    const auto pair = [](float a, float b) {
-        char cell[32];
-        std::snprintf(cell, sizeof cell, "%.2f_%.2f", a, b);
-        return std::string(cell);
-    };
-    TutorialStep hole;
-    hole.holeCentre = pair((rect.x + rect.width * 0.5f - screen.x * 0.5f) / unit, (screen.y * 0.5f - rect.y - rect.height * 0.5f) / unit);
-    hole.holeScale = pair(rect.width / unit + 0.2f, rect.height / unit + 0.2f);
-    hole.arrow = "down";
-    hole.corner = "leftUp";
-    hole.text = "건설 버튼을 눌러 새 건물을 지어 보세요!";
-    TutorialStep words;
-    words.arrow = "none";
-    words.corner = "leftDown";
-    words.text = "시장님, 도시가 커질수록 영웅도 강해져요.\n화면 아무 곳이나 눌러 주세요.";
-    words.mask = "true";
     MainManager::Instance()->isTutorial = true;
+    // The news ticker keeps quiet in the tutorial, as it does in a city the tutorial starts in.
+    if (MessageReader* news = MessageReader::Instance(); news && news->messageObj) news->messageObj->SetActive(false);
     TutorialScript* tutorial = TutorialScript::Create(false);
     tutorial->isDebug = true;
-    tutorial->tutorialName = "tutorial_gallery";
-    tutorial->tutorialData = {hole, words};
-    world->RunSeconds(0.5f);
-    Shoot(renderer, "tutorial_hole");
-    tutorial->SetOKNextTrue();
+    tutorial->tutorialName = "tutorial_cityManagement";
+    tutorial->tutorialData = ParseTutorialSteps(
+        SaveDataController::LoadCsvData("dataCSV/tutorial/tutorial_cityManagement"), tutorial->tutorialName);
+    ASSERT_EQ(tutorial->tutorialData.size(), 64u);
+    world->RunSeconds(1.5f);  // the first step's delay
     Shoot(renderer, "tutorial_words");
+    for (const auto& [step, name] : {std::pair{11, "tutorial_hole"}, std::pair{15, "tutorial_tile"}}) {
+        while (tutorial->currentStep < step) tutorial->SetOKNextTrue();
+        world->RunSeconds(0.3f);
+        Shoot(renderer, name);
+    }
     WriteIndex("tutorial_index.png");
 }
 

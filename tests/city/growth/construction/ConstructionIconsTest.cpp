@@ -9,8 +9,8 @@
 #include "core/tables/BuildingCatalogue.h"
 #include "engine/render/ModelPicture.h"
 #include "engine/render/SpriteShapes.h"
-#include "engine/ui/Graphic.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UITap.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST_F(ConstructionIcons, EveryCardShowsAPictureOfTheModelItsBuildingBuilds) {
     EnterCity(nullptr, 9);
     std::map<std::string, const engine::SpritePicture*> seen;
     const auto collect = [&] {
-        engine::GameObject* list = engine::World::Current()->Find("UICanvas/ConstPage/BuildingList");
+        engine::GameObject* list = engine::World::Current()->Find("UICanvas/ConstPage/BuildingScroll/BuildingList");
         ASSERT_NE(list, nullptr);
         for (const auto& child : list->Children()) {
             engine::GameObject* card = child.get();

@@ -50,7 +50,7 @@ TEST_F(ConstructionRoad, AHouseBuiltThroughThePagesStandsOnTheMapInTheSaveAndInT
     EXPECT_FALSE(NewsQueue::Instance()->canShowMessage);
     Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
     EXPECT_EQ(page->m_classKey, "resi");
-    Tap("UICanvas/ConstPage/BuildingList/r1_0");
+    Tap("UICanvas/ConstPage/BuildingScroll/BuildingList/r1_0");
     ASSERT_NE(PopUpController::Instance()->Top(), nullptr);
     EXPECT_NE(PopUpController::Instance()->Top()->message.find("단독주택"), std::string::npos);
     PopUpController::Instance()->SelectYes();

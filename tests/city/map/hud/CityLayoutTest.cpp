@@ -14,7 +14,9 @@
 #include <functional>
 
 #include "city/ui/LocalMapUIViewController.h"
+#include "core/save/SaveDataController.h"
 #include "core/shell/PopUpController.h"
+#include "core/state/MainManager.h"
 #include "engine/core/Screen.h"
 #include "engine/render/SpriteShapes.h"
 #include "engine/resource/Resources.h"
@@ -34,6 +36,7 @@
 #include "story/ScenarioScript.h"
 #include "story/TutorialScript.h"
 #include "story/TutorialSteps.h"
+#include "support/TutorialDriver.h"
 #include "support/VipMarketShow.h"
 
 namespace {
@@ -293,7 +296,7 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
     cases.push_back({"construction question", [&] {
                          Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
                          Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
-                         Tap("UICanvas/ConstPage/BuildingList/r1_0");
+                         Tap("UICanvas/ConstPage/BuildingScroll/BuildingList/r1_0");
                          return popups->Top() ? popups->Top()->canvas.Get() : nullptr;
                      }});
     // The hero challenge with every story boss beaten: its list, and the detail of the boss with the
@@ -486,5 +489,50 @@ TEST_F(CityLayout, TheItemTutorialsGuideStaysOnTheScreenAndOffEveryHole) {
         }
         engine::Destroy(tutorial->gameObject);
         world->RunFrames(1);
+    }
+}
+
+// Every step of the city tutorial's table over the city: the guide's face and text box stay on the
+// screen, keep clear of the hole, and the text fits its box; the arrow stays on the screen, outside
+// the hole and on its side.
+TEST_F(CityLayout, TheCityTutorialKeepsItsGuideAndArrowClearOfEveryHole) {
+    StartGame("");
+    EnterCity();
+    world->RunSeconds(1.0f);
+    const std::vector<TutorialStep> steps = ParseTutorialSteps(
+        SaveDataController::LoadCsvData("dataCSV/tutorial/tutorial_cityManagement"), "tutorial_cityManagement");
+    ASSERT_EQ(steps.size(), 64u);
+    MainManager::Instance()->isTutorial = true;
+    TutorialScript* tutorial = TutorialScript::Create(false);
+    tutorial->isDebug = true;
+    tutorial->tutorialName = "tutorial_cityManagement";
+    tutorial->tutorialData = steps;
+    world->RunSeconds(1.5f);  // the first step's delay
+    const engine::Rect screen{0.0f, 0.0f, static_cast<float>(engine::Screen::width),
+                              static_cast<float>(engine::Screen::height)};
+    const auto rectOf = [](engine::GameObject* object) { return engine::RectTransform::FrameOf(object).ScreenRect(); };
+    engine::GameObject* face = tutorial->characterIcon->FindDescendant("portrait");
+    engine::GameObject* box = tutorial->textBox->FindDescendant("panel");
+    engine::GameObject* arrow = tutorial->arrowObjBounce->FindDescendant("arrowMark");
+    ASSERT_TRUE(face && box && arrow);
+    for (int n = 1; n <= 64; ++n) {
+        if (n > 1) tutorial->SetOKNextTrue();
+        world->RunFrames(1);
+        ASSERT_EQ(tutorial->currentStep, n);
+        SCOPED_TRACE("step " + std::to_string(n) + ": " + steps[static_cast<size_t>(n - 1)].text);
+        EXPECT_TRUE(Contains(screen, rectOf(face)));
+        EXPECT_TRUE(Contains(screen, rectOf(box)));
+        const glm::vec2 textSize = engine::RectTransform::FrameOf(tutorial->tutorialText->gameObject).rectSize;
+        EXPECT_LE(tutorial->tutorialText->PreferredHeight(), textSize.y + 0.5f) << "the text is cut";
+        const engine::Rect hole = TutorialHoleRect(*tutorial);
+        if (hole.width <= 0.0f) continue;
+        EXPECT_TRUE(Contains(screen, hole));
+        EXPECT_FALSE(Overlap(hole, rectOf(face)));
+        EXPECT_FALSE(Overlap(hole, rectOf(box)));
+        if (!tutorial->arrowParent->ActiveInHierarchy()) continue;
+        const engine::Rect mark = rectOf(arrow);
+        EXPECT_TRUE(Contains(screen, mark)) << "the arrow leaves the screen";
+        EXPECT_FALSE(Overlap(hole, mark)) << "the arrow covers the hole";
+        EXPECT_FALSE(Overlap(rectOf(box), mark)) << "the text box covers the arrow";
     }
 }

@@ -59,7 +59,7 @@ protected:
     void EnterConstructionPick() {
         Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
         Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
-        Tap("UICanvas/ConstPage/BuildingList/r1_0");
+        Tap("UICanvas/ConstPage/BuildingScroll/BuildingList/r1_0");
         PopUpController::Instance()->SelectYes();
         world->RunFrames(5);
     }
@@ -181,7 +181,7 @@ TEST_F(CityModes, AfterACancelledQuitQuestionTheNextQuestionTakesItsTapsAndBackA
 
         Tap("UICanvas/uIBtnGroup/TouchBtnConstPage");
         Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
-        Tap("UICanvas/ConstPage/BuildingList/r1_0");
+        Tap("UICanvas/ConstPage/BuildingScroll/BuildingList/r1_0");
         ASSERT_NE(popups->Top(), nullptr);
         EXPECT_NE(popups->Top()->message.find("단독주택"), std::string::npos);
         EXPECT_TRUE(reaches("btnOK")) << "the question lies above the blocking layer";
