@@ -9,10 +9,10 @@
 
 #include <glm/glm.hpp>
 
+#include "combat/units/BattleHudView.h"
 #include "engine/core/MethodTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Singleton.h"
-#include "combat/units/BattleHudView.h"
 #include "story/TutorialSteps.h"
 
 namespace engine {
@@ -96,6 +96,9 @@ public:
     void SetMessage(const char* text) override { SetMessage(std::string(text ? text : "")); }
     // Whether the step's hole is over the map (the tap goes through it to the city's tile pickers).
     bool MapStep() const;
+    // Whether the step is a practice of a battle tutorial (it waits for its condition): the overlay
+    // only shows the way, and every touch goes through it to the battle's controls.
+    bool PracticeStep() const;
 
     // The step's row, or null past the table.
     const TutorialStep* Step(int step) const;
@@ -130,6 +133,7 @@ private:
     void CheckAction();
     void DelayAllowRay();
     bool MapRayHits(glm::vec2 screen, bool groundToo) const;
+    void LetTouchesThrough(bool through);
     void LayOutVeil();
     void HandlePointer();
     void KeepOverPopups();
