@@ -300,7 +300,7 @@ TEST_F(BattleTutorialPlay, ANewPlayerLearnsToFightAndGoesBackToTheCity) {
     ASSERT_NE(tutorial->bmtc.Get(), nullptr);
     const BattleMapTutorialChecker& checker = *tutorial->bmtc;
     ASSERT_TRUE(checker.userAction && checker.joystickScript && checker.btnAttack && checker.btnDash &&
-                checker.btnDefense && checker.btnSkill && checker.whiteSpr);
+                checker.btnDefense && checker.btnSkill && checker.whiteSpr && checker.mainCamera);
     engine::GameObject* pause = h.world().Find("UICamera/UI/UICanvas/BattleUI/btnPause", true);
     EXPECT_TRUE(pause && !pause->ActiveInHierarchy()) << "no pause in the tutorial";
 
