@@ -161,6 +161,8 @@ void RegisterCityScenes() {
     RegisterBattleScenes();
     // The battle with its tutorial object, shown while a tutorial battle runs.
     engine::SceneRegistry::Register("MainBattle", [] {
+        // The battle sends its own events (a story boss beaten, a tutorial cleared).
+        AnalyticsManager::Create();  // one per scene
         BuildMainBattleScene();
         AttachBattleTutorial();
     });

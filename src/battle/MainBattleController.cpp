@@ -169,7 +169,8 @@ void MainBattleController::Update() {
     if (!started || battleOver || (battle && (battle->isMissionEnd || battle->isDebug))) return;
     if (gm && gm->pauseBattle) return;
     const float second = MainBattleManager::NormalTimeScale();
-    if (aSecondTimeCheck > second && currentWaveCount < totalWaveCount) {
+    // A tutorial battle brings its enemies when its steps ask: no wave comes by the clock.
+    if (aSecondTimeCheck > second && currentWaveCount < totalWaveCount && !TutorialRuns()) {
         aSecondTimeCheck = 0.0f;
         elapsedTime += 1.0f;
         const float remain = static_cast<float>(waveInitTime) - elapsedTime;
@@ -212,6 +213,10 @@ void MainBattleController::EventReceived(const std::string& eventId, engine::Obj
 }
 
 void MainBattleController::CheckNoEnemyLeft() {
+    // A tutorial battle is ended by its tutorial (the battle tutorial's last step, the first boss
+    // tutorial's finish): no next wave comes while the tutorial waits for an empty field, and no
+    // second ending runs beside the tutorial's.
+    if (TutorialRuns()) return;
     const MainBattleManager* battle = Battle();
     // Waves that bring nobody are passed over at once; the count bounds the loop.
     while (currentWaveCount < totalWaveCount) {
@@ -223,7 +228,6 @@ void MainBattleController::CheckNoEnemyLeft() {
         StoryBattleClear();
         return;
     }
-    if (TutorialRuns()) return;
     StageClearCheck();
 }
 

@@ -315,7 +315,9 @@ void TutorialScript::HandlePointer() {
     engine::Input& input = engine::Input::Get();
     const MainManager* main = MainManager::Instance();
     if (input.PointerDown() && !isEnd && !nowDelay && !(main && main->nowEscapeBtn)) {
-        pressCheck = true;
+        // A press in the frame a step was laid out began before that step showed (the third dash
+        // of the battle tutorial lays out the next text): it is not a press on the new step.
+        pressCheck = laidOutFrame != engine::Time::frameCount;
         CheckAction();
     }
     if (input.PointerUp() && !isEnd && !nowDelay) {
@@ -504,6 +506,7 @@ void TutorialScript::SetTutorial() {
         btnTarget->gameObject->SetActive(!whole);
         if (auto* image = btnTarget->gameObject->GetComponent<engine::Image>()) image->raycastTarget = !MapStep();
     }
+    LetTouchesThrough(PracticeStep());
     const float alpha = fullMask == "white" ? 0.0f : kVeilAlpha;
     if (blackSpr)
         for (size_t i = 0; i < blackSpr->ChildCount(); ++i)
@@ -626,6 +629,21 @@ bool TutorialScript::MapStep() const {
     if (tutorialName == "tutorial_cityManagement") return s == 15 || s == 27 || s == 41 || s == 53;
     if (tutorialName == "tutorial_equipment") return s == 52;
     return false;
+}
+
+bool TutorialScript::PracticeStep() const {
+    const TutorialStep* step = Step(currentStep);
+    return battleScene && step && step->wait;
+}
+
+void TutorialScript::LetTouchesThrough(bool through) {
+    if (blackSpr)
+        for (size_t i = 0; i < blackSpr->ChildCount(); ++i)
+            if (auto* image = blackSpr->Child(i)->GetComponent<engine::Image>()) image->raycastTarget = !through;
+    if (noMaskColliderObj)
+        if (auto* image = noMaskColliderObj->GetComponent<engine::Image>()) image->raycastTarget = !through;
+    if (through && btnTarget)
+        if (auto* image = btnTarget->gameObject->GetComponent<engine::Image>()) image->raycastTarget = false;
 }
 
 bool TutorialScript::StepRestrict(bool permitted) {

@@ -104,6 +104,9 @@ public:
     void ShowDelayedStepNow();
     // Hides the overlay for `seconds` (a step delay that ends meanwhile does not show it), then shows it.
     engine::Routine DelayAction(float seconds);
+    // Whether the step is a practice of a battle tutorial (it waits for its condition): the overlay
+    // only shows the way, and every touch goes through it to the battle's controls.
+    bool PracticeStep() const;
 
     // The step's row, or null past the table.
     const TutorialStep* Step(int step) const;
@@ -137,6 +140,7 @@ private:
     void CheckState();
     void CheckAction();
     void DelayAllowRay();
+    void LetTouchesThrough(bool through);
     void LayOutVeil();
     void HandlePointer();
     void KeepOverPopups();

@@ -2,6 +2,8 @@
 #include "story/TutorialSetup.h"
 
 #include "battle/BattleMapLoader.h"
+#include "battle/BattleUIController.h"
+#include "battle/JoystickScript.h"
 #include "battle/MainBattleController.h"
 #include "city/growth/NextLevelChecker.h"
 #include "city/map/LocalMapLoader.h"
@@ -9,9 +11,12 @@
 #include "city/ui/ConstructionTileSelect.h"
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/SelectBattleLocation.h"
+#include "combat/units/UserAction.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "items/GetItemScript.h"
 #include "story/BattleMapTutorialChecker.h"
@@ -19,6 +24,8 @@
 #include "story/TutorialScript.h"
 
 namespace {
+
+constexpr const char* kBattleJoystickPath = "UICamera/UI/UICanvas/BattleUI/joystick";
 
 engine::Camera* CameraTagged(const char* tag) {
     for (engine::GameObject* root : engine::World::Get().Roots()) {
@@ -88,6 +95,31 @@ TutorialScript* AttachBattleTutorial() {
     script->mainCamera = CameraTagged("MainCamera");
     auto* checker = root->AddComponent<BattleMapTutorialChecker>();
     checker->tutorialScript = script;
+    checker->mainCamera = script->mainCamera;
+    engine::World& world = engine::World::Get();
+    if (engine::GameObject* hero = world.Find("MainBattleScript/userGroup/userUnit", true))
+        checker->userAction = hero->GetComponent<UserAction>();
+    checker->joystickScript = FindInScene<JoystickScript>();
+    // The action buttons of the HUD and their faces.
+    const struct {
+        const char* name;
+        engine::Ref<engine::Button>* button;
+        engine::Ref<engine::Image>* image;
+    } controls[] = {{"btnAttack", &checker->btnAttack, &checker->btnAttackImage},
+                    {"btnDash", &checker->btnDash, &checker->btnDashImage},
+                    {"btnDefense", &checker->btnDefense, &checker->btnDefenseImage},
+                    {"btnSkill", &checker->btnSkill, &checker->btnSkillImage}};
+    engine::GameObject* joystick = world.Find(kBattleJoystickPath, true);
+    for (const auto& control : controls) {
+        engine::GameObject* object = joystick ? joystick->FindChild(control.name) : nullptr;
+        if (!object) {
+            engine::Log::Warning(std::string("전투 튜토리얼: 버튼 없음 ") + control.name);
+            continue;
+        }
+        *control.button = object->GetComponent<engine::Button>();
+        *control.image = object->GetComponent<engine::Image>();
+    }
+    if (auto* hud = FindInScene<BattleUIController>()) checker->whiteSpr = hud->whiteSpr;
     script->bmtc = checker;
     return script;
 }

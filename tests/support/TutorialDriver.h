@@ -11,13 +11,16 @@
 #include "core/shell/PopUpController.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "story/BattleMapTutorialChecker.h"
 #include "story/TutorialScript.h"
+#include "support/BattleBot.h"
 #include "support/DialogueScenes.h"
 
 // The running tutorial of the scene, or null when none shows.
@@ -190,4 +193,133 @@ bool PlayCityManagementTutorial(engine::Harness& harness, BeforeTap&& beforeTap)
 
 inline bool PlayCityManagementTutorial(engine::Harness& harness) {
     return PlayCityManagementTutorial(harness, [](const TutorialScript&) {});
+}
+
+// --- The battle's tutorials, played as a player who does what each step asks ---
+
+namespace battletutorial {
+
+inline constexpr const char* kActionButtons = "UICamera/UI/UICanvas/BattleUI/joystick";
+
+// The screen point of the middle of a HUD control of the battle ("btnAttack", ...).
+inline glm::vec2 ControlCentre(const char* name) {
+    engine::GameObject* joystick = engine::World::Get().Find(kActionButtons, true);
+    engine::GameObject* control = joystick ? joystick->FindChild(name) : nullptr;
+    return control ? engine::RectTransform::Of(control)->ScreenRect().Center() : glm::vec2(0.0f);
+}
+
+inline bool InBattle() { return engine::World::Get().ActiveSceneName() == "MainBattle"; }
+
+// Holds the finger down at `at`, moved by `drag`, for `seconds`, then lets go.
+inline void Hold(engine::Harness& harness, glm::vec2 at, glm::vec2 drag, float seconds) {
+    engine::Input& input = engine::Input::Get();
+    input.InjectPointerDown(at.x, at.y);
+    harness.RunFrames(1);
+    input.InjectPointerMove(at.x + drag.x, at.y + drag.y);
+    harness.RunSeconds(seconds);
+    input.InjectPointerUp(at.x + drag.x, at.y + drag.y);
+    harness.RunFrames(2);
+}
+
+// Fights with the bot (arrow keys, A, S, W) until `done`, at most `seconds`.
+inline bool Fight(engine::Harness& harness, const std::function<bool()>& done, float seconds, bool dodge) {
+    BattleBot bot;
+    bot.dodgeWarnings = dodge;
+    const bool ended = harness.RunUntil(
+        [&] {
+            bot.Step();
+            return done();
+        },
+        seconds);
+    bot.Release();
+    return ended;
+}
+
+// One step of a battle tutorial: a text is tapped on; a practice step is done as its text asks.
+// False when the step could not be played (the test's message says which).
+inline bool PlayBattleStep(engine::Harness& harness, TutorialScript& tutorial) {
+    const int step = tutorial.currentStep;
+    const auto movedOn = [step] { return !RunningTutorial() || RunningTutorial()->currentStep != step; };
+    if (!tutorial.PracticeStep()) return TapTheTutorialStep(harness);
+    const glm::vec2 hole = TutorialHoleRect(tutorial).Center();
+    if (tutorial.tutorialName == "tutorial_battle") {
+        engine::Input& input = engine::Input::Get();
+        switch (step) {
+        case 3:  // hold the stick and walk a while
+            Hold(harness, hole, {80.0f, 0.0f}, 3.5f);
+            break;
+        case 6:  // walk (the arrow keys) and tap the dash button three times
+            input.InjectKey(engine::Key::Right, true);
+            for (int dash = 0; dash < 3 && !movedOn(); ++dash) {
+                harness.RunSeconds(0.3f);
+                Hold(harness, hole, {0.0f, 0.0f}, 0.1f);
+                harness.RunSeconds(0.6f);
+            }
+            input.InjectKey(engine::Key::Right, false);
+            break;
+        case 9:  // hold the guard
+            Hold(harness, hole, {0.0f, 0.0f}, 3.5f);
+            break;
+        case 16: {  // beat the first wave: a tap on the attack button, then the fight
+            const glm::vec2 attack = ControlCentre("btnAttack");
+            Hold(harness, attack, {0.0f, 0.0f}, 0.1f);
+            Fight(harness, movedOn, 240.0f, false);
+            break;
+        }
+        case 21:  // cast the skill
+            Hold(harness, hole, {0.0f, 0.0f}, 0.1f);
+            break;
+        default:
+            break;
+        }
+    } else if (tutorial.tutorialName == "tutorial_moratorium") {
+        // The boss: fought, dodging its warnings, until the tutorial's finish takes the player on.
+        const glm::vec2 attack = ControlCentre("btnAttack");
+        Hold(harness, attack, {0.0f, 0.0f}, 0.1f);
+        Fight(harness, [] { return !InBattle() || (TutorialScript::Instance() && TutorialScript::Instance()->bmtc &&
+                                                   TutorialScript::Instance()->bmtc->checkClear); },
+              300.0f, true);
+    }
+    harness.RunSeconds(0.3f);
+    const bool finishing = tutorial.bmtc && tutorial.bmtc->checkClear;
+    return movedOn() || !InBattle() || finishing;
+}
+
+// Plays the battle's tutorial from its first step to its end, calling `atEachStep` once per step as it
+// shows. False (with the step in `where`) when a step could not be played.
+inline bool PlayBattleTutorialSteps(engine::Harness& harness, const std::function<void(TutorialScript&)>& atEachStep,
+                                    std::string* where) {
+    int shown = 0;
+    while (InBattle()) {
+        if (!harness.RunUntil([] { return !RunningTutorial() || !RunningTutorial()->nowDelay; }, 15.0f)) break;
+        TutorialScript* tutorial = RunningTutorial();
+        if (!tutorial) return true;
+        // The first boss tutorial's finish has begun: the story takes over.
+        if (tutorial->bmtc && tutorial->bmtc->checkClear) return true;
+        if (tutorial->currentStep != shown) {
+            shown = tutorial->currentStep;
+            if (atEachStep) atEachStep(*tutorial);
+        }
+        if (!PlayBattleStep(harness, *tutorial)) {
+            if (where) *where = DescribeTutorialStep();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace battletutorial
+
+// The battle tutorial from its first step to its end (the way back to the city has begun).
+inline bool PlayBattleTutorial(engine::Harness& harness,
+                               const std::function<void(TutorialScript&)>& atEachStep = {},
+                               std::string* where = nullptr) {
+    return battletutorial::PlayBattleTutorialSteps(harness, atEachStep, where);
+}
+
+// The first boss tutorial from its first step until its finish takes the player to the story.
+inline bool PlayMoratoriumTutorial(engine::Harness& harness,
+                                   const std::function<void(TutorialScript&)>& atEachStep = {},
+                                   std::string* where = nullptr) {
+    return battletutorial::PlayBattleTutorialSteps(harness, atEachStep, where);
 }

@@ -22,9 +22,12 @@
 #include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/MessageReader.h"
 #include "combat/units/HPRecover.h"
+#include "core/save/PlayerMarks.h"
 #include "core/save/SaveDataController.h"
+#include "core/shell/LoadingPageScript.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
+#include "core/state/MainManager.h"
 #include "core/tables/BuildingCatalogue.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -579,6 +582,36 @@ TEST_F(CityGallery, TheEquipmentTutorialOverTheOpenStore) {
     tutorial->SetOKNextTrue();
     Shoot(renderer, "tutorial_bag_upgrade_second");
     WriteIndex("tutorial_store_index.png");
+}
+
+// The battle tutorial over the battle's HUD: the dash step, its hole round the dash button with the
+// arrow pointing at it, the controls not yet learnt greyed out of reach, and the guide's words.
+TEST_F(CityGallery, TheBattleTutorialsDashStepOverTheBattleHud) {
+    OpenFolder();
+    OpenWindow();
+    engine::Renderer* renderer = StartNoonCity();
+    ASSERT_NE(renderer, nullptr);
+    LoadingPageScript::Create();
+    world->RunSeconds(1.0f);
+    // Where the equipment tutorial sends the hero: the block of the two taken buildings.
+    PlayerMarks::SetString("clearTutorial", "tutorial_equipment");
+    MainManager::Instance()->isTutorial = true;
+    for (int column : {24, 25}) {
+        engine::GameObject* tile = LocalMapLoader::Instance()->TileObject(column, 14);
+        if (auto* building = tile ? tile->GetComponent<BuildingTileScript>() : nullptr) building->AddInvadedBuiliding();
+    }
+    ASSERT_TRUE(StartBattleFromCity(*world));
+    ASSERT_TRUE(world->RunUntil(
+        [] {
+            const TutorialScript* tutorial = TutorialScript::Instance();
+            return tutorial && tutorial->tutorialName == "tutorial_battle" && !tutorial->nowDelay &&
+                   tutorial->gameObject->ActiveInHierarchy();
+        },
+        40.0f));
+    TutorialScript* tutorial = TutorialScript::Instance();
+    while (tutorial->currentStep < 6) tutorial->SetOKNextTrue();
+    Shoot(renderer, "tutorial_battle_dash");
+    WriteIndex("tutorial_battle_index.png");
 }
 
 // Every building of the catalogue up close, six at a time, by day and by night.
