@@ -44,6 +44,7 @@
 #include "items/ItemCatalogue.h"
 #include "items/ItemStatScript.h"
 #include "story/DataCheckScenario.h"
+#include "story/DataCheckTutorial.h"
 #include "story/DialogueScene.h"
 #include "story/TutorialSetup.h"
 
@@ -174,6 +175,8 @@ void InstallGameDataChecks() {
     InstallDataCheckStep(CheckShippedEnemyStatTypes);
     // The scenario scripts against the dialogue scene's grammar, commands, pictures and sounds.
     InstallDataCheckStep(CheckScenarioScripts);
+    // The tutorials' step tables: every row reads and each reaches the steps the game binds.
+    InstallDataCheckStep(CheckTutorialTables);
 }
 
 void RegisterGameScenes() {
