@@ -108,7 +108,15 @@ void BattleMapTutorialChecker::SetColliderAndButtonEnable(int step) {
     case 6: SetControl(btnDash.Get(), btnDashImage.Get(), true); break;
     case 9: SetControl(btnDefense.Get(), btnDefenseImage.Get(), true); break;
     case 16: SetControl(btnAttack.Get(), btnAttackImage.Get(), true); break;
-    case 21: SetControl(btnSkill.Get(), btnSkillImage.Get(), true); break;
+    case 21:
+        SetControl(btnSkill.Get(), btnSkillImage.Get(), true);
+        // The skill the step asks for needs one level of the SP gauge, which a short first wave may not
+        // have filled: the step gives the hero that level, so the step can always be done.
+        if (UserAction* user = userAction.Get(); user && user->totalchargingTime < user->needChargingTime) {
+            user->totalchargingTime = user->needChargingTime;
+            user->SetChargingTimeToChargingLevel();
+        }
+        break;
     default: break;
     }
 }

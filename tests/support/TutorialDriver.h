@@ -77,19 +77,18 @@ inline std::string DescribeTutorialStep() {
 
 // --- Playing the city's item tutorials through ---
 
-// Waits until the current step shows: its delay over and the overlay up (a step may keep the overlay
-// hidden a while after its delay). False when no tutorial shows by then.
+// Waits until the current step shows: its delay over, the overlay up (a step may keep the overlay
+// hidden a while after its delay) and no loading page over the scene. False when no tutorial shows
+// by then.
 inline bool WaitForTutorialStepShown(engine::Harness& harness, float seconds = 15.0f) {
-    harness.RunUntil(
-        [] {
-            const TutorialScript* tutorial = RunningTutorial();
-            return !tutorial || (!tutorial->nowDelay && tutorial->tutorialCanvasObj &&
-                                 tutorial->tutorialCanvasObj->ActiveInHierarchy());
-        },
-        seconds);
-    const TutorialScript* tutorial = RunningTutorial();
-    return tutorial && !tutorial->nowDelay && tutorial->tutorialCanvasObj &&
-           tutorial->tutorialCanvasObj->ActiveInHierarchy();
+    const auto shown = [] {
+        const TutorialScript* tutorial = RunningTutorial();
+        const LoadingPageScript* loading = LoadingPageScript::Instance();
+        return tutorial && !tutorial->nowDelay && tutorial->tutorialCanvasObj &&
+               tutorial->tutorialCanvasObj->ActiveInHierarchy() && !(loading && loading->IsBusy());
+    };
+    harness.RunUntil([&] { return !RunningTutorial() || shown(); }, seconds);
+    return shown();
 }
 
 // Plays the tutorial `name` from its current step to its end with a tap per step on what the step
