@@ -13,18 +13,12 @@
 #include "support/BattleHudScenes.h"
 #include "support/BattleScreens.h"
 #include "support/CityMapFixture.h"
+#include "support/ScreenRects.h"
 
 namespace {
 
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x + 1.0f < b.x + b.width && b.x + 1.0f < a.x + a.width && a.y + 1.0f < b.y + b.height &&
-           b.y + 1.0f < a.y + a.height;
-}
-
-bool Inside(const engine::Rect& inner) {
-    return inner.x >= -0.5f && inner.y >= -0.5f && inner.x + inner.width <= engine::Screen::width + 0.5f &&
-           inner.y + inner.height <= engine::Screen::height + 0.5f;
-}
+using screenrect::Overlap;
+using screenrect::OnScreen;
 
 // The battle's own controls and panels: the way back and the minimap (the buildings' squares within
 // it), and the HUD's groups, each drawn within its own frame.
@@ -53,7 +47,7 @@ std::vector<engine::UISystem::Element> CheckScreen(const std::vector<std::string
     for (const engine::UISystem::Element& e : engine::UISystem::Get().CollectElements()) {
         // The units' dots are the unit floor's figures (their own test places them).
         if (e.alpha <= 0.01f || e.object->name == "minimapDot") continue;
-        EXPECT_TRUE(Inside(e.rect)) << e.object->Path() << " leaves the screen";
+        EXPECT_TRUE(OnScreen(e.rect)) << e.object->Path() << " leaves the screen";
         if (IsPanel(e, names) && (e.component == e.object->GetComponent<engine::Image>() ||
                            !e.object->GetComponent<engine::Image>()))
             panels.push_back(e);

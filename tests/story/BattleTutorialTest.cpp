@@ -38,6 +38,7 @@
 #include "support/DialogueScenes.h"
 #include "support/GameTestWorld.h"
 #include "support/HarnessTest.h"
+#include "support/ScreenRects.h"
 #include "support/TutorialDriver.h"
 
 namespace {
@@ -194,15 +195,8 @@ TEST_F(BattleTutorialChecks, TheShippedTablesWaitWhereTheChecksAre) {
 
 // --- Both tutorials over the real scenes ---
 
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.x + 1.0f < b.x + b.width && b.x + 1.0f < a.x + a.width && a.y + 1.0f < b.y + b.height &&
-           b.y + 1.0f < a.y + a.height;
-}
-
-bool OnScreen(const engine::Rect& r) {
-    return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= engine::Screen::width + 0.5f &&
-           r.y + r.height <= engine::Screen::height + 0.5f;
-}
+using screenrect::OnScreen;
+using screenrect::Overlap;
 
 engine::Rect RectOf(engine::GameObject* object) {
     return object ? engine::RectTransform::Of(object)->ScreenRect() : engine::Rect{};

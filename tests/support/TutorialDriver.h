@@ -170,24 +170,11 @@ inline bool StartNewPlayerTutorial(engine::Harness& harness) {
 // the story scene); false when a step would not move on.
 template <typename BeforeTap>
 bool PlayCityManagementTutorial(engine::Harness& harness, BeforeTap&& beforeTap) {
-    int lastStep = 0, sameStepTaps = 0;
-    bool ended = false;  // the last row was passed (not a table that ran out)
-    const auto endedNow = [] {
-        const TutorialScript* t = TutorialScript::Instance();
-        return t && t->isEnd && t->currentStep == static_cast<int>(t->tutorialData.size()) + 1;
-    };
-    while (TutorialScript* tutorial = RunningTutorial()) {
-        if (tutorial->tutorialName != "tutorial_cityManagement") return false;
-        harness.RunUntil([] { return !RunningTutorial() || !RunningTutorial()->nowDelay; }, 15.0f);
-        if (!(tutorial = RunningTutorial())) break;
-        sameStepTaps = tutorial->currentStep == lastStep ? sameStepTaps + 1 : 0;
-        if (sameStepTaps > 3) return false;
-        lastStep = tutorial->currentStep;
-        beforeTap(*tutorial);
-        TapTheTutorialStep(harness);
-        ended = ended || endedNow();
-    }
-    return ended || endedNow();
+    const bool played = PlayTutorialByTaps(harness, "tutorial_cityManagement",
+                                           [&](TutorialScript& tutorial) { beforeTap(tutorial); });
+    // The last row was passed (not a table that ran out).
+    const TutorialScript* t = TutorialScript::Instance();
+    return played && t && t->isEnd && t->currentStep == static_cast<int>(t->tutorialData.size()) + 1;
 }
 
 inline bool PlayCityManagementTutorial(engine::Harness& harness) {

@@ -9,6 +9,7 @@
 #include "support/DialogueScenes.h"
 #include "support/ItemRevealScreens.h"
 #include "support/LotteryScreens.h"
+#include "support/ScreenRects.h"
 
 #include <cmath>
 #include <functional>
@@ -41,6 +42,9 @@
 
 namespace {
 
+using screenrect::Contains;
+using screenrect::Overlap;
+
 bool Under(const engine::GameObject* object, const engine::GameObject* root) {
     for (const engine::GameObject* o = object; o; o = o->Parent())
         if (o == root) return true;
@@ -56,18 +60,6 @@ bool Meaningful(const engine::UISystem::Element& e) {
     }
     return e.object->GetComponent<engine::Selectable>() != nullptr &&
            e.component == e.object->GetComponent<engine::Image>();
-}
-
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    constexpr float kSlack = 1.0f;
-    return a.x + kSlack < b.x + b.width && b.x + kSlack < a.x + a.width && a.y + kSlack < b.y + b.height &&
-           b.y + kSlack < a.y + a.height;
-}
-
-bool Contains(const engine::Rect& outer, const engine::Rect& inner) {
-    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
-           inner.x + inner.width <= outer.x + outer.width + 0.5f &&
-           inner.y + inner.height <= outer.y + outer.height + 0.5f;
 }
 
 // Where a text's letters fall in its rect: its laid-out size placed by its alignment.
