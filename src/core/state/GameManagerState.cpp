@@ -109,8 +109,12 @@ void GameManager::LoadData() {
         invadedBuilding = part("InvadedBuilding");
         TakeSaveTimeAsExitTime();
         if (PlayerMarks::GetString("clearTutorial") == "tutorial_cityManagement") {
+            // The equipment tutorial starts over from the figures and items of a new game: the
+            // first items come again with the empty bag, or its upgrade steps would have nothing
+            // to merge.
             dataJSON = SaveDataController::LoadJSONFromResources("CharacterData");
             inventoryJSON = SaveDataController::LoadJSONFromResources("InventoryData");
+            if (MainManager::Instance()) MainManager::Instance()->isFirstStart = true;
         }
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "city/economy/CityEconomy.h"
 #include "core/save/DataEncryptDecrypInitial.h"
+#include "core/save/PlayerMarks.h"
 #include "support/GameTestWorld.h"
 
 namespace {
@@ -64,6 +65,24 @@ TEST_F(SaveGame, SaveThenLoadInANewRunGivesEqualTrees) {
     EXPECT_EQ(loaded->dataJSON, saved["CharacterData"]);
     EXPECT_EQ(loaded->nowGold, 4321);
     // Only the first items of a new game: a loaded game is given nothing again.
+    EXPECT_EQ(loaded->inventoryJSON["SKILL"]["normal"].Count(), 1u);
+}
+
+// A player who left during the equipment tutorial plays it again from a new game's figures and
+// items: the bag is the new game's, with the pieces its upgrade steps merge, not an empty one.
+TEST_F(SaveGame, TheEquipmentTutorialResumedStartsFromTheNewGamesItems) {
+    GameManager* gm = StartGame("");
+    gm->dataJSON["ID"]["CASH"] = 123;
+    SaveDataController::Instance()->ServerSave(true);
+    PlayerMarks::SetString("clearTutorial", "tutorial_cityManagement");
+
+    NewRun();
+    MakeSynchronizer();
+    CloudDataSynchronizer::Instance()->Load();
+    GameManager* loaded = StartGame(MainManager::Instance()->loadedData);
+    EXPECT_EQ(loaded->nowGold, 10000);
+    EXPECT_EQ(CountItems(loaded->inventoryJSON["EQUIPMENT"]["shoes"], "semiHeroShoes", 1), 2);
+    EXPECT_EQ(CountItems(loaded->inventoryJSON["CONSUMABLE"]["restore"], "restoreHPLarge", 5), 2);
     EXPECT_EQ(loaded->inventoryJSON["SKILL"]["normal"].Count(), 1u);
 }
 
