@@ -1,7 +1,8 @@
 // The monkey over the whole game: random taps, drags and keys from a new game on, in the city and in
 // the battles it offers, from a few seeds. No error line may follow a player's action and every screen
 // reached must have a way out. The normal run plays a few game minutes; with MAYORHERO_MONKEY_LONG set
-// (scripts/monkey) each seed plays an hour, from the seeds in MAYORHERO_MONKEY_SEEDS ("1,2,3,4").
+// (scripts/monkey) each seed plays an hour, from the seeds in MAYORHERO_MONKEY_SEEDS ("1,2,3,4");
+// MAYORHERO_MONKEY_SECONDS sets another span.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -54,7 +55,8 @@ protected:
 }  // namespace
 
 TEST_F(MonkeyRun, RandomPlayFromANewGameFindsNoErrorAndNoScreenWithoutAWayOut) {
-    const float seconds = LongForm() ? 3600.0f : 100.0f;
+    const char* asked = std::getenv("MAYORHERO_MONKEY_SECONDS");
+    const float seconds = asked && *asked ? std::stof(asked) : LongForm() ? 3600.0f : 100.0f;
     int battles = 0;
     for (uint64_t seed : Seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
