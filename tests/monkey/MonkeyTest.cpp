@@ -61,11 +61,12 @@ TEST_F(MonkeyRun, RandomPlayFromANewGameFindsNoErrorAndNoScreenWithoutAWayOut) {
     for (uint64_t seed : Seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const MonkeyReport report = Play(seed, seconds);
-        EXPECT_GE(report.gameSeconds, seconds) << report.Summary();
-        EXPECT_TRUE(report.scenes.count("LocalMap")) << report.Summary();
+        // The summary above has the details.
+        EXPECT_GE(report.gameSeconds, seconds);
+        EXPECT_TRUE(report.scenes.count("LocalMap"));
         EXPECT_GT(report.controlTaps, 0);
-        EXPECT_TRUE(report.errors.empty()) << report.Summary();
-        EXPECT_TRUE(report.stuck.empty()) << report.Summary();
+        EXPECT_TRUE(report.errors.empty()) << report.errors.size() << " error lines";
+        EXPECT_TRUE(report.stuck.empty()) << report.stuck.size() << " screens without a way out";
         battles += report.battles;
     }
     EXPECT_GT(battles, 0) << "the monkey never went from the city into a battle";
