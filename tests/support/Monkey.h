@@ -379,8 +379,8 @@ private:
 
     bool Changed(const std::string& before) const { return ScreenSignature() != before; }
 
-    // Answers the open popups as a player who wants to get on: "no" where there is one, else the
-    // only button; never "yes" to quitting the game.
+    // Answers the open popups as a player who wants to get on: "yes" (or the only button), but "no"
+    // to quitting the game.
     void AnswerPopups() {
         for (int i = 0; i < 5; ++i) {
             const PopUpController* popups = PopUpController::Instance();
@@ -388,7 +388,10 @@ private:
             engine::GameObject* canvas = top ? top->canvas.Get() : nullptr;
             if (!canvas) return;
             engine::GameObject* answer = nullptr;
-            for (const char* name : {"btnNo", "btnOK"})
+            const bool quitQuestion = top->message == "게임을 종료하시겠습니까?";
+            const std::vector<const char*> answers =
+                quitQuestion ? std::vector<const char*>{"btnNo"} : std::vector<const char*>{"btnOK", "btnNo"};
+            for (const char* name : answers)
                 if (engine::GameObject* button = canvas->FindDescendant(name, false); button && !answer)
                     answer = button;
             const std::optional<glm::vec2> at = answer ? engine::UITapPoint(answer) : std::nullopt;
@@ -431,6 +434,11 @@ private:
         harness->RunSeconds(10.0f);
         TakeErrors();
         if (moved()) return Moved();
+        if (SceneName() == "MainBattle") {  // a battle is left by fighting it out
+            Fight(60.0f);
+            AnswerPopups();
+            if (moved()) return Moved();
+        }
         std::string controls;
         for (const Control& c : ShownControls()) controls += " " + c.path;
         stuckText = fmt::format("{:.0f}초부터 {:.0f}초까지 같은 화면: {}, 팝업 '{}', 컨트롤:{}", since, Elapsed(),
