@@ -77,7 +77,9 @@ bool Browser::OpenLink(std::string_view name) {
     ReapFinished();
     auto address = AddressFor(name);
     if (!address) {
-        Log::Errorf("링크 {}의 주소가 설정에 없어 열지 않습니다", name);
+        // An installation without the address (a build with no web pages to show): the tap does
+        // nothing, and that is no fault of the player's.
+        Log::Warningf("링크 {}의 주소가 설정에 없어 열지 않습니다", name);
         return false;
     }
     if (!IsSafeAddress(*address)) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -132,9 +133,12 @@ engine::Json HeldRecord(const std::string& classKey, const std::string& category
 
 // Clears the new mark of the record of `getOrder` once the player is back on the main HUD. The record
 // is found again by its order then, as a sort may have moved it in the meantime.
+// `pending` holds the records with a clear waiting; each leaves it when its clear has run.
 engine::Routine ClearNewMarkOnReturn(engine::Ref<LocalMapUIViewController> hud, std::string classKey,
-                                     std::string categoryKey, int getOrder) {
+                                     std::string categoryKey, int getOrder,
+                                     std::shared_ptr<std::set<std::string>> pending, std::string pendingKey) {
     co_await engine::WaitUntil([hud] { return !hud || hud->returnMain; });
+    pending->erase(pendingKey);
     engine::Json record = HeldRecord(classKey, categoryKey, getOrder);
     if (record.Exists()) record["ISNEW"] = false;
 }
@@ -381,11 +385,15 @@ void InventoryPageController::SetBtnInformation(const engine::Json& record, cons
     if (record["ISNEW"].AsBool() && gameObject->ActiveInHierarchy()) {
         if (engine::GameObject* mark = button->Child(kNewMarkChild)) {
             mark->SetActive(true);
-            StartRoutine(BlinkNewMark(engine::Ref<engine::Image>(ImageOf(mark))));
+            engine::RoutineHandle& blink = newMarkBlinks[mark];
+            if (!blink.Running()) blink = StartRoutine(BlinkNewMark(engine::Ref<engine::Image>(ImageOf(mark))));
         }
+        const int getOrder = record["GETORDER"].AsInt();
+        const std::string pendingKey = m_classKey + "/" + m_categoryKey + "/" + std::to_string(getOrder);
         if (LocalMapUIViewController* hud = localMapUIViewController.Get())
-            hud->StartRoutine(ClearNewMarkOnReturn(localMapUIViewController, m_classKey, m_categoryKey,
-                                                   record["GETORDER"].AsInt()));
+            if (pendingNewMarkClears->insert(pendingKey).second)
+                hud->StartRoutine(ClearNewMarkOnReturn(localMapUIViewController, m_classKey, m_categoryKey, getOrder,
+                                                       pendingNewMarkClears, pendingKey));
     }
 }
 

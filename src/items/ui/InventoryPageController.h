@@ -5,6 +5,8 @@
 
 #include <array>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,9 @@ private:
     void PaintFigure();
     void SetUpgradeButton(bool tappable, int picture);
     engine::Routine BlinkNewMark(engine::Ref<engine::Image> image);
+    // One blink per new mark and one waiting clear per record, however often the list is drawn again.
+    std::map<const engine::GameObject*, engine::RoutineHandle> newMarkBlinks;
+    std::shared_ptr<std::set<std::string>> pendingNewMarkClears = std::make_shared<std::set<std::string>>();
     engine::Json shownRecords = engine::Json::Array();  // the records behind the entries (candidates in choice mode)
     std::string chosenKey;
     int chosenRating = 0;

@@ -312,6 +312,8 @@ void StoreController::BtnCheck(int index) {
         return;
     }
     selectedItemJSON.Rebind(entry);
+    selectedClassKey = m_classKey;
+    selectedCategoryKey = m_categoryKey;
     const int rating = entry["RATING"].AsInt();
     engine::GameObject* frame = itemIconObj.Get();
     if (engine::Image* image = ImageOf(frame)) image->SetSprite(SpriteDictionary::RatingFrame(rating));
@@ -400,14 +402,14 @@ bool StoreController::BuyItem(const std::string& _moneyType) {
     // The payment goes first: whatever the grant asks to save, the save after it holds both.
     ReduceMoney(_moneyType);
     getItemScript->isStore = true;
-    if (m_categoryKey == "BOX") {
+    if (selectedCategoryKey == "BOX") {
         getItemScript->RandomBoxOpen(key, count);
-    } else if (m_categoryKey == "PACKAGE") {
+    } else if (selectedCategoryKey == "PACKAGE") {
         Notice(kBuyDone);
         getItemScript->GetPackageItem(itemKey, rating);
     } else {
         Notice(kBuyDone);
-        getItemScript->GetStaticItem(m_classKey, itemKey, rating, count > 0 ? count : 1);
+        getItemScript->GetStaticItem(selectedClassKey, itemKey, rating, count > 0 ? count : 1);
     }
     if (SaveDataController* saves = SaveDataController::Instance()) saves->ServerSave(false);
     return true;

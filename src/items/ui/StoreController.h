@@ -37,6 +37,10 @@ public:
     engine::Json storeItemJSON = engine::Json::Object();     // the catalogue, built once per page
     engine::Json itemJSONArray = engine::Json::Array();      // entries of the shown category
     engine::Json selectedItemJSON = engine::Json::Object();  // the entry in the detail
+    // The class and category the entry in the detail was chosen from: a purchase follows them, not the
+    // tab shown since (a tab change keeps the detail).
+    std::string selectedClassKey = "EQUIP";
+    std::string selectedCategoryKey = "BOX";
     bool initPage = false;  // set while the page opens: the first tab and entry are taken
     std::string m_classKey = "EQUIP";
     std::string m_categoryKey = "BOX";

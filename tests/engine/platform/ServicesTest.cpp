@@ -140,7 +140,11 @@ TEST_F(PlatformTest, LinksOpenOnlyAddressesFromTheSettings) {
     Browser::RegisterLink("forum", "forumHost", "/board");
     Browser::RegisterLink("privacy", "policyHost", "/old.html");
     Browser::RegisterLink("privacy", "policyHost", "/privacy.html");  // registered again: the later path
-    EXPECT_FALSE(p.browser.OpenLink("terms"));  // no host configured
+    // No host configured: the tap opens nothing and says so, with a warning and no error line.
+    Log::Clear();
+    EXPECT_FALSE(p.browser.OpenLink("terms"));
+    EXPECT_TRUE(Log::Contains("링크 terms의 주소가 설정에 없어 열지 않습니다"));
+    for (const engine::LogLine& line : Log::Lines()) EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
     p.settings.Set("policyHost", "https://policy.example/");
     p.settings.Set("forumHost", "https://forum.example");
     p.settings.Set("links.notice", "https://notice.example/page?a=1&b=2");

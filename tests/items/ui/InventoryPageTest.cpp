@@ -417,6 +417,29 @@ TEST_F(InventoryPageTest, ANewItemKeepsItsMarkForTheVisit) {
         EXPECT_FALSE(record["ISNEW"].AsBool());
 }
 
+// Sorting the bag again and again while a new item shows starts no more routines than sorting it
+// once: one blink for the mark and one clear waiting for the way back, not one of each per sort.
+TEST_F(InventoryPageTest, SortingOverANewItemDoesNotPileUpRoutines) {
+    Grant("redHeroUp", 3);
+    const int fresh = Grant("tacticalUp", 5)["GETORDER"].AsInt();
+    OpenBag();
+    Tap(std::string(kPage) + "/sortingBtn");
+    world->RunSeconds(3.0f);  // what a sort sets off for a moment is over
+    const size_t afterOneSort = world->RunningRoutineCount();
+    for (int i = 0; i < 40; ++i) {
+        Tap(std::string(kPage) + "/sortingBtn");
+        world->RunFrames(2);
+    }
+    world->RunSeconds(3.0f);
+    EXPECT_LE(world->RunningRoutineCount(), afterOneSort + 1);
+    Tap(std::string(kPage) + "/TouchToMain");
+    world->RunFrames(2);
+    for (const engine::Json& record : gm->inventoryJSON["EQUIPMENT"]["clothesUp"].Elements())
+        if (record["GETORDER"].AsInt() == fresh) {
+            EXPECT_FALSE(record["ISNEW"].AsBool());
+        }
+}
+
 // Shown again after a reveal the page keeps its tab; the frame's two glints run round it at opposite corners.
 TEST_F(InventoryPageTest, ARevealKeepsTheTabAndTheGlintsRunRoundTheFrame) {
     InventoryPageController* page = OpenBag();

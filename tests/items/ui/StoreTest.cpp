@@ -261,6 +261,27 @@ TEST_F(StoreTest, EachClassGrantsItsItemsAndTakesOnlyThePricePaid) {
 }
 
 // A price the wallet cannot pay: its button cannot be tapped and its text is dimmed, the other stays.
+// A tab changed after choosing keeps the chosen entry in the detail; buying it then grants that entry,
+// never the entry's key read as one of the new tab's (gold bought as 20000 equipment boxes).
+TEST_F(StoreTest, BuyingAfterATabChangeGrantsTheEntryInTheDetail) {
+    StoreController* store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    gm->nowGold = 300;
+    gm->nowCrystal = 50;
+    TapTab("MONEY");
+    ASSERT_TRUE(ChooseEntry(store, "cash_1000"));
+    TapTab("EQUIP");
+    ASSERT_EQ(store->selectedItemJSON["KEY"].AsString(), "cash_1000");
+    const int totalBefore = gm->inventoryJSON["TOTAL"].AsInt();
+    engine::Log::Clear();
+    Buy("crystal");
+    EXPECT_EQ(gm->nowGold, 1300);
+    EXPECT_EQ(gm->nowCrystal, 40);
+    EXPECT_EQ(gm->inventoryJSON["TOTAL"].AsInt(), totalBefore);
+    for (const engine::LogLine& line : engine::Log::Lines())
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+}
+
 TEST_F(StoreTest, APriceTheWalletCannotPayIsGreyedAndUntappable) {
     StoreController* store = OpenStore();
     ASSERT_NE(store, nullptr);
