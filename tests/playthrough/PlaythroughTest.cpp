@@ -1,6 +1,7 @@
 // A seeded new game played as a player plays it: the short run through the battles that fill the
-// villain gauge to the first story boss's battle and back in the city, the same seed twice giving the same save to the byte, and (left off the normal
-// run, for scripts/playthrough) the whole game to the tenth boss and the ending.
+// villain gauge to the first story boss's battle and back in the city, played twice to the same save
+// byte for byte; and (left off the normal run, for scripts/playthrough) the whole game to the tenth
+// boss and the ending.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,9 +22,13 @@
 namespace {
 
 constexpr uint64_t kSeed = 24;
+// Thirty frames a game second: half the work of the screen's sixty for the same game time.
+constexpr float kFrameSeconds = 1.0f / 30.0f;
 // Days are rounds of play in the city, each with at most one battle; far more than the first boss needs.
 constexpr int kShortRunDays = 60;
 constexpr int kWholeRunDays = 3000;
+constexpr int kBossTries = 5;
+constexpr int kIdleDays = 100;
 constexpr const char* kCloudFile = "cloud/cloud.json";
 
 // Every file under `dir` (paths relative to it) with its bytes.
@@ -52,6 +57,7 @@ protected:
     void PlayToTheFirstBossBattle(uint64_t seed, std::ostream* log) {
         engine::HarnessOptions options;
         options.seed = seed;
+        options.frameSeconds = kFrameSeconds;
         engine::Harness& h = StartHarness(options);
         RegisterGameScenes();
         playthrough::Player player(h, log);
@@ -82,7 +88,11 @@ protected:
     playthrough::Tally tally;
 };
 
-TEST_F(Playthrough, ANewGameIsPlayedToTheFirstStoryBossBattleAndBackInTheCity) {
+// The short run, played twice from one seed: each reaches the first story boss's battle and the city
+// after it, and the two leave the same save. (One save key for both, as one machine keeps one; the
+// install's own id and the logs that carry it differ by design, the saves must not.)
+TEST_F(Playthrough, ANewGameReachesTheFirstStoryBossBattleAndTheSameSeedLeavesTheSameSave) {
+    setenv("MAYORHERO_SAVE_KEY", "playthrough-save-key-0123456789a", 1);
     std::ostringstream log;
     PlayToTheFirstBossBattle(kSeed, &log);
     // The boss battle, won or lost, empties the full gauge.
@@ -91,18 +101,15 @@ TEST_F(Playthrough, ANewGameIsPlayedToTheFirstStoryBossBattleAndBackInTheCity) {
     if (tally.bosses >= 1) {
         EXPECT_NE(AnalyticsLines().find("boss_1_clear"), std::string::npos);
     }
-}
-
-TEST_F(Playthrough, TheSameSeedPlaysToTheSameSaveByteForByte) {
-    // One save key for both runs, as one machine keeps one. (The install's own id and the logs that
-    // carry it differ by design; the saves must not.)
-    setenv("MAYORHERO_SAVE_KEY", "playthrough-save-key-0123456789a", 1);
-    PlayToTheFirstBossBattle(kSeed, nullptr);
+    const playthrough::Tally firstTally = tally;
     const auto first = SavedFiles();
+
     UseAnotherSaveDir();
     PlayToTheFirstBossBattle(kSeed, nullptr);
     const auto second = SavedFiles();
     unsetenv("MAYORHERO_SAVE_KEY");
+    EXPECT_EQ(tally.days, firstTally.days);
+    EXPECT_EQ(tally.won, firstTally.won);
     ASSERT_TRUE(first.count(kCloudFile)) << "no cloud save was written";
     ASSERT_TRUE(second.count(kCloudFile));
     const std::string& a = first.at(kCloudFile);
@@ -128,11 +135,22 @@ TEST_F(Playthrough, DISABLED_TheWholeGameToTheTenthBossAndTheEnding) {
     engine::HarnessOptions options;
     if (const char* seed = std::getenv("MAYORHERO_PLAYTHROUGH_SEED")) options.seed = std::strtoull(seed, nullptr, 10);
     else options.seed = kSeed;
+    options.frameSeconds = kFrameSeconds;
     engine::Harness& h = StartHarness(options);
     RegisterGameScenes();
     playthrough::Player player(h, &std::cout);
     ASSERT_TRUE(player.PlayTutorials()) << player.where;
-    const bool ended = player.PlayUntil([&] { return player.tally.ending; }, kWholeRunDays);
+    // A boss lost to again and again stops the run: the hero cannot grow past it.
+    // A boss lost to again and again, or a city with no battle to offer for long, stops the run.
+    const auto stalled = [&] {
+        return player.tally.bossLossesInARow >= kBossTries || player.tally.daysWithoutBattle >= kIdleDays;
+    };
+    player.PlayUntil([&] { return player.tally.ending || stalled(); }, kWholeRunDays);
+    const bool ended = player.tally.ending;
+    if (!ended && player.tally.bossLossesInARow >= kBossTries)
+        player.where = fmt::format("boss {} lost {} times in a row", player.tally.bosses + 1, kBossTries);
+    else if (!ended && player.tally.daysWithoutBattle >= kIdleDays)
+        player.where = fmt::format("no road to fight on for {} days", kIdleDays);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const int level = playthrough::Player::CityLevel();

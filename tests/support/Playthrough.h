@@ -53,6 +53,8 @@ struct Tally {
     int lost = 0;
     int bosses = 0;
     int bossFights = 0;
+    int bossLossesInARow = 0;  // boss battles lost since the last boss beaten
+    int daysWithoutBattle = 0;
     int built = 0;
     bool ending = false;
 };
@@ -121,6 +123,8 @@ public:
     static int BossesBeaten() { return Record()["CLEAR_BOSS"].AsInt(); }
 
 private:
+    static constexpr int kMaterialWanted = 1500;  // below this the loot goes into material
+
     static engine::Json Record() { return GameManager::Instance()->dataJSON["ID"]; }
 
     bool Stuck(const std::string& what) {
@@ -181,7 +185,13 @@ private:
     void ClearScreens() {
         for (int round = 0; round < 10; ++round) {
             bool did = false;
-            if (Shown("UICanvas/AskInvestment/BoxInvestment")) did = Tap("UICanvas/AskInvestment/BoxInvestment/SaveMoney") || did;
+            // The loot is kept as it is, or put into material while the city runs short of it.
+            if (Shown("UICanvas/AskInvestment/BoxInvestment")) {
+                const bool invest = GameManager::Instance()->nowMaterial < kMaterialWanted;
+                did = Tap(invest ? "UICanvas/AskInvestment/BoxInvestment/Invest"
+                                 : "UICanvas/AskInvestment/BoxInvestment/SaveMoney") ||
+                      did;
+            }
             if (NextLevelChecker* levels = NextLevelChecker::Instance(); levels && levels->boxLevelUpObj &&
                                                                         levels->boxLevelUpObj->ActiveInHierarchy()) {
                 did = TapObject(levels->boxLevelUpObj->Child(0)) || did;
@@ -332,6 +342,7 @@ private:
             Tap("UICanvas/sideUI/TouchBtnBattleLocation");
             BackToMap();
             h.RunSeconds(60.0f);
+            ++tally.daysWithoutBattle;
             return true;
         }
         const bool boss = MainBattleManager::Instance() && MainBattleManager::Instance()->isStoryBattle;
@@ -348,6 +359,7 @@ private:
             return Stuck("the story before the boss");
         if (!h.RunUntil([] { return InScene("MainBattle"); }, 30.0f)) return Stuck("the battle did not begin");
         ++tally.battles;
+        tally.daysWithoutBattle = 0;
         engine::GameObject* flowObject = battleflow::Find("MainBattleScript");
         engine::GameObject* heroObject = battleflow::Find("MainBattleScript/userGroup/userUnit");
         if (!flowObject || !heroObject) return Stuck("the battle has no hero");
@@ -388,7 +400,10 @@ private:
             return Stuck("the story after the battle");
         h.RunUntil([] { return InScene("LocalMap") || InScene("Ending"); }, 60.0f);
         tally.bosses = InScene("LocalMap") || InScene("Ending") ? std::max(before, BossesBeaten()) : before;
-        if (boss) ++tally.bossFights;
+        if (boss) {
+            ++tally.bossFights;
+            tally.bossLossesInARow = tally.bosses > before ? 0 : tally.bossLossesInARow + 1;
+        }
         if (log && boss)
             *log << fmt::format("  boss battle: {}, bosses beaten {}\n", won ? "won" : "lost", BossesBeaten());
         return true;
