@@ -1,0 +1,165 @@
+// A seeded new game played as a player plays it: the short run through the battles that fill the
+// villain gauge to the first story boss's battle and back in the city, played twice to the same save
+// byte for byte; and (left off the normal run, for scripts/playthrough) the whole game to the tenth
+// boss and the ending.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/save/PlayerMarks.h"
+#include "support/HarnessTest.h"
+#include "support/Playthrough.h"
+
+namespace {
+
+constexpr uint64_t kSeed = 24;
+// Thirty frames a game second: half the work of the screen's sixty for the same game time.
+constexpr float kFrameSeconds = 1.0f / 30.0f;
+// Days are rounds of play in the city, each with at most one battle; far more than the first boss needs.
+constexpr int kShortRunDays = 60;
+constexpr int kWholeRunDays = 3000;
+constexpr int kBossTries = 5;
+constexpr int kIdleDays = 100;
+constexpr const char* kCloudFile = "cloud/cloud.json";
+
+// Every file under `dir` (paths relative to it) with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        files[std::filesystem::relative(entry.path(), dir).string()] = bytes.str();
+    }
+    return files;
+}
+
+class Playthrough : public HarnessTest {
+protected:
+    void TearDown() override {
+        HarnessTest::TearDown();
+        std::error_code ec;
+        for (const auto& dir : extraDirs) std::filesystem::remove_all(dir, ec);
+    }
+
+    // A new game from the title with `seed`, played through the tutorials and the battles that fill
+    // the villain gauge until the first story boss has been fought and the city shows again.
+    void PlayToTheFirstBossBattle(uint64_t seed, std::ostream* log) {
+        engine::HarnessOptions options;
+        options.seed = seed;
+        options.frameSeconds = kFrameSeconds;
+        engine::Harness& h = StartHarness(options);
+        RegisterGameScenes();
+        playthrough::Player player(h, log);
+        ASSERT_TRUE(player.PlayTutorials()) << player.where;
+        EXPECT_EQ(PlayerMarks::GetString("clearTutorial"), "tutorial_complete");
+        ASSERT_TRUE(player.PlayUntil([&] { return player.tally.bossFights >= 1; }, kShortRunDays)) << player.where;
+        EXPECT_TRUE(playthrough::InScene("LocalMap")) << playthrough::SceneName();
+        EXPECT_GE(player.tally.won, 10) << "the gauge fills from battles won";
+        tally = player.tally;
+    }
+
+    // The save directory once the game has stopped and written all it had.
+    std::map<std::string, std::string> SavedFiles() {
+        harness.reset();
+        FinishBackgroundSaves();
+        return FilesUnder(saveDir);
+    }
+
+    // A second, empty save directory in place of the first (both removed after the test).
+    void UseAnotherSaveDir() {
+        extraDirs.push_back(saveDir);
+        char pattern[] = "/tmp/mayorhero-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        saveDir = pattern;
+    }
+
+    std::vector<std::filesystem::path> extraDirs;
+    playthrough::Tally tally;
+};
+
+// The short run, played twice from one seed: each reaches the first story boss's battle and the city
+// after it, and the two leave the same save. (One save key for both, as one machine keeps one; the
+// install's own id and the logs that carry it differ by design, the saves must not.)
+TEST_F(Playthrough, ANewGameReachesTheFirstStoryBossBattleAndTheSameSeedLeavesTheSameSave) {
+    setenv("MAYORHERO_SAVE_KEY", "playthrough-save-key-0123456789a", 1);
+    std::ostringstream log;
+    PlayToTheFirstBossBattle(kSeed, &log);
+    // The boss battle, won or lost, empties the full gauge.
+    EXPECT_LT(GameManager::Instance()->dataJSON["ID"]["VILLAIN_GAUGE"].AsFloat(), 100.0f) << log.str();
+    EXPECT_EQ(playthrough::Player::BossesBeaten(), tally.bosses) << log.str();
+    if (tally.bosses >= 1) {
+        EXPECT_NE(AnalyticsLines().find("boss_1_clear"), std::string::npos);
+    }
+    const playthrough::Tally firstTally = tally;
+    const auto first = SavedFiles();
+
+    UseAnotherSaveDir();
+    PlayToTheFirstBossBattle(kSeed, nullptr);
+    const auto second = SavedFiles();
+    unsetenv("MAYORHERO_SAVE_KEY");
+    EXPECT_EQ(tally.days, firstTally.days);
+    EXPECT_EQ(tally.won, firstTally.won);
+    ASSERT_TRUE(first.count(kCloudFile)) << "no cloud save was written";
+    ASSERT_TRUE(second.count(kCloudFile));
+    const std::string& a = first.at(kCloudFile);
+    const std::string& b = second.at(kCloudFile);
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    EXPECT_TRUE(a == b) << "the cloud saves differ at byte " << at << ": " << a.substr(at > 60 ? at - 60 : 0, 160)
+                        << "\n vs " << b.substr(at > 60 ? at - 60 : 0, 160);
+    // The local copy the game keeps beside it, sealed with the same key.
+    const auto localCopy = [](const std::string& prefs) {
+        const std::optional<engine::Json> parsed = engine::Json::Parse(prefs);
+        return parsed ? (*parsed)["localData"].AsString() : std::string();
+    };
+    const std::string copy = localCopy(first.count("prefs.json") ? first.at("prefs.json") : "");
+    EXPECT_FALSE(copy.empty());
+    EXPECT_TRUE(copy == localCopy(second.count("prefs.json") ? second.at("prefs.json") : ""))
+        << "the local copies differ";
+}
+
+// The whole game; scripts/playthrough runs it (it is left off the normal run for its length).
+TEST_F(Playthrough, DISABLED_TheWholeGameToTheTenthBossAndTheEnding) {
+    const auto started = std::chrono::steady_clock::now();
+    engine::HarnessOptions options;
+    if (const char* seed = std::getenv("MAYORHERO_PLAYTHROUGH_SEED")) options.seed = std::strtoull(seed, nullptr, 10);
+    else options.seed = kSeed;
+    options.frameSeconds = kFrameSeconds;
+    engine::Harness& h = StartHarness(options);
+    RegisterGameScenes();
+    playthrough::Player player(h, &std::cout);
+    ASSERT_TRUE(player.PlayTutorials()) << player.where;
+    // A boss lost to again and again stops the run: the hero cannot grow past it.
+    // A boss lost to again and again, or a city with no battle to offer for long, stops the run.
+    const auto stalled = [&] {
+        return player.tally.bossLossesInARow >= kBossTries || player.tally.daysWithoutBattle >= kIdleDays;
+    };
+    player.PlayUntil([&] { return player.tally.ending || stalled(); }, kWholeRunDays);
+    const bool ended = player.tally.ending;
+    if (!ended && player.tally.bossLossesInARow >= kBossTries)
+        player.where = fmt::format("boss {} lost {} times in a row", player.tally.bosses + 1, kBossTries);
+    else if (!ended && player.tally.daysWithoutBattle >= kIdleDays)
+        player.where = fmt::format("no road to fight on for {} days", kIdleDays);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const int level = playthrough::Player::CityLevel();
+    std::cout << fmt::format("game days {}, battles {} ({} won, {} lost), buildings begun {}, wall time {:.0f} s\n",
+                             player.tally.days, player.tally.battles, player.tally.won, player.tally.lost,
+                             player.tally.built, wall);
+    std::cout << fmt::format("bosses {}/10, city level {}, {}\n", player.tally.bosses, level,
+                             ended ? "ending reached" : "stopped: " + player.where);
+    EXPECT_TRUE(ended) << player.where;
+}
+
+}  // namespace
