@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,19 +17,27 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UITap.h"
 
-// The first road of the city (row by row) that glows as a battle location, or null.
-inline engine::GameObject* FirstGlowingRoad() {
+// The roads of the city (row by row) that glow as battle locations: the tiles, with the glowing part
+// whose collider takes the pick.
+inline std::vector<std::pair<engine::GameObject*, engine::GameObject*>> GlowingRoadTiles() {
+    std::vector<std::pair<engine::GameObject*, engine::GameObject*>> roads;
     LocalMapLoader* map = LocalMapLoader::Instance();
-    if (!map) return nullptr;
+    if (!map) return roads;
     for (int y = 0; y < map->Rows(); ++y)
         for (int x = 0; x < map->Columns(); ++x) {
             engine::GameObject* tile = map->TileObject(x, y);
             auto* road = tile ? tile->GetComponent<RoadTileScript>() : nullptr;
             engine::GameObject* part = road ? road->BattleGlowPart() : nullptr;
             auto* box = part ? part->GetComponent<engine::BoxCollider>() : nullptr;
-            if (box && box->Enabled()) return tile;
+            if (box && box->Enabled()) roads.emplace_back(tile, part);
         }
-    return nullptr;
+    return roads;
+}
+
+// The first road of the city (row by row) that glows as a battle location, or null.
+inline engine::GameObject* FirstGlowingRoad() {
+    const auto roads = GlowingRoadTiles();
+    return roads.empty() ? nullptr : roads.front().first;
 }
 
 // From the city's main view: the battle button, the first glowing road, the start; true once the

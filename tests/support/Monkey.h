@@ -36,6 +36,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UITap.h"
 #include "support/BattleBot.h"
+#include "support/BattleScreens.h"
 
 struct MonkeyOptions {
     std::filesystem::path saveDir;
@@ -312,21 +313,15 @@ private:
 
     // A road of the city glowing as a battle location where the camera shows it.
     static std::optional<glm::vec2> GlowingRoadOnScreen() {
-        LocalMapLoader* map = LocalMapLoader::Instance();
         engine::Camera* camera = engine::Camera::main();
-        if (!map || !camera) return std::nullopt;
-        for (int y = 0; y < map->Rows(); ++y)
-            for (int x = 0; x < map->Columns(); ++x) {
-                engine::GameObject* tile = map->TileObject(x, y);
-                auto* road = tile ? tile->GetComponent<RoadTileScript>() : nullptr;
-                engine::GameObject* part = road ? road->BattleGlowPart() : nullptr;
-                auto* box = part ? part->GetComponent<engine::BoxCollider>() : nullptr;
-                if (!box || !box->Enabled() || !part->ActiveInHierarchy()) continue;
-                const glm::vec3 p = camera->WorldToScreenPoint(part->transform.Position());
-                if (p.z > 0.0f && p.x > 40.0f && p.y > 40.0f && p.x < static_cast<float>(engine::Screen::width) - 40.0f &&
-                    p.y < static_cast<float>(engine::Screen::height) - 40.0f)
-                    return glm::vec2(p.x, p.y);
-            }
+        if (!camera) return std::nullopt;
+        for (const auto& [tile, part] : GlowingRoadTiles()) {
+            if (!part->ActiveInHierarchy()) continue;
+            const glm::vec3 p = camera->WorldToScreenPoint(part->transform.Position());
+            if (p.z > 0.0f && p.x > 40.0f && p.y > 40.0f && p.x < static_cast<float>(engine::Screen::width) - 40.0f &&
+                p.y < static_cast<float>(engine::Screen::height) - 40.0f)
+                return glm::vec2(p.x, p.y);
+        }
         return std::nullopt;
     }
 

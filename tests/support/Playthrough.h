@@ -33,6 +33,7 @@
 #include "story/TutorialSetup.h"
 #include "support/BattleBot.h"
 #include "support/BattleFlowWorld.h"
+#include "support/BattleScreens.h"
 #include "support/DialogueScenes.h"
 #include "support/TutorialDriver.h"
 
@@ -288,16 +289,7 @@ private:
     // The roads that glow as battle locations.
     static std::vector<engine::GameObject*> GlowingRoads() {
         std::vector<engine::GameObject*> roads;
-        LocalMapLoader* map = LocalMapLoader::Instance();
-        if (!map) return roads;
-        for (int y = 0; y < map->Rows(); ++y)
-            for (int x = 0; x < map->Columns(); ++x) {
-                engine::GameObject* tile = map->TileObject(x, y);
-                auto* road = tile ? tile->GetComponent<RoadTileScript>() : nullptr;
-                engine::GameObject* part = road ? road->BattleGlowPart() : nullptr;
-                auto* box = part ? part->GetComponent<engine::BoxCollider>() : nullptr;
-                if (box && box->Enabled()) roads.push_back(tile);
-            }
+        for (const auto& [tile, part] : GlowingRoadTiles()) roads.push_back(tile);
         return roads;
     }
 
