@@ -38,6 +38,14 @@ engine::Json PourStoreTable(const CsvTable& rows, const engine::Json& format, co
         problems.push_back(fmt::format("템플릿 {}: \"STORE\" 객체가 없어 상점에 진열할 수 없습니다.", kStoreTemplate));
         return store;
     }
+    // The template gives the shelves only: whatever its category lists hold is cleared, so every entry
+    // on them is one this table poured.
+    for (const std::string& classKey : classes.Keys()) {
+        engine::Json categories = classes[classKey];
+        if (!categories.IsObject()) continue;
+        for (const std::string& categoryKey : categories.Keys())
+            if (categories[categoryKey].IsArray()) categories[categoryKey] = engine::Json::Array();
+    }
     const auto at = [&](size_t rowIndex, const std::string& text) {
         problems.push_back(fmt::format("{} {}번째 줄: {} 이 줄은 상점에 올리지 않습니다.", kStoreFile, rowIndex + 1, text));
     };

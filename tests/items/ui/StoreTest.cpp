@@ -393,6 +393,15 @@ TEST(StoreCatalogue, BrokenRowsAreNamedAndSkipped) {
     EXPECT_EQ(store["STORE"]["CONSUMABLE"]["restore"].Count(), 0u);
     EXPECT_EQ(format["STORE"]["EQUIP"]["BOX"].Count(), 0u) << "the template is not changed";
 
+    // A template whose shelves already hold something (a number, a stray entry) gives its shelves only.
+    const engine::Json stocked =
+        engine::Json::Parse(R"({"STORE":{"EQUIP":{"BOX":[4,{"NAME":"x"}],"PACKAGE":[]},"MONEY":{"cash":[]}}})").value();
+    problems.clear();
+    const engine::Json poured = PourStoreTable(rows, stocked, items, problems);
+    ASSERT_EQ(poured["STORE"]["EQUIP"]["BOX"].Count(), 1u);
+    EXPECT_EQ(poured["STORE"]["EQUIP"]["BOX"][0]["KEY"].AsString(), "normalEquipBox_10");
+    EXPECT_EQ(stocked["STORE"]["EQUIP"]["BOX"].Count(), 2u) << "the template is not changed";
+
     // The shipped data passes its check.
     problems.clear();
     CheckStoreData(problems);
