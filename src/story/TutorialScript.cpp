@@ -28,7 +28,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -89,17 +88,11 @@ bool TaggedOK(engine::GameObject* object) {
     return false;
 }
 
-// Switches off the scrolling of a list: the first of `paths` that is found (the list's name in the
-// game, then where this city's page keeps it).
-void LockScroll(std::initializer_list<const char*> paths) {
-    for (const char* path : paths) {
-        engine::GameObject* object = engine::World::Get().Find(path, true);
-        if (auto* scroll = object ? object->GetComponent<engine::ScrollView>() : nullptr) {
-            scroll->SetLocked(true);
-            return;
-        }
-    }
-    engine::Log::Warning(std::string("튜토리얼: 잠글 스크롤 없음 ") + *paths.begin());
+// Switches off the scrolling of the list at `path`.
+void LockScroll(const char* path) {
+    engine::GameObject* object = engine::World::Get().Find(path, true);
+    if (auto* scroll = object ? object->GetComponent<engine::ScrollView>() : nullptr) scroll->SetLocked(true);
+    else engine::Log::Warning(std::string("튜토리얼: 잠글 스크롤 없음 ") + path);
 }
 
 }  // namespace
@@ -694,16 +687,16 @@ void TutorialScript::AllowRay() {
 }
 
 void TutorialScript::BlockConstPageScroll() {
-    LockScroll({"UICanvas/ConstructionPage/Canvas/Scroll View", "UICanvas/ConstPage/BuildingScroll"});
-    LockScroll({"UICanvas/ConstructionPage/CanvasConstSlot/Scroll View", "UICanvas/ConstPage/QueueBox/QueueScroll"});
+    LockScroll("UICanvas/ConstPage/BuildingScroll");
+    LockScroll("UICanvas/ConstPage/QueueBox/QueueScroll");
 }
 // Equipment step 2, with the store open: its list.
 void TutorialScript::BlockEquipPageScroll() {
-    LockScroll({"UICanvas/StorePage/NormalStore/Canvas/Scroll View", "UICanvas/StorePage/normalStore/itemList"});
+    LockScroll("UICanvas/StorePage/normalStore/itemList");
 }
 // Equipment step 17, with the inventory open: its list.
 void TutorialScript::BlockStorePageScroll() {
-    LockScroll({"UICanvas/InventoryPage/Canvas/Scroll View", "UICanvas/InventoryPage/itemList"});
+    LockScroll("UICanvas/InventoryPage/itemList");
 }
 
 const engine::MethodTable<TutorialScript>& TutorialScript::Methods() {
