@@ -35,6 +35,7 @@
 #include "support/BattleFlowWorld.h"
 #include "support/BattleScreens.h"
 #include "support/DialogueScenes.h"
+#include "support/PlaythroughCity.h"
 #include "support/TutorialDriver.h"
 
 namespace playthrough {
@@ -99,7 +100,7 @@ public:
         if (!SettleInCity()) return Stuck("not back in the city");
         ClearScreens();
         if (!Heal()) return Stuck("the hero never healed");
-        BuildAHouse();
+        tally.built += CityPlanner(h, log).Grow();
         ClearScreens();
         if (!FightOneBattle()) return false;
         if (InScene("Ending")) {

@@ -1,0 +1,557 @@
+// The city half of a whole game: once a round in the city a planner looks at what the next level
+// still needs (population, buildings, peace, safety, satisfaction) and at what the city lacks to run
+// (electricity, water, material, room next to the roads), then does what a player would about it:
+// starts a research, and fills the free build power from the construction page with the buildings
+// that help most, each on the tile where it helps most. It reads the game freely to decide, but acts
+// only by taps on named controls, drags of the map and taps where the camera shows a tile.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "city/economy/CityEconomy.h"
+#include "city/growth/BuildQueue.h"
+#include "city/growth/NextLevelChecker.h"
+#include "city/map/BuildingTileScript.h"
+#include "city/map/CityTileLists.h"
+#include "city/map/ConstructionTileScript.h"
+#include "city/map/GeneralTileScript.h"
+#include "city/map/LocalMapLoader.h"
+#include "city/ui/ConstPageController.h"
+#include "city/ui/ConstructionTileSelect.h"
+#include "city/ui/ResearchPage.h"
+#include "core/shell/PopUpController.h"
+#include "core/state/GameManager.h"
+#include "core/state/ResearchLevel.h"
+#include "core/tables/BuildingCatalogue.h"
+#include "core/tables/BuildingNeeds.h"
+#include "engine/automation/Harness.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UITap.h"
+
+namespace playthrough {
+
+// What the city has on its tiles, finished or being built, and what that will come to.
+struct CityPlan {
+    std::map<char, int> byClass;       // tiles by class letter ('r', 'c', 'i', 'p', 'q', ...)
+    std::map<std::string, int> byKey;  // tiles by building key
+    int buildings = 0;                 // every building tile
+    int electricSupply = 0, electricDemand = 0;
+    int waterSupply = 0, waterDemand = 0;
+    int safetyDemand = 0, safetyPerHour = 0;
+    int populationRoom = 0;
+    int materialPerDay = 0;
+
+    int Of(char cls) const {
+        const auto found = byClass.find(cls);
+        return found == byClass.end() ? 0 : found->second;
+    }
+};
+
+class CityPlanner {
+public:
+    CityPlanner(engine::Harness& harness, std::ostream* log) : h(harness), log(log) {}
+
+    // One round's growth; the number of constructions begun.
+    int Grow() {
+        if (!InCity()) return 0;
+        StartAResearch();
+        return Build();
+    }
+
+private:
+    static constexpr int kReach = 2;          // a building's influence reaches this many tiles around it
+    static constexpr float kRatioAim = 0.85f;  // a little over the level's 0.8, to stay over it
+    static constexpr int kMaxStartsPerRound = 12;
+
+    static bool InCity() {
+        return engine::World::Get().ActiveSceneName() == "LocalMap" && LocalMapLoader::Instance() &&
+               ConstPageController::Instance() && CityEconomy::Instance() && BuildQueue::Instance();
+    }
+    static GameManager* Game() { return GameManager::Instance(); }
+    static engine::Json Record() { return GameManager::Instance()->dataJSON["ID"]; }
+    static int Level() { return Record()["CITY_LEVEL"].AsInt(); }
+    static size_t NextLevel() { return static_cast<size_t>(std::clamp(Level() + 1, 1, 10)); }
+
+    static bool Shown(const char* path) {
+        engine::GameObject* object = engine::World::Get().Find(path, true);
+        return object && object->ActiveInHierarchy();
+    }
+    bool Tap(const std::string& path) {
+        std::string error;
+        const bool tapped = engine::TapUI(path, &error);
+        h.RunFrames(2);
+        return tapped;
+    }
+    bool TapObject(const engine::GameObject* object) {
+        const auto point = object ? engine::UITapPoint(object) : std::nullopt;
+        if (!point) return false;
+        h.TapXY(point->x, point->y);
+        h.RunFrames(2);
+        return true;
+    }
+    // Answers the question on top with yes; false when there was none (a notice is closed).
+    bool AnswerYes() {
+        PopUpController* popups = PopUpController::Instance();
+        if (!popups || !popups->Top()) return false;
+        engine::GameObject* no = popups->btnNoObj.Get();
+        const bool question = no && no->ActiveInHierarchy();
+        TapObject(popups->btnYesObj.Get());
+        h.RunFrames(3);
+        return question;
+    }
+    void CloseNotices() {
+        for (int i = 0; i < 5; ++i) {
+            PopUpController* popups = PopUpController::Instance();
+            if (!popups || !popups->Top()) return;
+            engine::GameObject* no = popups->btnNoObj.Get();
+            TapObject(no && no->ActiveInHierarchy() ? no : popups->btnYesObj.Get());
+            h.RunFrames(3);
+        }
+    }
+
+    // --- Research ---
+
+    // The population line first, then the build time, each while the points allow.
+    void StartAResearch() {
+        GameManager* gm = Game();
+        const engine::Json research = Record()["RESEARCH"];
+        if (!research["NOW_RESEARCH"].IsNull()) return;
+        const ResearchPage* page = ResearchPage::Instance();
+        if (!page) return;
+        int pick = -1;
+        for (const int order : {5, 1, 0, 6}) {
+            const int level = ResearchLevelAt(research, order);
+            const int cost = page->price[static_cast<size_t>(order)];
+            if (level < 5 && cost > 0 && gm->nowResearchPoint >= cost) {
+                pick = order;
+                break;
+            }
+        }
+        if (pick < 0) return;
+        if (!Tap("UICanvas/uIBtnGroup/TouchBtnResearchPage")) return;
+        if (Tap(fmt::format("UICanvas/ResearchPage/TouchBtn{}", pick))) AnswerYes();
+        CloseNotices();
+        if (Shown("UICanvas/ResearchPage/TouchToMain")) Tap("UICanvas/ResearchPage/TouchToMain");
+        h.RunSeconds(0.3f);
+        if (log && !Record()["RESEARCH"]["NOW_RESEARCH"].IsNull())
+            *log << fmt::format("  연구 시작: {}\n", Record()["RESEARCH"]["NOW_RESEARCH_NAME"].AsString());
+    }
+
+    // --- What stands ---
+
+    static std::string KeyOf(const GeneralTileScript* gts) { return gts->tileType.substr(0, 4); }
+    static bool IsBuilding(const GeneralTileScript* gts) {
+        return gts && !gts->tileType.empty() && gts->tileType[0] != 'e' && gts->tileType[0] != 'w' &&
+               gts->tileType[0] != 'W';
+    }
+
+    CityPlan Survey() const {
+        CityPlan plan;
+        const BuildingCatalogue* catalogue = BuildingCatalogue::Instance();
+        const int popLevel = Record()["RESEARCH"][kPopulationResearchKey].AsInt();
+        LocalMapLoader::Instance()->ForEachTile([&](engine::GameObject* tile) {
+            const auto* gts = tile->GetComponent<GeneralTileScript>();
+            if (!IsBuilding(gts)) return;
+            const std::string key = KeyOf(gts);
+            ++plan.byClass[key[0]];
+            ++plan.byKey[key];
+            ++plan.buildings;
+            if (const BuildingNeeds* needs = FixedNeedsOf(key)) {
+                plan.electricDemand += needs->electricDemand;
+                plan.waterDemand += needs->waterDemand;
+                plan.safetyDemand += needs->safetyDemand;
+            }
+            if (!catalogue) return;
+            for (const BuildingEffect& effect : catalogue->EffectsOf(key)) {
+                const int value = static_cast<int>(std::lround(effect.value));
+                if (effect.statKey == "electric") plan.electricSupply += value;
+                else if (effect.statKey == "water") plan.waterSupply += value;
+                else if (effect.statKey == "safety") plan.safetyPerHour += value;
+                else if (effect.statKey == "matIncome") plan.materialPerDay += value;
+                else if (effect.statKey == "population")
+                    plan.populationRoom += static_cast<int>(std::ceil(effect.value * (1.0f + 0.1f * static_cast<float>(popLevel))));
+            }
+        });
+        return plan;
+    }
+
+    static bool Unlocked(const std::string& key) {
+        const std::string list = ":" + Record()["CONSTRUCTABLE"].AsString() + ":";
+        return list.find(":" + key + ":") != std::string::npos;
+    }
+    static int MaterialOf(const std::string& key) {
+        const BuildingCatalogue* catalogue = BuildingCatalogue::Instance();
+        const BuildingListRecord* record = catalogue ? catalogue->FindBuilding(key) : nullptr;
+        return record ? record->material : 1 << 30;
+    }
+    static int PowerOf(const std::string& key) {
+        const BuildingCatalogue* catalogue = BuildingCatalogue::Instance();
+        const BuildingListRecord* record = catalogue ? catalogue->FindBuilding(key) : nullptr;
+        return record ? record->buildPower : 1 << 30;
+    }
+
+    // --- Choosing ---
+
+    // A building to begin and whether it goes on a house of the size below (an upgrade).
+    struct Choice {
+        std::string key;
+        bool upgrade = false;
+        std::string why;
+    };
+
+    std::optional<Choice> Choose(const CityPlan& plan, int startedThisRound) const {
+        const CityEconomy* economy = CityEconomy::Instance();
+        const size_t next = NextLevel();
+        const auto once = [&](const std::string& key) { return !startedSpecials.count(key); };
+        // What the city needs to run comes first: electricity and water short cut every income.
+        if (plan.electricSupply < plan.electricDemand + 40 && once("p"))
+            return Choice{Unlocked("p2_0") && plan.electricDemand > 1500 ? "p2_0" : "p1_0", false, "전기"};
+        if (plan.waterSupply < plan.waterDemand + 40 && once("s"))
+            return Choice{Unlocked("s2_0") && plan.waterDemand > 1500 ? "s2_0" : "s1_0", false, "수도"};
+        // The safety the buildings give each hour holds the decay to its least.
+        if (plan.safetyPerHour * 24 < plan.safetyDemand / 20 + 24 && once("f"))
+            return Choice{Unlocked("f2_0") && plan.safetyDemand > 4000 ? "f2_0" : "f1_0", false, "안전"};
+        const float peace = NeedRatio(economy->peaceSupply, economy->peaceDemand);
+        if (plan.buildings > 0 && peace < kRatioAim && once("g"))
+            return Choice{Unlocked("g2_0") ? "g2_0" : "g1_0", false, fmt::format("치안 {:.2f}", peace)};
+        const float satis = NeedRatio(economy->satisfactionFinal, economy->satisfactionAll);
+        if (plan.buildings > 0 && satis < kRatioAim && once("q")) {
+            if (const std::optional<Choice> fix = SatisfactionFix(plan)) return fix;
+        }
+        // Material keeps the building going: an industry for every few houses.
+        if (plan.Of('i') * 5 < plan.Of('r') && plan.materialPerDay < 4000 && once("i"))
+            return Choice{"i1_0", false, "자재"};
+        const bool populationShort = plan.populationRoom < kNeedPopul[next] + kNeedPopul[next] / 10;
+        const bool buildingsShort = plan.buildings < kNeedBuildingCount[next];
+        if (populationShort && !buildingsShort) {
+            for (const char* key : {"r3_0", "r2_0"})
+                if (Unlocked(key) && HasBelow(key)) return Choice{key, true, "인구"};
+        }
+        if (populationShort || buildingsShort) {
+            // A shop for every few houses lifts their satisfaction; houses otherwise.
+            if (plan.Of('c') * 4 < plan.Of('r') && once("c")) return Choice{"c1_0", false, "상업"};
+            return Choice{"r1_0", false, populationShort ? "인구" : "건물 수"};
+        }
+        (void)startedThisRound;
+        return std::nullopt;
+    }
+
+    // The special building for the class whose satisfaction is lowest.
+    std::optional<Choice> SatisfactionFix(const CityPlan& plan) const {
+        (void)plan;
+        // Residential is most of the city: a park lifts it; shops and factories have their own.
+        int r = 0, c = 0, i = 0;
+        LocalMapLoader::Instance()->ForEachTile([&](engine::GameObject* tile) {
+            const auto* gts = tile->GetComponent<GeneralTileScript>();
+            if (!IsBuilding(gts)) return;
+            const char cls = gts->tileType[0];
+            const int weight = SatisfactionWeight(gts->tileType.size() > 1 ? gts->tileType[1] : '0');
+            if (cls == 'r') r += std::max(0, 30 - gts->rSatis) * weight;
+            if (cls == 'c') c += std::max(0, 30 - gts->cSatis) * weight;
+            if (cls == 'i') i += std::max(0, 30 - gts->iSatis) * weight;
+        });
+        if (c > r && c >= i && Unlocked("b1_0")) return Choice{Unlocked("b2_0") ? "b2_0" : "b1_0", false, "상업 만족"};
+        if (i > r && i > c && Unlocked("h1_0")) return Choice{Unlocked("h2_0") ? "h2_0" : "h1_0", false, "공업 만족"};
+        if (Unlocked("q3_0") && Game()->nowMaterial > MaterialOf("q3_0") * 2) return Choice{"q3_0", false, "주거 만족"};
+        if (Unlocked("q2_0") && Game()->nowMaterial > MaterialOf("q2_0") * 2) return Choice{"q2_0", false, "주거 만족"};
+        return Choice{"q1_0", false, "주거 만족"};
+    }
+
+    static bool HasBelow(const std::string& key) {
+        bool found = false;
+        LocalMapLoader::Instance()->ForEachTile([&](engine::GameObject* tile) {
+            const auto* gts = tile->GetComponent<GeneralTileScript>();
+            const auto* site = tile->GetComponent<ConstructionTileScript>();
+            if (!IsBuilding(gts) || (site && site->nowConst) || found) return;
+            const std::string have = KeyOf(gts);
+            found = have[0] == key[0] && have[1] + 1 == key[1] && have[3] == key[3];
+        });
+        return found;
+    }
+
+    // --- Where ---
+
+    // The tiles within reach of (x, y), (x, y) itself left out.
+    template <typename Visit>
+    static void AroundTile(int x, int y, int reach, const Visit& visit) {
+        LocalMapLoader* loader = LocalMapLoader::Instance();
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                if (dx == 0 && dy == 0) continue;
+                engine::GameObject* tile = loader->TileObject(x + dx, y + dy);
+                const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+                if (gts) visit(gts);
+            }
+    }
+
+    // How much a building of `key` on the tile at (x, y) helps (higher better).
+    double Score(const std::string& key, const GeneralTileScript* at) const {
+        const char cls = key[0];
+        const int x = at->posX, y = at->posY;
+        double score = 0.0;
+        const auto centre = [&] {
+            const OpenArea& area = LocalMapLoader::Instance()->openArea;
+            const double cx = 0.5 * (area.minX + area.maxX), cy = 0.5 * (area.minY + area.maxY);
+            return -0.05 * (std::abs(x - cx) + std::abs(y - cy));
+        };
+        switch (cls) {
+            case 'g':
+                // Peace goes where the buildings have least of it.
+                AroundTile(x, y, key == "g2_0" ? 3 : kReach, [&](const GeneralTileScript* gts) {
+                    if (IsBuilding(gts)) score += std::max(0, 40 - gts->buildingPeace);
+                });
+                break;
+            case 'q':
+                AroundTile(x, y, kReach, [&](const GeneralTileScript* gts) {
+                    if (IsBuilding(gts) && gts->tileType[0] == 'r')
+                        score += std::max(0, 35 - gts->rSatis) *
+                                 SatisfactionWeight(gts->tileType.size() > 1 ? gts->tileType[1] : '0');
+                });
+                break;
+            case 'b':
+                AroundTile(x, y, kReach, [&](const GeneralTileScript* gts) {
+                    if (IsBuilding(gts) && gts->tileType[0] == 'c') score += std::max(0, 35 - gts->cSatis);
+                });
+                break;
+            case 'h':
+                AroundTile(x, y, kReach, [&](const GeneralTileScript* gts) {
+                    if (IsBuilding(gts) && gts->tileType[0] == 'i') score += std::max(0, 35 - gts->iSatis);
+                });
+                break;
+            case 'i':
+                // Factories together, away from the houses.
+                AroundTile(x, y, kReach, [&](const GeneralTileScript* gts) {
+                    if (!IsBuilding(gts)) return;
+                    if (gts->tileType[0] == 'i') score += 5;
+                    if (gts->tileType[0] == 'r') score -= 6;
+                });
+                score += 0.5 * std::abs(x - LocalMapLoader::Instance()->openArea.minX - 1) * -0.2;
+                break;
+            case 'c':
+                AroundTile(x, y, kReach, [&](const GeneralTileScript* gts) {
+                    if (!IsBuilding(gts)) return;
+                    if (gts->tileType[0] == 'r') score += 5;
+                    if (gts->tileType[0] == 'i') score -= 2;
+                });
+                break;
+            case 'r':
+                // Where the neighbours already please and keep the peace.
+                score += at->rSatis + 0.5 * at->buildingPeace;
+                AroundTile(x, y, kReach, [&](const GeneralTileScript* gts) {
+                    if (IsBuilding(gts) && gts->tileType[0] == 'i') score -= 5;
+                });
+                break;
+            default: score += centre(); break;
+        }
+        return score + centre();
+    }
+
+    // The empty tiles where a building may go now.
+    std::vector<engine::GameObject*> FreeTiles() const {
+        std::vector<engine::GameObject*> free;
+        CityTileLists* lists = CityTileLists::Instance();
+        if (!lists) return free;
+        for (const auto& ref : lists->constructableTile["e"]) {
+            engine::GameObject* tile = ref.Get();
+            const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+            if (!gts || !gts->isContructable || gts->tileType.empty() || gts->tileType[0] != 'e') continue;
+            if (!LocalMapLoader::Instance()->openArea.Contains(gts->posX, gts->posY)) continue;
+            if (taken.count({gts->posX, gts->posY})) continue;
+            free.push_back(tile);
+        }
+        return free;
+    }
+
+    // Roads run in rows every fourth line from the first road and in a column every eighth, so that
+    // every tile between them lies next to a road or next to a building that does.
+    static bool OnRoadPlan(int x, int y) { return ((y - 15) % 4 + 4) % 4 == 0 || ((x - 26) % 8 + 8) % 8 == 0; }
+
+    static bool NextToRoad(int x, int y) {
+        LocalMapLoader* loader = LocalMapLoader::Instance();
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            engine::GameObject* tile = loader->TileObject(x + dx, y + dy);
+            const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+            if (gts && !gts->tileType.empty() && (gts->tileType[0] == 'w' || gts->tileType[0] == 'W')) return true;
+        }
+        return false;
+    }
+
+    // The tile for a road: on the plan's lines, next to a road, nearest the open area's middle.
+    engine::GameObject* RoadTile() const {
+        engine::GameObject* best = nullptr;
+        double bestScore = -1e9;
+        for (engine::GameObject* tile : FreeTiles()) {
+            const auto* gts = tile->GetComponent<GeneralTileScript>();
+            if (!OnRoadPlan(gts->posX, gts->posY) || !NextToRoad(gts->posX, gts->posY)) continue;
+            const double score = Score("w", gts);
+            if (score > bestScore) bestScore = score, best = tile;
+        }
+        return best;
+    }
+
+    // The best tile for `choice`; buildings keep off the road plan's lines.
+    engine::GameObject* BuildingTile(const Choice& choice) const {
+        engine::GameObject* best = nullptr;
+        double bestScore = -1e9;
+        const auto consider = [&](engine::GameObject* tile) {
+            const auto* gts = tile->GetComponent<GeneralTileScript>();
+            const double score = Score(choice.key, gts);
+            if (score > bestScore) bestScore = score, best = tile;
+        };
+        if (choice.upgrade) {
+            LocalMapLoader::Instance()->ForEachTile([&](engine::GameObject* tile) {
+                const auto* gts = tile->GetComponent<GeneralTileScript>();
+                const auto* site = tile->GetComponent<ConstructionTileScript>();
+                if (!IsBuilding(gts) || (site && site->nowConst) || taken.count({gts->posX, gts->posY})) return;
+                const std::string have = KeyOf(gts);
+                if (have[0] == choice.key[0] && have[1] + 1 == choice.key[1] && have[3] == choice.key[3]) consider(tile);
+            });
+            return best;
+        }
+        for (engine::GameObject* tile : FreeTiles()) {
+            const auto* gts = tile->GetComponent<GeneralTileScript>();
+            if (OnRoadPlan(gts->posX, gts->posY)) continue;
+            consider(tile);
+        }
+        return best;
+    }
+
+    // --- Building ---
+
+    int Build() {
+        GameManager* gm = Game();
+        int started = 0;
+        bool pageOpen = false;
+        const auto open = [&] {
+            if (pageOpen) return true;
+            pageOpen = Tap("UICanvas/uIBtnGroup/TouchBtnConstPage") && ConstPageController::Instance()->nowViewConstPage;
+            return pageOpen;
+        };
+        for (int attempt = 0; attempt < kMaxStartsPerRound; ++attempt) {
+            const int freePower = CityEconomy::Instance()->buildPower - BuildQueue::Instance()->usedBuildPower;
+            const CityPlan plan = Survey();
+            // Room first: a road when few tiles are left for buildings.
+            std::optional<Choice> choice;
+            engine::GameObject* tile = nullptr;
+            size_t freeForBuildings = 0;
+            for (engine::GameObject* t : FreeTiles())
+                if (const auto* gts = t->GetComponent<GeneralTileScript>(); !OnRoadPlan(gts->posX, gts->posY))
+                    ++freeForBuildings;
+            if (freeForBuildings < 4 && !roadThisRound) {
+                tile = RoadTile();
+                if (tile) choice = Choice{"w", false, "도로"};
+            }
+            if (!choice) {
+                choice = Choose(plan, started);
+                if (!choice) break;
+                tile = BuildingTile(*choice);
+                if (!tile && !roadThisRound) {
+                    tile = RoadTile();
+                    if (tile) choice = Choice{"w", false, "도로"};
+                }
+            }
+            if (!tile) break;
+            const int power = choice->upgrade ? PowerOf(choice->key) * 4 / 5 : PowerOf(choice->key);
+            const int material = choice->upgrade ? MaterialOf(choice->key) * 4 / 5 : MaterialOf(choice->key);
+            if (power > freePower || material > gm->nowMaterial) break;
+            if (!open()) break;
+            if (!Start(*choice, tile)) {
+                const auto* gts = tile->GetComponent<GeneralTileScript>();
+                taken.insert({gts->posX, gts->posY});
+                continue;
+            }
+            ++started;
+            if (choice->key == "w") roadThisRound = true;
+            else if (std::string("pfsgqbhic").find(choice->key[0]) != std::string::npos)
+                startedSpecials.insert(std::string(1, choice->key[0]));
+            if (log)
+                *log << fmt::format("  건설: {} ({}) 자재 {}\n", choice->key, choice->why, gm->nowMaterial);
+        }
+        if (pageOpen) Leave();
+        return started;
+    }
+
+    // The page's tab and button for `key`, yes, the tile on the map, OK. True when it was queued.
+    bool Start(const Choice& choice, engine::GameObject* tile) {
+        const std::string& key = choice.key;
+        const char cls = key[0];
+        const int tab = cls == 'w' ? 0 : cls == 'r' ? 1 : cls == 'c' ? 2 : cls == 'i' ? 3 : 4;
+        Tap(fmt::format("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn{}", tab));
+        if (tab >= 1 && tab <= 3) Tap(fmt::format("UICanvas/ConstPage/boxBtnGroup/TouchBoxBtn{}", key[1] - '1'));
+        if (!Tap("UICanvas/ConstPage/BuildingScroll/BuildingList/" + key)) return false;
+        if (!AnswerYes()) return false;
+        ConstPageController* page = ConstPageController::Instance();
+        const size_t rows = Game()->buildQueue["BUILDQUEUE"].Count();
+        const auto* gts = tile->GetComponent<GeneralTileScript>();
+        taken.insert({gts->posX, gts->posY});
+        if (!TapTile(tile, choice.upgrade)) {
+            if (Shown("UICanvas/boxConstPop")) Tap("UICanvas/boxConstPop/BoxBtnNo");
+            h.RunSeconds(0.2f);
+            if (Shown("UICanvas/btnCancelConst")) Tap("UICanvas/btnCancelConst");
+            return false;
+        }
+        Tap("UICanvas/boxConstPop/BoxBtnOK");
+        CloseNotices();
+        if (!page->nowViewConstPage && Shown("UICanvas/btnCancelConst")) Tap("UICanvas/btnCancelConst");
+        return Game()->buildQueue["BUILDQUEUE"].Count() > rows;
+    }
+
+    static bool OnScreen(glm::vec3 p) {
+        return p.z > 0.0f && p.x > 60.0f && p.y > 160.0f && p.x < static_cast<float>(engine::Screen::width) - 60.0f &&
+               p.y < static_cast<float>(engine::Screen::height) - 260.0f;
+    }
+
+    // Brings the tile into view by dragging the map, taps it and checks the pick.
+    bool TapTile(engine::GameObject* tile, bool upgrade) {
+        const glm::vec2 middle{static_cast<float>(engine::Screen::width) * 0.5f,
+                               static_cast<float>(engine::Screen::height) * 0.5f};
+        SelectConstructionTile* select = ConstPageController::Instance()->tileSelect.Get();
+        if (!select) return false;
+        for (int drag = 0; drag < 10; ++drag) {
+            const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(tile->transform.Position());
+            if (OnScreen(at)) break;
+            glm::vec2 step = middle - glm::vec2(at.x, at.y);
+            const float length = glm::length(step);
+            if (length > 300.0f) step *= 300.0f / length;
+            h.Drag(middle - step * 0.5f, middle + step * 0.5f, 0.4f);
+            h.RunSeconds(0.3f);
+        }
+        const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(tile->transform.Position());
+        if (!OnScreen(at)) return false;
+        select->selectedTile = nullptr;
+        h.TapXY(at.x, at.y);
+        h.RunFrames(3);
+        engine::GameObject* picked = select->selectedTile.Get();
+        if (!picked) return false;
+        if (picked != tile && picked->Parent() != tile && !(upgrade && picked->Parent() && picked->Parent()->Parent() == tile))
+            return false;
+        return Shown("UICanvas/boxConstPop");
+    }
+
+    void Leave() {
+        if (Shown("UICanvas/btnCancelConst")) Tap("UICanvas/btnCancelConst");
+        CloseNotices();
+        if (Shown("UICanvas/ConstPage/TouchToMain")) Tap("UICanvas/ConstPage/TouchToMain");
+        h.RunSeconds(0.3f);
+    }
+
+    engine::Harness& h;
+    std::ostream* log;
+    std::set<std::pair<int, int>> taken;  // tiles tried or used this round
+    std::set<std::string> startedSpecials;
+    bool roadThisRound = false;
+};
+
+}  // namespace playthrough
