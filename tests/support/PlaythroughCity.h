@@ -38,6 +38,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/UITap.h"
 
 namespace playthrough {
@@ -67,7 +68,22 @@ public:
     int Grow() {
         if (!InCity()) return 0;
         StartAResearch();
-        return Build();
+        const int started = Build();
+        if (log) *log << "  " << Status() << "\n";
+        return started;
+    }
+
+    // The next level's needs as the city meets them, and the figures that drive them.
+    static std::string Status() {
+        const CityEconomy* economy = CityEconomy::Instance();
+        const size_t next = NextLevel();
+        return fmt::format(
+            "도시: 인구 {}/{} (수용 {}), 건물 {}/{}, 치안 {:.2f}, 안전 {:.2f}, 만족 {:.2f}, 건설력 {}, 자재 +{}/일, 시각 {}",
+            economy->currentCityPopulation, kNeedPopul[next], economy->cityPopulation,
+            BuildQueue::Instance()->totalBuilingCount, kNeedBuildingCount[next],
+            NeedRatio(economy->peaceSupply, economy->peaceDemand), NeedRatio(economy->safetySupply, economy->safetyDemand),
+            NeedRatio(economy->satisfactionFinal, economy->satisfactionAll), economy->buildPower, economy->dailyMatIncome,
+            engine::Clock::Current().EpochSeconds());
     }
 
 private:
