@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "city/economy/CityEconomy.h"
-#include "core/state/ResearchLevel.h"
 #include "city/map/CityTileLists.h"
 #include "core/clock/TimeController.h"
 #include "core/events/EventManager.h"
@@ -17,6 +16,7 @@
 #include "core/state/GameMath.h"
 #include "core/state/MainManager.h"
 #include "core/state/NewsQueue.h"
+#include "core/state/ResearchLevel.h"
 #include "core/tables/GameText.h"
 #include "core/tables/ResearchLevels.h"
 #include "engine/core/Log.h"
@@ -67,7 +67,14 @@ void ScheduleSafeboxNotice(int64_t seconds) {
 
 void DailyIncomeController::Awake() { ClaimFirst(this); }
 
-void DailyIncomeController::OnDestroy() { ReleaseInstance(this); }
+void DailyIncomeController::OnDestroy() {
+    // Leaving the city (for a battle, say) keeps the part of the period run in it, so the next start
+    // counts it with the time away and a player who often leaves still fills whole periods.
+    if (GameManager* gm = GameManager::Instance(); gm && paidUntil > 0 && Instance() == this)
+        gm->dataJSON["ID"][kTaxCarryKey] =
+            std::clamp<int64_t>(engine::Clock::Current().EpochSeconds() - paidUntil, 0, kTaxPeriodSeconds - 1);
+    ReleaseInstance(this);
+}
 
 void DailyIncomeController::Start() {
     if (NoticeController* notice = NoticeController::Instance()) notice->CancelAllLocalNotifications();
@@ -85,12 +92,16 @@ engine::Routine DailyIncomeController::PayAfterStart() {
     GetDailyIncomePast();
 }
 
-// One period at each end of a game day the clock reports while the city runs.
+// One period at each end of a game day while the city runs: a whole period after the last one paid
+// (or the clock's own day-end report).
 engine::Routine DailyIncomeController::PayAtDayEnd() {
     for (;;) {
-        co_await engine::WaitUntil(
-            [] { return TimeController::Instance() && TimeController::Instance()->isGetDailyIncome; });
-        TimeController::Instance()->isGetDailyIncome = false;
+        co_await engine::WaitUntil([this] {
+            const bool reported = TimeController::Instance() && TimeController::Instance()->isGetDailyIncome;
+            return reported || (paidUntil > 0 && engine::Clock::Current().EpochSeconds() >= paidUntil + kTaxPeriodSeconds);
+        });
+        if (TimeController::Instance()) TimeController::Instance()->isGetDailyIncome = false;
+        if (paidUntil > 0) paidUntil = std::min(paidUntil + kTaxPeriodSeconds, engine::Clock::Current().EpochSeconds());
         GetIncome(1);
     }
 }
@@ -99,9 +110,17 @@ void DailyIncomeController::GetDailyIncomePast() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     const int64_t now = engine::Clock::Current().EpochSeconds();
-    const int hours = PeriodsAway(gm->dataJSON["ID"]["EXIT_TIME"].AsLong(), now);
+    engine::Json record = gm->dataJSON["ID"];
+    const int64_t exitTime = record["EXIT_TIME"].AsLong();
+    // The part of a period run in the city before the last exit counts with the time away.
+    const int64_t carry = exitTime == 0 ? 0 : std::clamp<int64_t>(record[kTaxCarryKey].AsLong(), 0, kTaxPeriodSeconds - 1);
+    if (record.Has(kTaxCarryKey)) record[kTaxCarryKey] = 0;
+    const int hours = PeriodsAway(exitTime - carry, now);
     bankCount =
-        kSafeboxSize[MayorGrade()] + ResearchLevelAt(gm->dataJSON["ID"]["RESEARCH"], kBuildTimeResearchPosition);
+        kSafeboxSize[MayorGrade()] + ResearchLevelAt(record["RESEARCH"], kBuildTimeResearchPosition);
+    // The next period ends a whole period after the last whole one (never later than now: a clock
+    // that went back starts afresh).
+    paidUntil = exitTime == 0 ? now : std::min(exitTime - carry + static_cast<int64_t>(hours) * kTaxPeriodSeconds, now);
     GetIncome(std::min(bankCount, hours));
 }
 

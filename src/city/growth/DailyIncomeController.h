@@ -17,6 +17,9 @@ inline constexpr std::array<int, kMayorGradeCount> kHealpackLimit{10, 10, 20};  
 inline constexpr int kTaxPeriodSeconds = 3600;
 // The delay after the city start before the tax is paid, so the city's figures are computed first.
 inline constexpr float kTaxDelaySeconds = 0.15f;
+// The player record's seconds of a tax period run in the city before it was last left (0 to a period
+// less one); absent in older saves, read as 0.
+inline constexpr const char* kTaxCarryKey = "TAX_CARRY";
 // The id of the safe-box-full notification when the scene has no NoticeController.
 inline constexpr int kSafeboxNoticeId = 1;
 
@@ -38,6 +41,9 @@ public:
     int getMatIncome = 0;
     int getCrystalIncome = 0;
     int getResearchPointIncome = 0;
+    // The clock's seconds up to which the periods are done (paid, or past what the safe box held); 0
+    // before the city's start has paid.
+    int64_t paidUntil = 0;
 
     void Awake() override;
     void Start() override;

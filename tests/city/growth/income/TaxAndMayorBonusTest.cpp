@@ -95,6 +95,50 @@ TEST_F(TaxTest, HoursAwayArePaidUpToTheSafeBoxAndTheQuitNoticeWaitsForItToFill) 
     EXPECT_EQ(pending[0].text, "도시 금고가 가득 찼습니다. 금고에 저장되어있는 자원을 수령해주세요!");
 }
 
+// A period is paid once it is whole, whether it runs out while the city stands or across a battle
+// away: the part of it spent in the city before leaving is not lost.
+TEST_F(TaxTest, APeriodIsPaidOnceWholeInTheCityAndWhatWasBegunBeforeLeavingIsKept) {
+    DailyIncomeController* tax = EnterAfter(1800);
+    EXPECT_EQ(tax->pastDay, 0);
+    GameManager* gm = GameManager::Instance();
+    const int64_t periodStart = tax->paidUntil;
+    EXPECT_NEAR(static_cast<double>(periodStart), static_cast<double>(clock->EpochSeconds() - 1800), 2.0);
+    // The city hall's research points are this bare city's income.
+    ASSERT_GT(CityEconomy::Instance()->dailyRPIncome, 0);
+    const int points = gm->nowResearchPoint;
+
+    // In the city: nothing before the period is whole, one period when it is.
+    clock->AddSeconds(static_cast<double>(periodStart + kTaxPeriodSeconds - 10 - clock->EpochSeconds()));
+    world->RunSeconds(0.2f);
+    EXPECT_EQ(gm->nowResearchPoint, points);
+    clock->AddSeconds(20.0);
+    world->RunSeconds(0.2f);
+    EXPECT_EQ(tax->pastDay, 1);
+    EXPECT_EQ(gm->nowResearchPoint, points + tax->getResearchPointIncome);
+    EXPECT_EQ(tax->paidUntil, periodStart + kTaxPeriodSeconds);
+
+    // 2000 s into the next period the city is left (the scene change stamps the exit time first) and
+    // entered again: the next period still ends a whole period after the last one paid.
+    clock->AddSeconds(2000.0);
+    world->RunSeconds(0.2f);
+    const int afterOne = gm->nowResearchPoint;
+    gm->SaveExitTime();
+    world->LoadSceneNow("LocalMap");
+    world->RunSeconds(0.3f);
+    tax = DailyIncomeController::Instance();
+    // The exit time itself stays the moment of leaving: the hero's and the queue's time away read it.
+    EXPECT_NEAR(static_cast<double>(Record()["EXIT_TIME"].AsLong()), static_cast<double>(clock->EpochSeconds()), 2.0);
+    EXPECT_EQ(Record()[kTaxCarryKey].AsInt(), 0) << "the carry is taken by the start";
+    const int64_t nextStart = tax->paidUntil;
+    EXPECT_NEAR(static_cast<double>(nextStart), static_cast<double>(periodStart + kTaxPeriodSeconds), 2.0);
+    EXPECT_EQ(gm->nowResearchPoint, afterOne);
+    clock->AddSeconds(static_cast<double>(nextStart + kTaxPeriodSeconds + 5 - clock->EpochSeconds()));
+    world->RunSeconds(0.2f);
+    EXPECT_EQ(gm->nowResearchPoint, afterOne + tax->getResearchPointIncome);
+    EXPECT_EQ(tax->pastDay, 1);
+    EXPECT_EQ(tax->paidUntil, nextStart + kTaxPeriodSeconds);
+}
+
 TEST_F(TaxTest, NothingIsPaidAtAFirstStartOrAfterTheClockWentBackButChangeDayIsSent) {
     for (const int64_t away : {int64_t{-1}, int64_t{-5000}, int64_t{1800}}) {
         NewRun(true);
