@@ -90,6 +90,10 @@ private:
     static constexpr int kReach = 2;          // a building's influence reaches this many tiles around it
     static constexpr float kRatioAim = 0.85f;  // a little over the level's 0.8, to stay over it
     static constexpr int kMaxStartsPerRound = 12;
+    static constexpr int kBuildingsPerPoliceBox = 6;
+    static constexpr int kHousesPerPark = 5;
+    static constexpr int kMaterialPerDayAim = 600;           // a day's material wanted per city level
+    static constexpr float kWaitForMaterialSeconds = 0.0f;  // no wait: battles pass the time
 
     static bool InCity() {
         return engine::World::Get().ActiveSceneName() == "LocalMap" && LocalMapLoader::Instance() &&
@@ -231,6 +235,10 @@ private:
         const CityEconomy* economy = CityEconomy::Instance();
         const size_t next = NextLevel();
         const auto once = [&](const std::string& key) { return !startedSpecials.count(key); };
+        const auto twice = [&](const std::string& key) {
+            const auto found = startedSpecials.find(key);
+            return found == startedSpecials.end() || found->second < 2;
+        };
         // What the city needs to run comes first: electricity and water short cut every income.
         if (plan.electricSupply < plan.electricDemand + 40 && once("p"))
             return Choice{Unlocked("p2_0") && plan.electricDemand > 1500 ? "p2_0" : "p1_0", false, "전기"};
@@ -240,14 +248,18 @@ private:
         if (plan.safetyPerHour * 24 < plan.safetyDemand / 20 + 24 && once("f"))
             return Choice{Unlocked("f2_0") && plan.safetyDemand > 4000 ? "f2_0" : "f1_0", false, "안전"};
         const float peace = NeedRatio(economy->peaceSupply, economy->peaceDemand);
-        if (plan.buildings > 0 && peace < kRatioAim && once("g"))
+        // A police box for every few buildings keeps the peace ahead of the city; more while it is short.
+        if (plan.buildings > 0 && (peace < kRatioAim || plan.Of('g') * kBuildingsPerPoliceBox < plan.buildings) &&
+            twice("g"))
             return Choice{Unlocked("g2_0") ? "g2_0" : "g1_0", false, fmt::format("치안 {:.2f}", peace)};
         const float satis = NeedRatio(economy->satisfactionFinal, economy->satisfactionAll);
-        if (plan.buildings > 0 && satis < kRatioAim && once("q")) {
+        if (plan.buildings > 0 && (satis < kRatioAim || plan.Of('q') * kHousesPerPark < plan.Of('r')) && twice("q")) {
             if (const std::optional<Choice> fix = SatisfactionFix(plan)) return fix;
         }
-        // Material keeps the building going: an industry for every few houses.
-        if (plan.Of('i') * 5 < plan.Of('r') && plan.materialPerDay < 4000 && once("i"))
+        // Material keeps the building going: factories while the day's material is short of a few
+        // buildings of the level, but never more of them than houses.
+        if (plan.materialPerDay < kMaterialPerDayAim * (Level() + 1) && plan.Of('i') < plan.Of('r') + 2 &&
+            industryThisRound < 2)
             return Choice{"i1_0", false, "자재"};
         const bool populationShort = plan.populationRoom < kNeedPopul[next] + kNeedPopul[next] / 10;
         const bool buildingsShort = plan.buildings < kNeedBuildingCount[next];
@@ -350,8 +362,9 @@ private:
                 // Factories together, away from the houses.
                 AroundTile(x, y, kReach, [&](const GeneralTileScript* gts) {
                     if (!IsBuilding(gts)) return;
+                    // A factory's neighbours of the other classes lose satisfaction and with it peace.
                     if (gts->tileType[0] == 'i') score += 5;
-                    if (gts->tileType[0] == 'r') score -= 6;
+                    if (gts->tileType[0] == 'r' || gts->tileType[0] == 'c') score -= 15;
                 });
                 score += 0.5 * std::abs(x - LocalMapLoader::Instance()->openArea.minX - 1) * -0.2;
                 break;
@@ -359,14 +372,14 @@ private:
                 AroundTile(x, y, kReach, [&](const GeneralTileScript* gts) {
                     if (!IsBuilding(gts)) return;
                     if (gts->tileType[0] == 'r') score += 5;
-                    if (gts->tileType[0] == 'i') score -= 2;
+                    if (gts->tileType[0] == 'i') score -= 10;
                 });
                 break;
             case 'r':
                 // Where the neighbours already please and keep the peace.
                 score += at->rSatis + 0.5 * at->buildingPeace;
                 AroundTile(x, y, kReach, [&](const GeneralTileScript* gts) {
-                    if (IsBuilding(gts) && gts->tileType[0] == 'i') score -= 5;
+                    if (IsBuilding(gts) && gts->tileType[0] == 'i') score -= 15;
                 });
                 break;
             default: score += centre(); break;
@@ -481,7 +494,11 @@ private:
             if (!tile) break;
             const int power = choice->upgrade ? PowerOf(choice->key) * 4 / 5 : PowerOf(choice->key);
             const int material = choice->upgrade ? MaterialOf(choice->key) * 4 / 5 : MaterialOf(choice->key);
-            if (power > freePower || material > gm->nowMaterial) break;
+            if (power > freePower) break;
+            if (material > gm->nowMaterial) {
+                shortOfMaterial = true;
+                break;
+            }
             if (!open()) break;
             if (!Start(*choice, tile)) {
                 const auto* gts = tile->GetComponent<GeneralTileScript>();
@@ -489,13 +506,19 @@ private:
                 continue;
             }
             ++started;
+            if (choice->key == "i1_0") ++industryThisRound;
             if (choice->key == "w") roadThisRound = true;
             else if (std::string("pfsgqbhic").find(choice->key[0]) != std::string::npos)
-                startedSpecials.insert(std::string(1, choice->key[0]));
+                ++startedSpecials[std::string(1, choice->key[0])];
             if (log)
                 *log << fmt::format("  건설: {} ({}) 자재 {}\n", choice->key, choice->why, gm->nowMaterial);
         }
         if (pageOpen) Leave();
+        // Nothing building and nothing affordable: the mayor waits in the city for the tax.
+        if (kWaitForMaterialSeconds > 0.0f && shortOfMaterial && Game()->buildQueue["BUILDQUEUE"].Count() == 0) {
+            if (log) *log << fmt::format("  자재 부족: {} 기다림\n", gm->nowMaterial);
+            h.RunSeconds(kWaitForMaterialSeconds);
+        }
         return started;
     }
 
@@ -566,8 +589,10 @@ private:
     engine::Harness& h;
     std::ostream* log;
     std::set<std::pair<int, int>> taken;  // tiles tried or used this round
-    std::set<std::string> startedSpecials;
+    std::map<std::string, int> startedSpecials;  // begun this round, by class letter
     bool roadThisRound = false;
+    bool shortOfMaterial = false;
+    int industryThisRound = 0;
 };
 
 }  // namespace playthrough
