@@ -93,7 +93,6 @@ private:
     static constexpr int kBuildingsPerPoliceBox = 6;
     static constexpr int kHousesPerPark = 5;
     static constexpr int kMaterialPerDayAim = 600;           // a day's material wanted per city level
-    static constexpr float kWaitForMaterialSeconds = 0.0f;  // no wait: battles pass the time
 
     static bool InCity() {
         return engine::World::Get().ActiveSceneName() == "LocalMap" && LocalMapLoader::Instance() &&
@@ -495,10 +494,8 @@ private:
             const int power = choice->upgrade ? PowerOf(choice->key) * 4 / 5 : PowerOf(choice->key);
             const int material = choice->upgrade ? MaterialOf(choice->key) * 4 / 5 : MaterialOf(choice->key);
             if (power > freePower) break;
-            if (material > gm->nowMaterial) {
-                shortOfMaterial = true;
-                break;
-            }
+            // Short of material: the tax and the battles bring more by the next round.
+            if (material > gm->nowMaterial) break;
             if (!open()) break;
             if (!Start(*choice, tile)) {
                 const auto* gts = tile->GetComponent<GeneralTileScript>();
@@ -514,11 +511,6 @@ private:
                 *log << fmt::format("  건설: {} ({}) 자재 {}\n", choice->key, choice->why, gm->nowMaterial);
         }
         if (pageOpen) Leave();
-        // Nothing building and nothing affordable: the mayor waits in the city for the tax.
-        if (kWaitForMaterialSeconds > 0.0f && shortOfMaterial && Game()->buildQueue["BUILDQUEUE"].Count() == 0) {
-            if (log) *log << fmt::format("  자재 부족: {} 기다림\n", gm->nowMaterial);
-            h.RunSeconds(kWaitForMaterialSeconds);
-        }
         return started;
     }
 
@@ -591,7 +583,6 @@ private:
     std::set<std::pair<int, int>> taken;  // tiles tried or used this round
     std::map<std::string, int> startedSpecials;  // begun this round, by class letter
     bool roadThisRound = false;
-    bool shortOfMaterial = false;
     int industryThisRound = 0;
 };
 
