@@ -35,6 +35,7 @@
 #include "support/BattleFlowWorld.h"
 #include "support/BattleScreens.h"
 #include "support/DialogueScenes.h"
+#include "support/PlaythroughHero.h"
 #include "support/TutorialDriver.h"
 
 namespace playthrough {
@@ -101,6 +102,7 @@ public:
         if (!Heal()) return Stuck("the hero never healed");
         BuildAHouse();
         ClearScreens();
+        outfitter.Outfit();
         if (!FightOneBattle()) return false;
         if (InScene("Ending")) {
             tally.ending = true;
@@ -339,6 +341,7 @@ private:
         }
         const bool boss = MainBattleManager::Instance() && MainBattleManager::Instance()->isStoryBattle;
         h.RunSeconds(0.5f);  // the box fades in
+        if (boss) outfitter.PrepareForBoss();
         if (!Tap("UICanvas/missionBoxObj/TouchBtnBattleStart")) return Stuck("no start on the pre-battle page");
         // A story already seen is offered again: no, straight to the battle.
         if (PopUpController* popups = PopUpController::Instance(); popups && popups->Top()) {
@@ -403,6 +406,9 @@ private:
 
     engine::Harness& h;
     std::ostream* log;
+
+public:
+    Outfitter outfitter{h, log};
 };
 
 }  // namespace playthrough
