@@ -394,6 +394,7 @@ private:
         if (InScene("DialogueScene") && !dialogue::SkipStorySceneIfShown(h.world(), 20.0f))
             return Stuck("the story after the battle");
         h.RunUntil([] { return InScene("LocalMap") || InScene("Ending"); }, 60.0f);
+        if (InScene("LocalMap")) SettleInCity();  // the city counts the clear once it has loaded
         tally.bosses = InScene("LocalMap") || InScene("Ending") ? std::max(before, BossesBeaten()) : before;
         if (boss) {
             ++tally.bossFights;
