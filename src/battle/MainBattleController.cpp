@@ -114,6 +114,8 @@ void MainBattleController::Awake() {
     battle->rewardSafety = 0;
     battle->isMissionEnd = false;
     battle->isEscape = false;
+    // The tutorial's first boss marks only its own battle: the story boss fought later is a real clear.
+    battle->isAfterTutorialMoratorium = false;
 }
 
 void MainBattleController::Start() {

@@ -3,6 +3,7 @@
 // fights the boss, and the story scene after the battle is skipped. A strong hero beats each boss (the clear reaches the analytics and the next save);
 // the new game's hero loses to the first.
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -59,7 +60,7 @@ class StoryBossBattle : public BattleFlow {
 protected:
     // A save that has beaten the bosses before `boss`, with the villain gauge full; the city entered,
     // the battle button tapped, the warning and the location passed, the scenario declined.
-    void EnterStoryBattle(int boss) {
+    void EnterStoryBattle(int boss, const std::function<void()>& inCity = {}) {
         RegisterStoryScenes();
         GameManager* gm = StartGame("");
         engine::Json record = gm->dataJSON["ID"];
@@ -72,6 +73,7 @@ protected:
         StartGame(doc.Dump());
         LoadingPageScript::Create();
         EnterCity();
+        if (inCity) inCity();
         Tap(*world, "UICanvas/sideUI/TouchBtnBattleLocation");
         ASSERT_TRUE(MainBattleManager::Instance()->isStoryBattle) << "a full gauge makes the next battle the boss's";
         ASSERT_TRUE(world->RunUntil([] { return LocalMapUIViewController::Instance()->missionBoxObj->ActiveSelf(); }, 5.0f));
@@ -159,6 +161,18 @@ TEST_P(StoryBossWin, AStrongHeroBeatsTheBossAndTheClearIsKept) {
 INSTANTIATE_TEST_SUITE_P(Bosses, StoryBossWin,
                          ::testing::ValuesIn(kStoryBosses),
                          [](const auto& info) { return std::string(info.param.key); });
+
+// The first boss beaten in the same run as the tutorial's boss battle (whose win clears nothing) is
+// cleared: the tutorial's mark lasts only its own battle.
+TEST_F(StoryBossBattle, TheFirstBossBeatenAfterTheTutorialsBossBattleIsCleared) {
+    EnterStoryBattle(1, [] { MainBattleManager::Instance()->isAfterTutorialMoratorium = true; });
+    MakeTheHeroStrong();
+    ASSERT_TRUE(Fight(300.0f));
+    ASSERT_GT(hero->unitData.health, 0.0f);
+    ASSERT_TRUE(BackInCity(60.0f));
+    EXPECT_EQ(GameManager::Instance()->dataJSON["ID"]["CLEAR_BOSS"].AsInt(), 1);
+    EXPECT_NE(AnalyticsLines().find("boss_1_clear"), std::string::npos);
+}
 
 // The new game's hero against the first boss: the bot falls, the boss stays unbeaten and the battle
 // costs what a lost boss battle costs.

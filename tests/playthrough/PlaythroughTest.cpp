@@ -88,9 +88,9 @@ protected:
     playthrough::Tally tally;
 };
 
-// The short run, played twice from one seed: each reaches the first story boss's battle and the city
-// after it, and the two leave the same save. (One save key for both, as one machine keeps one; the
-// install's own id and the logs that carry it differ by design, the saves must not.)
+// The short run, played twice from one seed: each reaches the first story boss's battle, beats it and
+// comes back to the city, and the two leave the same save. (One save key for both, as one machine
+// keeps one; the install's own id and the logs that carry it differ by design, the saves must not.)
 TEST_F(Playthrough, ANewGameReachesTheFirstStoryBossBattleAndTheSameSeedLeavesTheSameSave) {
     setenv("MAYORHERO_SAVE_KEY", "playthrough-save-key-0123456789a", 1);
     std::ostringstream log;
@@ -98,9 +98,10 @@ TEST_F(Playthrough, ANewGameReachesTheFirstStoryBossBattleAndTheSameSeedLeavesTh
     // The boss battle, won or lost, empties the full gauge.
     EXPECT_LT(GameManager::Instance()->dataJSON["ID"]["VILLAIN_GAUGE"].AsFloat(), 100.0f) << log.str();
     EXPECT_EQ(playthrough::Player::BossesBeaten(), tally.bosses) << log.str();
-    if (tally.bosses >= 1) {
-        EXPECT_NE(AnalyticsLines().find("boss_1_clear"), std::string::npos);
-    }
+    // The hero the store and the bag have made beats the first boss at the first try.
+    EXPECT_EQ(tally.bosses, 1) << log.str();
+    EXPECT_EQ(tally.bossFights, 1);
+    EXPECT_NE(AnalyticsLines().find("boss_1_clear"), std::string::npos);
     const playthrough::Tally firstTally = tally;
     const auto first = SavedFiles();
 
@@ -110,6 +111,7 @@ TEST_F(Playthrough, ANewGameReachesTheFirstStoryBossBattleAndTheSameSeedLeavesTh
     unsetenv("MAYORHERO_SAVE_KEY");
     EXPECT_EQ(tally.days, firstTally.days);
     EXPECT_EQ(tally.won, firstTally.won);
+    EXPECT_EQ(tally.bosses, firstTally.bosses);
     ASSERT_TRUE(first.count(kCloudFile)) << "no cloud save was written";
     ASSERT_TRUE(second.count(kCloudFile));
     const std::string& a = first.at(kCloudFile);

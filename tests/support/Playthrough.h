@@ -36,6 +36,7 @@
 #include "support/BattleScreens.h"
 #include "support/DialogueScenes.h"
 #include "support/PlaythroughCity.h"
+#include "support/PlaythroughHero.h"
 #include "support/TutorialDriver.h"
 
 namespace playthrough {
@@ -102,6 +103,7 @@ public:
         if (!Heal()) return Stuck("the hero never healed");
         tally.built += CityPlanner(h, log).Grow();
         ClearScreens();
+        outfitter.Outfit();
         if (!FightOneBattle()) return false;
         if (InScene("Ending")) {
             tally.ending = true;
@@ -340,6 +342,7 @@ private:
         }
         const bool boss = MainBattleManager::Instance() && MainBattleManager::Instance()->isStoryBattle;
         h.RunSeconds(0.5f);  // the box fades in
+        if (boss) outfitter.PrepareForBoss();
         if (!Tap("UICanvas/missionBoxObj/TouchBtnBattleStart")) return Stuck("no start on the pre-battle page");
         // A story already seen is offered again: no, straight to the battle.
         if (PopUpController* popups = PopUpController::Instance(); popups && popups->Top()) {
@@ -392,6 +395,7 @@ private:
         if (InScene("DialogueScene") && !dialogue::SkipStorySceneIfShown(h.world(), 20.0f))
             return Stuck("the story after the battle");
         h.RunUntil([] { return InScene("LocalMap") || InScene("Ending"); }, 60.0f);
+        if (InScene("LocalMap")) SettleInCity();  // the city counts the clear once it has loaded
         tally.bosses = InScene("LocalMap") || InScene("Ending") ? std::max(before, BossesBeaten()) : before;
         if (boss) {
             ++tally.bossFights;
@@ -404,6 +408,9 @@ private:
 
     engine::Harness& h;
     std::ostream* log;
+
+public:
+    Outfitter outfitter{h, log};
 };
 
 }  // namespace playthrough
