@@ -5,8 +5,10 @@
 
 #include "city/economy/CityEconomy.h"
 #include "city/ui/AskInvestment.h"
+#include "city/ui/LocalMapUIViewController.h"
 #include "combat/state/MainBattleManager.h"
 #include "combat/units/EffectManager.h"
+#include "combat/units/HPRecover.h"
 #include "core/shell/PopUpController.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
@@ -213,28 +215,33 @@ TEST_F(WholeBattle, AHeroHealedByAnItemAfterALossFindsTheGlowingRoads) {
     ASSERT_TRUE(world->RunUntil([&] { return flow->BattleOver(); }, 240.0f)) << "the hero never fell";
     ASSERT_TRUE(SettledInCity(30.0f));
 
-    // The question after the loss: yes, the first of the new game's large healing items, yes, the
-    // notice's OK.
-    PopUpController* popups = PopUpController::Instance();
-    ASSERT_TRUE(world->RunUntil([&] { return popups->Top() != nullptr; }, 5.0f));
-    EXPECT_EQ(popups->Top()->message, "심각한 부상을 당해 전투를 할 수 없습니다.\n회복약을 사용하시겠습니까?");
-    TapObject(popups->btnYesObj.Get());
-    world->RunFrames(3);
-    engine::GameObject* list = battleflow::Find("UICanvas/boxRecoveryPage/recoveryPanel/itemList/Content");
-    ASSERT_TRUE(list && list->ChildCount() > 0);
-    TapObject(list->Child(0));
-    world->RunFrames(3);
-    ASSERT_NE(popups->Top(), nullptr);
-    TapObject(popups->btnYesObj.Get());
-    world->RunFrames(3);
-    ASSERT_NE(popups->Top(), nullptr);
-    EXPECT_EQ(popups->Top()->message, "HP가 회복되었습니다.");
-    TapObject(popups->btnYesObj.Get());
-    world->RunSeconds(1.0f);
-    ASSERT_EQ(popups->Top(), nullptr);
+    ASSERT_TRUE(HealByTheFirstItem());  // a new game's first healing items are the large ones
     EXPECT_FLOAT_EQ(GameManager::Instance()->dataJSON["ID"]["HPRATIO"].AsFloat(), 1.0f);
 
     std::string error;
+    ASSERT_TRUE(engine::TapUI("UICanvas/sideUI/TouchBtnBattleLocation", &error)) << error;
+    world->RunFrames(3);
+    EXPECT_FALSE(GlowingRoadTiles().empty()) << "no road glows as a battle location";
+}
+
+// Yes to the question and then the healing page's close, no item used: the full recovery runs its
+// course, and the battle button shows the glowing roads again.
+TEST_F(WholeBattle, AHeroWhoClosesTheHealingPageFindsTheGlowingRoadsAfterTheRecovery) {
+    EnterBattle();
+    ASSERT_TRUE(world->RunUntil([&] { return flow->BattleOver(); }, 240.0f)) << "the hero never fell";
+    ASSERT_TRUE(SettledInCity(30.0f));
+    PopUpController* popups = PopUpController::Instance();
+    ASSERT_TRUE(world->RunUntil([&] { return popups->Top() != nullptr; }, 5.0f));
+    TapObject(popups->btnYesObj.Get());
+    world->RunFrames(3);
+    std::string error;
+    ASSERT_TRUE(engine::TapUI("UICanvas/boxRecoveryPage/recoveryPanel/ClosePage", &error)) << error;
+    world->RunFrames(3);
+    EXPECT_FALSE(GameManager::Instance()->blockCityScroll);
+    LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
+    EXPECT_FALSE(hud->btnBattleStart->ActiveSelf()) << "the injured hero has no battle button";
+    ASSERT_TRUE(world->RunUntil([&] { return hud->btnBattleStart->ActiveInHierarchy(); }, kFullRecoverSeconds + 60.0f));
+    world->RunSeconds(1.0f);
     ASSERT_TRUE(engine::TapUI("UICanvas/sideUI/TouchBtnBattleLocation", &error)) << error;
     world->RunFrames(3);
     EXPECT_FALSE(GlowingRoadTiles().empty()) << "no road glows as a battle location";
