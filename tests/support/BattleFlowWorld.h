@@ -96,7 +96,7 @@ protected:
     // used, the notice's OK. False (with the failure added) where a step does not show.
     bool HealByTheFirstItem() {
         PopUpController* popups = PopUpController::Instance();
-        const auto answer = [&](const char* expected) {
+        const auto answer = [&](const std::string& expected) {
             if (!world->RunUntil([&] { return popups->Top() != nullptr; }, 5.0f)) {
                 ADD_FAILURE() << "no popup where " << expected << " was expected";
                 return false;
@@ -122,7 +122,8 @@ protected:
             ADD_FAILURE() << "no question before the use";
             return false;
         }
-        if (!answer(popups->Top()->message.c_str()) || !answer("HP가 회복되었습니다.")) return false;
+        const std::string useQuestion = popups->Top()->message;
+        if (!answer(useQuestion) || !answer("HP가 회복되었습니다.")) return false;
         world->RunSeconds(1.0f);
         return popups->Top() == nullptr;
     }
