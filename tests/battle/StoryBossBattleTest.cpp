@@ -191,6 +191,21 @@ TEST_F(StoryBossBattle, TheNewGamesHeroLosesToTheFirstBoss) {
     EXPECT_EQ(saved["CharacterData"]["ID"]["HPRATIO"].AsFloat(), 0.0f);
 }
 
+// Healed by an item after the lost boss battle, the hero finds the roads of ordinary battles glowing
+// again at the battle button.
+TEST_F(StoryBossBattle, AHeroHealedAfterLosingToTheBossFindsTheGlowingRoads) {
+    EnterStoryBattle(1);
+    ASSERT_TRUE(Fight(300.0f)) << "the battle never ended";
+    ASSERT_LE(hero->unitData.health, 0.0f);
+    ASSERT_TRUE(BackInCity(60.0f));
+    ASSERT_TRUE(world->RunUntil([] { return !LoadingPageScript::Instance()->nowLoading; }, 20.0f));
+    ASSERT_TRUE(HealByTheFirstItem());
+    EXPECT_GT(GameManager::Instance()->dataJSON["ID"]["HPRATIO"].AsFloat(), 0.0f);
+    Tap(*world, "UICanvas/sideUI/TouchBtnBattleLocation");
+    EXPECT_FALSE(MainBattleManager::Instance()->isStoryBattle);
+    EXPECT_FALSE(GlowingRoadTiles().empty()) << "no road glows as a battle location";
+}
+
 // A seeded story battle plays the same every time: the same bot against the same boss from the same
 // seed ends the same way, at the same moment, with the same save.
 class StoryBossReplay : public StoryBossBattle, public ::testing::WithParamInterface<StoryBoss> {

@@ -5,11 +5,15 @@
 
 #include "city/economy/CityEconomy.h"
 #include "city/ui/AskInvestment.h"
+#include "city/ui/LocalMapUIViewController.h"
 #include "combat/state/MainBattleManager.h"
+#include "combat/units/EffectManager.h"
+#include "combat/units/HPRecover.h"
 #include "core/shell/PopUpController.h"
+#include "engine/core/Log.h"
 #include "engine/time/Time.h"
-#include "items/HeroStats.h"
 #include "engine/ui/UITap.h"
+#include "items/HeroStats.h"
 #include "support/BattleBot.h"
 #include "support/BattleFlowWorld.h"
 
@@ -24,6 +28,14 @@ int PeaceOnMap(const engine::Json& map) {
         for (const auto& [column, record] : cells.Items())
             if (record["peace"].IsNumber()) sum += record["peace"].AsInt();
     return sum;
+}
+
+// Every error line logged so far, one a line.
+std::string ErrorLines() {
+    std::string lines;
+    for (const engine::LogLine& line : engine::Log::Lines())
+        if (line.level == engine::LogLevel::Error) lines += line.text + "\n";
+    return lines;
 }
 
 void TapObject(engine::GameObject* object) {
@@ -58,6 +70,7 @@ protected:
 };
 
 TEST_F(WholeBattle, TheBotWinsAnOrdinaryBattleFromTheCity) {
+    engine::Log::Clear();
     EnterBattleRecordingThePeace();
     const int cashBefore = GameManager::Instance()->nowGold;
     BattleBot bot;
@@ -72,6 +85,7 @@ TEST_F(WholeBattle, TheBotWinsAnOrdinaryBattleFromTheCity) {
         << "the bot is still fighting";
     bot.Release();
     ASSERT_GT(hero->unitData.health, 0.0f) << "the bot lost";
+    EXPECT_EQ(ErrorLines(), "") << "nothing the battle asked for may be missing";
     // The victory passes through the result page: its rewards are the rank's share of the block's
     // building rewards and the drops that flew to the hero.
     ASSERT_TRUE(PassResultPage());
@@ -160,6 +174,77 @@ TEST_F(WholeBattle, AHeroThatStandsStillLoses) {
     const engine::Json saved = NextSave();
     EXPECT_EQ(saved["CharacterData"]["ID"]["HPRATIO"].AsFloat(), 0.0f);
     EXPECT_LT(PeaceOnMap(saved["MapData"]), peaceBefore);
+}
+
+// A road in the middle of a crowded block brings more enemies than one wave holds: the next wave
+// comes with its bonus effect on the hero, and nothing the battle asks for is missing.
+TEST_F(WholeBattle, TheNextWaveComesWithItsBonusEffect) {
+    std::vector<PlacedTile> placed{{5, 5, "w0101"}};
+    for (int x = 3; x <= 7; ++x)
+        for (int y = 3; y <= 7; ++y)
+            if (x != 5 || y != 5) placed.push_back({x, y, "r1_0"});
+    engine::Json map = MakeMap(11, 11, placed);
+    for (const PlacedTile& tile : placed)
+        if (tile.key[0] == 'r') map[std::to_string(tile.y)][std::to_string(tile.x)]["peace"] = 30;
+    LoadingPageScript::Create();
+    EnterCity(&map);
+    ASSERT_TRUE(StartBattleFromCity(*world));
+    engine::Log::Clear();
+    EnterBattle();
+    ASSERT_GT(flow->totalWaveCount, 1);
+    BattleBot bot;
+    ASSERT_TRUE(world->RunUntil(
+        [&] {
+            bot.Step();
+            return flow->currentWaveCount > 1 || flow->BattleOver();
+        },
+        90.0f));
+    bot.Release();
+    ASSERT_EQ(flow->currentWaveCount, 2) << "the battle ended in its first wave";
+    world->RunFrames(2);
+    const EffectManager::Pool* bonus = EffectManager::Instance()->CharacterPool("waveBonusEffect");
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(bonus->IdleCopies(), kCharacterEffectCopies - 1) << "one copy shows on the hero";
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+// A hero that fell and is healed by an item in the city fights again at once: the battle button
+// shows the roads that call for a battle, as it did before the loss.
+TEST_F(WholeBattle, AHeroHealedByAnItemAfterALossFindsTheGlowingRoads) {
+    EnterBattle();
+    ASSERT_TRUE(world->RunUntil([&] { return flow->BattleOver(); }, 240.0f)) << "the hero never fell";
+    ASSERT_TRUE(SettledInCity(30.0f));
+
+    ASSERT_TRUE(HealByTheFirstItem());  // a new game's first healing items are the large ones
+    EXPECT_FLOAT_EQ(GameManager::Instance()->dataJSON["ID"]["HPRATIO"].AsFloat(), 1.0f);
+
+    std::string error;
+    ASSERT_TRUE(engine::TapUI("UICanvas/sideUI/TouchBtnBattleLocation", &error)) << error;
+    world->RunFrames(3);
+    EXPECT_FALSE(GlowingRoadTiles().empty()) << "no road glows as a battle location";
+}
+
+// Yes to the question and then the healing page's close, no item used: the full recovery runs its
+// course, and the battle button shows the glowing roads again.
+TEST_F(WholeBattle, AHeroWhoClosesTheHealingPageFindsTheGlowingRoadsAfterTheRecovery) {
+    EnterBattle();
+    ASSERT_TRUE(world->RunUntil([&] { return flow->BattleOver(); }, 240.0f)) << "the hero never fell";
+    ASSERT_TRUE(SettledInCity(30.0f));
+    PopUpController* popups = PopUpController::Instance();
+    ASSERT_TRUE(world->RunUntil([&] { return popups->Top() != nullptr; }, 5.0f));
+    TapObject(popups->btnYesObj.Get());
+    world->RunFrames(3);
+    std::string error;
+    ASSERT_TRUE(engine::TapUI("UICanvas/boxRecoveryPage/recoveryPanel/ClosePage", &error)) << error;
+    world->RunFrames(3);
+    EXPECT_FALSE(GameManager::Instance()->blockCityScroll);
+    LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
+    EXPECT_FALSE(hud->btnBattleStart->ActiveSelf()) << "the injured hero has no battle button";
+    ASSERT_TRUE(world->RunUntil([&] { return hud->btnBattleStart->ActiveInHierarchy(); }, kFullRecoverSeconds + 60.0f));
+    world->RunSeconds(1.0f);
+    ASSERT_TRUE(engine::TapUI("UICanvas/sideUI/TouchBtnBattleLocation", &error)) << error;
+    world->RunFrames(3);
+    EXPECT_FALSE(GlowingRoadTiles().empty()) << "no road glows as a battle location";
 }
 
 TEST_F(WholeBattle, GivingUpByThePauseButtonKeepsTheHpShare) {

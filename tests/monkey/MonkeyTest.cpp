@@ -1,7 +1,7 @@
 // The monkey over the whole game: random taps, drags and keys from a new game on, in the city and in
 // the battles it offers, from a few seeds. No error line may follow a player's action and every screen
 // reached must have a way out. The normal run plays a few game minutes; with MAYORHERO_MONKEY_LONG set
-// (scripts/monkey) each seed plays an hour, from the seeds in MAYORHERO_MONKEY_SEEDS ("1,2,3,4");
+// (scripts/monkey) each seed plays an hour, from the seeds in MAYORHERO_MONKEY_SEEDS ("1,2,3,4,5,6");
 // MAYORHERO_MONKEY_SECONDS sets another span.
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ std::vector<uint64_t> Seeds() {
         while (std::getline(in, item, ','))
             if (!item.empty()) seeds.push_back(std::stoull(item));
     }
-    if (seeds.empty()) seeds = LongForm() ? std::vector<uint64_t>{1, 2, 3, 4} : std::vector<uint64_t>{1, 2, 3};
+    if (seeds.empty()) seeds = LongForm() ? std::vector<uint64_t>{1, 2, 3, 4, 5, 6} : std::vector<uint64_t>{1, 2, 3};
     return seeds;
 }
 

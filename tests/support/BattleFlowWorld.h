@@ -12,6 +12,7 @@
 #include "combat/enemies/EnemyAction.h"
 #include "combat/units/UserAction.h"
 #include "core/save/SaveDataController.h"
+#include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
 #include "engine/ui/UITap.h"
 #include "support/BattleScreens.h"
@@ -89,6 +90,42 @@ protected:
         const bool back = world->RunUntil([] { return engine::World::Get().ActiveSceneName() == "LocalMap"; }, seconds);
         world->RunFrames(3);
         return back;
+    }
+
+    // Back in the city after a loss: the question answered yes, the first healing item of the list
+    // used, the notice's OK. False (with the failure added) where a step does not show.
+    bool HealByTheFirstItem() {
+        PopUpController* popups = PopUpController::Instance();
+        const auto answer = [&](const std::string& expected) {
+            if (!world->RunUntil([&] { return popups->Top() != nullptr; }, 5.0f)) {
+                ADD_FAILURE() << "no popup where " << expected << " was expected";
+                return false;
+            }
+            EXPECT_EQ(popups->Top()->message, expected);
+            const std::optional<glm::vec2> yes = engine::UITapPoint(popups->btnYesObj.Get());
+            if (!yes) return false;
+            engine::TapScreen(*yes);
+            world->RunFrames(3);
+            return true;
+        };
+        if (!answer("심각한 부상을 당해 전투를 할 수 없습니다.\n회복약을 사용하시겠습니까?")) return false;
+        engine::GameObject* list = battleflow::Find("UICanvas/boxRecoveryPage/recoveryPanel/itemList/Content");
+        const std::optional<glm::vec2> item =
+            list && list->ChildCount() > 0 ? engine::UITapPoint(list->Child(0)) : std::nullopt;
+        if (!item) {
+            ADD_FAILURE() << "the healing page shows no item";
+            return false;
+        }
+        engine::TapScreen(*item);
+        world->RunFrames(3);
+        if (!popups->Top()) {
+            ADD_FAILURE() << "no question before the use";
+            return false;
+        }
+        const std::string useQuestion = popups->Top()->message;
+        if (!answer(useQuestion) || !answer("HP가 회복되었습니다.")) return false;
+        world->RunSeconds(1.0f);
+        return popups->Top() == nullptr;
     }
 
     engine::Json NextSave() {

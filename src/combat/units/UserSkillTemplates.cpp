@@ -171,6 +171,8 @@ void RegisterUserSkillTemplates() {
     RegisterCharacterEffect("emission", {1.0f, 1.0f, 0.85f, 1.0f}, 48, 0.5f, 5.0f, 0.4f, false);
     RegisterCharacterEffect("powerUp", {1.0f, 0.4f, 0.25f, 0.8f}, 12, 0.6f, 0.5f, 0.3f, true);
     RegisterCharacterEffect("skillHeal", {0.35f, 1.0f, 0.5f, 1.0f}, 16, 0.5f, 1.0f, 0.25f, false);
+    // The bonus of a wave reached: a golden shower around the hero as the next wave comes in.
+    RegisterCharacterEffect("waveBonusEffect", {1.0f, 0.82f, 0.3f, 1.0f}, 32, 1.0f, 1.8f, 0.3f, false);
 }
 
 AttackEffectDic UserCharacterEffects() {
@@ -178,7 +180,8 @@ AttackEffectDic UserCharacterEffects() {
             {"chargingEx", "effect/chargingEx"},
             {"emission", "effect/emission"},
             {"powerUp", "effect/powerUp"},
-            {"heal", "effect/skillHeal"}};
+            {"heal", "effect/skillHeal"},
+            {"waveBonusEffect", "effect/waveBonusEffect"}};
 }
 
 AttackEffectDic UserSkillEffects() {

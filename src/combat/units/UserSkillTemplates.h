@@ -7,8 +7,8 @@
 // "skill/poison" and the character effects "effect/charging" ... once per run.
 void RegisterUserSkillTemplates();
 
-// The hero's character effects by key ("charging", "chargingEx", "emission", "powerUp", "heal"), for
-// the effect pools of a battle.
+// The hero's character effects by key ("charging", "chargingEx", "emission", "powerUp", "heal" and
+// the new wave's "waveBonusEffect"), for the effect pools of a battle.
 AttackEffectDic UserCharacterEffects();
 
 // Every skill with an effect object, by skill key, for EffectManager.userTotalSkillEffectGroupDic.
