@@ -222,6 +222,11 @@ TEST_F(Playthrough, DISABLED_TheWholeGameToTheTenthBossAndTheEnding) {
             ADD_FAILURE() << "damaged save after a restart: " << line;
         }
         ASSERT_TRUE(back) << player.where;
+        const GameManager* gm = GameManager::Instance();
+        std::cout << fmt::format("back in {} with the tutorials {}: gold {}, material {}, villain gauge {:.1f}, bosses {}\n",
+                                 playthrough::SceneName(), PlayerMarks::GetString("clearTutorial"), gm->nowGold,
+                                 gm->nowMaterial, gm->dataJSON["ID"]["VILLAIN_GAUGE"].AsFloat(),
+                                 playthrough::Player::BossesBeaten());
     } else {
         keepRecord();
         ASSERT_TRUE(player.PlayTutorials()) << player.where;

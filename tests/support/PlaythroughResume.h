@@ -144,8 +144,8 @@ struct ResumeSteps {
             } else if (InScene("Title")) {
                 AtTheTitle(p);
             } else if (InScene("DialogueScene")) {
-                if (dialogue::Reader() && !dialogue::Reader()->fileName.empty()) {
-                    if (!dialogue::Skip(h.world())) return p.Stuck("the story scene would not skip");
+                if (dialogue::Reader() && !dialogue::Reader()->fileName.empty() && !dialogue::Leaving()) {
+                    if (!SkipTheStory(p)) return p.Stuck("the story scene would not skip");
                 } else {
                     h.RunSeconds(0.5f);
                 }
@@ -153,6 +153,7 @@ struct ResumeSteps {
                 std::string stuck;
                 if (!PlayTutorial(p, tutorial->tutorialName, stuck))
                     return p.Stuck(tutorial->tutorialName + " after a restart: " + stuck);
+                h.RunSeconds(0.5f);  // a tutorial at its finish hands over to the next scene
             } else if (InScene("LocalMap") && PlayerMarks::GetString("clearTutorial") == "tutorial_complete") {
                 return p.SettleInCity() || p.Stuck("the city after a restart");
             } else {
@@ -160,6 +161,25 @@ struct ResumeSteps {
             }
         }
         return p.Stuck("no way back to the city after a restart");
+    }
+
+    // The story scene's skip and its question's yes. A tap that raised no question (the scene still
+    // coming in) is tried again, as a player taps again.
+    static bool SkipTheStory(Player& p) {
+        for (int tries = 0; tries < 5; ++tries) {
+            p.h.RunUntil([] { return !LoadingPageScript::Instance() || !LoadingPageScript::Instance()->IsBusy(); }, 10.0f);
+            if (!p.Tap("DialogueCanvas/DialogueSystem/btnSkip")) return false;
+            PopUpController* popups = PopUpController::Instance();
+            if (popups && popups->Top() && popups->Top()->message == "시나리오를 스킵하시겠습니까?") {
+                p.TapObject(popups->btnYesObj.Get());
+                p.h.RunFrames(2);
+                return true;
+            }
+            // The scene went on by itself, or is on its way out.
+            if (!InScene("DialogueScene") || dialogue::Leaving()) return true;
+            p.h.RunSeconds(1.0f);
+        }
+        return false;
     }
 
     // The title: the terms accepted when asked, then a tap once the save is read.
