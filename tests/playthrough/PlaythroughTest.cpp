@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "core/save/PlayerMarks.h"
+#include "engine/core/Log.h"
 #include "support/HarnessTest.h"
 #include "support/Playthrough.h"
+#include "support/PlaythroughResume.h"
 
 namespace {
 
@@ -131,24 +133,121 @@ TEST_F(Playthrough, ANewGameReachesTheFirstStoryBossBattleAndTheSameSeedLeavesTh
         << "the local copies differ";
 }
 
+// Settings of the whole run, read from the environment (scripts/playthrough sets them):
+// MAYORHERO_PLAYTHROUGH_SEED the new game's seed; MAYORHERO_PLAYTHROUGH_DIR a directory kept after the
+// run, holding the save ("save/") and the driver's own record beside it; MAYORHERO_PLAYTHROUGH_RESUME=1
+// starts the game again over that directory where a killed run left it; MAYORHERO_PLAYTHROUGH_GOAL
+// "boss1" stops once the first story boss has been fought ("ending", the default, plays to the end).
+struct WholeRunSettings {
+    uint64_t seed = kSeed;
+    std::filesystem::path runDir;
+    bool resume = false;
+    bool toFirstBoss = false;
+
+    static WholeRunSettings FromEnvironment() {
+        WholeRunSettings settings;
+        if (const char* seed = std::getenv("MAYORHERO_PLAYTHROUGH_SEED")) settings.seed = std::strtoull(seed, nullptr, 10);
+        if (const char* dir = std::getenv("MAYORHERO_PLAYTHROUGH_DIR"); dir && *dir) settings.runDir = dir;
+        const char* resume = std::getenv("MAYORHERO_PLAYTHROUGH_RESUME");
+        settings.resume = resume && std::string(resume) == "1";
+        const char* goal = std::getenv("MAYORHERO_PLAYTHROUGH_GOAL");
+        settings.toFirstBoss = goal && std::string(goal) == "boss1";
+        return settings;
+    }
+    std::filesystem::path DriverFile() const { return runDir / "driver.json"; }
+};
+
+// While it lives, the game's warnings and errors go to the output as "log: " lines, and the scene at
+// each line as a "scene: " line when it changed: what a script that kills the run reads.
+class LogEcho {
+public:
+    LogEcho() {
+        for (const engine::LogLine& line : engine::Log::Lines())
+            if (line.level != engine::LogLevel::Info) std::cout << "log: " << line.text << "\n";
+        listener = engine::Log::AddListener([this](engine::LogLevel level, std::string_view text) {
+            const std::string scene = engine::World::Current() ? playthrough::SceneName() : std::string();
+            if (scene != lastScene) std::cout << "scene: " << (lastScene = scene) << "\n";
+            if (level != engine::LogLevel::Info) std::cout << "log: " << text << "\n";
+            std::cout.flush();
+        });
+    }
+    ~LogEcho() { engine::Log::RemoveListener(listener); }
+    LogEcho(const LogEcho&) = delete;
+    LogEcho& operator=(const LogEcho&) = delete;
+
+private:
+    int listener = 0;
+    std::string lastScene;
+};
+
 // The whole game; scripts/playthrough runs it (it is left off the normal run for its length).
 TEST_F(Playthrough, DISABLED_TheWholeGameToTheTenthBossAndTheEnding) {
     const auto started = std::chrono::steady_clock::now();
+    const WholeRunSettings settings = WholeRunSettings::FromEnvironment();
+    ASSERT_TRUE(!settings.resume || !settings.runDir.empty()) << "a resumed run needs MAYORHERO_PLAYTHROUGH_DIR";
+    std::optional<playthrough::DriverState> state;
+    if (!settings.runDir.empty()) {
+        KeepSaveDirAt(settings.runDir / "save");
+        if (settings.resume) state = playthrough::LoadDriverState(settings.DriverFile());
+    }
+    // A run killed before its driver wrote anything starts as a new game.
+    const bool resuming = state.has_value();
     engine::HarnessOptions options;
-    if (const char* seed = std::getenv("MAYORHERO_PLAYTHROUGH_SEED")) options.seed = std::strtoull(seed, nullptr, 10);
-    else options.seed = kSeed;
+    options.seed = settings.seed;
+    options.clock = resuming ? state->clock : kTestEpoch;
     options.frameSeconds = kFrameSeconds;
     engine::Harness& h = StartHarness(options);
     RegisterGameScenes();
     playthrough::Player player(h, &std::cout);
-    ASSERT_TRUE(player.PlayTutorials()) << player.where;
-    // A boss lost to again and again stops the run: the hero cannot grow past it.
+    // The script reads the scene a kill hit and the game's warnings from the output.
+    std::optional<LogEcho> echo;
+    if (!settings.runDir.empty()) echo.emplace();
+    playthrough::DriverState record = state.value_or(playthrough::DriverState{});
+    const auto keepRecord = [&] {
+        if (settings.runDir.empty()) return;
+        record.tally = player.tally;
+        record.clock = h.fakeClock()->EpochSeconds();
+        EXPECT_TRUE(playthrough::SaveDriverState(settings.DriverFile(), record));
+    };
+    ++record.starts;
+    if (resuming) {
+        player.tally = state->tally;
+        // The clock goes on from the last moment the driver or the save knew, never back.
+        const int64_t saved = playthrough::LastSavedMoment();
+        const bool hadASave = saved > 0;
+        if (saved >= h.fakeClock()->EpochSeconds()) h.fakeClock()->SetEpochSeconds(saved + 1);
+        std::cout << fmt::format("start {} over the kept save, day {}\n", record.starts, player.tally.days);
+        keepRecord();
+        const bool back = playthrough::Resume(player);
+        for (const std::string& line : playthrough::DamagedSaveLines(hadASave)) {
+            std::cout << "damaged save: " << line << "\n";
+            ADD_FAILURE() << "damaged save after a restart: " << line;
+        }
+        ASSERT_TRUE(back) << player.where;
+        const GameManager* gm = GameManager::Instance();
+        std::cout << fmt::format("back in {} with the tutorials {}: gold {}, material {}, villain gauge {:.1f}, bosses {}\n",
+                                 playthrough::SceneName(), PlayerMarks::GetString("clearTutorial"), gm->nowGold,
+                                 gm->nowMaterial, gm->dataJSON["ID"]["VILLAIN_GAUGE"].AsFloat(),
+                                 playthrough::Player::BossesBeaten());
+    } else {
+        keepRecord();
+        ASSERT_TRUE(player.PlayTutorials()) << player.where;
+    }
+    keepRecord();
     // A boss lost to again and again, or a city with no battle to offer for long, stops the run.
     const auto stalled = [&] {
         return player.tally.bossLossesInARow >= kBossTries || player.tally.daysWithoutBattle >= kIdleDays;
     };
-    player.PlayUntil([&] { return player.tally.ending || stalled(); }, kWholeRunDays);
-    const bool ended = player.tally.ending;
+    const auto goal = [&] { return player.tally.ending || (settings.toFirstBoss && player.tally.bossFights >= 1); };
+    while (!goal() && !stalled()) {
+        if (player.tally.days >= kWholeRunDays) {
+            player.where = fmt::format("{} days were not enough", kWholeRunDays);
+            break;
+        }
+        if (!player.PlayDay()) break;
+        keepRecord();
+    }
+    const bool ended = goal();
     if (!ended && player.tally.bossLossesInARow >= kBossTries)
         player.where = fmt::format("boss {} lost {} times in a row", player.tally.bosses + 1, kBossTries);
     else if (!ended && player.tally.daysWithoutBattle >= kIdleDays)
@@ -159,8 +258,10 @@ TEST_F(Playthrough, DISABLED_TheWholeGameToTheTenthBossAndTheEnding) {
     std::cout << fmt::format("game days {}, battles {} ({} won, {} lost), buildings begun {}, wall time {:.0f} s\n",
                              player.tally.days, player.tally.battles, player.tally.won, player.tally.lost,
                              player.tally.built, wall);
-    std::cout << fmt::format("bosses {}/10, city level {}, {}\n", player.tally.bosses, level,
-                             ended ? "ending reached" : "stopped: " + player.where);
+    const std::string end = player.tally.ending ? "ending reached"
+                            : ended            ? "first story boss fought"
+                                               : "stopped: " + player.where;
+    std::cout << fmt::format("bosses {}/10, city level {}, {}\n", player.tally.bosses, level, end);
     EXPECT_TRUE(ended) << player.where;
 }
 

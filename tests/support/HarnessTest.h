@@ -2,7 +2,9 @@
 // made when the test asks for it (with its own options), all removed afterwards.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "app/GameScenes.h"
 #include "engine/automation/Harness.h"
@@ -14,6 +16,17 @@ protected:
     void TearDown() override {
         harness.reset();
         TempDirTest::TearDown();
+    }
+
+    // The save directory `dir` (made when missing) in place of the temporary one, and kept after the
+    // test: a run that a later start goes on from.
+    void KeepSaveDirAt(const std::filesystem::path& dir) {
+        harness.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(saveDir, ec);
+        std::filesystem::create_directories(dir, ec);
+        saveDir = dir;
+        keepSaveDir = true;
     }
 
     // Makes the harness over the save directory; `options.saveDir` is filled in, and the clock is a

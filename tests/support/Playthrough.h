@@ -127,6 +127,9 @@ public:
     static int BossesBeaten() { return Record()["CLEAR_BOSS"].AsInt(); }
 
 private:
+    // The way back into a run from its save directory (support/PlaythroughResume.h) plays with the same steps.
+    friend struct ResumeSteps;
+
     static constexpr int kMaterialWanted = 1500;  // below this the loot goes into material
 
     static engine::Json Record() { return GameManager::Instance()->dataJSON["ID"]; }

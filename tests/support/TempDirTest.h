@@ -51,7 +51,7 @@ protected:
         FinishBackgroundSaves();
         engine::BackgroundFileWriter::DelayWritesForTests(std::chrono::milliseconds(0));  // a slow disk asked for
         std::error_code ec;
-        std::filesystem::remove_all(saveDir, ec);
+        if (!keepSaveDir) std::filesystem::remove_all(saveDir, ec);
         QuietLogTest::TearDown();
     }
 
@@ -86,5 +86,6 @@ protected:
     }
 
     std::filesystem::path saveDir;
+    bool keepSaveDir = false;  // a directory the test was given stays after it
     std::shared_ptr<engine::FakeClock> clock;
 };

@@ -95,7 +95,9 @@ void TitleScript::TakeTap() {
     touch = true;
     std::string clearTutorial = PlayerMarks::GetString("clearTutorial");
     const bool hasSavedGame = MainManager::Instance() && MainManager::Instance()->hasSavedGame;
-    if (clearTutorial.empty() && hasSavedGame) {
+    // A mark held empty is a first tutorial begun and not finished (the game quit or killed in it): it is
+    // offered again below. Only a mark that neither store holds was lost with them.
+    if (clearTutorial.empty() && hasSavedGame && !PlayerMarks::Has("clearTutorial")) {
         // The tutorial mark was lost with a store, but the city was read: the new-player path stays shut.
         engine::Log::Warning("튜토리얼 기록이 없지만 저장된 도시가 있어 도시로 갑니다");
         PlayerMarks::SetString("clearTutorial", "tutorial_complete");
@@ -129,6 +131,8 @@ void TitleScript::StartTutorial(std::string clearTutorial) {
     }
     if (clearTutorial.empty() && MainManager::Instance() && !MainManager::Instance()->hasSavedGame)
         MainManager::Instance()->loadedData.clear();
+    // The first tutorial is marked begun, so that a start after a quit in it offers it again.
+    if (clearTutorial.empty()) PlayerMarks::SetString("clearTutorial", "");
     StartSceneLoading("DialogueScene", "이 동  중", "NOW MOVING");
     if (MainManager::Instance()) MainManager::Instance()->isTutorial = true;
 }

@@ -5,6 +5,7 @@
 #include "support/TitleTestKit.h"
 
 #include "combat/state/MainBattleManager.h"
+#include "core/save/PlayerMarks.h"
 #include "core/shell/TitleScript.h"
 #include "core/tables/SpriteDictionary.h"
 #include "engine/scene/World.h"
@@ -105,6 +106,43 @@ TEST_F(TitleTap, IgnoredUntilSignedInAndTermsAccepted) {
         SignedInTitle(false, false);
         EXPECT_EQ(harness->world().Find("policyObj"), nullptr);
     }
+}
+
+// A city saved while its first tutorial ran (the game quit or killed in it) offers the tutorial again;
+// only a tutorial mark neither store holds counts as lost and leads to the city. A new player's yes
+// marks the first tutorial begun, so a start after a quit in it finds the mark.
+TEST_F(TitleTap, AFirstTutorialLeftUnfinishedIsOfferedAgainOverItsSavedCity) {
+    struct Case {
+        const char* name;
+        bool markHeld;  // "clearTutorial" held as "" (false: in neither store)
+        const char* scene;
+    };
+    for (const Case& c : std::vector<Case>{{"begun and left", true, "DialogueScene"}, {"mark lost", false, "LocalMap"}}) {
+        SCOPED_TRACE(c.name);
+        engine::Harness& h = SignedInTitle();
+        if (c.markHeld) PlayerMarks::SetString("clearTutorial", "");
+        else PlayerMarks::Delete("clearTutorial");
+        MainManager::Instance()->loadedData = kSavedGame;
+        MainManager::Instance()->hasSavedGame = true;
+        h.TapXY(800, 650);
+        if (c.markHeld) {
+            EXPECT_EQ(TopPopupText(), "튜토리얼을 진행하시겠습니까?\n진행한 튜토리얼이 있을 경우 이어서 진행됩니다.");
+            ASSERT_TRUE(h.Tap("btnOK"));
+        } else {
+            EXPECT_EQ(PopUpController::Instance()->Top(), nullptr);
+        }
+        EXPECT_EQ(ReachedScene(), c.scene);
+        EXPECT_EQ(MainManager::Instance()->loadedData, kSavedGame);
+        EXPECT_EQ(PlayerMarks::GetString("clearTutorial"), c.markHeld ? "" : "tutorial_complete");
+    }
+    // A new player's yes: the mark is held from then on.
+    engine::Harness& h = SignedInTitle();
+    PlayerMarks::Delete("clearTutorial");
+    h.TapXY(800, 650);
+    ASSERT_TRUE(h.Tap("btnOK"));
+    EXPECT_EQ(ReachedScene(), "DialogueScene");
+    EXPECT_TRUE(PlayerMarks::Has("clearTutorial"));
+    EXPECT_EQ(PlayerMarks::GetString("clearTutorial"), "");
 }
 
 TEST_F(TitleTap, OnlyTheFirstTapLeadsOn) {
