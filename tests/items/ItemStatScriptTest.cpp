@@ -51,6 +51,12 @@ TEST_F(EquipmentStats, NothingWornLeavesEveryEquipmentStatAtZero) {
     }
 }
 
+// Every stat the tables may put on a piece of equipment has its operation, so wearing one never logs.
+TEST_F(EquipmentStats, EveryEquipmentStatTheTablesMayNameHasItsOperation) {
+    for (std::string_view key : kEquipmentStatKeys) EXPECT_TRUE(items.CallStatOperation(key, 1)) << key;
+    EXPECT_FALSE(engine::Log::Contains("메소드가 없음"));
+}
+
 // Each case: the hero's base stats, what is worn, and what the equipment layer then holds.
 TEST_F(EquipmentStats, StatOperationsByKey) {
     struct Case {

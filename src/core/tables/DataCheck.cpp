@@ -71,6 +71,8 @@ constexpr std::string_view kResourceItems[] = {"cash",       "material", "crysta
                                                "population", "tileOpen", "researchPoint"};
 // Stat-code rows the grants and the consumables read outside the equipment rolls.
 constexpr std::string_view kRequiredStatCodes[] = {"restoreHp", "skillAttack"};
+// The stat code rows a rating-5 piece draws its extra stat from: rows 1 to 17.
+constexpr size_t kExtraStatRows = 17;
 // Smallest healing share of the healing items of ratings 1 to 3.
 constexpr int kRestoreHpMinimum[] = {25, 50, 100};
 // Item types whose items must name a main stat.
@@ -163,15 +165,12 @@ StatCodes CheckStatCodes(const CsvTable& rows, Reporter& report) {
         }
         codes.keys.push_back(key);
     }
-    // Rows 1 to 17 are the equipment stats a roll may add: every stat of the hero but "healthNow".
-    std::set<std::string> expected;
-    for (std::string_view key : kStatKeys)
-        if (key != "healthNow") expected.emplace(key);
-    std::set<std::string> rolled;
-    for (size_t i = 1; i < rows.size() && i <= expected.size(); ++i) rolled.insert(rows[i][0]);
-    for (const std::string& key : expected)
-        if (!rolled.count(key))
-            report.In(kItemStatCodeFile, "장비 능력치 {} 가 1~{}번째 행에 없습니다.", key, expected.size());
+    // Rows 1 to 17 are the extra stats a rating-5 roll may add to a piece of equipment: each must be
+    // one the hero's equipment pass knows, or the piece logs an error every time it is worn.
+    for (size_t i = 1; i < rows.size() && i <= kExtraStatRows; ++i)
+        if (!Contains(kEquipmentStatKeys, rows[i][0]))
+            report.At(kItemStatCodeFile, i, "{} 은(는) 장비에 붙는 능력치가 아니어서 추가 능력치가 될 수 없습니다.",
+                      rows[i][0]);
     for (std::string_view key : kRequiredStatCodes)
         if (!codes.Has(std::string(key))) report.In(kItemStatCodeFile, "능력치 키 {} 가 없습니다.", key);
     if (codes.Has("restoreHp"))
@@ -283,6 +282,9 @@ void CheckItems(const CsvTable& rows, const StatCodes& codes, const Skills& skil
         for (const std::string* stat : {&mainStat, &subStat})
             if (!stat->empty() && !codes.Has(*stat))
                 report.At(kItemListFile, i, "{} 의 능력치 {} 는 {} 에 없습니다.", key, *stat, kItemStatCodeFile);
+            else if (type != "restore" && Contains(kEquipmentTypes, type) && !stat->empty() &&
+                     !Contains(kEquipmentStatKeys, *stat))
+                report.At(kItemListFile, i, "{} 의 능력치 {} 는 장비에 붙는 능력치가 아닙니다.", key, *stat);
         if (type == "restore" && mainStat != "restoreHp")
             report.At(kItemListFile, i, "회복 아이템 {} 의 주 능력치는 restoreHp 이어야 합니다.", key);
         if ((type == "normal" || type == "ex") && !skills.active.count(key))

@@ -14,6 +14,12 @@ inline constexpr std::array<std::string_view, 18> kStatKeys = {
     "attackSpeed", "moveSpeed",    "dashRange", "criticalRate", "criticalDamage",
     "dodgeRate",   "reduceDamage", "spGauge"};
 inline constexpr std::array<std::string_view, 5> kBaseStatKeys = {"POW", "DEX", "CON", "HP", "DEF"};
+// The stats a piece of equipment can carry: each is the name of the operation that applies it to the
+// hero, so the item table and the stat code table may name no other.
+inline constexpr std::array<std::string_view, 19> kEquipmentStatKeys = {
+    "POW",          "DEX",        "CON",          "HP",          "DEF",          "POWRatio",       "DEXRatio",
+    "CONRatio",     "HPRatio",    "DEFRatio",     "attackSpeed", "moveSpeed",    "dashRange",      "criticalRate",
+    "criticalDamage", "dodgeRate", "reduceDamage", "skillAttack", "restoreHp"};
 
 // The five equipment types, in the order of the inventory's "EQUIPMENT" node.
 inline constexpr std::array<std::string_view, 5> kEquipmentTypes = {"clothesUp", "clothesDown", "glove", "shoes",

@@ -228,10 +228,10 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
     // The bag: a whole set, two accessories and a skill to wear, three equal pieces for an upgrade.
     std::vector<engine::Json> wearing;
     for (const char* key : {"semiHeroUp", "semiHeroDown", "semiHeroGlove", "semiHeroShoes", "muffler", "goggle"})
-        wearing.push_back(Inventory::AddInventoryItem(key, 4, ItemStatMap{{"POW", 12}, {"health", 40}}, false).Clone());
+        wearing.push_back(Inventory::AddInventoryItem(key, 4, ItemStatMap{{"POW", 12}, {"HPRatio", 40}}, false).Clone());
     wearing.push_back(Inventory::AddInventoryItem("explosionBall", 3, std::nullopt, false).Clone());
     for (int i = 0; i < 3; ++i) Inventory::AddInventoryItem("redHeroUp", 3, ItemStatMap{{"DEF", 8}}, false);
-    Inventory::AddInventoryItem("redHeroUp", 5, ItemStatMap{{"DEF", 20}, {"health", 90}, {"POW", 15}}, false);
+    Inventory::AddInventoryItem("redHeroUp", 5, ItemStatMap{{"DEF", 20}, {"HPRatio", 35}, {"POW", 15}}, false);
     const auto openInventory = [&](bool choosing) {
         Tap("UICanvas/uIBtnGroup/TouchBtnInventoryPage");
         InventoryPageController* bag = InventoryPageController::Instance();
