@@ -225,51 +225,11 @@ private:
         return h.RunUntil(healthy, 40.0f * 60.0f);
     }
 
-    // A house from the construction page on the first tile it offers, when the page lets one start.
-    void BuildAHouse() {
-        const GameManager* gm = GameManager::Instance();
-        if (gm->buildQueue["BUILDQUEUE"].Count() > 0) return;
-        if (!Tap("UICanvas/uIBtnGroup/TouchBtnConstPage")) return;
-        ConstPageController* page = ConstPageController::Instance();
-        const auto leave = [&] {
-            BackToMap();
-        };
-        if (!page || !page->nowViewConstPage) return leave();
-        Tap("UICanvas/ConstPage/leftBtnGroup/TouchCategoryBtn1");
-        if (!Tap("UICanvas/ConstPage/BuildingScroll/BuildingList/r1_0")) return leave();
-        PopUpController* popups = PopUpController::Instance();
-        if (!popups || !popups->Top()) return leave();
-        // A question whose yes leads to the tile pick; a refusal (too little material) has only its yes.
-        engine::GameObject* no = popups->btnNoObj.Get();
-        const bool question = no && no->ActiveInHierarchy();
-        TapObject(popups->btnYesObj.Get());
-        h.RunFrames(5);
-        if (!question || page->m_constructableTileList.empty()) return leave();
-        engine::GameObject* target = nullptr;
-        for (const auto& tile : page->m_constructableTileList)
-            if (tile && OnScreen(tile.Get())) {
-                target = tile.Get();
-                break;
-            }
-        if (!target) return leave();
-        const glm::vec3 screen = engine::Camera::main()->WorldToScreenPoint(target->transform.Position());
-        h.TapXY(screen.x, screen.y);
-        h.RunFrames(2);
-        if (Tap("UICanvas/boxConstPop/BoxBtnOK") && gm->buildQueue["BUILDQUEUE"].Count() > 0) ++tally.built;
-        leave();
-    }
-
     void BackToMap() {
         if (Shown("UICanvas/btnCancelConst")) Tap("UICanvas/btnCancelConst");
         if (Shown("UICanvas/ConstPage/TouchToMain")) Tap("UICanvas/ConstPage/TouchToMain");
         ClearScreens();
         h.RunSeconds(0.3f);
-    }
-
-    static bool OnScreen(const engine::GameObject* object) {
-        const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(object->transform.Position());
-        return p.z > 0.0f && p.x > 40.0f && p.y > 120.0f && p.x < static_cast<float>(engine::Screen::width) - 40.0f &&
-               p.y < static_cast<float>(engine::Screen::height) - 120.0f;
     }
 
     // A screen point whose ray from the main camera meets the glowing part of `road`, if any.
@@ -346,6 +306,7 @@ private:
         const bool boss = MainBattleManager::Instance() && MainBattleManager::Instance()->isStoryBattle;
         h.RunSeconds(0.5f);  // the box fades in
         if (boss) outfitter.PrepareForBoss();
+        else outfitter.PrepareForBattle();
         if (!Tap("UICanvas/missionBoxObj/TouchBtnBattleStart")) return Stuck("no start on the pre-battle page");
         // A story already seen is offered again: no, straight to the battle.
         if (PopUpController* popups = PopUpController::Instance(); popups && popups->Top()) {
@@ -376,14 +337,15 @@ private:
             600.0f);
         bot.Release();
         if (!over) return Stuck("the battle never ended");
-        if (log && boss) {
+        if (log) {
             float left = 0.0f, full = 0.0f;
             for (const EnemyAction* enemy : battleflow::LivingEnemies()) {
                 left += enemy->unitData.health;
                 full += enemy->unitData.health100;
             }
-            *log << fmt::format("  boss fight over: hero hp {:.0f}, enemies left {} with hp {:.0f}/{:.0f}\n",
-                                hero->unitData.health, battleflow::LivingEnemies().size(), left, full);
+            *log << fmt::format("  {} over: hero hp {:.0f}/{:.0f}, enemies left {} with hp {:.0f}/{:.0f}, wave {}/{}\n",
+                                boss ? "boss fight" : "battle", hero->unitData.health, hero->unitData.health100,
+                                battleflow::LivingEnemies().size(), left, full, flow->currentWaveCount, flow->totalWaveCount);
         }
         const bool won = hero->unitData.health > 0.0f;
         won ? ++tally.won : ++tally.lost;

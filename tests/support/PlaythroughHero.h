@@ -43,6 +43,8 @@ public:
     static constexpr int kGoldKeptForBoosters = 1000;
     // Boosters kept for the next story boss, of each kind.
     static constexpr int kBoostersKept = 2;
+    // Villain lures kept for the ordinary battles.
+    static constexpr int kLuresKept = 3;
 
     // In the city with no page open: the store, then the bag; back on the map afterwards.
     void Outfit() {
@@ -58,7 +60,14 @@ public:
 
     // On the boss's pre-battle page: each empty booster slot gets a booster from the bag, the attack
     // one first, then health and defence.
-    void PrepareForBoss() {
+    void PrepareForBoss() { SlotBoosters(true); }
+
+    // On an ordinary battle's pre-battle page: the villain lure, so that a won battle fills the gauge
+    // twice as fast, and the health and attack boosters beyond those kept for the boss.
+    void PrepareForBattle() { SlotBoosters(false); }
+
+private:
+    void SlotBoosters(bool boss) {
         GameManager* gm = GameManager::Instance();
         if (!gm) return;
         std::set<int> slotted;
@@ -69,7 +78,7 @@ public:
         for (int slot = 0; slot < 3; ++slot) {
             const engine::Json record = gm->useConsumableJSON[slot];
             if (record.IsObject() && record["GETORDER"].Exists()) continue;
-            const std::optional<int> order = BoosterToSlot(slotted);
+            const std::optional<int> order = BoosterToSlot(slotted, boss);
             if (!order) break;
             const std::string slotPath = "UICanvas/missionBoxObj/btnConsumable/btnConsumable" + std::to_string(slot);
             if (!Tap(slotPath)) break;
@@ -80,7 +89,7 @@ public:
             slotted.insert(*order);
             ++boostersSlotted;
         }
-        if (log) {
+        if (log && boss) {
             const HeroStats* hero = HeroStats::Instance();
             *log << fmt::format("  hero before the boss: attack {:.0f}, health {:.0f}, defense {:.0f}, boosters {}, "
                                 "worn {}, bought {} boxes, {} upgrades\n",
@@ -90,7 +99,6 @@ public:
         }
     }
 
-private:
     static constexpr const char* kStore = "UICanvas/StorePage";
     static constexpr const char* kStoreBody = "UICanvas/StorePage/normalStore";
     static constexpr const char* kBag = "UICanvas/InventoryPage";
@@ -205,9 +213,19 @@ private:
     bool WorthShopping() const {
         if (Crystal() >= 12 || Gold() >= kGoldKept + 120) return true;
         if (Gold() < kGoldKeptForBoosters + 200) return false;
-        for (const char* booster : {"atkBooster", "hpBooster", "defBooster"})
-            if (Held("CONSUMABLE", "booster", booster) < kBoostersKept) return true;
+        for (const auto& [booster, wanted] : BoostersWanted())
+            if (Held("CONSUMABLE", "booster", booster) < wanted) return true;
         return false;
+    }
+
+    // How many of each booster the bag should hold: the boss's share, a lure for each of the next
+    // battles, and spare health and attack for the ordinary battles once the purse is full.
+    std::vector<std::pair<const char*, int>> BoostersWanted() const {
+        const int spare = Gold() >= kGoldKept * 4 ? 3 : 0;
+        return {{"atkBooster", kBoostersKept + spare},
+                {"hpBooster", kBoostersKept + spare},
+                {"defBooster", kBoostersKept},
+                {"villainBoost", kLuresKept}};
     }
 
     int Gold() const { return GameManager::Instance()->nowGold; }
@@ -218,8 +236,8 @@ private:
         if (!Tap("UICanvas/uIBtnGroup/TouchBtnStorePage")) return;
         if (Tap(std::string(kStore) + "/leftBtnGroup/CONSUMABLE") &&
             Tap(std::string(kStoreBody) + "/boxBtnGroup/CONSUMABLE/booster"))
-            for (const char* booster : {"atkBooster", "hpBooster", "defBooster"})
-                while (Held("CONSUMABLE", "booster", booster) < kBoostersKept && Gold() >= kGoldKeptForBoosters + 200 &&
+            for (const auto& [booster, wanted] : BoostersWanted())
+                while (Held("CONSUMABLE", "booster", booster) < wanted && Gold() >= kGoldKeptForBoosters + 300 &&
                        Buy(std::string(booster) + "_1", "cash"))
                     ++boostersBought;
         if (Tap(std::string(kStore) + "/leftBtnGroup/EQUIP") && Tap(std::string(kStoreBody) + "/boxBtnGroup/EQUIP/BOX")) {
@@ -235,8 +253,8 @@ private:
     // How much a piece adds to the hero, in health points: attack counts most, then health.
     static float Worth(const engine::Json& record) {
         static const std::map<std::string, float> weights{
-            {"POW", 30.0f},     {"attack", 30.0f},      {"HP", 10.0f},        {"health", 1.0f},
-            {"DEF", 2.0f},      {"defense", 6.0f},      {"reduceDamage", 8.0f}, {"dodgeRate", 8.0f},
+            {"POW", 30.0f},     {"POWRatio", 3.0f},     {"HP", 10.0f},        {"HPRatio", 1.0f},
+            {"DEF", 2.0f},      {"DEFRatio", 0.5f},      {"reduceDamage", 8.0f}, {"dodgeRate", 8.0f},
             {"CON", 4.0f},      {"criticalRate", 6.0f}, {"criticalDamage", 1.0f}, {"attackSpeed", 6.0f},
             {"DEX", 3.0f},      {"spGauge", 2.0f},      {"skillEffect", 2.0f}};
         float worth = 0.0f;
@@ -346,12 +364,19 @@ private:
     }
 
     // The boosters of the bag not yet in a slot: the attack one first, then health, then defence.
-    static std::optional<int> BoosterToSlot(const std::set<int>& slotted) {
-        for (const char* key : {"atkBooster", "hpBooster", "defBooster"})
+    // Before an ordinary battle only the lure and what is held beyond the boss's share.
+    static std::optional<int> BoosterToSlot(const std::set<int>& slotted, bool boss) {
+        const std::vector<const char*> keys = boss ? std::vector<const char*>{"atkBooster", "hpBooster", "defBooster"}
+                                                   : std::vector<const char*>{"villainBoost", "hpBooster", "atkBooster"};
+        for (const char* key : keys) {
+            const bool spare = boss || std::string(key) == "villainBoost" ||
+                               Held("CONSUMABLE", "booster", key) > kBoostersKept;
+            if (!spare) continue;
             for (const engine::Json& record : GameManager::Instance()->inventoryJSON["CONSUMABLE"]["booster"].Elements())
                 if (record["KEY"].AsString() == key && record["COUNT"].AsInt() > 0 &&
                     !slotted.count(record["GETORDER"].AsInt()))
                     return record["GETORDER"].AsInt();
+        }
         return std::nullopt;
     }
 
