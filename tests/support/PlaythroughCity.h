@@ -67,6 +67,7 @@ public:
     // One round's growth; the number of constructions begun.
     int Grow() {
         if (!InCity()) return 0;
+        ClearRuins();
         StartAResearch();
         const int started = Build();
         if (log) *log << "  " << Status() << "\n";
@@ -90,6 +91,7 @@ private:
     static constexpr int kReach = 2;          // a building's influence reaches this many tiles around it
     static constexpr float kRatioAim = 0.85f;  // a little over the level's 0.8, to stay over it
     static constexpr int kMaxStartsPerRound = 12;
+    static constexpr int kMaxRuinsPerRound = 12;
     static constexpr int kBuildingsPerPoliceBox = 6;
     static constexpr int kHousesPerPark = 5;
     static constexpr int kMaterialPerDayAim = 600;           // a day's material wanted per city level
@@ -544,15 +546,13 @@ private:
                p.y < static_cast<float>(engine::Screen::height) - 260.0f;
     }
 
-    // Brings the tile into view by dragging the map, taps it and checks the pick.
-    bool TapTile(engine::GameObject* tile, bool upgrade) {
+    // Drags the map until the tile shows; its screen point, or none when it never came into view.
+    std::optional<glm::vec3> BringIntoView(const engine::GameObject* tile) {
         const glm::vec2 middle{static_cast<float>(engine::Screen::width) * 0.5f,
                                static_cast<float>(engine::Screen::height) * 0.5f};
-        SelectConstructionTile* select = ConstPageController::Instance()->tileSelect.Get();
-        if (!select) return false;
         for (int drag = 0; drag < 10; ++drag) {
             const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(tile->transform.Position());
-            if (OnScreen(at)) break;
+            if (OnScreen(at)) return at;
             glm::vec2 step = middle - glm::vec2(at.x, at.y);
             const float length = glm::length(step);
             if (length > 300.0f) step *= 300.0f / length;
@@ -560,7 +560,39 @@ private:
             h.RunSeconds(0.3f);
         }
         const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(tile->transform.Position());
-        if (!OnScreen(at)) return false;
+        if (OnScreen(at)) return at;
+        return std::nullopt;
+    }
+
+    // Ruins that battles left are cleared by a tap each on the map: the ground is free to build on
+    // again and part of the material comes back.
+    void ClearRuins() {
+        std::vector<engine::GameObject*> ruins;
+        LocalMapLoader::Instance()->ForEachTile([&](engine::GameObject* tile) {
+            const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+            if (gts && gts->m_tileClassDetail == "destroy") ruins.push_back(tile);
+        });
+        int cleared = 0;
+        for (engine::GameObject* ruin : ruins) {
+            if (cleared >= kMaxRuinsPerRound) break;
+            const std::optional<glm::vec3> at = BringIntoView(ruin);
+            if (!at) continue;
+            h.TapXY(at->x, at->y);
+            h.RunFrames(3);
+            CloseNotices();
+            ++cleared;
+        }
+        if (cleared > 0) h.RunSeconds(1.0f);  // the refund numbers rise and go
+        if (log && cleared > 0) *log << fmt::format("  폐허 정리: {} / {}\n", cleared, ruins.size());
+    }
+
+    // Brings the tile into view by dragging the map, taps it and checks the pick.
+    bool TapTile(engine::GameObject* tile, bool upgrade) {
+        SelectConstructionTile* select = ConstPageController::Instance()->tileSelect.Get();
+        if (!select) return false;
+        const std::optional<glm::vec3> shown = BringIntoView(tile);
+        if (!shown) return false;
+        const glm::vec3 at = *shown;
         select->selectedTile = nullptr;
         h.TapXY(at.x, at.y);
         h.RunFrames(3);
