@@ -54,7 +54,9 @@ public:
             }
             dodging = false;
         }
-        const glm::vec3 d = enemy->gameObject->transform.Position() - heroObject->transform.Position();
+        const glm::vec3 here = heroObject->transform.Position();
+        if (Detouring(here)) return;
+        const glm::vec3 d = enemy->gameObject->transform.Position() - here;
         const bool inRow = std::abs(d.z) <= kRowSlack;
         const bool facing = FacesRight(*heroObject) == (d.x >= 0.0f);
         const bool walkAlong = inRow && (std::abs(d.x) > kReach || !facing);
@@ -104,6 +106,33 @@ private:
         return glm::normalize(away);
     }
 
+    // A hero that walks and does not move is up against a building of the battle map: it steps
+    // aside for a moment, the other way round each time, before it walks on to its enemy.
+    bool Detouring(const glm::vec3& here) {
+        const bool walking = engine::Input::Get().KeyHeld(engine::Key::Left) || engine::Input::Get().KeyHeld(engine::Key::Right) ||
+                             engine::Input::Get().KeyHeld(engine::Key::Up) || engine::Input::Get().KeyHeld(engine::Key::Down);
+        if (detourFrames > 0) {
+            --detourFrames;
+            lastPosition = here;
+            return true;
+        }
+        const float moved = std::hypot(here.x - lastPosition.x, here.z - lastPosition.z);
+        lastPosition = here;
+        stuckFrames = walking && moved < kStuckStep ? stuckFrames + 1 : 0;
+        if (stuckFrames < kStuckFrames) return false;
+        stuckFrames = 0;
+        const bool wasAlongRow = engine::Input::Get().KeyHeld(engine::Key::Left) || engine::Input::Get().KeyHeld(engine::Key::Right);
+        ++detours;
+        const bool positive = detours % 2 == 0;
+        // Blocked along the row: up or down the screen for a while; blocked across it: left or right.
+        Hold(engine::Key::Left, !wasAlongRow ? !positive : false);
+        Hold(engine::Key::Right, !wasAlongRow ? positive : false);
+        Hold(engine::Key::Up, wasAlongRow ? positive : false);
+        Hold(engine::Key::Down, wasAlongRow ? !positive : false);
+        detourFrames = kDetourFrames;
+        return true;
+    }
+
     static const EnemyAction* Nearest(const glm::vec3& at) {
         engine::GameObject* group = engine::World::Get().Find("MainBattleScript/EnemyGroup", true);
         if (!group) return nullptr;
@@ -144,6 +173,14 @@ private:
         if (in.KeyHeld(key) != down) in.InjectKey(key, down);
     }
 
+    static constexpr float kStuckStep = 0.005f;  // less than this a frame, while walking, is standing still
+    static constexpr int kStuckFrames = 30;      // half a second up against something
+    static constexpr int kDetourFrames = 40;
+
     int strikeFrames = 0;
     bool dodging = false;
+    glm::vec3 lastPosition{0.0f};
+    int stuckFrames = 0;
+    int detourFrames = 0;
+    int detours = 0;
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UITap.h"
 #include "story/TutorialSetup.h"
 #include "support/BattleBot.h"
@@ -329,6 +331,7 @@ private:
         BattleBot bot;
         bot.useSkill = true;
         bot.dodgeWarnings = boss;
+        const double battleStarted = engine::Time::unscaledTime;
         const bool over = h.RunUntil(
             [&] {
                 bot.Step();
@@ -343,9 +346,14 @@ private:
                 left += enemy->unitData.health;
                 full += enemy->unitData.health100;
             }
-            *log << fmt::format("  {} over: hero hp {:.0f}/{:.0f}, enemies left {} with hp {:.0f}/{:.0f}, wave {}/{}\n",
-                                boss ? "boss fight" : "battle", hero->unitData.health, hero->unitData.health100,
-                                battleflow::LivingEnemies().size(), left, full, flow->currentWaveCount, flow->totalWaveCount);
+            std::map<std::string, int> kinds;
+            for (const EnemyAction* enemy : battleflow::LivingEnemies()) ++kinds[enemy->unitData.name];
+            std::string left_kinds;
+            for (const auto& [kind, count] : kinds) left_kinds += fmt::format(" {}x{}", kind, count);
+            *log << fmt::format("  {} over after {:.0f} s: hero hp {:.0f}/{:.0f}, enemies left {} with hp {:.0f}/{:.0f}, wave {}/{}{}\n",
+                                boss ? "boss fight" : "battle", engine::Time::unscaledTime - battleStarted, hero->unitData.health,
+                                hero->unitData.health100, battleflow::LivingEnemies().size(), left, full,
+                                flow->currentWaveCount, flow->totalWaveCount, left_kinds);
         }
         const bool won = hero->unitData.health > 0.0f;
         won ? ++tally.won : ++tally.lost;
