@@ -31,6 +31,8 @@ constexpr int kShortRunDays = 60;
 constexpr int kWholeRunDays = 3000;
 constexpr int kBossTries = 5;
 constexpr int kIdleDays = 100;
+// A run whose city level and bosses have not moved for this many days has stalled.
+constexpr int kDaysWithoutProgress = 300;
 constexpr const char* kCloudFile = "cloud/cloud.json";
 
 // Every file under `dir` (paths relative to it) with its bytes.
@@ -234,9 +236,18 @@ TEST_F(Playthrough, DISABLED_TheWholeGameToTheTenthBossAndTheEnding) {
         ASSERT_TRUE(player.PlayTutorials()) << player.where;
     }
     keepRecord();
-    // A boss lost to again and again, or a city with no battle to offer for long, stops the run.
+    // A boss lost to again and again, a city with no battle to offer for long, or neither the city
+    // level nor the bosses moving for long, stops the run.
+    int progress = playthrough::Player::CityLevel() * 100 + playthrough::Player::BossesBeaten();
+    int progressDay = player.tally.days;
+    const auto standsStill = [&] {
+        const int now = playthrough::Player::CityLevel() * 100 + playthrough::Player::BossesBeaten();
+        if (now != progress) progress = now, progressDay = player.tally.days;
+        return player.tally.days - progressDay >= kDaysWithoutProgress;
+    };
     const auto stalled = [&] {
-        return player.tally.bossLossesInARow >= kBossTries || player.tally.daysWithoutBattle >= kIdleDays;
+        return player.tally.bossLossesInARow >= kBossTries || player.tally.daysWithoutBattle >= kIdleDays ||
+               standsStill();
     };
     const auto goal = [&] { return player.tally.ending || (settings.toFirstBoss && player.tally.bossFights >= 1); };
     while (!goal() && !stalled()) {
@@ -252,6 +263,8 @@ TEST_F(Playthrough, DISABLED_TheWholeGameToTheTenthBossAndTheEnding) {
         player.where = fmt::format("boss {} lost {} times in a row", player.tally.bosses + 1, kBossTries);
     else if (!ended && player.tally.daysWithoutBattle >= kIdleDays)
         player.where = fmt::format("no road to fight on for {} days", kIdleDays);
+    else if (!ended && standsStill())
+        player.where = fmt::format("neither the city level nor the bosses moved for {} days", kDaysWithoutProgress);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const int level = playthrough::Player::CityLevel();
