@@ -58,7 +58,8 @@ TEST_F(CityGrowth, ThePlannerGrowsTheCityFromTheTutorialsEndThroughThePagesAlone
     const playthrough::CityPlan after = Survey();
     EXPECT_GE(p.tally.built, 5) << log.str();
     EXPECT_GT(after.buildings, before.buildings) << log.str();
-    for (const char cls : {'f', 'g', 'q', 'p', 's'})
+    // Power and water are built only when what stands falls short; that they cover it is checked below.
+    for (const char cls : {'f', 'g', 'q'})
         EXPECT_GT(after.Of(cls), before.Of(cls)) << "no " << cls << " was built\n" << log.str();
     const CityEconomy* economy = CityEconomy::Instance();
     EXPECT_GE(economy->electricSupply, economy->electricDemand) << log.str();

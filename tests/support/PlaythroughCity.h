@@ -79,11 +79,12 @@ public:
         const CityEconomy* economy = CityEconomy::Instance();
         const size_t next = NextLevel();
         return fmt::format(
-            "도시: 인구 {}/{} (수용 {}), 건물 {}/{}, 치안 {:.2f}, 안전 {:.2f}, 만족 {:.2f}, 건설력 {}, 자재 +{}/일, 시각 {}",
+            "도시: 인구 {}/{} (수용 {}), 건물 {}/{}, 치안 {:.2f}, 안전 {:.2f}, 만족 {:.2f}, 전기 {}/{}, 수도 {}/{}, 건설력 {}, 자재 +{}/일, 시각 {}",
             economy->currentCityPopulation, kNeedPopul[next], economy->cityPopulation,
             BuildQueue::Instance()->totalBuilingCount, kNeedBuildingCount[next],
             NeedRatio(economy->peaceSupply, economy->peaceDemand), NeedRatio(economy->safetySupply, economy->safetyDemand),
-            NeedRatio(economy->satisfactionFinal, economy->satisfactionAll), economy->buildPower, economy->dailyMatIncome,
+            NeedRatio(economy->satisfactionFinal, economy->satisfactionAll), economy->electricSupply, economy->electricDemand,
+            economy->waterSupply, economy->waterDemand, economy->buildPower, economy->dailyMatIncome,
             engine::Clock::Current().EpochSeconds());
     }
 
