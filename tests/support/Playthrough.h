@@ -39,16 +39,13 @@
 #include "support/DialogueScenes.h"
 #include "support/PlaythroughCity.h"
 #include "support/PlaythroughHero.h"
+#include "support/PlaythroughTaps.h"
 #include "support/TutorialDriver.h"
 
 namespace playthrough {
 
 inline std::string SceneName() { return engine::World::Get().ActiveSceneName(); }
 inline bool InScene(const char* scene) { return SceneName() == scene; }
-inline engine::GameObject* Shown(const char* path) {
-    engine::GameObject* object = engine::World::Get().Find(path, true);
-    return object && object->ActiveInHierarchy() ? object : nullptr;
-}
 
 // What the run has done so far.
 struct Tally {
@@ -153,19 +150,8 @@ private:
         log->flush();
     }
 
-    bool Tap(const std::string& path) {
-        std::string error;
-        const bool tapped = engine::TapUI(path, &error);
-        h.RunFrames(2);
-        return tapped;
-    }
-
-    bool TapObject(const engine::GameObject* object) {
-        const auto point = object ? engine::UITapPoint(object) : std::nullopt;
-        if (!point) return false;
-        h.TapXY(point->x, point->y);
-        return true;
-    }
+    bool Tap(const std::string& path) { return TapControl(h, path); }
+    bool TapObject(const engine::GameObject* object) { return TapWhereShown(h, object, 0); }
 
     bool TutorialShows(const char* scene, const char* name) {
         return h.RunUntil(

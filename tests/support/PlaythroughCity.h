@@ -40,6 +40,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/UITap.h"
+#include "support/PlaythroughTaps.h"
 
 namespace playthrough {
 
@@ -106,23 +107,9 @@ private:
     static int Level() { return Record()["CITY_LEVEL"].AsInt(); }
     static size_t NextLevel() { return static_cast<size_t>(std::clamp(Level() + 1, 1, 10)); }
 
-    static bool Shown(const char* path) {
-        engine::GameObject* object = engine::World::Get().Find(path, true);
-        return object && object->ActiveInHierarchy();
-    }
-    bool Tap(const std::string& path) {
-        std::string error;
-        const bool tapped = engine::TapUI(path, &error);
-        h.RunFrames(2);
-        return tapped;
-    }
-    bool TapObject(const engine::GameObject* object) {
-        const auto point = object ? engine::UITapPoint(object) : std::nullopt;
-        if (!point) return false;
-        h.TapXY(point->x, point->y);
-        h.RunFrames(2);
-        return true;
-    }
+    static bool Shown(const char* path) { return playthrough::Shown(path) != nullptr; }
+    bool Tap(const std::string& path) { return TapControl(h, path); }
+    bool TapObject(const engine::GameObject* object) { return TapWhereShown(h, object, 2); }
     // Answers the question on top with yes; false when there was none (a notice is closed).
     bool AnswerYes() {
         PopUpController* popups = PopUpController::Instance();

@@ -23,6 +23,7 @@
 #include "items/HeroStats.h"
 #include "items/ui/InventoryPageController.h"
 #include "items/ui/StoreController.h"
+#include "support/PlaythroughTaps.h"
 
 namespace playthrough {
 
@@ -103,18 +104,10 @@ private:
     static constexpr const char* kStoreBody = "UICanvas/StorePage/normalStore";
     static constexpr const char* kBag = "UICanvas/InventoryPage";
 
-    static engine::GameObject* Shown(const std::string& path) {
-        engine::GameObject* object = engine::World::Get().Find(path, true);
-        return object && object->ActiveInHierarchy() ? object : nullptr;
-    }
-
     bool Tap(const std::string& path) {
         engine::GameObject* object = Shown(path);
         if (!object || !engine::UITapPoint(object)) return false;
-        std::string error;
-        const bool tapped = engine::TapUI(path, &error);
-        h.RunFrames(2);
-        return tapped;
+        return TapControl(h, path);
     }
 
     // A list entry tapped, the list dragged until it shows (at most a dozen drags either way).
@@ -135,12 +128,7 @@ private:
     bool Yes() {
         PopUpController* popups = PopUpController::Instance();
         if (!popups || !popups->Top()) return false;
-        engine::GameObject* yes = popups->btnYesObj.Get();
-        const auto point = yes ? engine::UITapPoint(yes) : std::nullopt;
-        if (!point) return false;
-        h.TapXY(point->x, point->y);
-        h.RunFrames(2);
-        return true;
+        return TapWhereShown(h, popups->btnYesObj.Get(), 2);
     }
 
     void AnswerNotices() {
