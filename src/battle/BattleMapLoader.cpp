@@ -50,6 +50,7 @@ constexpr const char* kCloneTemplate = "psuedoEgoClone";
 constexpr glm::vec4 kRingGrey{0.55f, 0.55f, 0.55f, 1.0f};
 // Mass of a battle building's frozen body.
 constexpr float kBuildingMass = 5000.0f;
+constexpr float kEdgeMargin = 0.5f;  // how far inside the ring's edge a unit stops
 // The city draws its tile models at one fourteenth of their size, the battle map at their own size:
 // the painter's offsets that keep ground under roads and roads under buildings grow with them.
 constexpr float kModelScaleOverCity = 14.0f;
@@ -173,6 +174,7 @@ void BattleMapLoader::Start() {
     if (!debug && LoadingPageScript::Instance()) LoadingPageScript::Instance()->EndLoading();
     MainBattleManager::RestoreTimeScale();
     cameraLimit = static_cast<float>(MapSize()) * 0.5f * kTileSize;
+    playLimit = std::max(0.0f, static_cast<float>(MapSize() - 2) * 0.5f * kTileSize - kEdgeMargin);
     if (engine::GameObject* rig = world.Find("CameraRig", true))
         if (auto* follow = rig->GetComponent<BattleFollowCamera>()) follow->limit = cameraLimit;
     if (MainBattleController* flow = mainBattleController.Get()) flow->SetUserUnitStat();
@@ -194,6 +196,21 @@ void BattleMapLoader::Start() {
     if (battle) battle->isAfterBattle = true;
     if (battle) battle->createEnemyOnTile = SummonHook{this, engine::Ref<BattleMapLoader>(this)};
     StartRoutine(StartMission());
+}
+
+void BattleMapLoader::LateUpdate() {
+    // The scene has no walls round the map: without this a run of knock-backs carries the hero off
+    // the ground and out of the camera's square, with its enemies after it.
+    const auto keepOnMap = [this](engine::GameObject* unit) {
+        if (!unit) return;
+        const glm::vec3 at = unit->transform.Position();
+        const float x = std::clamp(at.x, -playLimit, playLimit);
+        const float z = std::clamp(at.z, -playLimit, playLimit);
+        if (x != at.x || z != at.z) unit->transform.SetPosition({x, at.y, z});
+    };
+    keepOnMap(userUnit.Get());
+    if (engine::GameObject* enemies = enemyGroup.Get())
+        for (const auto& enemy : enemies->Children()) keepOnMap(enemy.get());
 }
 
 void BattleMapLoader::OnDestroy() {

@@ -43,9 +43,12 @@ public:
     std::string smokeParticleGroupTemplate = "battle/smokeParticleGroup";
     float battleTime = 0.0f;
     float cameraLimit = 0.0f;  // half the side of the square the battle camera stays in
+    float playLimit = 0.0f;    // half the side of the square inside the grey ring where the units stand
 
     void Start() override;
     void OnDisable() override;
+    // Keeps the hero and the enemies on the map inside the ring: walks, dashes and knock-backs end at its edge.
+    void LateUpdate() override;
     // The summon hook of the battle state goes with the map.
     void OnDestroy() override;
 

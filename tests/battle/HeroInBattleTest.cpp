@@ -74,3 +74,46 @@ TEST_F(HeroInBattle, TheHeroLandsWalksAndStrikes) {
     EXPECT_LT(enemy->unitData.health, before);
     EXPECT_GT(hero->totalchargingTime, 0.0f);
 }
+
+// The map has no walls of its own: walking, dashing and being pushed all end at the edge of the
+// square inside the grey ring, for the hero and for the enemies alike.
+TEST_F(HeroInBattle, NoUnitLeavesTheMapInsideTheRing) {
+    LoadingPageScript::Create();
+    EnterCity();
+    ASSERT_TRUE(StartBattleFromCity(*world));
+    engine::GameObject* heroObject = engine::World::Get().Find("MainBattleScript/userGroup/userUnit", true);
+    ASSERT_NE(heroObject, nullptr);
+    const auto* flow = engine::World::Get().Find("MainBattleScript")->GetComponent<MainBattleController>();
+    ASSERT_TRUE(world->RunUntil([&] { return flow->battleStartBool && !GameManager::Instance()->pauseBattle; }, 25.0f));
+    const auto* map = engine::World::Get().Find("BattleMapLoader")->GetComponent<BattleMapLoader>();
+    ASSERT_NE(map, nullptr);
+    // Inside the ring of grey tiles, which the camera's square holds with room to spare.
+    EXPECT_GT(map->playLimit, 10.0f);
+    EXPECT_LT(map->playLimit, map->cameraLimit - BattleMapLoader::kTileSize * 0.9f);
+    engine::GameObject* enemies = engine::World::Get().Find("MainBattleScript/EnemyGroup", true);
+    ASSERT_GT(enemies->ChildCount(), 0u);
+    for (const auto& e : enemies->Children()) e->GetComponent<EnemyAction>()->isBind = true;
+
+    // Twenty seconds to the left, then twenty down, dashing now and then: the hero ends in the corner.
+    for (engine::Key key : {engine::Key::Left, engine::Key::Down}) {
+        engine::Input::Get().InjectKey(key, true);
+        for (int i = 0; i < 20; ++i) {
+            engine::Input::Get().InjectKeyPress(engine::Key::S);
+            world->RunSeconds(1.0f);
+            const glm::vec3 at = heroObject->transform.Position();
+            ASSERT_GE(at.x, -map->playLimit) << "after " << i + 1 << " s";
+            ASSERT_GE(at.z, -map->playLimit) << "after " << i + 1 << " s";
+        }
+        engine::Input::Get().InjectKey(key, false);
+        world->RunFrames(3);
+    }
+    EXPECT_NEAR(heroObject->transform.Position().x, -map->playLimit, 0.01f);
+    EXPECT_NEAR(heroObject->transform.Position().z, -map->playLimit, 0.01f);
+
+    // An enemy thrown far past the edge is back at it by the next frame.
+    engine::GameObject* enemy = enemies->Child(0);
+    enemy->transform.SetPosition({map->playLimit + 12.0f, 0.0f, 3.0f});
+    world->RunFrames(1);
+    EXPECT_NEAR(enemy->transform.Position().x, map->playLimit, 0.01f);
+    EXPECT_NEAR(enemy->transform.Position().z, 3.0f, 0.01f);
+}

@@ -1,13 +1,16 @@
 // A battle bot for tests. It plays the battle scene with what a player has, the arrow keys and the
-// A, D and W keys, and looks only at what the screen shows: where the hero and the living enemies stand,
+// A, S, D and W keys, and looks only at what the screen shows: where the hero and the living enemies stand,
 // which way the hero faces and whether the skill button is lit. It walks to the nearest enemy (up or
 // down the screen first, to its row, then along it), turns to face it and strikes it in combos; when
 // the skill button is lit with an enemy in reach, it may cast the skill instead. While the screen
 // flashes red (a boss's killing charge is coming) it stands still and holds the guard (W). Told to,
-// it also walks out of the warning circles on the ground before they strike, with a dash to start.
+// it also walks out of the warning circles on the ground before they strike, with a dash to start,
+// and dashes at an enemy it cannot walk up to under fire.
 #pragma once
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -25,6 +28,10 @@ public:
     static constexpr float kReach = 1.0f;        // |dx| the hero stops at to strike
     static constexpr float kStrikeReach = 1.4f;  // |dx| it strikes from
     static constexpr int kFramesPerPress = 12;   // one press of A every 0.2 s keeps a combo going
+    static constexpr float kDashFrom = 2.0f;     // |dx| beyond which it dashes at an enemy in its row
+    static constexpr float kDashAcrossFrom = 1.2f;  // |dz| beyond which it dashes up or down to the row
+    static constexpr float kDashUpTo = 7.0f;     // ...up to this far
+    static constexpr int kDashEvery = 45;        // frames between two dashes
 
     ~BattleBot() { Release(); }
 
@@ -57,6 +64,7 @@ public:
         const glm::vec3 here = heroObject->transform.Position();
         if (Detouring(here)) return;
         const glm::vec3 d = enemy->gameObject->transform.Position() - here;
+        if (Tracing() && ++traceFrames % kTraceFrames == 0) Trace(*heroObject, *enemy, d);
         const bool inRow = std::abs(d.z) <= kRowSlack;
         const bool facing = FacesRight(*heroObject) == (d.x >= 0.0f);
         const bool walkAlong = inRow && (std::abs(d.x) > kReach || !facing);
@@ -64,6 +72,15 @@ public:
         Hold(engine::Key::Down, !inRow && d.z < 0.0f);
         Hold(engine::Key::Right, walkAlong && d.x >= 0.0f);
         Hold(engine::Key::Left, walkAlong && d.x < 0.0f);
+        // A shooter's fire pushes a walking hero back as fast as it walks: a dash (through the
+        // shots, which miss a dashing hero) closes the gap, along the row or up or down to it.
+        ++framesSinceDash;
+        const bool farAlong = walkAlong && facing && std::abs(d.x) > kDashFrom && std::abs(d.x) < kDashUpTo;
+        const bool farAcross = !inRow && std::abs(d.z) > kDashAcrossFrom && std::abs(d.z) < kDashUpTo;
+        if (dashIn && (farAlong || farAcross) && framesSinceDash > kDashEvery) {
+            engine::Input::Get().InjectKeyPress(engine::Key::S);
+            framesSinceDash = 0;
+        }
         if (inRow && facing && std::abs(d.x) <= kStrikeReach && ++strikeFrames % kFramesPerPress == 0) {
             const bool cast = useSkill && SkillButtonLit();
             engine::Input::Get().InjectKeyPress(cast ? engine::Key::D : engine::Key::A);
@@ -75,6 +92,9 @@ public:
     bool useSkill = false;
     // D presses so far.
     int skillPresses = 0;
+    // With this set it dashes at an enemy out of reach (against shooters; a boss's killing blow
+    // catches a hero that dashes in).
+    bool dashIn = false;
     // With this set it leaves warning circles it stands in before doing anything else.
     bool dodgeWarnings = false;
 
@@ -133,6 +153,22 @@ private:
         return true;
     }
 
+    // MAYORHERO_BOT_TRACE=1 prints what the bot sees every two seconds: where the hero and its enemy
+    // stand, their health and the keys held (left, right, up, down), for reading a lost battle.
+    static bool Tracing() {
+        static const bool on = std::getenv("MAYORHERO_BOT_TRACE") != nullptr;
+        return on;
+    }
+    void Trace(engine::GameObject& heroObject, const EnemyAction& enemy, const glm::vec3& d) const {
+        const glm::vec3 here = heroObject.transform.Position();
+        const auto* user = heroObject.GetComponent<UserAction>();
+        const engine::Input& in = engine::Input::Get();
+        std::printf("bot: hero %.2f %.2f hp %.0f, enemy %.2f %.2f hp %.0f/%.0f, detours %d, keys %d%d%d%d\n", here.x, here.z,
+                    user ? user->unitData.health : -1.0f, here.x + d.x, here.z + d.z, enemy.unitData.health,
+                    enemy.unitData.health100, detours, in.KeyHeld(engine::Key::Left), in.KeyHeld(engine::Key::Right),
+                    in.KeyHeld(engine::Key::Up), in.KeyHeld(engine::Key::Down));
+    }
+
     static const EnemyAction* Nearest(const glm::vec3& at) {
         engine::GameObject* group = engine::World::Get().Find("MainBattleScript/EnemyGroup", true);
         if (!group) return nullptr;
@@ -176,8 +212,11 @@ private:
     static constexpr float kStuckStep = 0.005f;  // less than this a frame, while walking, is standing still
     static constexpr int kStuckFrames = 30;      // half a second up against something
     static constexpr int kDetourFrames = 40;
+    static constexpr int kTraceFrames = 120;
 
     int strikeFrames = 0;
+    int framesSinceDash = 0;
+    int traceFrames = 0;
     bool dodging = false;
     glm::vec3 lastPosition{0.0f};
     int stuckFrames = 0;

@@ -317,6 +317,7 @@ private:
         BattleBot bot;
         bot.useSkill = true;
         bot.dodgeWarnings = boss;
+        bot.dashIn = !boss;
         const double battleStarted = engine::Time::unscaledTime;
         const bool over = h.RunUntil(
             [&] {
