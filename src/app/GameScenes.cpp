@@ -162,8 +162,9 @@ void RegisterCityScenes() {
     RegisterBattleScenes();
     // The battle with its tutorial object, shown while a tutorial battle runs.
     engine::SceneRegistry::Register("MainBattle", [] {
-        // The battle sends its own events (a story boss beaten, a tutorial cleared).
-        AnalyticsManager::Create();  // one per scene
+        // The managers hold the battle's set-up and send its events (a story boss beaten, a tutorial
+        // cleared); they are there already after the city.
+        EnsureGameManagers();
         BuildMainBattleScene();
         AttachBattleTutorial();
     });
@@ -184,6 +185,12 @@ void RegisterGameScenes() {
     engine::SceneRegistry::Register("Splash", BuildSplashScene);
     engine::SceneRegistry::Register("Title", BuildTitleScene);
     RegisterStoryScenes();
+    // A game started again between the last tutorial and its boss battle goes from the title to the
+    // story and the battle without the city: they find the managers the city would have made.
+    engine::SceneRegistry::Register("DialogueScene", [] {
+        EnsureGameManagers();
+        BuildDialogueScene();
+    });
     RegisterCityScenes();
 }
 

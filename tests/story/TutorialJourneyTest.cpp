@@ -6,8 +6,11 @@
 #include <string>
 
 #include "city/ui/BattleStartPage.h"
+#include "combat/state/MainBattleManager.h"
 #include "core/save/PlayerMarks.h"
+#include "core/shell/PopUpController.h"
 #include "core/state/MainManager.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UITap.h"
 #include "story/TutorialSetup.h"
@@ -85,6 +88,40 @@ TEST_F(TutorialJourney, ANewPlayerWhoSaysYesIsGuidedThroughAllFiveTutorials) {
     for (const char* event : {"Tutorial_start", "Tutorial_Clear_CityManagement", "Tutorial_Clear_Equipment",
                               "Tutorial_Clear_Battle", "Tutorial_Clear_GameTarget", "Tutorial_Clear_Moratorium"})
         EXPECT_NE(lines.find(event), std::string::npos) << event;
+}
+
+// The game stopped after the last city tutorial, before its boss battle, and started again: the title
+// goes on with the story and the boss battle, though this run never loaded the city that would have set
+// the battle up, and the chain ends in the city as it does without the stop.
+TEST_F(TutorialJourney, StartedAgainBeforeTheTutorialBossBattleThePlayerStillFightsIt) {
+    engine::Harness& h = StartHarness();
+    RegisterGameScenes();
+    auto& platform = engine::Platform::Get();
+    platform.cloud.Initialize();
+    platform.gameService.SignIn();
+    platform.cloud.SetBool("policy", true);
+    platform.cloud.SetString("clearTutorial", "tutorial_gameTarget");
+    h.world().LoadSceneNow("Title");
+    ASSERT_TRUE(h.RunUntil([] { return MainManager::Instance() && MainManager::Instance()->isLogin; }, 10.0f));
+    h.RunSeconds(1.0f);
+    h.TapXY(800.0f, 650.0f);
+    // The title asks whether to go on with the tutorial: yes.
+    if (PopUpController* popups = PopUpController::Instance(); popups && popups->Top()) popups->SelectYes();
+    EXPECT_EQ(SkipTheStory(h), "tutorial_2");
+
+    ASSERT_TRUE(TutorialShows(h, "MainBattle", "tutorial_moratorium")) << engine::World::Get().ActiveSceneName();
+    // The battle has its map, its boss and the battle state the city would have made.
+    ASSERT_NE(MainBattleManager::Instance(), nullptr);
+    const engine::GameObject* tiles = engine::World::Get().Find("Grid/mapTiles", true);
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->ChildCount(), 49u);
+    std::string stuck;
+    ASSERT_TRUE(PlayMoratoriumTutorial(h, {}, &stuck)) << stuck;
+    EXPECT_EQ(PlayerMarks::GetString("clearTutorial"), "tutorial_moratorium");
+    EXPECT_EQ(SkipTheStory(h), "tutorial_3");
+    ASSERT_TRUE(h.RunUntil([] { return InScene("LocalMap"); }, 40.0f)) << engine::World::Get().ActiveSceneName();
+    h.RunSeconds(2.0f);
+    EXPECT_EQ(PlayerMarks::GetString("clearTutorial"), "tutorial_complete");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ inline bool Skip(engine::World& world) {
     world.RunFrames(2);
     PopUpController* popups = PopUpController::Instance();
     if (!popups || !popups->Top() || popups->Top()->message != "시나리오를 스킵하시겠습니까?") {
-        ADD_FAILURE() << "the skip question did not show";
+        ADD_FAILURE() << "the skip question did not show" << (popups && popups->Top() ? ": " + popups->Top()->message : std::string());
         return false;
     }
     popups->SelectYes();

@@ -282,8 +282,7 @@ void CheckItems(const CsvTable& rows, const StatCodes& codes, const Skills& skil
         for (const std::string* stat : {&mainStat, &subStat})
             if (!stat->empty() && !codes.Has(*stat))
                 report.At(kItemListFile, i, "{} 의 능력치 {} 는 {} 에 없습니다.", key, *stat, kItemStatCodeFile);
-            else if (type != "restore" && Contains(kEquipmentTypes, type) && !stat->empty() &&
-                     !Contains(kEquipmentStatKeys, *stat))
+            else if (Contains(kEquipmentTypes, type) && !stat->empty() && !Contains(kEquipmentStatKeys, *stat))
                 report.At(kItemListFile, i, "{} 의 능력치 {} 는 장비에 붙는 능력치가 아닙니다.", key, *stat);
         if (type == "restore" && mainStat != "restoreHp")
             report.At(kItemListFile, i, "회복 아이템 {} 의 주 능력치는 restoreHp 이어야 합니다.", key);

@@ -160,6 +160,7 @@ TEST_F(TitleTap, TheStorySceneSkippedLeadsOnToTheCity) {
     RegisterGameScenes();  // the real story scene, not the recording one
     engine::SceneRegistry::Register("LocalMap", [] { engine::GameObject::Create("ReachedLocalMap"); });
     engine::Platform::Get().cloud.Initialize();
+    engine::Platform::Get().gameService.SignIn();  // as the title leaves a player
     engine::Platform::Get().cloud.SetString("clearTutorial", "");
     h.world().LoadSceneNow("DialogueScene");
     MainManager::Instance()->isTutorial = true;
