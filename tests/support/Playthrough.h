@@ -31,6 +31,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
 #include "story/TutorialSetup.h"
 #include "support/BattleBot.h"
@@ -130,6 +131,7 @@ private:
     friend struct ResumeSteps;
 
     static constexpr int kMaterialWanted = 1500;  // below this the loot goes into material
+    static constexpr size_t kRoadsCompared = 6;    // roads in view whose villains it compares
 
     static engine::Json Record() { return GameManager::Instance()->dataJSON["ID"]; }
 
@@ -231,6 +233,8 @@ private:
                 if (point.x < 0.0f || point.y < 0.0f || point.x >= static_cast<float>(engine::Screen::width) ||
                     point.y >= static_cast<float>(engine::Screen::height))
                     continue;
+                // Where the HUD covers the road the tap goes to the HUD (and may close the battle roads).
+                if (engine::UISystem::Get().Raycast(point)) continue;
                 engine::RaycastHit hit;
                 if (engine::Physics().Raycast(engine::Camera::main()->ScreenPointToRay(point), INFINITY,
                                               engine::LayerMask::Of(kBuildingLayer), hit) &&
@@ -247,6 +251,17 @@ private:
         return roads;
     }
 
+    // The villains' power the pre-battle page shows, or -1 when it shows none.
+    static long VillainPowerShown() {
+        const engine::GameObject* value = Shown("UICanvas/missionBoxObj/villainPower/Value");
+        const auto* text = value ? value->GetComponent<engine::Text>() : nullptr;
+        if (!text) return -1;
+        std::string digits;
+        for (char c : text->GetText())
+            if (c >= '0' && c <= '9') digits += c;
+        return digits.empty() || digits.size() > 15 ? -1 : std::stol(digits);
+    }
+
     // Taps a glowing road: one the screen shows, or the first one after dragging the map until it
     // shows. False when none glows or none could be brought into view.
     bool TapAGlowingRoad() {
@@ -256,6 +271,26 @@ private:
             h.RunFrames(3);
             return Shown("UICanvas/missionBoxObj") != nullptr;
         };
+        // The roads the screen shows, each looked at on its page (the villains' power), then the
+        // weakest fought: a player picks the fight the hero can win.
+        std::vector<engine::GameObject*> shown;
+        for (engine::GameObject* road : roads)
+            if (shown.size() < kRoadsCompared && ScreenPointOfRoad(road)) shown.push_back(road);
+        engine::GameObject* weakest = nullptr;
+        long lowest = 0;
+        for (engine::GameObject* road : shown) {
+            if (shown.size() < 2) break;
+            const auto point = ScreenPointOfRoad(road);
+            if (!point || !tapAt(*point)) continue;
+            const long power = VillainPowerShown();
+            if (power >= 0 && (!weakest || power < lowest)) weakest = road, lowest = power;
+            Tap("UICanvas/missionBoxObj/TouchToMainForBattle");
+            h.RunSeconds(0.3f);
+            Tap("UICanvas/sideUI/TouchBtnBattleLocation");
+            h.RunFrames(3);
+        }
+        if (weakest)
+            if (const auto point = ScreenPointOfRoad(weakest); point && tapAt(*point)) return true;
         for (engine::GameObject* road : roads)
             if (const auto point = ScreenPointOfRoad(road); point && tapAt(*point)) return true;
         if (roads.empty()) return false;
@@ -284,7 +319,11 @@ private:
             h.RunUntil([] { return Shown("UICanvas/missionBoxObj") != nullptr; }, 5.0f);
         if (!Shown("UICanvas/missionBoxObj") && !TapAGlowingRoad()) {
             // No battle to be had now: the day passes in the city.
-            if (log) *log << fmt::format("  no road to fight on ({} glow)\n", GlowingRoads().size());
+            if (log) {
+                const LocalMapLoader* map = LocalMapLoader::Instance();
+                *log << fmt::format("  no road to fight on ({} glow, {} buildings invaded)\n", GlowingRoads().size(),
+                                    map ? map->totalInvadedBuilding : -1);
+            }
             Tap("UICanvas/sideUI/TouchBtnBattleLocation");
             BackToMap();
             h.RunSeconds(60.0f);
