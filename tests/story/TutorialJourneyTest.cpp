@@ -10,7 +10,6 @@
 #include "core/save/PlayerMarks.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/MainManager.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UITap.h"
 #include "story/TutorialSetup.h"
@@ -94,14 +93,7 @@ TEST_F(TutorialJourney, ANewPlayerWhoSaysYesIsGuidedThroughAllFiveTutorials) {
 // goes on with the story and the boss battle, though this run never loaded the city that would have set
 // the battle up, and the chain ends in the city as it does without the stop.
 TEST_F(TutorialJourney, StartedAgainBeforeTheTutorialBossBattleThePlayerStillFightsIt) {
-    engine::Harness& h = StartHarness();
-    RegisterGameScenes();
-    auto& platform = engine::Platform::Get();
-    platform.cloud.Initialize();
-    platform.gameService.SignIn();
-    platform.cloud.SetBool("policy", true);
-    platform.cloud.SetString("clearTutorial", "tutorial_gameTarget");
-    h.world().LoadSceneNow("Title");
+    engine::Harness& h = StartAtTitleWithTutorialsAt("tutorial_gameTarget");
     ASSERT_TRUE(h.RunUntil([] { return MainManager::Instance() && MainManager::Instance()->isLogin; }, 10.0f));
     h.RunSeconds(1.0f);
     h.TapXY(800.0f, 650.0f);

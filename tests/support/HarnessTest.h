@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "app/GameScenes.h"
@@ -43,13 +44,18 @@ protected:
     // The harness with the game's scenes at the title of a returning player (terms accepted, the
     // tutorial finished), so the title's tap goes to the city; three frames have run.
     engine::Harness& StartAtTitleAsReturningPlayer(engine::HarnessOptions options = {}) {
+        return StartAtTitleWithTutorialsAt("tutorial_complete", options);
+    }
+
+    // The same, with the tutorial chain's mark at `clearTutorial` (the last tutorial cleared).
+    engine::Harness& StartAtTitleWithTutorialsAt(const std::string& clearTutorial, engine::HarnessOptions options = {}) {
         engine::Harness& h = StartHarness(options);
         RegisterGameScenes();
         auto& platform = engine::Platform::Get();
         platform.cloud.Initialize();
         platform.gameService.SignIn();
         platform.cloud.SetBool("policy", true);
-        platform.cloud.SetString("clearTutorial", "tutorial_complete");
+        platform.cloud.SetString("clearTutorial", clearTutorial);
         h.world().LoadSceneNow("Title");
         h.RunFrames(3);
         return h;
