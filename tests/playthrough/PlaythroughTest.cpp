@@ -238,12 +238,12 @@ TEST_F(Playthrough, DISABLED_TheWholeGameToTheTenthBossAndTheEnding) {
     keepRecord();
     // A boss lost to again and again, a city with no battle to offer for long, or neither the city
     // level nor the bosses moving for long, stops the run.
-    int progress = playthrough::Player::CityLevel() * 100 + playthrough::Player::BossesBeaten();
-    int progressDay = player.tally.days;
+    // The last move and its day are the driver's own record, so a run started again counts on from them.
     const auto standsStill = [&] {
+        playthrough::Tally& t = player.tally;
         const int now = playthrough::Player::CityLevel() * 100 + playthrough::Player::BossesBeaten();
-        if (now != progress) progress = now, progressDay = player.tally.days;
-        return player.tally.days - progressDay >= kDaysWithoutProgress;
+        if (now != t.progress) t.progress = now, t.progressDay = t.days;
+        return t.days - t.progressDay >= kDaysWithoutProgress;
     };
     const auto stalled = [&] {
         return player.tally.bossLossesInARow >= kBossTries || player.tally.daysWithoutBattle >= kIdleDays ||

@@ -58,6 +58,8 @@ struct Tally {
     int bossFights = 0;
     int bossLossesInARow = 0;  // boss battles lost since the last boss beaten
     int daysWithoutBattle = 0;
+    int progress = -1;         // city level x 100 + bosses beaten when the driver last looked (-1 not yet)
+    int progressDay = 0;       // the day that figure last moved
     int built = 0;
     bool ending = false;
 };

@@ -45,6 +45,8 @@ inline engine::Json DriverStateJson(const DriverState& state) {
     json["bossFights"] = t.bossFights;
     json["bossLossesInARow"] = t.bossLossesInARow;
     json["daysWithoutBattle"] = t.daysWithoutBattle;
+    json["progress"] = t.progress;
+    json["progressDay"] = t.progressDay;
     json["built"] = t.built;
     json["ending"] = t.ending;
     json["clock"] = state.clock;
@@ -73,6 +75,8 @@ inline std::optional<DriverState> LoadDriverState(const std::filesystem::path& f
     t.bossFights = j["bossFights"].AsInt();
     t.bossLossesInARow = j["bossLossesInARow"].AsInt();
     t.daysWithoutBattle = j["daysWithoutBattle"].AsInt();
+    t.progress = j["progress"].IsNull() ? -1 : j["progress"].AsInt();
+    t.progressDay = j["progressDay"].AsInt();
     t.built = j["built"].AsInt();
     t.ending = j["ending"].AsBool();
     state.clock = j["clock"].AsLong();
