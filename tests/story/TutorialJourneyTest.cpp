@@ -33,6 +33,17 @@ protected:
         return script;
     }
 
+    // The tutorial boss battle played, the story after it skipped, and the chain complete in the city.
+    void PlayTheBossBattleBackToTheCity(engine::Harness& h) {
+        std::string stuck;
+        ASSERT_TRUE(PlayMoratoriumTutorial(h, {}, &stuck)) << stuck;
+        EXPECT_EQ(PlayerMarks::GetString("clearTutorial"), "tutorial_moratorium");
+        EXPECT_EQ(SkipTheStory(h), "tutorial_3");
+        ASSERT_TRUE(h.RunUntil([] { return InScene("LocalMap"); }, 40.0f)) << engine::World::Get().ActiveSceneName();
+        h.RunSeconds(2.0f);
+        EXPECT_EQ(PlayerMarks::GetString("clearTutorial"), "tutorial_complete");
+    }
+
     // Waits for `scene` with the tutorial `name` showing.
     bool TutorialShows(engine::Harness& h, const char* scene, const char* name) {
         return h.RunUntil(
@@ -74,13 +85,8 @@ TEST_F(TutorialJourney, ANewPlayerWhoSaysYesIsGuidedThroughAllFiveTutorials) {
     EXPECT_EQ(SkipTheStory(h), "tutorial_2");
 
     ASSERT_TRUE(TutorialShows(h, "MainBattle", "tutorial_moratorium")) << engine::World::Get().ActiveSceneName();
-    ASSERT_TRUE(PlayMoratoriumTutorial(h, {}, &stuck)) << stuck;
-    EXPECT_EQ(PlayerMarks::GetString("clearTutorial"), "tutorial_moratorium");
-    EXPECT_EQ(SkipTheStory(h), "tutorial_3");
-
-    ASSERT_TRUE(h.RunUntil([] { return InScene("LocalMap"); }, 40.0f)) << engine::World::Get().ActiveSceneName();
-    h.RunSeconds(2.0f);
-    EXPECT_EQ(PlayerMarks::GetString("clearTutorial"), "tutorial_complete");
+    PlayTheBossBattleBackToTheCity(h);
+    if (HasFatalFailure()) return;
     EXPECT_FALSE(MainManager::Instance()->isTutorial);
     EXPECT_EQ(RunningTutorial(), nullptr);
     const std::string lines = AnalyticsLines();
@@ -107,13 +113,7 @@ TEST_F(TutorialJourney, StartedAgainBeforeTheTutorialBossBattleThePlayerStillFig
     const engine::GameObject* tiles = engine::World::Get().Find("Grid/mapTiles", true);
     ASSERT_NE(tiles, nullptr);
     EXPECT_EQ(tiles->ChildCount(), 49u);
-    std::string stuck;
-    ASSERT_TRUE(PlayMoratoriumTutorial(h, {}, &stuck)) << stuck;
-    EXPECT_EQ(PlayerMarks::GetString("clearTutorial"), "tutorial_moratorium");
-    EXPECT_EQ(SkipTheStory(h), "tutorial_3");
-    ASSERT_TRUE(h.RunUntil([] { return InScene("LocalMap"); }, 40.0f)) << engine::World::Get().ActiveSceneName();
-    h.RunSeconds(2.0f);
-    EXPECT_EQ(PlayerMarks::GetString("clearTutorial"), "tutorial_complete");
+    PlayTheBossBattleBackToTheCity(h);
 }
 
 }  // namespace
