@@ -200,7 +200,9 @@ void BattleMapLoader::Start() {
 
 void BattleMapLoader::LateUpdate() {
     // The scene has no walls round the map: without this a run of knock-backs carries the hero off
-    // the ground and out of the camera's square, with its enemies after it.
+    // the ground and out of the camera's square, with its enemies after it. Before the start has
+    // measured the map there is no square to keep to.
+    if (playLimit <= 0.0f) return;
     const auto keepOnMap = [this](engine::GameObject* unit) {
         if (!unit) return;
         const glm::vec3 at = unit->transform.Position();

@@ -274,14 +274,15 @@ private:
             return Shown("UICanvas/missionBoxObj") != nullptr;
         };
         // The roads the screen shows, each looked at on its page (the villains' power), then the
-        // weakest fought: a player picks the fight the hero can win.
+        // weakest fought: a player picks the fight the hero can win. The page's way back resets the
+        // view, so each road's point is found again.
         std::vector<engine::GameObject*> shown;
         for (engine::GameObject* road : roads)
             if (shown.size() < kRoadsCompared && ScreenPointOfRoad(road)) shown.push_back(road);
+        if (shown.size() < 2) shown.clear();
         engine::GameObject* weakest = nullptr;
         long lowest = 0;
         for (engine::GameObject* road : shown) {
-            if (shown.size() < 2) break;
             const auto point = ScreenPointOfRoad(road);
             if (!point || !tapAt(*point)) continue;
             const long power = VillainPowerShown();
