@@ -73,7 +73,11 @@ void BuildingRemoval::RemoveBuilding(engine::GameObject* tile, bool isDestroy) {
     gts->ChangeBuildingObject();
     gts->SaveTileChange();
     CityTileLists* tiles = CityTileLists::Instance();
-    if (wasNearRoad && tiles) tiles->AddConstructable("e", tile);
+    if (wasNearRoad && tiles) {
+        // The ground offers itself again, a road on it joining the road beside it.
+        if (auto* empty = tile->GetComponent<EmptyTileScript>()) empty->CheckNearTile(false, kNoTile);
+        tiles->AddConstructable("e", tile);
+    }
 
     if (gm && economy) {
         const int population = economy->currentCityPopulation;

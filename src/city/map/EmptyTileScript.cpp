@@ -118,7 +118,9 @@ void EmptyTileScript::CheckNearTile(bool isBuilding, OptionalCell callTile) {
             if (!isCaller && building && building->isNearRoad) flag = true;
         }
     }
-    if (flag && !isBuilding) AddConstructableTile({0.0f, 0.0f});
+    // A road built here joins the road beside it; beside buildings alone it has none to join yet.
+    if (flag && !isBuilding)
+        AddConstructableTile(roadVectorList.empty() ? glm::vec2(0.0f) : glm::vec2(roadVectorList.front()));
 }
 
 void EmptyTileScript::ChoiceOneDirection() {

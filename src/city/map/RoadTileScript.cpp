@@ -46,6 +46,9 @@ engine::Routine RoadTileScript::RoadConstructRoutine() {
 }
 
 void RoadTileScript::CheckOpenDirectionConst(glm::vec2 originOpenDirection) {
+    // Ground reached past a building has no road beside it: the road opens toward its neighbours
+    // once it is finished.
+    if (originOpenDirection == glm::vec2(0.0f)) return;
     const glm::vec2 travel = -originOpenDirection;
     for (size_t i = 0; i < 4; ++i) {
         if (glm::vec2(kNeighbourSteps[i]) == travel) {

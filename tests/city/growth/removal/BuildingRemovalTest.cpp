@@ -5,8 +5,10 @@
 #include "city/economy/CityEconomy.h"
 #include "city/growth/BuildingRemoval.h"
 #include "city/growth/SpecialBuildingEffectScript.h"
+#include "city/map/EmptyTileScript.h"
 #include "city/ui/ConstPageController.h"
 #include "core/events/EventManager.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "items/HeroStats.h"
 
@@ -153,6 +155,27 @@ TEST_F(Demolition, ACollapsedBuildingIsARuinThatCanBeBuiltOnAndTapped) {
     ASSERT_NE(pick, nullptr);
     EXPECT_EQ(pick->tag, "destroyed");
     EXPECT_NE(pick->GetComponent<engine::BoxCollider>(), nullptr);
+}
+
+// A road begun where a house stood beside a road carries that road straight on: the ground past it
+// is the road's end. Ground reached past a house has no road to join yet; neither is a fault.
+TEST_F(Demolition, ARoadOnTheGroundOfADemolishedHouseJoinsTheRoadBesideIt) {
+    const engine::Json map = MakeMap(30, 50, {{25, 15, "r1_0"}, {25, 14, "w0000"}, {27, 15, "r1_0"}, {27, 14, "w0000"}});
+    EnterCity(&map, 9);
+    world->RunFrames(1);
+    BuildingRemoval::RemoveBuilding(Tile(25, 15), false);
+    world->RunFrames(1);
+    ASSERT_TRUE(Listed("e", 25, 15));
+    ASSERT_TRUE(Listed("e", 27, 16));
+    engine::Log::Clear();
+    for (const auto& [x, y] : {std::pair{25, 15}, std::pair{27, 16}}) {
+        auto* ground = Tile(x, y)->GetComponent<EmptyTileScript>();
+        ASSERT_NE(ground, nullptr);
+        ground->StartConstructRoad();
+        EXPECT_EQ(Gts(x, y)->tileType, "W0000");
+    }
+    EXPECT_TRUE(Listed("ewSt", 25, 16));
+    EXPECT_FALSE(engine::Log::Contains("방향 설정 에러"));
 }
 
 TEST_F(Demolition, DemolishingAnInvadedBuildingEndsItsInvasion) {
