@@ -126,6 +126,7 @@ void BuildingInfo::Start() {
 
 void BuildingInfo::OnEnable() {
     rayBlock = false;
+    tap.Restart();  // the tap on the mode's button is not a tap on the building under it
     EnableBoxCollider(true);
 }
 

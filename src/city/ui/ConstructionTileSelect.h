@@ -43,6 +43,8 @@ public:
     engine::Ref<engine::GameObject> boxConstPop, btnOKConst, btnNOConst, btnCancelConst;
     engine::Ref<ConstPageController> constPageController;
 
+    // The tap on the question's yes that opened the pick is not a pick of the tile under it.
+    void OnEnable() override { tap.Restart(); }
     void Update() override;
 
     // The preview and the OK/No box for the picked tile.

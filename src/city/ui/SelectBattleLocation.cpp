@@ -25,7 +25,7 @@ LocalMapLoader* Loader(const engine::Ref<LocalMapLoader>& own) { return own ? ow
 }  // namespace
 
 void SelectBattleLocation::OnEnable() {
-    press.Reset();
+    press.Restart();  // the tap that opened the picker is not a pick
     nowDrag = false;
 }
 

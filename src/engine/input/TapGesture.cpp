@@ -10,6 +10,12 @@ namespace engine {
 
 void TapGesture::Reset() { *this = TapGesture(threshold, measure); }
 
+void TapGesture::Restart() {
+    Reset();
+    waitingForFreshPress = true;
+    restartFrame = Time::frameCount;
+}
+
 void TapGesture::Begin(glm::vec2 at) {
     began = true;
     pressed = true;
@@ -37,6 +43,15 @@ void TapGesture::Update(const Input& input) {
         dragging = false;
     }
     pointer = input.PointerPosition();
+    if (waitingForFreshPress) {
+        const bool later = Time::frameCount != restartFrame;
+        if (!later || !input.PointerDown()) {
+            // An older press, or the restart's own frame: not this gesture's.
+            if (later && !input.PointerHeld()) waitingForFreshPress = false;
+            return;
+        }
+        waitingForFreshPress = false;
+    }
     if (input.PointerDown()) {
         // A release and a new press within one frame end the earlier press without a tap.
         Begin(pointer);

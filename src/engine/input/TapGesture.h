@@ -34,6 +34,9 @@ public:
     // Forgets what the gesture knew (its owner was switched off); the next Update reads the pointer
     // afresh, taking up a press that is still down.
     void Reset();
+    // Forgets what the gesture knew and leaves to others every press that began before the next
+    // frame: the tap that switched its owner on was the tap of the control that did it.
+    void Restart();
 
     // The gesture took up a press this frame (pressed now, or found already down).
     bool Began() const { return began; }
@@ -67,6 +70,8 @@ private:
     glm::vec2 pointer{0.0f};
     glm::vec2 summed{0.0f};
     float heldSeconds = 0.0f;
+    bool waitingForFreshPress = false;  // after Restart, until a press begins after its frame
+    int64_t restartFrame = -1;
 };
 
 }  // namespace engine

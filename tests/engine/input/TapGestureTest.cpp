@@ -19,14 +19,17 @@ struct Event {
     char kind;
     float x, y;
 };
-// The events of one frame; `fed` false skips the gesture's update that frame (its owner was off).
+// The events of one frame; `fed` false skips the gesture's update that frame (its owner was off);
+// `restart` restarts the gesture before that update (its owner was switched on).
 struct Frame {
     std::vector<Event> events;
     bool fed = true;
+    bool restart = false;
 };
 
 Frame F(std::vector<Event> events) { return {std::move(events), true}; }
 Frame Unfed(std::vector<Event> events) { return {std::move(events), false}; }
+Frame Restarted(std::vector<Event> events) { return {std::move(events), true, true}; }
 Frame Hold() { return {{}, true}; }
 
 struct Outcome {
@@ -46,6 +49,7 @@ Outcome Play(engine::World& world, TapGesture& gesture, const std::vector<Frame>
         }
         world.Step(1.0f / 60.0f);
         if (!frame.fed) continue;
+        if (frame.restart) gesture.Restart();
         gesture.Update(input);
         EXPECT_FALSE(gesture.Tapped() && gesture.Dragging());
         if (gesture.Released()) out.lastReleasePress = gesture.PressPosition();
@@ -105,6 +109,15 @@ TEST(TapGesture, TapsAndDragsByMeasure) {
          {Unfed({{'d', 0, 0}}), F({{'m', 40, 0}, {'u', 40, 0}})}, 1, 0, {0, 0}},
         {"a missed release ends the press quietly", M::Distance, 100,
          {F({{'d', 0, 0}}), Unfed({{'u', 0, 0}}), Hold(), Hold()}, 0, 0, {-1, -1}},
+        {"restarted: the tap of its own frame is not its", M::Distance, 100,
+         {Restarted({{'d', 0, 0}, {'u', 0, 0}}), Hold()}, 0, 0, {-1, -1}},
+        {"restarted: the release of an earlier press is not its", M::Distance, 100,
+         {F({{'d', 0, 0}}), Restarted({}), F({{'u', 0, 0}})}, 0, 0, {-1, -1}},
+        {"restarted: a press held through it is not its, the next one is", M::Distance, 100,
+         {Unfed({{'d', 0, 0}}), Restarted({}), Hold(), F({{'u', 0, 0}}), F({{'d', 5, 5}}), F({{'u', 5, 5}})}, 1, 0,
+         {5, 5}},
+        {"restarted: a tap in the next frame is its", M::Distance, 100,
+         {Restarted({}), F({{'d', 7, 7}, {'u', 7, 7}})}, 1, 0, {7, 7}},
     };
     for (const Case& c : cases) {
         engine::World world;

@@ -16,6 +16,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Graphic.h"
+#include "engine/scene/World.h"
 #include "engine/ui/UITap.h"
 
 TEST(BuildingInfoRules, NeighbourInfluenceByClassAndSize) {
@@ -148,6 +149,40 @@ TEST_F(BuildingInfoScene, ATapShowsTheBuildingWithItsNeighboursAndASecondTapWait
     EXPECT_FALSE(info->boxInfo->ActiveSelf());
     TapTile(25, 15);
     EXPECT_EQ(info->selectedTile.Get(), Tile(26, 15));
+}
+
+// The tap that opens the mode is the button's: the building under the button is not chosen by it,
+// whether the press and release come in one frame or in two.
+TEST_F(BuildingInfoScene, TheTapOnTheModesButtonSelectsNoBuildingUnderIt) {
+    std::vector<PlacedTile> houses;
+    for (int y = 4; y < 27; ++y)
+        for (int x = 8; x < 42; ++x)
+            if (y != 15) houses.push_back({x, y, "r1_0"});
+    for (int x = 8; x < 42; ++x) houses.push_back({x, 15, "w0101"});
+    const engine::Json map = MakeMap(30, 50, houses);
+    EnterCity(&map, 9);
+    LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
+    auto* info = hud->buildingInfo->GetComponent<BuildingInfo>();
+    const std::string button = "UICanvas/uIBtnGroup/TouchBuildingInfoBtn";
+    const std::optional<glm::vec2> at = engine::UITapPoint(engine::World::Get().Find(button, true));
+    ASSERT_TRUE(at.has_value());
+    for (const bool sameFrame : {true, false}) {
+        SCOPED_TRACE(sameFrame ? "press and release in one frame" : "release a frame after the press");
+        engine::Input::Get().InjectPointerDown(at->x, at->y);
+        if (!sameFrame) world->RunFrames(1);
+        engine::Input::Get().InjectPointerUp(at->x, at->y);
+        world->RunFrames(3);
+        ASSERT_TRUE(info->gameObject->ActiveInHierarchy());
+        EXPECT_EQ(info->selectedTile.Get(), nullptr);
+        EXPECT_FALSE(info->boxInfo->ActiveSelf());
+        // The next tap on the map chooses.
+        TapTile(25, 17);
+        EXPECT_EQ(info->selectedTile.Get(), Tile(25, 17));
+        info->DeselectBuilding();
+        info->selectedTile = nullptr;
+        hud->TouchToMain();
+        world->RunSeconds(0.3f);
+    }
 }
 
 TEST_F(BuildingInfoScene, APressThatWandersAFewPixelsForManyFramesIsADrag) {
