@@ -27,7 +27,9 @@
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
 #include "city/ui/ConstPageController.h"
+#include "city/ui/BuildingInfo.h"
 #include "city/ui/ConstructionTileSelect.h"
+#include "city/ui/MapPick.h"
 #include "city/ui/ResearchPage.h"
 #include "core/shell/PopUpController.h"
 #include "core/state/GameManager.h"
@@ -39,6 +41,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UITap.h"
 #include "support/PlaythroughTaps.h"
 
@@ -70,7 +73,13 @@ public:
         if (!InCity()) return 0;
         ClearRuins();
         StartAResearch();
-        const int started = Build();
+        int started = Build();
+        // Walled in: every tile beside the roads is built on and the open ground lies behind the
+        // buildings. A player knocks one down to lead a road through.
+        if (roomShort && OpenAWay()) {
+            roadThisRound = false;  // the road through comes before anything else takes the ground
+            started += Build();
+        }
         if (log) *log << "  " << Status() << "\n";
         return started;
     }
@@ -94,6 +103,7 @@ private:
     static constexpr float kRatioAim = 0.85f;  // a little over the level's 0.8, to stay over it
     static constexpr int kMaxStartsPerRound = 12;
     static constexpr int kMaxRuinsPerRound = 12;
+    static constexpr int kMaxDemolitionsPerRound = 2;
     static constexpr int kBuildingsPerPoliceBox = 6;
     static constexpr int kHousesPerPark = 5;
     static constexpr int kMaterialPerDayAim = 600;           // a day's material wanted per city level
@@ -406,17 +416,36 @@ private:
         return false;
     }
 
-    // The tile for a road: on the plan's lines, next to a road, nearest the open area's middle.
+    // An empty tile of the open area beside (x, y) that no road reaches yet.
+    static bool LeadsToGroundWithoutRoad(int x, int y) {
+        LocalMapLoader* loader = LocalMapLoader::Instance();
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            engine::GameObject* tile = loader->TileObject(x + dx, y + dy);
+            const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+            if (gts && gts->isContructable && !gts->tileType.empty() && gts->tileType[0] == 'e' &&
+                loader->openArea.Contains(gts->posX, gts->posY) && !NextToRoad(gts->posX, gts->posY))
+                return true;
+        }
+        return false;
+    }
+
+    // The tile for a road: on the plan's lines, next to a road, nearest the open area's middle; off
+    // the lines only where buildings have closed them and the road leads on to ground without one.
     engine::GameObject* RoadTile() const {
         engine::GameObject* best = nullptr;
-        double bestScore = -1e9;
+        engine::GameObject* detour = nullptr;
+        double bestScore = -1e9, detourScore = -1e9;
         for (engine::GameObject* tile : FreeTiles()) {
             const auto* gts = tile->GetComponent<GeneralTileScript>();
-            if (!OnRoadPlan(gts->posX, gts->posY) || !NextToRoad(gts->posX, gts->posY)) continue;
+            if (!NextToRoad(gts->posX, gts->posY)) continue;
             const double score = Score("w", gts);
-            if (score > bestScore) bestScore = score, best = tile;
+            if (OnRoadPlan(gts->posX, gts->posY)) {
+                if (score > bestScore) bestScore = score, best = tile;
+            } else if (LeadsToGroundWithoutRoad(gts->posX, gts->posY) && score > detourScore) {
+                detourScore = score, detour = tile;
+            }
         }
-        return best;
+        return best ? best : detour;
     }
 
     // The best tile for `choice`; buildings keep off the road plan's lines.
@@ -479,6 +508,7 @@ private:
                     tile = RoadTile();
                     if (tile) choice = Choice{"w", false, "도로"};
                 }
+                if (!tile && !choice->upgrade) roomShort = !RoadTile();
             }
             if (!tile) break;
             const int power = choice->upgrade ? PowerOf(choice->key) * 4 / 5 : PowerOf(choice->key);
@@ -534,22 +564,137 @@ private:
                p.y < static_cast<float>(engine::Screen::height) - 260.0f;
     }
 
-    // Drags the map until the tile shows; its screen point, or none when it never came into view.
-    std::optional<glm::vec3> BringIntoView(const engine::GameObject* tile) {
+    // Drags the map until the tile shows (near `aim` when given); its screen point, or none when it
+    // never came into view.
+    std::optional<glm::vec3> BringIntoView(const engine::GameObject* tile, std::optional<glm::vec2> aim = std::nullopt) {
         const glm::vec2 middle{static_cast<float>(engine::Screen::width) * 0.5f,
                                static_cast<float>(engine::Screen::height) * 0.5f};
+        const glm::vec2 goal = aim.value_or(middle);
+        const auto there = [&](glm::vec3 at) {
+            return OnScreen(at) && (!aim || glm::length(glm::vec2(at.x, at.y) - goal) < 120.0f ||
+                                    at.x < static_cast<float>(engine::Screen::width) * 0.5f);
+        };
         for (int drag = 0; drag < 10; ++drag) {
             const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(tile->transform.Position());
-            if (OnScreen(at)) return at;
-            glm::vec2 step = middle - glm::vec2(at.x, at.y);
+            if (there(at)) return at;
+            glm::vec2 step = goal - glm::vec2(at.x, at.y);
             const float length = glm::length(step);
             if (length > 300.0f) step *= 300.0f / length;
             h.Drag(middle - step * 0.5f, middle + step * 0.5f, 0.4f);
             h.RunSeconds(0.3f);
         }
         const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(tile->transform.Position());
-        if (OnScreen(at)) return at;
+        if (there(at)) return at;
         return std::nullopt;
+    }
+
+    // --- Demolition ---
+
+    static bool Demolishable(const engine::GameObject* tile) {
+        const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
+        const auto* site = tile ? tile->GetComponent<ConstructionTileScript>() : nullptr;
+        return IsBuilding(gts) && !(site && site->nowConst) && std::string("rci").find(gts->tileType[0]) != std::string::npos;
+    }
+
+    // For every house, shop or factory, how many of them stand between it and the open ground that no
+    // road reaches (0: that ground is beside it); none when they close no way there.
+    static std::map<const engine::GameObject*, int> BuildingsToOpenGround() {
+        LocalMapLoader* loader = LocalMapLoader::Instance();
+        std::map<const engine::GameObject*, int> depth;
+        std::vector<std::pair<int, int>> frontier;
+        loader->ForEachTile([&](engine::GameObject* tile) {
+            const auto* gts = tile->GetComponent<GeneralTileScript>();
+            if (Demolishable(tile) && LeadsToGroundWithoutRoad(gts->posX, gts->posY)) {
+                depth[tile] = 0;
+                frontier.emplace_back(gts->posX, gts->posY);
+            }
+        });
+        for (int d = 1; !frontier.empty(); ++d) {
+            std::vector<std::pair<int, int>> next;
+            for (const auto& [x, y] : frontier)
+                for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+                    const engine::GameObject* tile = loader->TileObject(x + dx, y + dy);
+                    if (!Demolishable(tile) || depth.count(tile)) continue;
+                    depth[tile] = d;
+                    next.emplace_back(x + dx, y + dy);
+                }
+            frontier = std::move(next);
+        }
+        return depth;
+    }
+
+    // Knocks down the houses, shops or factories beside the roads that close their way to the open
+    // ground, those with fewest behind them and on the road plan's lines first; true when one came down.
+    bool OpenAWay() {
+        std::vector<std::pair<double, engine::GameObject*>> candidates;
+        const std::map<const engine::GameObject*, int> depth = BuildingsToOpenGround();
+        LocalMapLoader::Instance()->ForEachTile([&](engine::GameObject* tile) {
+            const auto found = depth.find(tile);
+            const auto* gts = tile->GetComponent<GeneralTileScript>();
+            if (found == depth.end() || !NextToRoad(gts->posX, gts->posY)) return;
+            const int size = gts->tileType.size() > 1 ? gts->tileType[1] - '0' : 1;
+            // Through the fewest and smallest: a big house is many people's home.
+            if (found->second > 2) return;
+            const double rank = (OnRoadPlan(gts->posX, gts->posY) ? 30.0 : 0.0) - 100.0 * found->second -
+                                40.0 * size + Score("w", gts);
+            candidates.emplace_back(rank, tile);
+        });
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        int demolished = 0;
+        for (const auto& [rank, tile] : candidates) {
+            if (demolished >= kMaxDemolitionsPerRound) break;
+            if (Demolish(tile)) ++demolished;
+        }
+        roomShort = false;
+        return demolished > 0;
+    }
+
+    // The building-information mode, a tap on the building, demolish, yes, and out of the mode.
+    bool Demolish(engine::GameObject* tile) {
+        const auto* gts = tile->GetComponent<GeneralTileScript>();
+        const std::string was = gts->tileType;
+        const int x = gts->posX, y = gts->posY;
+        // Left of the middle: the information box covers the right of the screen.
+        const glm::vec2 aim{static_cast<float>(engine::Screen::width) * 0.3f, static_cast<float>(engine::Screen::height) * 0.5f};
+        const std::optional<glm::vec3> at = BringIntoView(tile, aim);
+        if (!at) {
+            if (log) *log << fmt::format("  철거: {} ({}, {}) 실패: 화면에 보이지 않음\n", was, x, y);
+            return false;
+        }
+        engine::GameObject* mode = engine::World::Get().Find("UICanvas/BuildingInfo", true);
+        BuildingInfo* info = mode ? mode->GetComponent<BuildingInfo>() : nullptr;
+        if (!info || !Tap("UICanvas/uIBtnGroup/TouchBuildingInfoBtn")) return false;
+        h.RunSeconds(0.3f);  // the buildings take taps a moment after the mode opens
+        // A taller building in front can hide the middle of this one: somewhere near it that picks it.
+        std::optional<glm::vec2> point;
+        for (int radius = 0; radius <= 48 && !point; radius += 12)
+            for (int dy = -radius; dy <= radius && !point; dy += 12)
+                for (int dx = -radius; dx <= radius && !point; dx += 12) {
+                    const glm::vec2 p{at->x + static_cast<float>(dx), at->y + static_cast<float>(dy)};
+                    if (!engine::UISystem::Get().Raycast(p) && PickBuildingTile(p) == tile) point = p;
+                }
+        bool removed = false;
+        const char* why = "";
+        if (!mode->ActiveInHierarchy()) why = " 실패: 건물 정보 모드가 열리지 않음";
+        else if (!point) why = " 실패: 건물을 누를 곳이 없음";
+        if (!*why) {
+            h.TapXY(point->x, point->y);
+            h.RunFrames(3);
+            if (info->selectedTile.Get() == tile && Tap("UICanvas/BuildingInfo/boxInfo/TouchBtnDestroy")) {
+                AnswerYes();
+                CloseNotices();
+                const auto* now = LocalMapLoader::Instance()->TileObject(x, y);
+                const auto* nowGts = now ? now->GetComponent<GeneralTileScript>() : nullptr;
+                removed = nowGts && !nowGts->tileType.empty() && nowGts->tileType[0] == 'e';
+            }
+            if (!removed) why = " 실패: 철거되지 않음";
+        }
+        if (Shown("UICanvas/BuildingInfo/boxInfo/DeselectBuilding")) Tap("UICanvas/BuildingInfo/boxInfo/DeselectBuilding");
+        if (Shown("UICanvas/BuildingInfo/TouchToMain")) Tap("UICanvas/BuildingInfo/TouchToMain");
+        h.RunSeconds(0.3f);
+        if (log) *log << fmt::format("  철거: {} ({}, {}){}\n", was, x, y, why);
+        return removed;
     }
 
     // Ruins that battles left are cleared by a tap each on the map: the ground is free to build on
@@ -603,6 +748,7 @@ private:
     std::set<std::pair<int, int>> taken;  // tiles tried or used this round
     std::map<std::string, int> startedSpecials;  // begun this round, by class letter
     bool roadThisRound = false;
+    bool roomShort = false;  // a building found no tile and no road could make room
     int industryThisRound = 0;
 };
 
