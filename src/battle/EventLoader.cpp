@@ -1,13 +1,11 @@
 // The start of a battle: the battle grids from the city tiles, then the battle or the story scene.
 #include "battle/EventLoader.h"
 
-#include <optional>
 #include <string>
 
 #include "combat/state/MainBattleManager.h"
 #include "core/shell/LoadingPageScript.h"
 #include "core/shell/PopUpController.h"
-#include "core/state/CityTileGrid.h"
 #include "core/state/GameManager.h"
 #include "engine/core/Log.h"
 
@@ -31,32 +29,7 @@ void EventLoader::CopyBattleTiles() {
     MainBattleManager* battle = MainBattleManager::Instance();
     if (!battle) return;
     eventPosition = battle->battleLocationVector;
-    const int column = eventPosition.x;
-    const int row = -eventPosition.y;
-    const int n = battle->battleMapSize > 0 ? battle->battleMapSize : 1;
-    const int h = n / 2;
-    const auto grid = [n](auto value) {
-        return std::vector(static_cast<size_t>(n), std::vector(static_cast<size_t>(n), value));
-    };
-    battle->_keyTileClass = grid(std::string());
-    battle->_keyTileClassDetail = grid(std::string());
-    battle->_keyTileClassVariation = grid(std::string());
-    battle->_keyTileRotation = grid(0);
-    const CityTileGrid* city = CityTileGrid::current;
-    if (!city) return;
-    for (int r = row - h; r <= row + h; ++r) {
-        for (int c = column - h; c <= column + h; ++c) {
-            if (r < 0 || c < 0 || r >= city->Rows() || c >= city->Columns()) continue;
-            const std::optional<CityTileCell> cell = city->CellAt(c, r);
-            if (!cell) continue;
-            const size_t i = static_cast<size_t>(r - row + h);
-            const size_t j = static_cast<size_t>(c - column + h);
-            battle->_keyTileClass[i][j] = cell->tileClass;
-            battle->_keyTileClassDetail[i][j] = cell->tileClassDetail;
-            battle->_keyTileClassVariation[i][j] = cell->tileClassVariation;
-            battle->_keyTileRotation[i][j] = cell->rotation;
-        }
-    }
+    battle->CopyCityTiles();
 }
 
 void EventLoader::CallEvent() {

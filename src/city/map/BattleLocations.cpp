@@ -131,6 +131,7 @@ void LocalMapLoader::SetBattleLocationAt(int x, int y) {
     if (!battle) return;
     battle->battleLocationVector = glm::ivec3(x, -y, 0);
     battle->realBattleLocationVector = CellMiddleWorld(x, y);
+    battle->CopyCityTiles();
     SetBattleLocationTiles(x, y);
 }
 

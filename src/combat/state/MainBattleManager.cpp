@@ -1,6 +1,11 @@
 // The state of the current battle that survives scene changes.
 #include "combat/state/MainBattleManager.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/state/CityTileGrid.h"
 #include "core/state/GameModes.h"
 #include "core/state/GameStateHolders.h"
 #include "core/tables/SpriteDictionary.h"
@@ -149,5 +154,34 @@ void MainBattleManager::KillAllEnemyAction() {
         if (!enemy || !enemy->IsAliveForHalt()) continue;
         engine::TweenSystem::Kill(child.get());
         enemy->HaltForBattleEnd();
+    }
+}
+
+void MainBattleManager::CopyCityTiles() {
+    const int column = battleLocationVector.x;
+    const int row = -battleLocationVector.y;
+    const int n = battleMapSize > 0 ? battleMapSize : 1;
+    const int h = n / 2;
+    const auto grid = [n](auto value) {
+        return std::vector(static_cast<size_t>(n), std::vector(static_cast<size_t>(n), value));
+    };
+    _keyTileClass = grid(std::string());
+    _keyTileClassDetail = grid(std::string());
+    _keyTileClassVariation = grid(std::string());
+    _keyTileRotation = grid(0);
+    const CityTileGrid* city = CityTileGrid::current;
+    if (!city) return;
+    for (int r = row - h; r <= row + h; ++r) {
+        for (int c = column - h; c <= column + h; ++c) {
+            if (r < 0 || c < 0 || r >= city->Rows() || c >= city->Columns()) continue;
+            const std::optional<CityTileCell> cell = city->CellAt(c, r);
+            if (!cell) continue;
+            const size_t i = static_cast<size_t>(r - row + h);
+            const size_t j = static_cast<size_t>(c - column + h);
+            _keyTileClass[i][j] = cell->tileClass;
+            _keyTileClassDetail[i][j] = cell->tileClassDetail;
+            _keyTileClassVariation[i][j] = cell->tileClassVariation;
+            _keyTileRotation[i][j] = cell->rotation;
+        }
     }
 }

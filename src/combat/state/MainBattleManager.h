@@ -59,7 +59,7 @@ public:
     std::string challengeKey;
     std::string challengeRewardType;
     int challengeRewardCount = 0;
-    // The city tiles around the battle location, copied when a battle starts: cell [i][j] is the city
+    // The city tiles around the battle location, copied when it is chosen and when a battle starts: cell [i][j] is the city
     // tile at row R + i - h, column C + j - h (h = battleMapSize / 2); "" and 0 outside the city map.
     int battleMapSize = 7;
     std::vector<std::vector<std::string>> _keyTileClass, _keyTileClassDetail, _keyTileClassVariation;
@@ -111,6 +111,10 @@ public:
 
     // The tables and lists of the start, again (also after a table changed in tests).
     void SetInit();
+    // The city tiles around `battleLocationVector` into the battle grids, from the city that stands
+    // (grids of "" when none does). Every new battle location copies them, so a battle started
+    // without the battle button (the tutorial's boss) is fought on the tiles where it is.
+    void CopyCityTiles();
     // The villain stage list of a stage table: one villain per block of 10 data rows, its key in the
     // block's first row; the first two open (level 1), the others locked (0).
     static engine::Json StageList(const CsvTable& stageData,

@@ -308,6 +308,32 @@ TEST_F(BattleLocationScene, TheBattleStartCopiesTheTilesAroundTheRoadAndTheBattl
     EXPECT_FALSE(GameModes::nowBattle);
 }
 
+// The tutorial's boss battle begins from the story scene, not from the battle button: the tiles it
+// is fought on are those of the road chosen last, each choice copying its own.
+TEST_F(BattleLocationScene, EachChosenRoadGivesTheBattleTheTilesAroundItBeforeAnyStart) {
+    const engine::Json map = MapOf(12, 12, {{2, 2, "w0101", {-10, -10, -10, -10}}, {8, 8, "w1010", {-10, -10, -10}}});
+    EnterCity(&map);
+    MainBattleManager* battle = MainBattleManager::Instance();
+    Hud()->TouchBtnBattleLocation();
+    auto* select = Hud()->selectBattleLocation->GetComponent<SelectBattleLocation>();
+    struct Case {
+        int x, y;
+        const char* detail;           // the road's open sides, cell [3][3]
+        const char* upperLeft;        // cell [2][2]: the house at (x - 1, y - 1)
+        const char* lowerRight;       // cell [4][4]: the house at (x + 1, y + 1), none on the second road
+    };
+    for (const Case c : {Case{2, 2, "0101", "r", "r"}, Case{8, 8, "1010", "r", "e"}, Case{2, 2, "0101", "r", "r"}}) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        select->SelectTile(Tile(c.x, c.y));
+        EXPECT_EQ(battle->battleLocationVector, glm::ivec3(c.x, -c.y, 0));
+        ASSERT_EQ(battle->_keyTileClass.size(), 7u);
+        EXPECT_EQ(battle->_keyTileClass[3][3], "w");
+        EXPECT_EQ(battle->_keyTileClassDetail[3][3], c.detail);
+        EXPECT_EQ(battle->_keyTileClass[2][2], c.upperLeft);
+        EXPECT_EQ(battle->_keyTileClass[4][4], c.lowerRight);
+    }
+}
+
 TEST_F(BattleLocationScene, AfterABattleTheAreaGainsOrLosesPeaceAndGainsExperience) {
     struct Case {
         float hpRatio;
