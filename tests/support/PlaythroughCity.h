@@ -206,6 +206,12 @@ private:
         return plan;
     }
 
+    // The larger of two buildings when it is wanted, unlocked and within the city's whole build
+    // power (so that it can begin at all); the smaller otherwise.
+    static const char* Larger(const char* smaller, const char* larger, bool wanted) {
+        return wanted && Unlocked(larger) && PowerOf(larger) <= CityEconomy::Instance()->buildPower ? larger : smaller;
+    }
+
     static bool Unlocked(const std::string& key) {
         const std::string list = ":" + Record()["CONSTRUCTABLE"].AsString() + ":";
         return list.find(":" + key + ":") != std::string::npos;
@@ -240,17 +246,17 @@ private:
         };
         // What the city needs to run comes first: electricity and water short cut every income.
         if (plan.electricSupply < plan.electricDemand + 40 && once("p"))
-            return Choice{Unlocked("p2_0") && plan.electricDemand > 1500 ? "p2_0" : "p1_0", false, "전기"};
+            return Choice{Larger("p1_0", "p2_0", plan.electricDemand > 1500), false, "전기"};
         if (plan.waterSupply < plan.waterDemand + 40 && once("s"))
-            return Choice{Unlocked("s2_0") && plan.waterDemand > 1500 ? "s2_0" : "s1_0", false, "수도"};
+            return Choice{Larger("s1_0", "s2_0", plan.waterDemand > 1500), false, "수도"};
         // The safety the buildings give each hour holds the decay to its least.
         if (plan.safetyPerHour * 24 < plan.safetyDemand / 20 + 24 && once("f"))
-            return Choice{Unlocked("f2_0") && plan.safetyDemand > 4000 ? "f2_0" : "f1_0", false, "안전"};
+            return Choice{Larger("f1_0", "f2_0", plan.safetyDemand > 4000), false, "안전"};
         const float peace = NeedRatio(economy->peaceSupply, economy->peaceDemand);
         // A police box for every few buildings keeps the peace ahead of the city; more while it is short.
         if (plan.buildings > 0 && (peace < kRatioAim || plan.Of('g') * kBuildingsPerPoliceBox < plan.buildings) &&
             twice("g"))
-            return Choice{Unlocked("g2_0") ? "g2_0" : "g1_0", false, fmt::format("치안 {:.2f}", peace)};
+            return Choice{Larger("g1_0", "g2_0", true), false, fmt::format("치안 {:.2f}", peace)};
         const float satis = NeedRatio(economy->satisfactionFinal, economy->satisfactionAll);
         if (plan.buildings > 0 && (satis < kRatioAim || plan.Of('q') * kHousesPerPark < plan.Of('r')) && twice("q")) {
             if (const std::optional<Choice> fix = SatisfactionFix(plan)) return fix;
@@ -289,8 +295,12 @@ private:
             if (cls == 'c') c += std::max(0, 30 - gts->cSatis) * weight;
             if (cls == 'i') i += std::max(0, 30 - gts->iSatis) * weight;
         });
-        if (c > r && c >= i && Unlocked("b1_0")) return Choice{Unlocked("b2_0") ? "b2_0" : "b1_0", false, "상업 만족"};
-        if (i > r && i > c && Unlocked("h1_0")) return Choice{Unlocked("h2_0") ? "h2_0" : "h1_0", false, "공업 만족"};
+        // Below the level's aim the class that lacks most; over it, parks for the houses.
+        const CityEconomy* economy = CityEconomy::Instance();
+        if (NeedRatio(economy->satisfactionFinal, economy->satisfactionAll) < kRatioAim) {
+            if (c > r && c >= i && Unlocked("b1_0")) return Choice{Larger("b1_0", "b2_0", true), false, "상업 만족"};
+            if (i > r && i > c && Unlocked("h1_0")) return Choice{Larger("h1_0", "h2_0", true), false, "공업 만족"};
+        }
         if (Unlocked("q3_0") && Game()->nowMaterial > MaterialOf("q3_0") * 2) return Choice{"q3_0", false, "주거 만족"};
         if (Unlocked("q2_0") && Game()->nowMaterial > MaterialOf("q2_0") * 2) return Choice{"q2_0", false, "주거 만족"};
         return Choice{"q1_0", false, "주거 만족"};
@@ -510,12 +520,21 @@ private:
                 }
                 if (!tile && !choice->upgrade) roomShort = !RoadTile();
             }
-            if (!tile) break;
+            if (!tile) {
+                Halt(fmt::format("{} 지을 곳 없음", choice->key));
+                break;
+            }
             const int power = choice->upgrade ? PowerOf(choice->key) * 4 / 5 : PowerOf(choice->key);
             const int material = choice->upgrade ? MaterialOf(choice->key) * 4 / 5 : MaterialOf(choice->key);
-            if (power > freePower) break;
+            if (power > freePower) {
+                Halt(fmt::format("{} 건설력 {}/{}", choice->key, freePower, power));
+                break;
+            }
             // Short of material: the tax and the battles bring more by the next round.
-            if (material > gm->nowMaterial) break;
+            if (material > gm->nowMaterial) {
+                Halt(fmt::format("{} 자재 {}/{}", choice->key, gm->nowMaterial, material));
+                break;
+            }
             if (!open()) break;
             if (!Start(*choice, tile)) {
                 const auto* gts = tile->GetComponent<GeneralTileScript>();
@@ -526,12 +545,18 @@ private:
             if (choice->key == "i1_0") ++industryThisRound;
             if (choice->key == "w") roadThisRound = true;
             else if (std::string("pfsgqbhic").find(choice->key[0]) != std::string::npos)
-                ++startedSpecials[std::string(1, choice->key[0])];
+                // Parks and the shops' and factories' specials answer one need: one count.
+                ++startedSpecials[std::string(1, std::string("bh").find(choice->key[0]) != std::string::npos ? 'q' : choice->key[0])];
             if (log)
                 *log << fmt::format("  건설: {} ({}) 자재 {}\n", choice->key, choice->why, gm->nowMaterial);
         }
         if (pageOpen) Leave();
         return started;
+    }
+
+    // Why the round's building stopped, when it stopped before anything began.
+    void Halt(const std::string& why) const {
+        if (log) *log << "  건설 멈춤: " << why << "\n";
     }
 
     // The page's tab and button for `key`, yes, the tile on the map, OK. True when it was queued.
