@@ -26,8 +26,8 @@
 #include "city/map/ConstructionTileScript.h"
 #include "city/map/GeneralTileScript.h"
 #include "city/map/LocalMapLoader.h"
-#include "city/ui/BuildingInfo.h"
 #include "city/ui/ConstPageController.h"
+#include "city/ui/BuildingInfo.h"
 #include "city/ui/ConstructionTileSelect.h"
 #include "city/ui/MapPick.h"
 #include "city/ui/ResearchPage.h"
@@ -89,26 +89,24 @@ public:
         const CityEconomy* economy = CityEconomy::Instance();
         const size_t next = NextLevel();
         return fmt::format(
-            "도시: 인구 {}/{} (수용 {}), 건물 {}/{}, 치안 {:.2f}, 안전 {:.2f}, 만족 {:.2f}, 전기 {}/{}, 수도 {}/{}, "
-            "건설력 {}, 자재 +{}/일, 시각 {}",
+            "도시: 인구 {}/{} (수용 {}), 건물 {}/{}, 치안 {:.2f}, 안전 {:.2f}, 만족 {:.2f}, 전기 {}/{}, 수도 {}/{}, 건설력 {}, 자재 +{}/일, 시각 {}",
             economy->currentCityPopulation, kNeedPopul[next], economy->cityPopulation,
             BuildQueue::Instance()->totalBuilingCount, kNeedBuildingCount[next],
-            NeedRatio(economy->peaceSupply, economy->peaceDemand),
-            NeedRatio(economy->safetySupply, economy->safetyDemand),
-            NeedRatio(economy->satisfactionFinal, economy->satisfactionAll), economy->electricSupply,
-            economy->electricDemand, economy->waterSupply, economy->waterDemand, economy->buildPower,
-            economy->dailyMatIncome, engine::Clock::Current().EpochSeconds());
+            NeedRatio(economy->peaceSupply, economy->peaceDemand), NeedRatio(economy->safetySupply, economy->safetyDemand),
+            NeedRatio(economy->satisfactionFinal, economy->satisfactionAll), economy->electricSupply, economy->electricDemand,
+            economy->waterSupply, economy->waterDemand, economy->buildPower, economy->dailyMatIncome,
+            engine::Clock::Current().EpochSeconds());
     }
 
 private:
-    static constexpr int kReach = 2;           // a building's influence reaches this many tiles around it
+    static constexpr int kReach = 2;          // a building's influence reaches this many tiles around it
     static constexpr float kRatioAim = 0.85f;  // a little over the level's 0.8, to stay over it
     static constexpr int kMaxStartsPerRound = 12;
     static constexpr int kMaxRuinsPerRound = 12;
     static constexpr int kMaxDemolitionsPerRound = 2;
     static constexpr int kBuildingsPerPoliceBox = 6;
     static constexpr int kHousesPerPark = 5;
-    static constexpr int kMaterialPerDayAim = 600;  // a day's material wanted per city level
+    static constexpr int kMaterialPerDayAim = 600;           // a day's material wanted per city level
 
     static bool InCity() {
         return engine::World::Get().ActiveSceneName() == "LocalMap" && LocalMapLoader::Instance() &&
@@ -202,8 +200,7 @@ private:
                 else if (effect.statKey == "safety") plan.safetyPerHour += value;
                 else if (effect.statKey == "matIncome") plan.materialPerDay += value;
                 else if (effect.statKey == "population")
-                    plan.populationRoom +=
-                        static_cast<int>(std::ceil(effect.value * (1.0f + 0.1f * static_cast<float>(popLevel))));
+                    plan.populationRoom += static_cast<int>(std::ceil(effect.value * (1.0f + 0.1f * static_cast<float>(popLevel))));
             }
         });
         return plan;
@@ -239,12 +236,6 @@ private:
         std::string why;
     };
 
-    // The choice unless this round found it too big for the free build power.
-    std::optional<Choice> Unblocked(Choice choice) const {
-        if (blocked.count(choice.key)) return std::nullopt;
-        return choice;
-    }
-
     std::optional<Choice> Choose(const CityPlan& plan, int startedThisRound) const {
         const CityEconomy* economy = CityEconomy::Instance();
         const size_t next = NextLevel();
@@ -255,25 +246,17 @@ private:
         };
         // What the city needs to run comes first: electricity and water short cut every income.
         if (plan.electricSupply < plan.electricDemand + 40 && once("p"))
-            if (std::optional<Choice> pick =
-                    Unblocked(Choice{Larger("p1_0", "p2_0", plan.electricDemand > 1500), false, "전기"}))
-                return pick;
+            return Choice{Larger("p1_0", "p2_0", plan.electricDemand > 1500), false, "전기"};
         if (plan.waterSupply < plan.waterDemand + 40 && once("s"))
-            if (std::optional<Choice> pick =
-                    Unblocked(Choice{Larger("s1_0", "s2_0", plan.waterDemand > 1500), false, "수도"}))
-                return pick;
+            return Choice{Larger("s1_0", "s2_0", plan.waterDemand > 1500), false, "수도"};
         // The safety the buildings give each hour holds the decay to its least.
         if (plan.safetyPerHour * 24 < plan.safetyDemand / 20 + 24 && once("f"))
-            if (std::optional<Choice> pick =
-                    Unblocked(Choice{Larger("f1_0", "f2_0", plan.safetyDemand > 4000), false, "안전"}))
-                return pick;
+            return Choice{Larger("f1_0", "f2_0", plan.safetyDemand > 4000), false, "안전"};
         const float peace = NeedRatio(economy->peaceSupply, economy->peaceDemand);
         // A police box for every few buildings keeps the peace ahead of the city; more while it is short.
         if (plan.buildings > 0 && (peace < kRatioAim || plan.Of('g') * kBuildingsPerPoliceBox < plan.buildings) &&
             twice("g"))
-            if (std::optional<Choice> pick =
-                    Unblocked(Choice{Larger("g1_0", "g2_0", true), false, fmt::format("치안 {:.2f}", peace)}))
-                return pick;
+            return Choice{Larger("g1_0", "g2_0", true), false, fmt::format("치안 {:.2f}", peace)};
         const float satis = NeedRatio(economy->satisfactionFinal, economy->satisfactionAll);
         if (plan.buildings > 0 && (satis < kRatioAim || plan.Of('q') * kHousesPerPark < plan.Of('r')) && twice("q")) {
             if (const std::optional<Choice> fix = SatisfactionFix(plan)) return fix;
@@ -282,20 +265,17 @@ private:
         // buildings of the level, but never more of them than houses.
         if (plan.materialPerDay < kMaterialPerDayAim * (Level() + 1) && plan.Of('i') < plan.Of('r') + 2 &&
             industryThisRound < 2)
-            if (std::optional<Choice> pick = Unblocked(Choice{"i1_0", false, "자재"})) return pick;
+            return Choice{"i1_0", false, "자재"};
         const bool populationShort = plan.populationRoom < kNeedPopul[next] + kNeedPopul[next] / 10;
         const bool buildingsShort = plan.buildings < kNeedBuildingCount[next];
         if (populationShort && !buildingsShort) {
             for (const char* key : {"r3_0", "r2_0"})
-                if (Unlocked(key) && HasBelow(key))
-                    if (std::optional<Choice> pick = Unblocked(Choice{key, true, "인구"})) return pick;
+                if (Unlocked(key) && HasBelow(key)) return Choice{key, true, "인구"};
         }
         if (populationShort || buildingsShort) {
             // A shop for every few houses lifts their satisfaction; houses otherwise.
-            if (plan.Of('c') * 4 < plan.Of('r') && once("c"))
-                if (std::optional<Choice> pick = Unblocked(Choice{"c1_0", false, "상업"})) return pick;
-            if (std::optional<Choice> pick = Unblocked(Choice{"r1_0", false, populationShort ? "인구" : "건물 수"}))
-                return pick;
+            if (plan.Of('c') * 4 < plan.Of('r') && once("c")) return Choice{"c1_0", false, "상업"};
+            return Choice{"r1_0", false, populationShort ? "인구" : "건물 수"};
         }
         (void)startedThisRound;
         return std::nullopt;
@@ -318,18 +298,12 @@ private:
         // Below the level's aim the class that lacks most; over it, parks for the houses.
         const CityEconomy* economy = CityEconomy::Instance();
         if (NeedRatio(economy->satisfactionFinal, economy->satisfactionAll) < kRatioAim) {
-            if (c > r && c >= i && Unlocked("b1_0"))
-                if (std::optional<Choice> pick = Unblocked(Choice{Larger("b1_0", "b2_0", true), false, "상업 만족"}))
-                    return pick;
-            if (i > r && i > c && Unlocked("h1_0"))
-                if (std::optional<Choice> pick = Unblocked(Choice{Larger("h1_0", "h2_0", true), false, "공업 만족"}))
-                    return pick;
+            if (c > r && c >= i && Unlocked("b1_0")) return Choice{Larger("b1_0", "b2_0", true), false, "상업 만족"};
+            if (i > r && i > c && Unlocked("h1_0")) return Choice{Larger("h1_0", "h2_0", true), false, "공업 만족"};
         }
-        if (Unlocked("q3_0") && Game()->nowMaterial > MaterialOf("q3_0") * 2)
-            if (std::optional<Choice> pick = Unblocked(Choice{"q3_0", false, "주거 만족"})) return pick;
-        if (Unlocked("q2_0") && Game()->nowMaterial > MaterialOf("q2_0") * 2)
-            if (std::optional<Choice> pick = Unblocked(Choice{"q2_0", false, "주거 만족"})) return pick;
-        return Unblocked(Choice{"q1_0", false, "주거 만족"});
+        if (Unlocked("q3_0") && Game()->nowMaterial > MaterialOf("q3_0") * 2) return Choice{"q3_0", false, "주거 만족"};
+        if (Unlocked("q2_0") && Game()->nowMaterial > MaterialOf("q2_0") * 2) return Choice{"q2_0", false, "주거 만족"};
+        return Choice{"q1_0", false, "주거 만족"};
     }
 
     static bool HasBelow(const std::string& key) {
@@ -499,8 +473,7 @@ private:
                 const auto* site = tile->GetComponent<ConstructionTileScript>();
                 if (!IsBuilding(gts) || (site && site->nowConst) || taken.count({gts->posX, gts->posY})) return;
                 const std::string have = KeyOf(gts);
-                if (have[0] == choice.key[0] && have[1] + 1 == choice.key[1] && have[3] == choice.key[3])
-                    consider(tile);
+                if (have[0] == choice.key[0] && have[1] + 1 == choice.key[1] && have[3] == choice.key[3]) consider(tile);
             });
             return best;
         }
@@ -520,8 +493,7 @@ private:
         bool pageOpen = false;
         const auto open = [&] {
             if (pageOpen) return true;
-            pageOpen =
-                Tap("UICanvas/uIBtnGroup/TouchBtnConstPage") && ConstPageController::Instance()->nowViewConstPage;
+            pageOpen = Tap("UICanvas/uIBtnGroup/TouchBtnConstPage") && ConstPageController::Instance()->nowViewConstPage;
             return pageOpen;
         };
         for (int attempt = 0; attempt < kMaxStartsPerRound; ++attempt) {
@@ -555,10 +527,8 @@ private:
             const int power = choice->upgrade ? PowerOf(choice->key) * 4 / 5 : PowerOf(choice->key);
             const int material = choice->upgrade ? MaterialOf(choice->key) * 4 / 5 : MaterialOf(choice->key);
             if (power > freePower) {
-                // Too big for now: what comes after it may fit.
                 Halt(fmt::format("{} 건설력 {}/{}", choice->key, freePower, power));
-                blocked.insert(choice->key);
-                continue;
+                break;
             }
             // Short of material: the tax and the battles bring more by the next round.
             if (material > gm->nowMaterial) {
@@ -576,9 +546,9 @@ private:
             if (choice->key == "w") roadThisRound = true;
             else if (std::string("pfsgqbhic").find(choice->key[0]) != std::string::npos)
                 // Parks and the shops' and factories' specials answer one need: one count.
-                ++startedSpecials[std::string(
-                    1, std::string("bh").find(choice->key[0]) != std::string::npos ? 'q' : choice->key[0])];
-            if (log) *log << fmt::format("  건설: {} ({}) 자재 {}\n", choice->key, choice->why, gm->nowMaterial);
+                ++startedSpecials[std::string(1, std::string("bh").find(choice->key[0]) != std::string::npos ? 'q' : choice->key[0])];
+            if (log)
+                *log << fmt::format("  건설: {} ({}) 자재 {}\n", choice->key, choice->why, gm->nowMaterial);
         }
         if (pageOpen) Leave();
         return started;
@@ -621,8 +591,7 @@ private:
 
     // Drags the map until the tile shows (near `aim` when given); its screen point, or none when it
     // never came into view.
-    std::optional<glm::vec3> BringIntoView(const engine::GameObject* tile,
-                                           std::optional<glm::vec2> aim = std::nullopt) {
+    std::optional<glm::vec3> BringIntoView(const engine::GameObject* tile, std::optional<glm::vec2> aim = std::nullopt) {
         const glm::vec2 middle{static_cast<float>(engine::Screen::width) * 0.5f,
                                static_cast<float>(engine::Screen::height) * 0.5f};
         const glm::vec2 goal = aim.value_or(middle);
@@ -649,8 +618,7 @@ private:
     static bool Demolishable(const engine::GameObject* tile) {
         const auto* gts = tile ? tile->GetComponent<GeneralTileScript>() : nullptr;
         const auto* site = tile ? tile->GetComponent<ConstructionTileScript>() : nullptr;
-        return IsBuilding(gts) && !(site && site->nowConst) &&
-               std::string("rci").find(gts->tileType[0]) != std::string::npos;
+        return IsBuilding(gts) && !(site && site->nowConst) && std::string("rci").find(gts->tileType[0]) != std::string::npos;
     }
 
     // For every house, shop or factory, how many of them stand between it and the open ground that no
@@ -692,11 +660,12 @@ private:
             const int size = gts->tileType.size() > 1 ? gts->tileType[1] - '0' : 1;
             // Through the fewest and smallest: a big house is many people's home.
             if (found->second > 2) return;
-            const double rank =
-                (OnRoadPlan(gts->posX, gts->posY) ? 30.0 : 0.0) - 100.0 * found->second - 40.0 * size + Score("w", gts);
+            const double rank = (OnRoadPlan(gts->posX, gts->posY) ? 30.0 : 0.0) - 100.0 * found->second -
+                                40.0 * size + Score("w", gts);
             candidates.emplace_back(rank, tile);
         });
-        std::sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
         int demolished = 0;
         for (const auto& [rank, tile] : candidates) {
             if (demolished >= kMaxDemolitionsPerRound) break;
@@ -712,8 +681,7 @@ private:
         const std::string was = gts->tileType;
         const int x = gts->posX, y = gts->posY;
         // Left of the middle: the information box covers the right of the screen.
-        const glm::vec2 aim{static_cast<float>(engine::Screen::width) * 0.3f,
-                            static_cast<float>(engine::Screen::height) * 0.5f};
+        const glm::vec2 aim{static_cast<float>(engine::Screen::width) * 0.3f, static_cast<float>(engine::Screen::height) * 0.5f};
         const std::optional<glm::vec3> at = BringIntoView(tile, aim);
         if (!at) {
             if (log) *log << fmt::format("  철거: {} ({}, {}) 실패: 화면에 보이지 않음\n", was, x, y);
@@ -747,8 +715,7 @@ private:
             }
             if (!removed) why = " 실패: 철거되지 않음";
         }
-        if (Shown("UICanvas/BuildingInfo/boxInfo/DeselectBuilding"))
-            Tap("UICanvas/BuildingInfo/boxInfo/DeselectBuilding");
+        if (Shown("UICanvas/BuildingInfo/boxInfo/DeselectBuilding")) Tap("UICanvas/BuildingInfo/boxInfo/DeselectBuilding");
         if (Shown("UICanvas/BuildingInfo/TouchToMain")) Tap("UICanvas/BuildingInfo/TouchToMain");
         h.RunSeconds(0.3f);
         if (log) *log << fmt::format("  철거: {} ({}, {}){}\n", was, x, y, why);
@@ -789,8 +756,7 @@ private:
         h.RunFrames(3);
         engine::GameObject* picked = select->selectedTile.Get();
         if (!picked) return false;
-        if (picked != tile && picked->Parent() != tile &&
-            !(upgrade && picked->Parent() && picked->Parent()->Parent() == tile))
+        if (picked != tile && picked->Parent() != tile && !(upgrade && picked->Parent() && picked->Parent()->Parent() == tile))
             return false;
         return Shown("UICanvas/boxConstPop");
     }
@@ -804,11 +770,10 @@ private:
 
     engine::Harness& h;
     std::ostream* log;
-    std::set<std::pair<int, int>> taken;         // tiles tried or used this round
+    std::set<std::pair<int, int>> taken;  // tiles tried or used this round
     std::map<std::string, int> startedSpecials;  // begun this round, by class letter
     bool roadThisRound = false;
-    std::set<std::string> blocked;  // keys too big for this round's free build power
-    bool roomShort = false;         // a building found no tile and no road could make room
+    bool roomShort = false;  // a building found no tile and no road could make room
     int industryThisRound = 0;
 };
 
