@@ -512,7 +512,7 @@ LocalMapUIViewController* LocalMapUIViewController::Build() {
     // Everything made so far is the top bar, which a page covers.
     for (size_t i = 0; i < root->ChildCount(); ++i) hud->AddCoveredBox(root->Child(i), true);
 
-    // Battle, recovery, challenge and sub story on the right side.
+    // Battle, recovery, challenge, sub story and investment on the right side.
     auto sideButton = [&](engine::GameObject* parent, const std::string& name, const std::string& caption, float y,
                           void (LocalMapUIViewController::*operation)()) {
         engine::Button* button = shellui::MakeButton(parent, name, caption, kButtonColor, {1.0f, 0.5f}, {170.0f, 64.0f},
@@ -532,6 +532,8 @@ LocalMapUIViewController* LocalMapUIViewController::Build() {
         sideButton(side, "TouchHeroChallengePage", "도전", 40.0f, &LocalMapUIViewController::TouchHeroChallengePage);
     hud->btnSubStory =
         sideButton(side, "TouchSubStory", "서브 스토리", -40.0f, &LocalMapUIViewController::TouchSubStory);
+    // Where the battle loot's material goes: the sectors of the investment page.
+    sideButton(side, "TouchBtnInvestPage", "투자", -120.0f, &LocalMapUIViewController::TouchBtnInvestPage);
 
     // The page buttons along the bottom.
     engine::GameObject* group = engine::GameObject::Create("uIBtnGroup", root);

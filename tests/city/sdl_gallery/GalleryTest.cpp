@@ -285,6 +285,7 @@ TEST_F(CityGallery, EveryScreenOfTheCityByDayAndByNight) {
          }},
         {"research", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnResearchPage"); }},
         {"mayor_bonus", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnMayorBonusPage"); }},
+        {"investment", [&] { Tap("UICanvas/sideUI/TouchBtnInvestPage"); }},
         {"settings", [&] { Tap("UICanvas/uIBtnGroup/TouchBtnSettingPage"); }},
         {"building_info", [&] { Tap("UICanvas/uIBtnGroup/TouchBuildingInfoBtn"); }},
         {"battle_location", [&] { Tap("UICanvas/sideUI/TouchBtnBattleLocation"); }},

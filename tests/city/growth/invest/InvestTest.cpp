@@ -164,9 +164,11 @@ TEST_F(InvestScene, InvestingWithEverySectorStoppedTellsSoAndBanksTheLoot) {
 
 TEST_F(InvestScene, TheSectorButtonsCycleTheLevelsAndShowTheirTargets) {
     EnterCity();
-    LocalMapUIViewController::Instance()->TouchBtnInvestPage();
+    // The page opens from its button on the map's side.
+    ASSERT_TRUE(engine::TapUI("UICanvas/sideUI/TouchBtnInvestPage"));
     world->RunFrames(2);
     InvestController* page = Page();
+    ASSERT_TRUE(page->gameObject->ActiveInHierarchy());
     // A new game starts every sector at level 1.
     EXPECT_EQ(page->investAffiArr, (std::array<int, 4>{1, 1, 1, 1}));
     const auto text = [page](int s, const char* child) {

@@ -238,6 +238,11 @@ TEST_F(CityLayout, EveryPageAndPopupOfTheCityCoversTheHudAndFitsTheScreen) {
         {"information", viaButton("TouchBtnInformation", hud->informationObj)},
         {"research", viaButton("TouchBtnResearchPage", hud->researchPageObj)},
         {"mayor bonus", viaButton("TouchBtnMayorBonusPage", hud->mayorBonusObj)},
+        {"investment",
+         [&] {
+             Tap("UICanvas/sideUI/TouchBtnInvestPage");
+             return hud->investPageObj.Get();
+         }},
         {"settings", viaButton("TouchBtnSettingPage", hud->settingPageObj)},
         {"building info", viaButton("TouchBuildingInfoBtn", hud->buildingInfo)},
         {"battle location",
