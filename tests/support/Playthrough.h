@@ -218,6 +218,8 @@ private:
     }
 
     void BackToMap() {
+        // The road picker stays open when no road glows; its own button leads back.
+        if (Shown("UICanvas/SelectBattleLocation/ReturnToMain")) Tap("UICanvas/SelectBattleLocation/ReturnToMain");
         if (Shown("UICanvas/btnCancelConst")) Tap("UICanvas/btnCancelConst");
         if (Shown("UICanvas/ConstPage/TouchToMain")) Tap("UICanvas/ConstPage/TouchToMain");
         ClearScreens();
@@ -327,7 +329,6 @@ private:
                 *log << fmt::format("  no road to fight on ({} glow, {} buildings invaded)\n", GlowingRoads().size(),
                                     map ? map->totalInvadedBuilding : -1);
             }
-            Tap("UICanvas/sideUI/TouchBtnBattleLocation");
             BackToMap();
             h.RunSeconds(60.0f);
             ++tally.daysWithoutBattle;

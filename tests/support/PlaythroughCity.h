@@ -20,6 +20,7 @@
 
 #include "city/economy/CityEconomy.h"
 #include "city/growth/BuildQueue.h"
+#include "city/growth/InvestController.h"
 #include "city/growth/NextLevelChecker.h"
 #include "city/map/BuildingTileScript.h"
 #include "city/map/CityTileLists.h"
@@ -29,6 +30,7 @@
 #include "city/ui/ConstPageController.h"
 #include "city/ui/BuildingInfo.h"
 #include "city/ui/ConstructionTileSelect.h"
+#include "city/ui/LocalMapUIViewController.h"
 #include "city/ui/MapPick.h"
 #include "city/ui/ResearchPage.h"
 #include "core/shell/PopUpController.h"
@@ -38,6 +40,7 @@
 #include "core/tables/BuildingNeeds.h"
 #include "engine/automation/Harness.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
@@ -72,6 +75,7 @@ public:
     int Grow() {
         if (!InCity()) return 0;
         ClearRuins();
+        StopRoadInvestment();
         StartAResearch();
         int started = Build();
         // Walled in: every tile beside the roads is built on and the open ground lies behind the
@@ -138,6 +142,27 @@ private:
             TapObject(no && no->ActiveInHierarchy() ? no : popups->btnYesObj.Get());
             h.RunFrames(3);
         }
+    }
+
+    // --- Investment ---
+
+    // The loot invested in roads lays them at random beside the roads' ends; over a whole game they
+    // take more than half of the ground and leave too little for the buildings of the last levels.
+    // The planner's own roads lead everywhere, so that sector is stopped on the investment page.
+    void StopRoadInvestment() {
+        LocalMapUIViewController* hud = LocalMapUIViewController::Instance();
+        engine::GameObject* pageObject = hud ? hud->investPageObj.Get() : nullptr;
+        InvestController* page = pageObject ? pageObject->GetComponent<InvestController>() : nullptr;
+        // The levels live in the preferences; the page reads them when it opens.
+        if (!page || engine::Platform::Get().prefs.GetInt(kInvestPrefKeys[0], 1) == 0) return;
+        if (!Tap("UICanvas/sideUI/TouchBtnInvestPage")) return;
+        Tap("UICanvas/InvestPage/ChangeInvestlevel0");
+        CloseNotices();
+        if (Shown("UICanvas/InvestPage/TouchToMain")) Tap("UICanvas/InvestPage/TouchToMain");
+        h.RunSeconds(0.3f);
+        if (log)
+            *log << fmt::format("  투자: 도로 {}\n",
+                                engine::Platform::Get().prefs.GetInt(kInvestPrefKeys[0], 1) == 0 ? "중단" : "그대로");
     }
 
     // --- Research ---
