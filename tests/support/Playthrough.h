@@ -221,6 +221,19 @@ private:
         // The road picker stays open when no road glows; its own button leads back.
         if (Shown("UICanvas/SelectBattleLocation/ReturnToMain")) Tap("UICanvas/SelectBattleLocation/ReturnToMain");
         if (Shown("UICanvas/btnCancelConst")) Tap("UICanvas/btnCancelConst");
+        // Any other page or mode still open (the page buttons hidden) is left by its way back.
+        if (InScene("LocalMap") && !Shown("UICanvas/uIBtnGroup") && !Shown("UICanvas/missionBoxObj"))
+            if (engine::GameObject* canvas = engine::World::Get().Find("UICanvas", true))
+                for (size_t i = 0; i < canvas->ChildCount(); ++i) {
+                    engine::GameObject* page = canvas->Child(i);
+                    if (!page->ActiveInHierarchy()) continue;
+                    for (const char* back : {"TouchToMain", "ReturnToMain"}) {
+                        const std::string path = "UICanvas/" + page->name + "/" + back;
+                        if (!Shown(path)) continue;
+                        if (log) *log << "  열린 화면 닫기: " << page->name << "\n";
+                        Tap(path);
+                    }
+                }
         if (Shown("UICanvas/ConstPage/TouchToMain")) Tap("UICanvas/ConstPage/TouchToMain");
         ClearScreens();
         h.RunSeconds(0.3f);

@@ -758,8 +758,12 @@ private:
         int cleared = 0;
         for (engine::GameObject* ruin : ruins) {
             if (cleared >= kMaxRuinsPerRound) break;
-            const std::optional<glm::vec3> at = BringIntoView(ruin);
-            if (!at) continue;
+            std::optional<glm::vec3> at = BringIntoView(ruin);
+            // A ruin under the HUD's buttons is brought to the middle: the tap would be theirs.
+            const glm::vec2 middle{static_cast<float>(engine::Screen::width) * 0.5f,
+                                   static_cast<float>(engine::Screen::height) * 0.5f};
+            if (at && engine::UISystem::Get().Raycast({at->x, at->y})) at = BringIntoView(ruin, middle);
+            if (!at || engine::UISystem::Get().Raycast({at->x, at->y})) continue;
             h.TapXY(at->x, at->y);
             h.RunFrames(3);
             CloseNotices();
