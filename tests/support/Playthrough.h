@@ -107,7 +107,7 @@ public:
         ClearScreens();
         outfitter.Outfit();
         if (!FightOneBattle()) return false;
-        if (InScene("Ending")) {
+        if (tally.ending || InScene("Ending")) {
             tally.ending = true;
         } else if (!SettleInCity()) {
             return Stuck("not back in the city after the battle");
@@ -327,6 +327,34 @@ private:
         return false;
     }
 
+    // The story after the tenth boss, the game's last, which ends on the ending title.
+    bool LastStoryShown() {
+        h.RunUntil([] { return InScene("LocalMap") || (dialogue::Reader() && !dialogue::Reader()->fileName.empty()); },
+                   20.0f);
+        return InScene("DialogueScene") && dialogue::Reader() && dialogue::Reader()->fileName == "boss10_afterBattle";
+    }
+
+    // The last story read to its end, a tap at a time, as a player who wants to see how it ends
+    // reads it: the ending is reached when its title shows.
+    bool WatchTheEnding() {
+        bool titleShown = false;
+        int frames = 0;
+        h.RunUntil(
+            [&] {
+                const engine::GameObject* title = Shown("DialogueCanvas/DialogueSystem/endingObj");
+                titleShown = titleShown || title != nullptr;
+                if (dialogue::Leaving()) return true;
+                if (!title && dialogue::Reader() && !dialogue::Reader()->readPause && ++frames % 20 == 0)
+                    if (const auto point = engine::UITapPoint(dialogue::Reader()->textBoxObj->gameObject))
+                        engine::TapScreen(*point);
+                return false;
+            },
+            600.0f);
+        if (log) *log << fmt::format("  ending: {}\n", titleShown ? "the ending title showed" : "no ending title");
+        if (titleShown) tally.ending = true;
+        return titleShown;
+    }
+
     // The HUD's battle button, a road (or, at a full gauge, the boss's box straight away), the start,
     // the story before a boss skipped, the battle fought by the bot, the result page, the story after.
     bool FightOneBattle() {
@@ -408,8 +436,11 @@ private:
         }
         const int before = tally.bosses;
         h.RunUntil([] { return InScene("LocalMap") || InScene("DialogueScene") || InScene("Ending"); }, 60.0f);
-        if (InScene("DialogueScene") && !dialogue::SkipStorySceneIfShown(h.world(), 20.0f))
+        if (InScene("DialogueScene") && LastStoryShown()) {
+            if (!WatchTheEnding()) return Stuck("the ending");
+        } else if (InScene("DialogueScene") && !dialogue::SkipStorySceneIfShown(h.world(), 20.0f)) {
             return Stuck("the story after the battle");
+        }
         h.RunUntil([] { return InScene("LocalMap") || InScene("Ending"); }, 60.0f);
         if (InScene("LocalMap")) SettleInCity();  // the city counts the clear once it has loaded
         tally.bosses = InScene("LocalMap") || InScene("Ending") ? std::max(before, BossesBeaten()) : before;
