@@ -59,8 +59,9 @@ public:
     std::string challengeKey;
     std::string challengeRewardType;
     int challengeRewardCount = 0;
-    // The city tiles around the battle location, copied when it is chosen and when a battle starts: cell [i][j] is the city
-    // tile at row R + i - h, column C + j - h (h = battleMapSize / 2); "" and 0 outside the city map.
+    // The city tiles around the battle location, copied when it is chosen and when a battle starts:
+    // cell [i][j] is the city tile at row R + i - h, column C + j - h (h = battleMapSize / 2); "" and 0
+    // outside the city map.
     int battleMapSize = 7;
     std::vector<std::vector<std::string>> _keyTileClass, _keyTileClassDetail, _keyTileClassVariation;
     std::vector<std::vector<int>> _keyTileRotation;
