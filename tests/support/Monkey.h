@@ -128,7 +128,9 @@ private:
             harness->RunSeconds(0.3f);
             harness->TapXY(800.0f, 650.0f);
             harness->RunSeconds(0.3f);
-            if (newPlayer && PopUpController::Instance() && PopUpController::Instance()->Top()) harness->Tap("btnNo");
+            // The tutorial question comes to a new player, and again to one whose random taps reset the
+            // game on the settings page: no, to the city.
+            if (PopUpController::Instance() && PopUpController::Instance()->Top()) harness->Tap("btnNo");
         }
         if (!harness->RunUntil([this] { return SceneName() == "LocalMap"; }, 30.0f)) {
             report.stuck.push_back(fmt::format("{}: 새 게임이 도시에 이르지 못했습니다 ({})",
